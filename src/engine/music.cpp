@@ -1,0 +1,5 @@
+#include "engine/music.h"
+
+void SetMusicEnabled(int) {}
+void MusicPause() {}
+void MusicResume() {}

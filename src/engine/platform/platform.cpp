@@ -1,0 +1,330 @@
+#include "engine/platform/platform.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool gTestMode = false;
+uint32_t gVirtualTime = 0;
+bool gInitialised = false;
+std::string gTestInstallFolder;
+
+SDL_Window* gWindow = nullptr;
+SDL_Renderer* gRenderer = nullptr;
+SDL_Texture* gTexture = nullptr;
+int gWidth = 0;
+int gHeight = 0;
+std::vector<uint8_t> gBackSurface;
+int gBackPitch = 0;
+int gInstanceLockFd = -1;
+
+struct KeyMapping {
+    int32_t sdl;
+    uint32_t vk;
+};
+
+// SDL keys and the Windows virtual-key codes the game's key handling is written against.
+constexpr KeyMapping kKeyTable[] = {
+    {SDLK_BACKSPACE, 8},    {SDLK_TAB, 9},          {SDLK_RETURN, 13},      {SDLK_KP_ENTER, 13},
+    {SDLK_LSHIFT, 16},      {SDLK_RSHIFT, 16},      {SDLK_LCTRL, 17},       {SDLK_RCTRL, 17},
+    {SDLK_LALT, 18},        {SDLK_RALT, 18},        {SDLK_PAUSE, 19},       {SDLK_ESCAPE, 27},
+    {SDLK_SPACE, 32},       {SDLK_PAGEUP, 33},      {SDLK_PAGEDOWN, 34},    {SDLK_END, 35},
+    {SDLK_HOME, 36},        {SDLK_LEFT, 37},        {SDLK_UP, 38},          {SDLK_RIGHT, 39},
+    {SDLK_DOWN, 40},        {SDLK_INSERT, 45},      {SDLK_DELETE, 46},      {SDLK_KP_0, 96},
+    {SDLK_KP_1, 97},        {SDLK_KP_2, 98},        {SDLK_KP_3, 99},        {SDLK_KP_4, 100},
+    {SDLK_KP_5, 101},       {SDLK_KP_6, 102},       {SDLK_KP_7, 103},       {SDLK_KP_8, 104},
+    {SDLK_KP_9, 105},       {SDLK_KP_MULTIPLY, 106}, {SDLK_KP_PLUS, 107},   {SDLK_KP_MINUS, 109},
+    {SDLK_KP_PERIOD, 110},  {SDLK_KP_DIVIDE, 111},  {SDLK_F1, 112},         {SDLK_F2, 113},
+    {SDLK_F3, 114},         {SDLK_F4, 115},         {SDLK_F5, 116},         {SDLK_F6, 117},
+    {SDLK_F7, 118},         {SDLK_F8, 119},         {SDLK_F9, 120},         {SDLK_F10, 121},
+    {SDLK_F11, 122},        {SDLK_F12, 123},        {SDLK_SEMICOLON, 186},  {SDLK_EQUALS, 187},
+    {SDLK_PLUS, 187},       {SDLK_COMMA, 188},      {SDLK_MINUS, 189},      {SDLK_PERIOD, 190},
+    {SDLK_SLASH, 191},      {SDLK_BACKQUOTE, 192},  {SDLK_LEFTBRACKET, 219}, {SDLK_BACKSLASH, 220},
+    {SDLK_RIGHTBRACKET, 221}, {SDLK_QUOTE, 222},
+};
+
+int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Window coordinates to frame-buffer coordinates (the picture is scaled and letter-boxed).
+void ToFrameCoordinates(int wx, int wy, int* x, int* y) {
+    float lx = static_cast<float>(wx), ly = static_cast<float>(wy);
+    if (gRenderer) SDL_RenderWindowToLogical(gRenderer, wx, wy, &lx, &ly);
+    *x = ClampInt(static_cast<int>(lx), 0, gWidth > 0 ? gWidth - 1 : 0);
+    *y = ClampInt(static_cast<int>(ly), 0, gHeight > 0 ? gHeight - 1 : 0);
+}
+
+void Deliver(const PlatformEvents& h, const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            if (h.closeRequest) h.closeRequest();
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && h.activate) h.activate(true);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && h.activate) h.activate(false);
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE && h.closeRequest) h.closeRequest();
+            break;
+        case SDL_MOUSEMOTION: {
+            if (!h.mouseMove) break;
+            int x, y;
+            ToFrameCoordinates(e.motion.x, e.motion.y, &x, &y);
+            h.mouseMove(x, y);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (!h.mouseButton) break;
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
+            int x, y;
+            ToFrameCoordinates(e.button.x, e.button.y, &x, &y);
+            h.mouseButton(e.type == SDL_MOUSEBUTTONDOWN ? 2 : 3, e.button.button == SDL_BUTTON_LEFT ? 5 : 6, x, y);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (!h.key) break;
+            const uint32_t vk = VirtualKeyFromSdl(e.key.keysym.sym);
+            if (vk == 0) break;
+            const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0 && vk != 18;
+            h.key(e.type == SDL_KEYDOWN, vk, alt);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void PushWindowEvent(uint8_t which) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = which;
+    e.window.windowID = gWindow ? SDL_GetWindowID(gWindow) : 0;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+uint32_t VirtualKeyFromSdl(int32_t sdlKeycode) {
+    if (sdlKeycode >= SDLK_a && sdlKeycode <= SDLK_z) return static_cast<uint32_t>('A' + (sdlKeycode - SDLK_a));
+    if (sdlKeycode >= SDLK_0 && sdlKeycode <= SDLK_9) return static_cast<uint32_t>('0' + (sdlKeycode - SDLK_0));
+    for (const KeyMapping& m : kKeyTable)
+        if (m.sdl == sdlKeycode) return m.vk;
+    return 0;
+}
+
+void PlatformSetTestMode(bool on) {
+    gTestMode = on;
+    gVirtualTime = 0;
+    if (on) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+}
+
+bool PlatformTestMode() { return gTestMode; }
+
+bool PlatformInit() {
+    if (gInitialised) return true;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, gTestMode ? "1" : "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_DisableScreenSaver();
+    gInitialised = true;
+    return true;
+}
+
+void PlatformQuit() {
+    PlatformDestroyWindow();
+    PlatformReleaseInstanceLock();
+    if (gInitialised) SDL_Quit();
+    gInitialised = false;
+}
+
+void PlatformSetTestInstallFolder(const std::string& folder) { gTestInstallFolder = folder; }
+
+std::string PlatformExecutableFolder() {
+    if (gTestMode && !gTestInstallFolder.empty()) return gTestInstallFolder;
+    // No length limit: the folder is taken whole, however deep it lies.
+    char* base = SDL_GetBasePath();
+    std::string folder = base ? base : "./";
+    SDL_free(base);
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+uint32_t PlatformTimeMs() { return gTestMode ? gVirtualTime : SDL_GetTicks(); }
+void PlatformAdvanceVirtualTime(uint32_t ms) { gVirtualTime += ms; }
+void PlatformSetVirtualTime(uint32_t ms) { gVirtualTime = ms; }
+
+bool PlatformCreateWindow(const char* title, int width, int height, bool fullScreen) {
+    if (!PlatformInit()) return false;
+    gWidth = width;
+    gHeight = height;
+    gBackPitch = width * 2;
+    gBackSurface.assign(static_cast<size_t>(gBackPitch) * height, 0);
+    uint32_t flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
+    gWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!gWindow) {
+        std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
+        return false;
+    }
+    if (!gTestMode) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED);
+        if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
+        if (gRenderer) {
+            SDL_RenderSetLogicalSize(gRenderer, width, height);
+            gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+        }
+        if (!gRenderer || !gTexture) std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
+    }
+    SDL_RaiseWindow(gWindow);
+    // A shown window is the active one, as the desktop would report it.
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    return true;
+}
+
+void PlatformDestroyWindow() {
+    if (gTexture) SDL_DestroyTexture(gTexture);
+    if (gRenderer) SDL_DestroyRenderer(gRenderer);
+    if (gWindow) SDL_DestroyWindow(gWindow);
+    gTexture = nullptr;
+    gRenderer = nullptr;
+    gWindow = nullptr;
+}
+
+bool PlatformHasWindow() { return gWindow != nullptr; }
+
+bool PlatformLockBackSurface(void** pixels, int* pitchBytes) {
+    if (gBackSurface.empty()) return false;
+    *pixels = gBackSurface.data();
+    *pitchBytes = gBackPitch;
+    return true;
+}
+
+void PlatformUnlockBackSurface() {}
+
+bool PlatformShowBackSurface() {
+    if (gBackSurface.empty()) return false;
+    if (!gRenderer || !gTexture) return gTestMode;
+    if (SDL_UpdateTexture(gTexture, nullptr, gBackSurface.data(), gBackPitch) != 0) return false;
+    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(gRenderer);
+    SDL_RenderCopy(gRenderer, gTexture, nullptr, nullptr);
+    SDL_RenderPresent(gRenderer);
+    return true;
+}
+
+const uint8_t* PlatformBackSurfacePixels(int* pitchBytes) {
+    if (pitchBytes) *pitchBytes = gBackPitch;
+    return gBackSurface.empty() ? nullptr : gBackSurface.data();
+}
+
+void PlatformSetBackSurfacePitch(int pitchBytes) {
+    gBackPitch = std::max(pitchBytes, gWidth * 2);
+    gBackSurface.assign(static_cast<size_t>(gBackPitch) * gHeight, 0);
+}
+
+void PlatformShowSystemPointer(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+void PlatformPointerPosition(int* x, int* y) {
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    ToFrameCoordinates(wx, wy, x, y);
+}
+
+void PlatformMinimiseWindow() {
+    if (gWindow) SDL_MinimizeWindow(gWindow);
+}
+
+void PlatformRaiseWindow() {
+    if (gWindow) SDL_RaiseWindow(gWindow);
+}
+
+void PlatformPumpEvents(const PlatformEvents& handlers, uint32_t timeoutMs) {
+    SDL_Event e;
+    if (!gTestMode && timeoutMs > 0) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0) {
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs))) Deliver(handlers, e);
+        } else {
+            // The dummy driver has no events to wait on: sleep until the deadline.
+            SDL_Delay(timeoutMs);
+        }
+    }
+    while (SDL_PollEvent(&e)) Deliver(handlers, e);
+}
+
+void PlatformMessageBox(const char* caption, const char* text) {
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+    if (!gTestMode) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, gWindow);
+}
+
+bool PlatformOpenDocument(const std::string& path) {
+    const std::string url = path.rfind("file://", 0) == 0 ? path : "file://" + path;
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+bool PlatformAcquireInstanceLock(const std::string& lockPath) {
+    if (gInstanceLockFd >= 0) return true;
+    const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return true;  // a read-only folder must not keep the game from starting
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    gInstanceLockFd = fd;
+    return true;
+}
+
+void PlatformReleaseInstanceLock() {
+    if (gInstanceLockFd >= 0) close(gInstanceLockFd);
+    gInstanceLockFd = -1;
+}
+
+void PlatformInjectMouseMove(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
+void PlatformInjectMouseButton(bool right, bool down, int x, int y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = right ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void PlatformInjectKey(int32_t sdlKeycode, bool down, uint16_t mod) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sdlKeycode;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+void PlatformInjectFocus(bool gained) {
+    PushWindowEvent(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
+}
+
+void PlatformInjectClose() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+}

@@ -1,0 +1,78 @@
+// The one module that talks to the operating system: SDL2 window, events, clock, message boxes,
+// the back surface that the frame is presented through, the single-instance lock and the shell.
+// The engine reaches the system only through these calls. In test mode it is the null driver:
+// SDL's dummy drivers, a virtual clock the test advances, and no instance lock.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Window-procedure side of the engine: the platform's event pump delivers every SDL event as one
+// of these calls, the way a window procedure would receive its messages.
+struct PlatformEvents {
+    void (*activate)(bool active) = nullptr;
+    void (*mouseMove)(int x, int y) = nullptr;
+    // kind 2 press, 3 release; device 5 left, 6 right.
+    void (*mouseButton)(int kind, int device, int x, int y) = nullptr;
+    // A key with its Windows virtual-key code; alt is set when Alt was held.
+    void (*key)(bool down, uint32_t virtualKey, bool alt) = nullptr;
+    // The window manager's close button.
+    void (*closeRequest)() = nullptr;
+};
+
+// Test mode: dummy video and audio drivers, a virtual clock that starts at 0, no instance lock.
+void PlatformSetTestMode(bool on);
+bool PlatformTestMode();
+
+bool PlatformInit();
+void PlatformQuit();
+
+// The folder of the executable, ending with '/'; in test mode the folder the test named, if any.
+std::string PlatformExecutableFolder();
+void PlatformSetTestInstallFolder(const std::string& folder);
+
+// Milliseconds, wrapping. Virtual in test mode.
+uint32_t PlatformTimeMs();
+void PlatformAdvanceVirtualTime(uint32_t ms);
+void PlatformSetVirtualTime(uint32_t ms);
+
+// Window and back surface: the 16-bit RGB565 picture that FlipOrBlit shows scaled and letter-boxed.
+bool PlatformCreateWindow(const char* title, int width, int height, bool fullScreen);
+void PlatformDestroyWindow();
+bool PlatformHasWindow();
+// Locks the back surface for writing; pitch is in bytes.
+bool PlatformLockBackSurface(void** pixels, int* pitchBytes);
+void PlatformUnlockBackSurface();
+// Shows the back surface on screen; false when it could not be shown.
+bool PlatformShowBackSurface();
+// The back surface as last presented (tests read the presented frame through it).
+const uint8_t* PlatformBackSurfacePixels(int* pitchBytes);
+// Tests: give the back surface a wider pitch than its rows need.
+void PlatformSetBackSurfacePitch(int pitchBytes);
+void PlatformShowSystemPointer(bool show);
+// The pointer position in frame-buffer coordinates.
+void PlatformPointerPosition(int* x, int* y);
+void PlatformMinimiseWindow();
+void PlatformRaiseWindow();
+
+// Waits for events or until the timeout ends (no busy waiting) and delivers what came.
+// Returns false when the event source is gone.
+void PlatformPumpEvents(const PlatformEvents& handlers, uint32_t timeoutMs);
+
+void PlatformMessageBox(const char* caption, const char* text);
+bool PlatformOpenDocument(const std::string& path);
+
+// Single instance: an advisory lock on a file in the installation folder. False when another
+// instance holds it.
+bool PlatformAcquireInstanceLock(const std::string& lockPath);
+void PlatformReleaseInstanceLock();
+
+// Tests push real SDL events, which the pump then translates like any other.
+void PlatformInjectMouseMove(int x, int y);
+void PlatformInjectMouseButton(bool right, bool down, int x, int y);
+// sdlKeycode is an SDL_Keycode; mod an SDL_Keymod.
+void PlatformInjectKey(int32_t sdlKeycode, bool down, uint16_t mod);
+void PlatformInjectFocus(bool gained);
+void PlatformInjectClose();
+
+// The Windows virtual-key code of an SDL key, 0 for keys the game does not know.
+uint32_t VirtualKeyFromSdl(int32_t sdlKeycode);

@@ -1,0 +1,29 @@
+#include "engine/random.h"
+
+#include <ctime>
+
+uint32_t RandomSeed = 1963;
+
+uint32_t NextRandom() {
+    RandomSeed = (RandomSeed * 3172621u + 1u) & 0xFFFFu;
+    return RandomSeed;
+}
+
+int32_t Random(int32_t n) {
+    if (n == 0 || n == 1) return 0;
+    const uint32_t v = NextRandom();
+    // 64-bit product: identical results up to n = 65536, and no wrap for larger ranges.
+    return static_cast<int32_t>((static_cast<uint64_t>(v) * static_cast<uint32_t>(n)) >> 16);
+}
+
+int32_t RandomPercent() {
+    const uint32_t v = NextRandom();
+    return static_cast<int32_t>(((v >> 8) & 255u) % 100u);
+}
+
+uint32_t SeedRandomFromTime() {
+    RandomSeed = static_cast<uint32_t>(std::time(nullptr));
+    return RandomSeed;
+}
+
+void SetRandomSeed(uint32_t value) { RandomSeed = value; }

@@ -1,0 +1,12 @@
+// The one 16-bit linear congruential generator shared by engine and game. Its sequence is part of
+// the game: galaxy generation seeds it so that a seed always yields the same galaxy.
+#pragma once
+#include <cstdint>
+
+extern uint32_t RandomSeed;
+
+uint32_t NextRandom();
+int32_t Random(int32_t n);
+int32_t RandomPercent();
+uint32_t SeedRandomFromTime();
+void SetRandomSeed(uint32_t value);

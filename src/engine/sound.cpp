@@ -1,0 +1,3 @@
+#include "engine/sound.h"
+
+void SetSoundEnabled(int) {}
