@@ -101,6 +101,12 @@ void Deliver(const PlatformEvents& h, const SDL_Event& e) {
     }
 }
 
+// SDL's dummy and offscreen drivers: nothing to show and no events to wait on.
+bool HeadlessDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+}
+
 void PushWindowEvent(uint8_t which) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -178,11 +184,13 @@ bool PlatformCreateWindow(const char* title, int width, int height, bool fullScr
         std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
         return false;
     }
-    if (!gTestMode) {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (!gTestMode && !HeadlessDriver()) {
         gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED);
+        const bool accelerated = gRenderer != nullptr;
         if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
         if (gRenderer) {
+            // Smooth scaling costs nothing on a graphics card but a lot in software.
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, accelerated ? "linear" : "nearest");
             SDL_RenderSetLogicalSize(gRenderer, width, height);
             gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
         }
@@ -216,7 +224,7 @@ void PlatformUnlockBackSurface() {}
 
 bool PlatformShowBackSurface() {
     if (gBackSurface.empty()) return false;
-    if (!gRenderer || !gTexture) return gTestMode;
+    if (!gRenderer || !gTexture) return gTestMode || HeadlessDriver();
     if (SDL_UpdateTexture(gTexture, nullptr, gBackSurface.data(), gBackPitch) != 0) return false;
     SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
     SDL_RenderClear(gRenderer);
@@ -254,8 +262,7 @@ void PlatformRaiseWindow() {
 void PlatformPumpEvents(const PlatformEvents& handlers, uint32_t timeoutMs) {
     SDL_Event e;
     if (!gTestMode && timeoutMs > 0) {
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0) {
+        if (!HeadlessDriver()) {
             if (SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs))) Deliver(handlers, e);
         } else {
             // The dummy driver has no events to wait on: sleep until the deadline.
