@@ -1,10 +1,66 @@
 // Vfont bitmap fonts: 128 fixed-width glyphs, each a walk of pixel offsets, loaded from a font
-// file or a "vft" archive item and drawn by the text routines.
+// file or a "vft" archive item and drawn by the text routines. The archive loader and the game's
+// resource loading create fonts; the font slots and DrawString draw with them.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
-struct Vfont;
+// One glyph: the walk as read ({dx, dy} pairs) and, once converted, as offsets in pixels for the
+// row stride of the target buffers.
+struct VfontGlyph {
+    uint32_t entryCount = 0;
+    std::vector<int16_t> steps;       // dx, dy pairs exactly as in the file
+    std::vector<ptrdiff_t> offsets;   // dy * stride + dx per entry, after VfontToScreen
+    // Span of the pixels the walk stores, relative to the pen at the glyph's start, so a glyph
+    // that would leave its buffer is caught with one test instead of one per pixel.
+    ptrdiff_t minPixel = 0;
+    ptrdiff_t maxPixel = 0;
+    ptrdiff_t advance = 0;            // pen movement of the whole glyph
+};
 
-// Reads a font from the file's current position (or opens `name` when file is null).
+struct Vfont {
+    VfontGlyph glyphs[128];
+    int32_t glyphWidth = 0;
+    int32_t glyphHeight = 0;
+    int32_t stride = 0;  // 0 until converted
+};
+
+// A glyph draws at most this many pixels; longer walks only move the pen by their first step.
+constexpr uint32_t MaxGlyphPixels = 64;
+// Cell sizes beyond this are a damaged file, not a font.
+constexpr uint32_t MaxGlyphCellSize = 256;
+
+// Text drawing state shared with the font slots.
+extern Vfont* CurrentVfont;
+extern int32_t GlyphWidth;
+extern int32_t GlyphHeight;
+extern uint16_t* TextPen;
+extern uint16_t TextColour;
+
+// Reads a font from the file's current position (or opens `name` when file is null). With a
+// non-zero screenWidth the font is converted for that stride and made current. The font lives
+// for the rest of the run; failures end the program through FatalError.
 Vfont* LoadVfont(const char* name, int32_t screenWidth, FILE* file);
+void VfontToScreen(Vfont* font, int32_t stride);
+// Frees every loaded font (the end of the run, and fuzz targets between inputs); the font slots
+// and CurrentVfont must not be used afterwards until fonts are loaded again.
+void ReleaseLoadedFonts();
+void MakeFontCurrent(Vfont* font);
+
+// The buffer the glyph walks may store into. DrawStringEx sets it to its target; a glyph that
+// would store outside it draws only its pixels that fall inside.
+void SetTextBuffer(uint16_t* buffer, size_t pixelCount);
+// Puts TextPen at (x, y) of the text buffer, rows `stride` pixels apart.
+void PlaceTextPen(int32_t x, int32_t y, int32_t stride);
+// TextPen as a pixel index into the text buffer (tests and callers that continue a line).
+intptr_t TextPenIndex();
+
+void DrawGlyphRuns(const char* text);
+void DrawGlyphRunsColoured(const char* text, int32_t raw);
+
+struct Rect;
+int32_t CentreTextX(const Rect* rect, const char* text);
+// Copies at most outSize - 1 characters of the text without backspaces and colour codes.
+char* StripColourCodes(const char* text, char* out, size_t outSize);
