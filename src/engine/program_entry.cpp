@@ -223,6 +223,7 @@ bool StepToNextTick() {
 void Shutdown() {
     EngineStopping = 1;
     // One thread: no frame can be running while the loop is here.
+    MusicClose();
     SetSoundEnabled(0);
     ReleaseDisplay();
     if (PlatformHasWindow()) {
