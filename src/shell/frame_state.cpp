@@ -1,0 +1,12 @@
+#include "shell/frame_state.h"
+
+uint32_t LastKeyCode = 0;
+uint8_t FirstFrame = 1;
+FrameStatsRecord FrameStats;
+uint32_t NextMusicCheckFrame = 5;
+int32_t CurrentMusicTrack = -1;
+std::vector<std::string> MusicPlaylist;
+uint32_t MusicRequest = 0;
+uint8_t ExitConfirmPending = 0;
+uint32_t AppliedSoftwarePointer = 0;
+uint8_t LastShiftDown = 0;

@@ -1,0 +1,96 @@
+// GA archives from whatever bytes the fuzzer makes: the directory, then every entry through the
+// loader of its type (the game's four types through hooks that read fields), each loaded object
+// drawn or read back and freed.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "draw_loaded.h"
+#include "engine/ga_archive.h"
+#include "engine/gif_image.h"
+#include "engine/tga_image.h"
+#include "engine/vfont.h"
+
+namespace {
+
+constexpr int32_t Slots = 4;
+constexpr int32_t MaxEntries = 24;
+
+void ReadFields(FILE* file) {
+    char field[16];
+    for (int i = 0; i < 3; ++i) GetNextField(file, field, sizeof field, '|');
+}
+
+bool TypeIs(const GaEntry& e, const char* type) { return strncmp(e.type, type, sizeof e.type) == 0; }
+
+// Uses and frees what one entry left in its slots (also after a load that was abandoned).
+void Consume(const GaEntry& e, void** items, const GaItemSize& size) {
+    for (int32_t i = 0; i < Slots; ++i) {
+        void* item = items[i];
+        if (!item) continue;
+        if (TypeIs(e, "rls")) {
+            fuzzdraw::DrawSpriteEverywhere(static_cast<RLSprite*>(item));
+            FreeRLSprite(static_cast<RLSprite*>(item));
+        } else if (TypeIs(e, "rlm")) {
+            fuzzdraw::DrawMaskEverywhere(static_cast<RLMask*>(item));
+            FreeRLMask(static_cast<RLMask*>(item));
+        } else if (TypeIs(e, "sh")) {
+            fuzzdraw::DrawRayEverywhere(static_cast<RlsRay*>(item));
+            FreeRlsRay(static_cast<RlsRay*>(item));
+        } else if (TypeIs(e, "shp")) {
+            fuzzdraw::DrawFamilyEverywhere(static_cast<RlsFamily*>(item));
+            FreeRlsFamily(static_cast<RlsFamily*>(item));
+        } else if (TypeIs(e, "tga")) {
+            auto* picture = static_cast<uint16_t*>(item);
+            // Every item of an entry is as large as the last one's size claims or smaller: read
+            // only the first pixel of the earlier ones.
+            if (i == 0 || size.width > 0) (void)picture[0];
+            FreeTgaPicture(picture);
+        } else if (TypeIs(e, "txt")) {
+            auto** strings = static_cast<char**>(item);
+            for (char** s = strings; *s; ++s) (void)std::strlen(*s);
+            FreeArchiveStrings(strings);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzdraw::Setup();
+    static bool hooks = false;
+    if (!hooks) {
+        for (const char* type : {"man", "sit", "tec", "dia"}) RegisterGaLoaderHook(type, ReadFields);
+        hooks = true;
+    }
+    if (size == 0) return 0;
+    FILE* f = fmemopen(const_cast<uint8_t*>(data), size, "rb");
+    if (!f) return 0;
+    std::vector<GaEntry> directory;
+    int32_t count = 0;
+    try {
+        count = LoadGAheader(f, &directory);
+    } catch (const fuzzdraw::Abandoned&) {
+        std::fclose(f);
+        return 0;
+    }
+    for (int32_t i = 0; i < count && i < MaxEntries; ++i) {
+        void* items[Slots] = {};
+        uint8_t gifPixels[Slots][64];
+        GifImage gifs[Slots];
+        if (TypeIs(directory[i], "gif"))
+            for (int32_t k = 0; k < Slots; ++k) {
+                gifs[k] = {gifPixels[k], sizeof gifPixels[k]};
+                items[k] = &gifs[k];
+            }
+        GaItemSize itemSize;
+        try {
+            LoadArchiveEntry(i, items, Slots, directory.data(), count, fuzzdraw::Width, f, &itemSize);
+        } catch (const fuzzdraw::Abandoned&) {
+        }
+        if (!TypeIs(directory[i], "gif")) Consume(directory[i], items, itemSize);
+    }
+    std::fclose(f);
+    ReleaseLoadedFonts();
+    return 0;
+}
