@@ -1,10 +1,88 @@
 #include "shell/game.h"
 
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/engine_config.h"
-#include "engine/input_events.h"
+#include "engine/fonts.h"
+#include "engine/ga_archive.h"
+#include "engine/messages.h"
 #include "engine/music.h"
+#include "engine/rl_sprite.h"
+#include "engine/trig.h"
+#include "engine/vfont.h"
+#include "players/player_colours.h"
+#include "players/players.h"
+#include "shell/calendar.h"
+#include "shell/game_update.h"
+#include "shell/prompts.h"
+#include "shell/random_events.h"
+#include "shell/settings_file.h"
+#include "shell/tips.h"
+#include "ui/skin.h"
 
 int32_t HumanPlayerId = 1;
+int32_t TinyFontWidth = 0;
+int32_t TinyFont0Width = 0;
+int32_t StdFontWidth = 0;
+
+namespace {
+
+std::unique_ptr<Game> gGame;
+
+bool CanOpen(const std::string& path) {
+    FILE* const file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::fclose(file);
+    return true;
+}
+
+// One fresh object per call: two slots loaded this way never share a font.
+Vfont* LoadArchiveFont(const char* name, const std::vector<GaEntry>& directory, FILE* archive) {
+    Vfont* font = nullptr;
+    LoadArchiveItemAs<Vfont>(name, &font, 1, directory.data(), static_cast<int32_t>(directory.size()), ScreenWidth,
+                             archive);
+    return font;
+}
+
+void LoadFonts(const std::vector<GaEntry>& directory, FILE* archive) {
+    SetFontSlot(1, LoadArchiveFont("tiny", directory, archive));
+    TinyFontWidth = GlyphWidth;
+    SetFontSlot(0, LoadArchiveFont("tiny", directory, archive));
+    TinyFont0Width = GlyphWidth;
+
+    const std::string fontFile = InstallFolder + "font.vft";
+    const std::string outlineFile = InstallFolder + "fonto.vft";
+    // The player's own fonts replace the standard and fat fonts only as a pair.
+    if (CanOpen(outlineFile) && CanOpen(fontFile)) {
+        Vfont* const font = LoadVfont(fontFile.c_str(), ScreenWidth, nullptr);
+        SetFontSlot(2, font);
+        SetFontSlot(3, font);
+        StdFontWidth = GlyphWidth;
+        Vfont* const outline = LoadVfont(outlineFile.c_str(), ScreenWidth, nullptr);
+        SetFontSlotOutline(3, outline);
+        SetFontSlotOutline(2, outline);
+    } else {
+        SetFontSlot(2, LoadArchiveFont("std", directory, archive));
+        StdFontWidth = GlyphWidth;
+        SetFontSlot(3, LoadArchiveFont("fat", directory, archive));
+        SetFontSlotOutline(3, LoadArchiveFont("fato", directory, archive));
+        SetFontSlotOutline(2, LoadArchiveFont("stdo", directory, archive));
+    }
+    SetFontSlotOutline(0, LoadArchiveFont("tinyo", directory, archive));
+    SetFontSlotOutline(1, LoadArchiveFont("tinyo", directory, archive));
+}
+
+// Items whose whole work is their loader's: they fill their own tables.
+void LoadTableItem(const char* name, const std::vector<GaEntry>& directory, FILE* archive) {
+    void* none = nullptr;
+    LoadArchiveItem(name, &none, 1, directory.data(), static_cast<int32_t>(directory.size()), ScreenWidth, archive,
+                    nullptr);
+}
+
+}  // namespace
 
 Game::Game() {
     AppInit(20, 0);
@@ -27,26 +105,52 @@ void GameConfigure() {
 }
 
 void GameCreate() {
+    DebugLogOn = 0;
+    DebugLogReopen = 0;
     ArchivePath = InstallFolder + "demo.ga";
-    TheApp = new Game();
+    gGame = std::make_unique<Game>();
+    TheApp = gGame.get();
 }
 
-void GameLoadResources() {}
+void GameLoadResources() {
+    BuildTrigTables();
+    FILE* const archive = OpenArchive(ArchivePath);
+    if (!archive) FatalError("Unable to find game data file");
+    std::vector<GaEntry> directory;
+    LoadGAheader(archive, &directory);
+
+    LoadFonts(directory, archive);
+    LoadTableItem("manu", directory, archive);
+    LoadTableItem("dialog", directory, archive);
+    LoadArchiveItemAs<RLSprite>("tip", &TipSprite, 1, directory.data(), static_cast<int32_t>(directory.size()),
+                                ScreenWidth, archive);
+    LoadTableItem("situ", directory, archive);
+    LoadTableItem("techs", directory, archive);
+    CloseArchive(archive);
+
+    InterfaceSkinInit();
+    EnsureGameFolders();
+    LoadOptions();
+    AssignPlayerColours(1);
+}
 
 void GameInit() {
+    CurrentDate.yearlyUpdateDate = 60;
     AppResetCounters();
     CalendarStartYear = 2200;
+    CurrentDate.yearCount = 0;
+    CurrentDate.currentDate = 0;
+    CurrentDate.periodStartTime = GameTime;
+    CurrentDate.nextDateUnitTime = GameTime + FramesPerSecond;
+    RandomEventMask = 0;
+    CurrentDate.nextMonthDate = 5;
+    CurrentDate.nextYearDate = 60;
+    ClearPromptState();
+    ClearPromptQueue();
+    ResetTipStates();
+    CurrentDate.randomEventChance = 0;
+    ClearTipQueue();
+    FocusReturnUnit = nullptr;
 }
 
-void GameTick() { AppCountFrame(); }
-
-void GameFrame() {
-    // The translator ticks ten times a second: every frame at 10 fps, even frames otherwise.
-    if (FramesPerSecond == 10 || (FrameCount & 1) == 0) TranslateInput(InputTick, DevicePointer, 0);
-    while (PopInputEvent()) {
-    }
-    TheApp->CountFrame();
-    AppFrame();
-}
-
-void GameExit() { AppRequestQuit(); }
+bool IsGameInProgress() { return !GameOverFlag && GetPlayerIdLimit() > 0; }

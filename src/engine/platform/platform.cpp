@@ -70,6 +70,9 @@ void Deliver(const PlatformEvents& h, const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && h.activate) h.activate(true);
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && h.activate) h.activate(false);
             if (e.window.event == SDL_WINDOWEVENT_CLOSE && h.closeRequest) h.closeRequest();
+            // Keep the picture scaled and letter-boxed to whatever size the window now has.
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && gRenderer)
+                SDL_RenderSetLogicalSize(gRenderer, gWidth, gHeight);
             break;
         case SDL_MOUSEMOTION: {
             if (!h.mouseMove) break;
@@ -179,7 +182,15 @@ bool PlatformCreateWindow(const char* title, int width, int height, bool fullScr
     gBackSurface.assign(static_cast<size_t>(gBackPitch) * height, 0);
     uint32_t flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
-    gWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    int windowWidth = width, windowHeight = height;
+    SDL_DisplayMode desktop;
+    if (fullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        // Created at the desktop's size, the window never has to be resized under the renderer.
+        windowWidth = desktop.w;
+        windowHeight = desktop.h;
+    }
+    gWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
+                               flags);
     if (!gWindow) {
         std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
         return false;

@@ -1,0 +1,28 @@
+// The object list and deferred deletion: every space object is registered here, and an object
+// that dies during a date unit is only put on a list, so that pointers held within the unit stay
+// valid; the date-unit update and the reset before a new game delete what the lists hold.
+#pragma once
+#include <cstdint>
+
+#include "engine/growable_arrays.h"
+
+class SpaceObject;
+
+// Index 0 stays empty, so an index of 0 can mean "no object" in saved references.
+extern PtrList SpaceObjectList;
+extern PtrList PendingDeleteList;
+extern PtrList PendingRemoveList;
+
+// Registers the object; returns its index.
+int32_t AddSpaceObject(SpaceObject* object);
+// Puts the object on the pending-deletion list once.
+void AddToDeleteList(SpaceObject* object);
+int32_t IsPendingDelete(const SpaceObject* object);
+// Puts the object on the removal list once; it reaches the pending list at the next flush.
+void AddToRemoveList(SpaceObject* object);
+// Moves every object of the removal list onto the pending-deletion list and empties it.
+void FlushRemoveList();
+// Deletes the listed objects (pooled ones only with force) and empties the list.
+void DeletePendingObjects(int32_t force);
+// Drops the object from the object list and both deletion lists.
+void ForgetSpaceObject(const SpaceObject* object);

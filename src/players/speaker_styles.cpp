@@ -1,0 +1,23 @@
+#include "players/speaker_styles.h"
+
+#include <algorithm>
+
+const char* const SpeakerStyleNames[SpeakerStyleCount] = {
+    "Normal Speaker", "Bad English Speaker", "Comical Speaker", "Honorable Speaker", "Condesending Speaker",
+};
+
+std::vector<uint8_t> AllowedSpeakerStyles = {0, 1, 2, 3, 4};
+int8_t SpeakingStyleChoice = 0;
+
+void SetAllowedSpeakerStyles(const uint8_t* flags) {
+    AllowedSpeakerStyles.clear();
+    for (int32_t style = 0; style < SpeakerStyleCount; ++style)
+        if (flags && flags[style]) AllowedSpeakerStyles.push_back(static_cast<uint8_t>(style));
+    if (AllowedSpeakerStyles.empty()) AllowedSpeakerStyles.push_back(0);
+    if (SpeakingStyleChoice < 0 || SpeakingStyleChoice >= static_cast<int32_t>(AllowedSpeakerStyles.size()))
+        SpeakingStyleChoice = 0;
+}
+
+bool IsSpeakerStyleAllowed(int32_t style) {
+    return std::find(AllowedSpeakerStyles.begin(), AllowedSpeakerStyles.end(), style) != AllowedSpeakerStyles.end();
+}

@@ -1,0 +1,178 @@
+#include "screens/console_buttons.h"
+
+#include "engine/input_events.h"
+#include "engine/pixel_format.h"
+#include "engine/sound.h"
+#include "galaxy/space_object.h"
+#include "players/focus_unit.h"
+#include "screens/bridge_sprites.h"
+#include "screens/main_view_page.h"
+#include "shell/game.h"
+#include "shell/sound_table.h"
+#include "ui/button.h"
+#include "ui/button_handler.h"
+#include "ui/help_box.h"
+#include "ui/page_manager.h"
+
+namespace {
+
+constexpr uint32_t StarshipKind = 1024;
+constexpr uint32_t WorldKind = 2048;
+constexpr int32_t StarMapPageId = 3;
+constexpr int32_t MainViewPageId = 4;
+constexpr int32_t DiplomacyPageId = 23;
+
+uint32_t FocusKind() {
+    const SpaceObject* const focus = GetFocusUnit();
+    return focus ? focus->kindFlags : 0;
+}
+
+bool FocusIsShip() { return FocusKind() == StarshipKind; }
+bool FocusIsShipOrWorld() { return FocusKind() == StarshipKind || FocusKind() == WorldKind; }
+
+// Pages the indices open; 9 and 10 depend on the focus unit's kind.
+constexpr int32_t IndexPages[ConsoleButtonIndexCount] = {
+    MainViewPageId, DiplomacyPageId, 20, 12, 24, 8, 7, 32, 40, 14, 11, 19, 16, 17, 17, 18, 0, 15, 9,
+};
+
+const char* const IndexHelp[ConsoleButtonIndexCount] = {
+    nullptr,
+    "Handles diplomacy with other players. Flashes to alert\nyou that you or your ally has moderate unrest.\nYou "
+    "may use the shortcut key 'D' to call up the page.",
+    "Allows communication with other player's units.\nUse the 'H' key to hail the hooked unit.",
+    "Lists available projects for research and the approximate amount of month\nto complete. It will flash when "
+    "there is no current research project.\nYou may use the shortcut key 'R' to call up the popup.",
+    "Gives details on last year's cash flow, expenses and trouble spots.\nYou may use the shortcut key 'F' to call "
+    "up the popup.",
+    "Graphs a number of parameters for comparison with your opponents.",
+    "Allows you to generate a list of the 20 best planets to colonized\nusing some criteria you specify. Also "
+    "offers the ability to colonize\none by selecting your most suitable starship for the mission.\nUse the "
+    "shortcut key 'P' to call up the popup",
+    "Displays the last 16 messages. Can toggle between general and attack messages.\nYou may use the shortcut key "
+    "'G' to call up the popup.",
+    "Allows you to get advice from various advisors about the current state of affairs.",
+    nullptr,
+    nullptr,
+    "Allows available artifacts to be used.\nUse the shortcut key 'A' to call up the popup.",
+    "Allows you to tap the energy of an item for use by others.\nUseful when trying to reinforce shields or "
+    "overload weapons.\nUse the shortcut key 'E' to call up this popup.",
+    "Allows weapons to be fired or launched at targeted\nunit when you're manually handling combat.\nUse the "
+    "shortcut key 'W' to call up the popup.",
+    "Allows weapons to be fired or launched at targeted\nunit when you're manually handling combat.\nUse the "
+    "shortcut key 'W' to call up the popup.",
+    "Allows you to choose starship misssions.\nUse the shortcut key 'N' to call up the popup.",
+    "",
+    "Calls up a popup that allows you to change some of the settings of the\nunit you're focused on (aggression "
+    "level, combat responsibilities)",
+    "Calls up a popup which lists all your units you\ncan focus on (except for freighters). The shortcut\nto call "
+    "up the Unit list popup is U.",
+};
+
+bool MainPageShown() {
+    return IsPageShown(MainViewPageId) || IsPageShown(StarMapPageId) || IsPageShown(DiplomacyPageId);
+}
+
+bool ValidIndex(intptr_t index) { return index >= 0 && index < ConsoleButtonIndexCount; }
+
+class ConsoleButtonHandler : public ButtonHandler {
+public:
+    uint32_t OnEvent(Button* button, uint32_t type) override {
+        const intptr_t index = button->userValue;
+        if (!ValidIndex(index)) return 0;
+        const bool shift = IsShiftDown() != 0;
+        if (type == EventLeftClick && shift) ShowHelpText(ConsoleButtonHelp(static_cast<int32_t>(index)));
+        if (type != EventLeftPress || shift || ConsoleButtonState(static_cast<int32_t>(index)) == 0) return 0;
+        PlaySample(SoundTable[SoundTick], 0);
+        if (index == 0) {
+            ShowPage(IsPageShown(StarMapPageId) ? MainViewPageId : StarMapPageId, -1);
+            return 1;
+        }
+        const int32_t page = ConsoleButtonPage(static_cast<int32_t>(index));
+        if (!IsPageShown(page)) {
+            ShowPage(page, -1);
+            button->selected = 1;
+            return 1;
+        }
+        CloseModalPopup(0);
+        button->selected = 0;
+        return 0;
+    }
+
+    uint32_t Refresh(Button* button) override {
+        const intptr_t index = button->userValue;
+        if (!ValidIndex(index)) return 1;
+        button->selected = index != 0 && IsPageShown(ConsoleButtonPage(static_cast<int32_t>(index))) ? 1 : 0;
+        if (ConsoleButtonState(static_cast<int32_t>(index)) == 0) {
+            button->colours[0] = button->colours[1] = UiColours[DarkGrey];
+            button->flags = ButtonDisplayOnly;
+        } else {
+            button->colours[0] = button->colours[1] = 0;
+            button->flags = 0;
+        }
+        return 1;
+    }
+};
+
+}  // namespace
+
+void MakeConsoleButton(Button* button, int32_t index) {
+    static ConsoleButtonHandler handler;
+    button->handler = &handler;
+    button->userValue = index;
+    button->labels[0].ray = ConsoleSprites.buttonNormal;
+    button->labels[1].ray = ConsoleSprites.buttonActive;
+    button->tooltip = "";
+}
+
+int32_t ConsoleButtonPage(int32_t index) {
+    if (index < 0 || index >= ConsoleButtonIndexCount) return 0;
+    if (index == 0) return IsPageShown(MainViewPageId) ? StarMapPageId : MainViewPageId;
+    if (index == 1) return IsPageShown(DiplomacyPageId) ? LastMapPage : DiplomacyPageId;
+    if (index == 9) return FocusIsShip() ? 35 : 14;
+    if (index == 10) return FocusIsShip() ? 34 : 11;
+    return IndexPages[index];
+}
+
+int32_t ConsoleButtonState(int32_t index) {
+    if (index < 0 || index >= ConsoleButtonIndexCount) return 0;
+    if (!IsGameInProgress() || !MainPageShown()) return 0;
+    switch (index) {
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14: return FocusIsShipOrWorld() ? 1 : 0;
+        case 15: return FocusIsShip() ? 1 : 0;
+        case 17: return GetFocusUnit() ? 1 : 0;
+        default: return 1;
+    }
+}
+
+const char* ConsoleButtonHelp(int32_t index) {
+    if (index < 0 || index >= ConsoleButtonIndexCount) return "";
+    if (index == 0) {
+        if (IsPageShown(StarMapPageId)) return "Calls up the Solar View.\nThe shortcut for this button is M.";
+        if (IsGameInProgress() && IsPageShown(MainViewPageId))
+            return "Star Map: Shows the galaxy as you know it. Stars will appear\nas you explore the galaxy in your "
+                   "starships. Computers components\nmounted on your starships and worlds will allow you to "
+                   "locate\nnearby stars, eventually uncovering all the stars in the galaxy.\nThe shortcut for this "
+                   "button is M.";
+        return "Toggles between calling up the Solar View or Star Map.\nThe shortcut for this button is M.";
+    }
+    if (index == 9)
+        return FocusIsShip() ? "Allows you to select the components you want build for the starship.\nThe "
+                               "configuration will be checked each time the starship docks.\nUse the shortcut key "
+                               "'C' to call up the popup."
+                             : "Manages the order in which items get built.\nAlso allows you to scrap items.\nThe "
+                               "shortcut to call up the popup is the 'C' key.";
+    if (index == 10) {
+        if (FocusIsShip())
+            return "Allows you to select the crew mix you want trained for the starship.\nIt will be checked each "
+                   "time the starship docks.\nUse the shortcut key 'T' to call up the popup.";
+        if (FocusKind() == WorldKind) return "Retrains the world's people.\nUse the shortcut key 'T' to call up the popup.";
+        return "Retrains a world's people or allows you to\nselect the crew mix of a starship.\nUse the shortcut key "
+               "'T' to call up the popup.";
+    }
+    return IndexHelp[index];
+}

@@ -1,0 +1,157 @@
+#include "screens/main_view_page.h"
+
+#include <memory>
+
+#include "engine/app.h"
+#include "engine/display.h"
+#include "engine/engine_config.h"
+#include "screens/bridge_sprites.h"
+#include "screens/log_popup.h"
+#include "screens/main_view_input.h"
+#include "screens/message_log.h"
+#include "screens/status_area.h"
+#include "screens/top_menu.h"
+#include "shell/game_update.h"
+#include "shell/key_commands.h"
+#include "shell/shared_buttons.h"
+#include "ui/button.h"
+#include "ui/button_looks.h"
+#include "ui/page_manager.h"
+
+ClipView MainViewClip;
+MainViewPage* MainViewPagePtr = nullptr;
+std::vector<int32_t> DepthBuckets;
+int32_t ViewCentreX = 0;
+int32_t ViewCentreY = 0;
+int32_t LastMapPage = 4;
+
+namespace {
+
+constexpr int32_t GameOverPageId = 26;
+std::unique_ptr<MainViewPage> gMainView;
+
+struct TopButtonPlace {
+    int32_t x, width;
+};
+constexpr TopButtonPlace TopButtons[4] = {{647, 60}, {708, 57}, {767, 15}, {784, 15}};
+constexpr int32_t TopRightStripLeft = TopButtons[0].x;
+
+}  // namespace
+
+MainViewPage::MainViewPage(int32_t pageId)
+    : Page(pageId, PageKindFull, 0, 0, ScreenWidth - 1, 543, -1, 0, 0, 0, 0xFFFFFFFFu) {
+    PtrListInit(&pickLists[0], 0);
+    PtrListInit(&pickLists[1], 0);
+    MainViewPagePtr = this;
+    ClipViewInitRect(&MainViewClip, &outer, FrameBuffer);
+    if (DepthBuckets.empty()) DepthBuckets.assign(static_cast<size_t>(ScreenWidth), 0);
+    lastPointerX = MouseX;
+    lastPointerY = MouseY;
+    ViewCentreX = (outer.x0 + 1 + outer.x1) >> 1;
+    ViewCentreY = (outer.y0 + 1 + outer.y1) >> 1;
+    ResetPicks();
+    LoadBridgeSprites();
+}
+
+MainViewPage::~MainViewPage() {
+    PtrListFree(&pickLists[0]);
+    PtrListFree(&pickLists[1]);
+    ClipViewRelease(&MainViewClip);
+    if (MainViewPagePtr == this) MainViewPagePtr = nullptr;
+}
+
+uint32_t MainViewPage::OnEvent(uint32_t type, Button* button) {
+    CurrentClipView = &MainViewClip;
+    if (KeyCommand(type)) return 0;
+    if (button) return ButtonEvent(button, type);
+    return MainViewInput(type);
+}
+
+void MainViewPage::Open() {
+    if (IsGameOver()) {
+        ShowPage(GameOverPageId, -1);
+        return;
+    }
+    LastMapPage = 4;
+    lastPointerX = MouseX;
+    lastPointerY = MouseY;
+    lastDrawnFrame = GetFrameCount() - 1;
+    hoverRequest = 0;
+    ResetPicks();
+    FreeButtonList(buttons);
+    buttons = nullptr;
+    Button** tail = &buttons;
+    for (int32_t i = 0; i < 4; ++i) {
+        Button* const button = CreateButton(GetButtonLook(18), TopButtons[i].x, 0, TopButtons[i].width, 14);
+        button->labelKind = LabelMask;  // the plain picture
+        button->labels[0].sprite = GetTopButtonSprite(i);
+        if (i < 3) MakeTopMenuButton(button, i);
+        else AttachMinimizeHandler(button);
+        *tail = button;
+        tail = &button->next;
+    }
+    Draw();
+}
+
+void MainViewPage::Close() {
+    Page::Close();
+    ResetPicks();
+}
+
+uint32_t MainViewPage::Draw() {
+    if (IsGameOver()) {
+        SystemOverlayShown = 0;
+        ShowPage(GameOverPageId, -1);
+        return 1;
+    }
+    CurrentClipView = &MainViewClip;
+    dragging = 0;
+    hoveredObject = nullptr;
+    hoverRequest = 0;
+    nextUpdateFrame = GetFrameCount() + 1;
+    DrawStatusArea();
+    return 1;
+}
+
+uint32_t MainViewPage::Update() {
+    if (IsGameOver()) {
+        ShowPage(GameOverPageId, -1);
+        return 1;
+    }
+    CurrentClipView = &MainViewClip;
+    if (!dragging) {
+        lastPointerX = MouseX;
+        lastPointerY = MouseY;
+    }
+    const uint32_t frame = GetFrameCount();
+    if (frame < nextUpdateFrame) return 0;
+    nextUpdateFrame = frame + 1;
+    return DrawStatusArea();
+}
+
+uint32_t MainViewPage::OnHoverChange() {
+    CurrentClipView = &MainViewClip;
+    return 0;
+}
+
+void MainViewPage::Reset() {
+    CurrentStarSystem = 0;
+    hoveredObject = nullptr;
+    hoverRequest = 0;
+    dragging = 0;
+    AttackLogShown = 0;
+    ResetPicks();
+    ClearEventLine();
+    MessageLogReset();
+    lastDrawnFrame = 0;
+    nextUpdateFrame = 0;
+    SystemOverlayShown = 1;
+    LastEdgeScrollFrame = 0;
+}
+
+int32_t TopRightTextLeft() { return TopRightStripLeft; }
+
+MainViewPage* MainViewPageInit(int32_t id) {
+    if (!gMainView) gMainView = std::make_unique<MainViewPage>(id);
+    return gMainView.get();
+}

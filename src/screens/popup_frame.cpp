@@ -1,0 +1,115 @@
+#include "screens/popup_frame.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/clip_view.h"
+#include "engine/engine_config.h"
+#include "engine/ga_archive.h"
+#include "engine/input_events.h"
+#include "engine/pixel_format.h"
+#include "engine/sound.h"
+#include "engine/tga_image.h"
+#include "shell/game.h"
+#include "shell/sound_table.h"
+#include "ui/button.h"
+#include "ui/help_box.h"
+#include "ui/page_manager.h"
+
+namespace {
+
+struct PictureFree {
+    void operator()(uint16_t* picture) const { FreeTgaPicture(picture); }
+};
+std::unique_ptr<uint16_t, PictureFree> gSplashPixels;
+SplashPictureInfo gSplash;
+
+}  // namespace
+
+const SplashPictureInfo* GetSplashPicture() {
+    if (gSplash.pixels) return &gSplash;
+    FILE* const archive = OpenArchive(ArchivePath);
+    if (!archive) return nullptr;
+    std::vector<GaEntry> directory;
+    const int32_t count = LoadGAheader(archive, &directory);
+    uint16_t* picture = nullptr;
+    GaItemSize size;
+    LoadArchiveItemAs("splash", &picture, 1, directory.data(), count, ScreenWidth, archive, &size);
+    CloseArchive(archive);
+    if (!picture) return nullptr;
+    gSplashPixels.reset(picture);
+    gSplash = {picture, size.width, size.height};
+    return &gSplash;
+}
+
+void DrawSplashBackground(uint16_t* frameBuffer, const Rect* rect) {
+    if (!frameBuffer || !rect) return;
+    const SplashPictureInfo* const splash = GetSplashPicture();
+    const int32_t width = rect->x1 - rect->x0 + 1;
+    const int32_t rows = rect->y1 - rect->y0 + 1;
+    if (width <= 0 || rows <= 0) return;
+    if (!splash || splash->width < width || splash->height < rows) {
+        FillRect(frameBuffer, rect, 0);
+        return;
+    }
+    // The picture's corner always goes to the rectangle's corner; only what lies on the screen
+    // is written.
+    const int32_t x0 = std::max(rect->x0, 0);
+    const int32_t x1 = std::min(rect->x1, ScreenWidth - 1);
+    if (x1 < x0) return;
+    for (int32_t r = 0; r < rows; ++r) {
+        const int32_t y = rect->y0 + r;
+        if (y < 0 || y >= ScreenHeight) continue;
+        const uint16_t* const source = splash->pixels + static_cast<size_t>(r) * splash->width + (x0 - rect->x0);
+        std::memcpy(frameBuffer + static_cast<size_t>(y) * ScreenWidth + x0, source,
+                    static_cast<size_t>(x1 - x0 + 1) * sizeof(uint16_t));
+    }
+}
+
+uint32_t CloseButtonHandler::OnEvent(Button* button, uint32_t type) {
+    if (type != EventLeftClick) return 0;
+    if (IsShiftDown()) {
+        ShowHelpText("Removes the popup from the screen. You can also\nright click outside a popup to remove it.");
+        return 0;
+    }
+    if (IsGameInProgress() && !IsButtonUnavailable(button)) {
+        PlaySample(SoundTable[SoundClick], 0);
+        CloseModalPopup(0);
+    }
+    return 0;
+}
+
+uint32_t ScrollButtonHandler::OnEvent(Button* button, uint32_t type) {
+    if (type != EventLeftClick) return 0;
+    const int32_t direction = button->selected;
+    if (IsShiftDown()) {
+        ShowHelpText(direction == 0 ? "Allows you to scroll the list up" : "Allows you to scroll the list down");
+        return 0;
+    }
+    if (IsButtonUnavailable(button)) return 0;
+    if (const auto onScroll = reinterpret_cast<ScrollCallback>(button->userValue)) onScroll(direction);
+    PlaySample(SoundTable[SoundTick], 0);
+    return 0;
+}
+
+void MakeCloseButton(Button* button) {
+    static CloseButtonHandler handler;
+    button->handler = &handler;
+    button->labels[0].text = "Close";
+    button->colours[0] = UiColours[Aqua];
+}
+
+void MakeScrollButton(Button* button, ScrollCallback onScroll, int32_t direction, int32_t unavailable) {
+    static ScrollButtonHandler handler;
+    button->handler = &handler;
+    button->selected = static_cast<uint8_t>(direction);
+    button->userValue = reinterpret_cast<intptr_t>(onScroll);
+    button->labels[0].text = direction == 0 ? "... Up ..." : "... Down ...";
+    const uint16_t colour = UiColours[unavailable ? DarkGrey : Aqua];
+    button->colours[0] = colour;
+    button->colours[1] = colour;
+}
+
+Button* GetTooltipButton() { return ButtonLayer.tooltipButton; }

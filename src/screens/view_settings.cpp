@@ -1,0 +1,5 @@
+#include "screens/view_settings.h"
+
+uint8_t HoverMenus = 0;
+uint8_t FloatingTextHidden = 0;
+uint32_t MainViewSetting = 1;

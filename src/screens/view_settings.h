@@ -1,0 +1,8 @@
+// View settings of the main screen that the player's defaults keep: menus that open on hover,
+// the floating damage texts, and one view word the settings file and saved games carry.
+#pragma once
+#include <cstdint>
+
+extern uint8_t HoverMenus;
+extern uint8_t FloatingTextHidden;
+extern uint32_t MainViewSetting;

@@ -1,0 +1,69 @@
+#include "shell/attention_cycle.h"
+
+#include "players/players.h"
+#include "screens/message_log.h"
+#include "shell/game.h"
+#include "shell/game_update.h"
+#include "shell/prompts.h"
+#include "ui/page_manager.h"
+
+namespace {
+
+constexpr int32_t WeaponsPageId = 17;
+constexpr int32_t CommunicationsPageId = 20;
+
+void ClosePopupIfShown(int32_t id) {
+    if (GetModalPopupId() == id) CloseModalPopup(0);
+}
+
+// Moves the line and the prompt cycle on once the shown message needs nothing more.
+void MoveOn() {
+    const int32_t kind = EventLine.text ? EventLine.kind : 0;
+    switch (PromptState.state) {
+        case PromptIdle:
+        case PromptDateUnit:
+            PromptWaiting = 0;
+            if (EventLine.text && EventLine.kind != MessageQueued) {
+                NextEventMessage(1);
+                if (EventLine.text && EventLine.kind != MessageQueued) PromptWaiting = 1;
+            }
+            break;
+        case PromptOrders:
+            if (ConfigurationPrompted) {
+                ConfigurationPrompted = 0;
+            } else if (kind > 1) {
+                AdvancePrompt();
+            }
+            NextEventMessage(1);
+            break;
+        case PromptBattles:
+            // No attack can be running or queued while the line waits here.
+            ClosePopupIfShown(WeaponsPageId);
+            if (kind > 1) {
+                if (PromptState.manualFire) AdvancePrompt();
+                else PromptState.hold = 0;
+            }
+            NextEventMessage(1);
+            break;
+        case PromptHailsStage:
+            ClosePopupIfShown(CommunicationsPageId);
+            if (kind > 1) AdvancePrompt();
+            NextEventMessage(1);
+            break;
+        default: break;
+    }
+    PickResearchPrompt();
+}
+
+}  // namespace
+
+void AdvanceToNextPrompt(int32_t) {
+    if (AttentionKind == 0) {
+        if (!EventLine.text) return;
+        AttentionKind = 1;
+    }
+    if (!GetPlayer(HumanPlayerId)) return;
+    // Without a popup to collect the answer, a prompt of category 2 to 6 ends skipped.
+    AttentionKind = 0;
+    MoveOn();
+}

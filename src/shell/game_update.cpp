@@ -1,0 +1,206 @@
+#include "shell/game_update.h"
+
+#include <algorithm>
+
+#include "engine/app.h"
+#include "engine/random.h"
+#include "engine/text_box.h"
+#include "galaxy/object_list.h"
+#include "galaxy/space_object.h"
+#include "galaxy/star_systems.h"
+#include "players/players.h"
+#include "screens/event_line_query.h"
+#include "screens/message_log.h"
+#include "shell/calendar.h"
+#include "shell/game.h"
+#include "shell/new_game_setup.h"
+#include "shell/prompts.h"
+#include "shell/sound_table.h"
+#include "ui/page_manager.h"
+
+uint8_t FrontEndOpen = 0;
+uint8_t AttentionKind = 0;
+uint8_t SavedTimeStop = 0;
+PtrArray PromptQueue;
+uint16_t SkipCleanupOnce = 0;
+uint8_t GameSpeed = 2;
+uint8_t GameOverFlag = 0;
+std::vector<std::string> SavedGameNames;
+
+namespace {
+
+bool gHeldLastFrame = false;
+// Star indices of the systems in play this date unit, in the order gathered.
+std::vector<int32_t> gStarsInPlay;
+// Scratch of the sort, kept between date units.
+std::vector<int32_t> gStarTotals;
+std::vector<SpaceObject*> gSorted;
+
+void AddStarInPlay(int32_t star) {
+    if (std::find(gStarsInPlay.begin(), gStarsInPlay.end(), star) == gStarsInPlay.end()) gStarsInPlay.push_back(star);
+}
+
+void UpdatePlayers() {
+    const int32_t limit = GetPlayerIdLimit();
+    const int32_t r = Random(limit);
+    const bool ascending = (CurrentDate.currentDate & 1) != 0;
+    for (int32_t step = 0; step < limit; ++step) {
+        const int32_t i = ascending ? step : limit - 1 - step;
+        Player* const player = GetPlayer((i + r) % limit);
+        if (!player) continue;
+        player->PeriodicUpdate();
+        for (int32_t k = 0; k < PtrListCount(&player->presenceStars); ++k)
+            AddStarInPlay(static_cast<int32_t>(PtrListGetAt(&player->presenceStars, k)));
+    }
+}
+
+void QueueObjectsOf(const PtrList& objects) {
+    for (int32_t k = 0; k < PtrListCount(&objects); ++k) {
+        SpaceObject* const object = PtrListGetPtr<SpaceObject>(&objects, k);
+        if (!object) continue;
+        if (object->lifeState == LifeBeingDestroyed) AddToDeleteList(object);
+        else if (object->lifeState >= LifeHidden && object->NeedsTick()) AppendToPromptQueue(object);
+    }
+}
+
+}  // namespace
+
+int32_t PromptQueueLength() { return PromptQueue.used; }
+
+SpaceObject* PromptQueueAt(int32_t index) {
+    if (index < 0 || index >= PromptQueue.used) return nullptr;
+    return static_cast<SpaceObject*>(PtrArrayGetAt(&PromptQueue, index));
+}
+
+void ClearPromptQueue() { PromptQueue.used = 0; }
+
+void AppendToPromptQueue(SpaceObject* object) {
+    PtrArraySetAtGrow(&PromptQueue, PromptQueue.used, object);
+    ++PromptQueue.used;
+}
+
+void ApplyGameSpeed() {
+    if (CurrentDate.periodStartTime != GameTime) return;
+    static constexpr uint32_t Steps[3] = {1, 5, 10};
+    SpeedStep = GameSpeed < 3 ? Steps[GameSpeed] : 1;
+}
+
+void GameUpdate() {
+    const bool hold = IsTextBoxShown() || FrontEndOpen;
+    ClockPaused = hold || !IsGameInProgress();
+    if (hold && !gHeldLastFrame) StopGameSounds();
+    gHeldLastFrame = hold;
+
+    if (!ClockPaused) {
+        const bool messageWaits = EventLineHasMessage() && EventLineMessageKind() == 0;
+        if (!messageWaits && !GameOverFlag) {
+            // The stage is read afresh before each test, so one frame can pass several stages.
+            const uint32_t fps = FramesPerSecond ? FramesPerSecond : 1;
+            if (PromptState.state == PromptIdle && GameTime % fps == 0 &&
+                (GameTime == 0 || GameTime != CurrentDate.periodStartTime))
+                PeriodStart();
+            if (PromptState.state == PromptBattles) {
+                ApplyGameSpeed();
+                if (!PromptState.battleWaiting) PromptReadyToAttack();
+            }
+            if (PromptState.state == PromptHailsStage) {
+                ApplyGameSpeed();
+                if (!PromptState.conversationWaiting) PromptHails();
+            }
+            if (PromptState.state == PromptOrders) {
+                ApplyGameSpeed();
+                if (!PromptState.ordersWaiting) PromptWaitingUnits();
+            }
+            if (PromptState.state == PromptIdle) InterimStep();
+        }
+    }
+    if (AttentionKind || PromptWaiting) ClockPaused = 1;
+    TheApp->CountFrame();
+    SavedTimeStop = static_cast<uint8_t>(TimeStopped);
+}
+
+void PeriodStart() {
+    if (TimeStopped || PromptWaiting) return;
+    FocusReturnUnit = nullptr;
+    PromptState.state = PromptDateUnit;
+    CurrentDate.periodStartTime = GameTime;
+    ApplyGameSpeed();
+    if (!SkipCleanupOnce) {
+        DeletePendingObjects(0);
+        FlushRemoveList();
+        MessageLogPurge();
+        EventLineForgetDeadObject();
+    }
+    SkipCleanupOnce = 0;
+    gStarsInPlay.clear();
+    if (CurrentDate.currentDate == CurrentDate.yearlyUpdateDate) CurrentDate.yearlyUpdateDate += 60;
+    UpdatePlayers();
+
+    ClearPromptQueue();
+    for (const int32_t star : gStarsInPlay) {
+        const StarSystem* const system = GetStarSystem(star);
+        if (!system) continue;
+        QueueObjectsOf(system->stationary);
+        QueueObjectsOf(system->mobile);
+    }
+    for (int32_t i = 0; i < PromptQueueLength(); ++i) PromptQueueAt(i)->Tick();
+    SortPromptQueue();
+    for (int32_t i = 0; i < PromptQueueLength(); ++i) PromptQueueAt(i)->PeriodicUpdate();
+    PickResearchPrompt();
+}
+
+void SortPromptQueue() {
+    const int32_t n = PromptQueueLength();
+    if (n < 2) return;
+    int32_t stars = std::max(TargetStarCount, 1);
+    for (int32_t i = 0; i < n; ++i) stars = std::max(stars, PromptQueueAt(i)->GetStarIndex() + 1);
+    gStarTotals.assign(static_cast<size_t>(stars), 0);
+    const auto starOf = [](SpaceObject* o) { return std::max(o->GetStarIndex(), 0); };
+    for (int32_t i = 0; i < n; ++i) ++gStarTotals[static_cast<size_t>(starOf(PromptQueueAt(i)))];
+    for (size_t s = 1; s < gStarTotals.size(); ++s) gStarTotals[s] += gStarTotals[s - 1];
+    gSorted.assign(static_cast<size_t>(n), nullptr);
+    for (int32_t i = n - 1; i >= 0; --i) {
+        SpaceObject* const o = PromptQueueAt(i);
+        gSorted[static_cast<size_t>(--gStarTotals[static_cast<size_t>(starOf(o))])] = o;
+    }
+    // Within each star's run, strongest first; the first of equal ratings wins.
+    for (int32_t start = 0; start < n;) {
+        int32_t end = start + 1;
+        while (end < n && starOf(gSorted[static_cast<size_t>(end)]) == starOf(gSorted[static_cast<size_t>(start)])) ++end;
+        for (int32_t i = start; i < end; ++i) {
+            int32_t best = i;
+            for (int32_t j = i + 1; j < end; ++j)
+                if (gSorted[static_cast<size_t>(j)]->GetNavalRating() > gSorted[static_cast<size_t>(best)]->GetNavalRating())
+                    best = j;
+            std::swap(gSorted[static_cast<size_t>(i)], gSorted[static_cast<size_t>(best)]);
+        }
+        start = end;
+    }
+    for (int32_t i = 0; i < n; ++i) PtrArraySetAtGrow(&PromptQueue, i, gSorted[static_cast<size_t>(i)]);
+}
+
+void InterimStep() {
+    if (TimeStopped || PromptWaiting) return;
+    PromptState.object = nullptr;
+    const uint32_t start = CurrentDate.periodStartTime;
+    const uint32_t elapsed = GameTime - start;
+    for (int32_t id = 0; id < GetPlayerIdLimit(); ++id)
+        if (Player* const player = GetPlayer(id)) player->InterimStep(elapsed, start);
+    for (int32_t i = 0; i < PromptQueueLength(); ++i) {
+        SpaceObject* const o = PromptQueueAt(i);
+        const bool vessel = o->kindLetter == 's' || o->kindLetter == 'f';
+        if (o->lifeState >= LifeLimbo || (o->lifeState == LifeHidden && vessel)) o->MoveStep(elapsed, start);
+    }
+}
+
+void GameOver(int32_t) {
+    if (GameOverFlag) return;
+    CloseModalPopup(1);
+    GameOverFlag = 1;
+    if (!IsPageShown(4)) ShowPage(4, -1);
+    GameStarting = 1;
+}
+
+uint8_t IsGameOver() { return GameOverFlag; }
+
+void ClearGameOverFlag() { GameOverFlag = 0; }

@@ -1,0 +1,119 @@
+#include "shell/prompts.h"
+
+#include "screens/event_line_query.h"
+#include "screens/message_log.h"
+#include "shell/game_update.h"
+
+PromptStateRecord PromptState;
+uint8_t PromptWaiting = 0;
+uint8_t PromptSoundPending = 0;
+uint8_t ConfigurationPrompted = 0;
+uint8_t ResearchPromptPending = 0;
+SpaceObject* FocusReturnUnit = nullptr;
+
+namespace {
+
+// Units take part in a stage only through the combat, hail and navigation code that asks the
+// human about them; a unit none of them has asked about is passed with the prompt object cleared.
+void PassRemainingEntries() {
+    PromptState.index = PromptQueueLength();
+    PromptState.object = nullptr;
+}
+
+void ClearStageFlags() {
+    PromptState.battleWaiting = 0;
+    PromptState.conversationWaiting = 0;
+    PromptState.ordersWaiting = 0;
+    PromptState.manualFire = 0;
+    PromptState.hold = 0;
+}
+
+}  // namespace
+
+void ClearPromptState() {
+    PromptState = PromptStateRecord{};
+    PromptWaiting = 0;
+}
+
+void SetPromptDoneState1(uint8_t value) { PromptState.battleWaiting = value; }
+void SetPromptDoneState2(uint8_t value) { PromptState.conversationWaiting = value; }
+
+void SetPromptDoneState3(uint8_t value) {
+    if (GetPromptEntry(-1)) PromptState.ordersWaiting = value;
+}
+
+void SetPromptHold(uint8_t value) { PromptState.hold = value; }
+uint8_t GetPromptHold() { return PromptState.hold; }
+uint8_t IsPromptStage1Done() { return PromptState.battleWaiting; }
+
+SpaceObject* GetPromptEntry(int32_t which) {
+    if (which != -1 || PromptState.index < 0 || PromptState.index >= PromptQueueLength()) return nullptr;
+    return PromptQueueAt(PromptState.index);
+}
+
+SpaceObject* GetPromptObject() { return PromptState.state != PromptIdle ? PromptState.object : nullptr; }
+
+void PickResearchPrompt() {
+    if (EventLineHasMessage() && EventLineMessageKind() != 0) return;
+    if (PromptState.state != PromptDateUnit) return;
+    NextEventMessage(0);
+    // The research prompt itself needs the human player's research state.
+    if (!EventLineHasMessage()) ResearchPromptPending = 0;
+    if (!EventLineHasMessage()) {
+        PromptState.state = PromptBattles;
+        PromptState.index = 0;
+        ClearStageFlags();
+        PromptWaiting = 1;
+    }
+}
+
+void PromptReadyToAttack() {
+    if (EventLineHasMessage()) return;
+    PassRemainingEntries();
+    PromptState.index = 0;
+    PromptState.state = PromptHailsStage;
+    PromptState.conversationWaiting = 0;
+    PromptWaiting = 1;
+}
+
+void PromptHails() {
+    if (EventLineHasMessage()) return;
+    PassRemainingEntries();
+    PromptState.index = 0;
+    PromptState.state = PromptOrders;
+    PromptState.ordersWaiting = 0;
+    PromptState.battleWaiting = 0;
+    PromptState.manualFire = 0;
+    PromptWaiting = 1;
+}
+
+void PromptWaitingUnits() {
+    if (EventLineHasMessage()) return;
+    PassRemainingEntries();
+    PromptState.state = PromptIdle;
+    PromptState.index = 0;
+    if (!EventLineHasMessage()) PromptWaiting = 0;
+}
+
+void AdvancePrompt() {
+    switch (PromptState.state) {
+        case PromptOrders:
+            if (!PromptState.ordersWaiting) return;
+            PromptState.ordersWaiting = 0;
+            break;
+        case PromptBattles:
+            if (!PromptState.battleWaiting) return;
+            PromptState.battleWaiting = 0;
+            PromptState.hold = 0;
+            PromptState.manualFire = 0;
+            break;
+        case PromptHailsStage:
+            if (!PromptState.conversationWaiting) return;
+            PromptState.conversationWaiting = 0;
+            break;
+        default:
+            return;
+    }
+    ++PromptState.index;
+}
+

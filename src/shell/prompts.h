@@ -1,0 +1,58 @@
+// The prompt cycle of a date unit: after the units have ticked, game time is held while the cycle
+// walks the prompt queue for battles, then hails, then orders, stopping at every unit the human
+// player has to deal with. Holds the cycle's state and flags; the game update runs its steps.
+#pragma once
+#include <cstdint>
+
+class SpaceObject;
+
+enum PromptStage : uint8_t {
+    PromptIdle = 0,      // time runs
+    PromptBattles = 1,
+    PromptHailsStage = 2,
+    PromptOrders = 3,
+    PromptDateUnit = 4,  // the date unit's work is running
+};
+
+struct PromptStateRecord {
+    uint8_t state = PromptIdle;
+    uint8_t battleWaiting = 0;
+    uint8_t conversationWaiting = 0;
+    uint8_t ordersWaiting = 0;
+    uint8_t manualFire = 0;
+    uint8_t hold = 0;
+    int32_t index = 0;
+    SpaceObject* object = nullptr;
+};
+
+extern PromptStateRecord PromptState;
+// Set while the cycle of a date unit runs; holds game time.
+extern uint8_t PromptWaiting;
+extern uint8_t PromptSoundPending;
+extern uint8_t ConfigurationPrompted;
+extern uint8_t ResearchPromptPending;
+// The focus unit to go back to after a communications prompt.
+extern SpaceObject* FocusReturnUnit;
+
+// Every field 0 and no prompt object (the per-game reset).
+void ClearPromptState();
+
+void SetPromptDoneState1(uint8_t value);
+void SetPromptDoneState2(uint8_t value);
+// Only while the current queue entry exists.
+void SetPromptDoneState3(uint8_t value);
+void SetPromptHold(uint8_t value);
+uint8_t GetPromptHold();
+uint8_t IsPromptStage1Done();
+// The queue entry at the index (argument -1), none past the queue or for any other argument.
+SpaceObject* GetPromptEntry(int32_t which);
+// The prompt object while the state is not idle.
+SpaceObject* GetPromptObject();
+
+// The steps of the cycle, run by the game update.
+void PickResearchPrompt();
+void PromptReadyToAttack();
+void PromptHails();
+void PromptWaitingUnits();
+// Leaves the current entry when its stage's flag is set.
+void AdvancePrompt();
