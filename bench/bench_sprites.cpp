@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench_pair.h"
 #include "engine/clip_view.h"
 #include "engine/engine_config.h"
 #include "engine/pixel_format.h"
@@ -113,27 +114,6 @@ Setup& Shared() {
     return setup;
 }
 
-template <typename Ours, typename Sdl>
-void RunPair(benchmark::State& state, Ours ours, Sdl sdl) {
-    using Clock = std::chrono::steady_clock;
-    double oursSeconds = 0, sdlSeconds = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        ours();
-        benchmark::ClobberMemory();
-        const auto t1 = Clock::now();
-        sdl();
-        benchmark::ClobberMemory();
-        const auto t2 = Clock::now();
-        oursSeconds += std::chrono::duration<double>(t1 - t0).count();
-        sdlSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_us"] = oursSeconds / n * 1e6;
-    state.counters["sdl_us"] = sdlSeconds / n * 1e6;
-    state.counters["ratio"] = sdlSeconds > 0 ? oursSeconds / sdlSeconds : 0;
-}
 
 SpriteCase& CaseOf(const benchmark::State& state) {
     return state.range(0) == 32 ? Shared().small : Shared().large;

@@ -26,6 +26,14 @@ uint32_t Rescale(uint32_t value, int32_t from, int32_t to) {
     return value;
 }
 
+uint32_t UnpackChannel(uint16_t pixel, uint32_t mask, int32_t shift, int32_t bits) {
+    const uint32_t v = pixel & mask;
+    const int32_t move = shift - (8 - bits);
+    return move >= 0 ? v >> move : v << -move;
+}
+
+}  // namespace
+
 // The bits of each channel that survive a right shift by `by` without crossing into the next one.
 uint16_t SurvivingMask(int32_t by) {
     const PixelFormatInfo& f = PixelFormat;
@@ -34,14 +42,6 @@ uint16_t SurvivingMask(int32_t by) {
                        ((f.blueMask >> (f.blueShift + by)) << f.blueShift);
     return static_cast<uint16_t>(m);
 }
-
-uint32_t UnpackChannel(uint16_t pixel, uint32_t mask, int32_t shift, int32_t bits) {
-    const uint32_t v = pixel & mask;
-    const int32_t move = shift - (8 - bits);
-    return move >= 0 ? v >> move : v << -move;
-}
-
-}  // namespace
 
 void MaskToShift(uint32_t mask, int32_t* bitCount, int32_t* shift) {
     int32_t s = 0;

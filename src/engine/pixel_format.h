@@ -46,3 +46,6 @@ uint16_t ToDisplayPixel(uint16_t pixel565);
 void UnpackPixel(uint16_t pixel, uint32_t* red, uint32_t* green, uint32_t* blue);
 void BuildUiColours();
 void BuildBlendTables();
+// The bits of each channel that survive a right shift by `by` without crossing into the next one
+// (the half, quarter and eighth masks of translucent drawing).
+uint16_t SurvivingMask(int32_t by);

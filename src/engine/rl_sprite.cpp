@@ -84,15 +84,6 @@ void ParseBlends(RLSprite& s, const std::vector<uint8_t>& block) {
     }
 }
 
-// The bits of each channel that survive a right shift without crossing into the next channel.
-uint16_t SurvivingMask(int32_t by) {
-    const PixelFormatInfo& f = PixelFormat;
-    const uint32_t m = ((f.redMask >> (f.redShift + by)) << f.redShift) |
-                       ((f.greenMask >> (f.greenShift + by)) << f.greenShift) |
-                       ((f.blueMask >> (f.blueShift + by)) << f.blueShift);
-    return static_cast<uint16_t>(m);
-}
-
 struct BlendMasks {
     uint16_t half, quarter, eighth;
 };

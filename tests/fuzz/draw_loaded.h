@@ -15,17 +15,15 @@
 #include "engine/pixel_format.h"
 #include "engine/rl_mask.h"
 #include "engine/rl_sprite.h"
+#include "fuzz_abandon.h"
 
 namespace fuzzdraw {
 
 constexpr int32_t Width = 64;
 constexpr int32_t Height = 48;
 
-struct Abandoned : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] inline void Abandon(const char* message) { throw Abandoned(message); }
+using fuzzabandon::Abandon;
+using fuzzabandon::Abandoned;
 
 inline void Setup() {
     static bool ready = false;

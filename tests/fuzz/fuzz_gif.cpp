@@ -6,13 +6,10 @@
 
 #include "engine/gif_image.h"
 #include "engine/messages.h"
+#include "fuzz_abandon.h"
 
-namespace {
-struct Abandoned : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-[[noreturn]] void Abandon(const char* message) { throw Abandoned(message); }
-}  // namespace
+using fuzzabandon::Abandon;
+using fuzzabandon::Abandoned;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetFatalErrorHandler(Abandon);

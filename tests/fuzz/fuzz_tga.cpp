@@ -4,14 +4,11 @@
 #include <stdexcept>
 
 #include "engine/messages.h"
+#include "fuzz_abandon.h"
 #include "engine/tga_image.h"
 
-namespace {
-struct Abandoned : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-[[noreturn]] void Abandon(const char* message) { throw Abandoned(message); }
-}  // namespace
+using fuzzabandon::Abandon;
+using fuzzabandon::Abandoned;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetFatalErrorHandler(Abandon);

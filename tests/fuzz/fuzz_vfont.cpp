@@ -13,14 +13,9 @@
 #include "engine/pixel_format.h"
 #include "engine/text_box.h"
 #include "engine/vfont.h"
+#include "fuzz_abandon.h"
 
 namespace {
-
-struct Abandoned : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void Abandon(const char* message) { throw Abandoned(message); }
 
 constexpr int32_t Width = 48;
 constexpr int32_t Height = 24;
@@ -30,7 +25,7 @@ constexpr int32_t Height = 24;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = false;
     if (!ready) {
-        SetFatalErrorHandler(Abandon);
+        fuzzabandon::Install();
         SetScreenHeight(Height);
         SetScreenWidth(Width);
         BuildUiColours();
@@ -42,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Vfont* font = nullptr;
     try {
         font = LoadVfont("fuzz.vft", Width, f);
-    } catch (const Abandoned&) {
+    } catch (const fuzzabandon::Abandoned&) {
     }
     std::fclose(f);
     if (!font) return 0;

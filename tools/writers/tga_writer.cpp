@@ -15,7 +15,7 @@ std::vector<uint8_t> WriteTga(const Picture& picture, int bitsPerPixel, bool top
     out.U8(0);  // no image id
     out.U8(0);  // no colour map
     out.U8(2);  // uncompressed true colour
-    for (int i = 0; i < 9; ++i) out.U8(0);  // colour map specification, origin
+    for (int i = 0; i < 9; ++i) out.U8(0);  // colour map fields, origin
     out.U16(static_cast<uint32_t>(picture.width));
     out.U16(static_cast<uint32_t>(picture.height));
     out.U8(static_cast<uint32_t>(bitsPerPixel));
