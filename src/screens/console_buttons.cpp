@@ -13,14 +13,12 @@
 #include "ui/button_handler.h"
 #include "ui/help_box.h"
 #include "ui/page_manager.h"
+#include "ui/page_ids.h"
 
 namespace {
 
 constexpr uint32_t StarshipKind = 1024;
 constexpr uint32_t WorldKind = 2048;
-constexpr int32_t StarMapPageId = 3;
-constexpr int32_t MainViewPageId = 4;
-constexpr int32_t DiplomacyPageId = 23;
 
 uint32_t FocusKind() {
     const SpaceObject* const focus = GetFocusUnit();

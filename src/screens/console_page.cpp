@@ -30,14 +30,12 @@
 #include "ui/button_looks.h"
 #include "ui/help_box.h"
 #include "ui/page_manager.h"
+#include "ui/page_ids.h"
 
 ClipView ConsoleClip;
 
 namespace {
 
-constexpr int32_t StarMapPageId = 3;
-constexpr int32_t MainViewPageId = 4;
-constexpr int32_t DiplomacyPageId = 23;
 constexpr int32_t ConsoleTop = 544;
 constexpr int32_t AlignCentre = 0;
 

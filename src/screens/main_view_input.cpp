@@ -7,10 +7,10 @@
 #include "shell/game_update.h"
 #include "ui/help_box.h"
 #include "ui/page_manager.h"
+#include "ui/page_ids.h"
 
 namespace {
 
-constexpr int32_t OverlayPageId = 6;
 
 const char* const WelcomeHelp =
     "Welcome to Quorvane\n\nThe game features extensive in-game help. Remember\nto get help on everything "

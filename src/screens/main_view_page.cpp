@@ -17,6 +17,7 @@
 #include "ui/button.h"
 #include "ui/button_looks.h"
 #include "ui/page_manager.h"
+#include "ui/page_ids.h"
 
 ClipView MainViewClip;
 MainViewPage* MainViewPagePtr = nullptr;
@@ -27,7 +28,6 @@ int32_t LastMapPage = 4;
 
 namespace {
 
-constexpr int32_t GameOverPageId = 26;
 std::unique_ptr<MainViewPage> gMainView;
 
 struct TopButtonPlace {

@@ -9,12 +9,10 @@
 #include "ui/help_box.h"
 #include "ui/page.h"
 #include "ui/page_manager.h"
+#include "ui/page_ids.h"
 
 namespace {
 
-constexpr int32_t ViewOptionsPageId = 10;
-constexpr int32_t GameMenuPageId = 1;
-constexpr int32_t AboutPageId = 33;
 
 const char* const TopMenuHelp[3] = {
     "Allows you to change how things are viewed on either the main view or the Star Map.",

@@ -6,11 +6,10 @@
 #include "shell/game_update.h"
 #include "shell/prompts.h"
 #include "ui/page_manager.h"
+#include "ui/page_ids.h"
 
 namespace {
 
-constexpr int32_t WeaponsPageId = 17;
-constexpr int32_t CommunicationsPageId = 20;
 
 void ClosePopupIfShown(int32_t id) {
     if (GetModalPopupId() == id) CloseModalPopup(0);

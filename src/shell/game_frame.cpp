@@ -24,11 +24,10 @@
 #include "ui/button.h"
 #include "ui/button_looks.h"
 #include "ui/page_manager.h"
+#include "ui/page_ids.h"
 
 namespace {
 
-constexpr int32_t ConsolePageId = 5;
-constexpr int32_t SaveGamePageId = 28;
 constexpr uint32_t KeyShift = 16;
 constexpr uint32_t KeyEscape = 27;
 
