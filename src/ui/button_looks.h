@@ -46,14 +46,14 @@ public:
 // 6: the plain button of every popup.
 class PlainButtonLook : public TwoColourLook {
 public:
-    PlainButtonLook(int32_t id, uint16_t colourA, uint16_t colourB) : TwoColourLook(id, colourA, colourB) {}
+    using TwoColourLook::TwoColourLook;
     void Draw(Button* button, uint32_t afterEvent) override;
 };
 
 // 7: list rows and toggles; always framed and backed in black, labels without shadow.
 class ListRowLook : public TwoColourLook {
 public:
-    ListRowLook(int32_t id, uint16_t colourA, uint16_t colourB) : TwoColourLook(id, colourA, colourB) {}
+    using TwoColourLook::TwoColourLook;
     void Draw(Button* button, uint32_t afterEvent) override;
     void DrawGhost(Button* button, uint32_t argument) override;
 };
@@ -68,28 +68,28 @@ public:
 // 11: rows of three columns (name, small middle column, value).
 class ColumnRowLook : public TwoColourLook {
 public:
-    ColumnRowLook(int32_t id, uint16_t colourA, uint16_t colourB) : TwoColourLook(id, colourA, colourB) {}
+    using TwoColourLook::TwoColourLook;
     void Draw(Button* button, uint32_t afterEvent) override;
 };
 
 // 12: owner-drawn; the first label is the routine that draws the button.
 class OwnerDrawnLook : public TwoColourLook {
 public:
-    OwnerDrawnLook(int32_t id, uint16_t colourA, uint16_t colourB) : TwoColourLook(id, colourA, colourB) {}
+    using TwoColourLook::TwoColourLook;
     void Draw(Button* button, uint32_t afterEvent) override;
 };
 
 // 16: selectable list rows, filled with colour a when selected.
 class SelectableRowLook : public TwoColourLook {
 public:
-    SelectableRowLook(int32_t id, uint16_t colourA, uint16_t colourB) : TwoColourLook(id, colourA, colourB) {}
+    using TwoColourLook::TwoColourLook;
     void Draw(Button* button, uint32_t afterEvent) override;
 };
 
 // 17: rows of the navigation popup, in the small font.
 class NavigationRowLook : public TwoColourLook {
 public:
-    NavigationRowLook(int32_t id, uint16_t colourA, uint16_t colourB) : TwoColourLook(id, colourA, colourB) {}
+    using TwoColourLook::TwoColourLook;
     void Draw(Button* button, uint32_t afterEvent) override;
     void DrawGhost(Button* button, uint32_t argument) override;
 };

@@ -13,6 +13,7 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/platform_audio.h"
 #include "engine/sound.h"
+#include "support/byte_file.h"
 #include "writers/byte_buffer.h"
 #include "writers/wave_writer.h"
 
@@ -158,14 +159,7 @@ TEST_F(SoundTest, LoadsByFileNameAndAMissingFileIsFatal) {
     EXPECT_NE(LoadWave(path.c_str(), nullptr), nullptr);
     std::filesystem::remove(path);
 
-    SetFatalErrorHandler([](const char* message) { throw std::runtime_error(message); });
-    try {
-        LoadWave(path.c_str(), nullptr);
-        ADD_FAILURE() << "no fatal error";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "LoadWave: Unable to open file");
-    }
-    SetFatalErrorHandler(nullptr);
+    EXPECT_EQ(testfiles::FatalMessage([&] { LoadWave(path.c_str(), nullptr); }), "LoadWave: Unable to open file");
 }
 
 TEST_F(SoundTest, OneShotPlayedAgainRestartsFromTheBeginning) {

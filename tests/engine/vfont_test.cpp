@@ -9,6 +9,7 @@
 #include "engine/messages.h"
 #include "engine/pixel_format.h"
 #include "engine/vfont.h"
+#include "support/byte_file.h"
 #include "support/test_fonts.h"
 #include "writers/vfont_writer.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 constexpr int32_t W = 64;
 constexpr int32_t H = 32;
-
-[[noreturn]] void ThrowFatal(const char* message) { throw std::runtime_error(message); }
 
 // A small target buffer the glyph walks draw into.
 struct Canvas {
@@ -40,13 +39,7 @@ struct Canvas {
 };
 
 std::string LoadFailure(const std::vector<uint8_t>& bytes) {
-    SetFatalErrorHandler(ThrowFatal);
-    try {
-        testfonts::LoadFromBytes(bytes, W);
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "";
+    return testfiles::FatalMessage([&] { testfonts::LoadFromBytes(bytes, W); });
 }
 
 }  // namespace
@@ -196,17 +189,8 @@ TEST(Vfont, DamagedFilesStopWithTheLoadersMessage) {
     EXPECT_EQ(LoadFailure(hugeCount.Build().Data()), "LoadVfont: Unable to read from file");
     EXPECT_EQ(LoadFailure(hugeCell.Build().Data()), "LoadVfont: Invalid glyph size");
 
-    SetFatalErrorHandler(ThrowFatal);
-    EXPECT_THROW(
-        {
-            try {
-                LoadVfont("/nonexistent/folder/font.vft", W, nullptr);
-            } catch (const std::runtime_error& e) {
-                EXPECT_STREQ(e.what(), "LoadVfont: Unable to open file");
-                throw;
-            }
-        },
-        std::runtime_error);
+    EXPECT_EQ(testfiles::FatalMessage([] { LoadVfont("/nonexistent/folder/font.vft", W, nullptr); }),
+              "LoadVfont: Unable to open file");
 }
 
 TEST(Vfont, WalksLeavingTheBufferStoreOnlyInsideIt) {

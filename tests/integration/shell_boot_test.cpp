@@ -187,15 +187,7 @@ TEST(ShellBoot, OverallVolumeSwitchesSoundOffAndBackOn) {
 
 TEST(ShellBoot, MissingGameDataFileStopsTheGame) {
     const OwnInstall install(false);
-    SetFatalErrorHandler(testfiles::ThrowFatalStop);
-    std::string message;
-    try {
-        BootFrom(install);
-    } catch (const testfiles::FatalStop& stop) {
-        message = stop.what();
-    }
-    SetFatalErrorHandler(nullptr);
-    EXPECT_EQ(message, "Unable to find game data file");
+    EXPECT_EQ(testfiles::FatalMessage([&] { BootFrom(install); }), "Unable to find game data file");
 }
 
 TEST(ShellBoot, OneOverrideFontAloneKeepsTheArchiveFonts) {

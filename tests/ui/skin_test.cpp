@@ -5,6 +5,7 @@
 #include "engine/display.h"
 #include "engine/engine_config.h"
 #include "engine/messages.h"
+#include "support/byte_file.h"
 #include "support/ui_harness.h"
 #include "support/ui_pictures.h"
 #include "ui/skin.h"
@@ -33,7 +34,6 @@ protected:
     std::string path_;
 };
 
-[[noreturn]] void ThrowFatal(const char* message) { throw std::string(message); }
 
 }  // namespace
 
@@ -107,13 +107,6 @@ TEST_F(SkinTest, OnlyALoadedSkinCanBeChosen) {
 }
 
 TEST_F(SkinTest, ASkinEntryThatIsNoRayIsADamagedArchive) {
-    SetFatalErrorHandler(ThrowFatal);
-    try {
-        LoadSkin("rls");
-        FAIL() << "loaded";
-    } catch (const std::string& message) {
-        EXPECT_EQ(message, "LoadInterfaceSkin: skin is not a ray");
-    }
-    SetFatalErrorHandler(nullptr);
+    EXPECT_EQ(testfiles::FatalMessage([this] { LoadSkin("rls"); }), "LoadInterfaceSkin: skin is not a ray");
     EXPECT_EQ(InterfaceSkin.count, 0);
 }
