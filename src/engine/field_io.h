@@ -1,0 +1,101 @@
+// Field visitors for every record the game saves: a record lists its fields once, in a
+// `template <class Io> void Fields(Io& io, Record& r)`, and the same list is run by FieldWriter
+// (to a file or a memory buffer) and FieldReader (over bytes already in memory), so the two
+// directions cannot drift apart. Little-endian, explicit widths, no struct is written as bytes.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+class FieldWriter {
+public:
+    static constexpr bool kReading = false;
+
+    // Appends to a memory buffer (a snapshot) ...
+    explicit FieldWriter(std::vector<uint8_t>* buffer) : buffer_(buffer) {}
+    // ... or writes to an open file; every write is checked.
+    explicit FieldWriter(FILE* file) : file_(file) {}
+
+    void Field(uint8_t& v) { Put(v, 1); }
+    void Field(int8_t& v) { Put(static_cast<uint8_t>(v), 1); }
+    void Field(uint16_t& v) { Put(v, 2); }
+    void Field(int16_t& v) { Put(static_cast<uint16_t>(v), 2); }
+    void Field(uint32_t& v) { Put(v, 4); }
+    void Field(int32_t& v) { Put(static_cast<uint32_t>(v), 4); }
+    void Field(char& v) { Put(static_cast<uint8_t>(v), 1); }
+    // A value kept in a wider (or narrower) variable, stored as Stored.
+    template <class Stored, class T>
+    void As(T& v) {
+        static_assert(std::is_integral_v<Stored> && sizeof(Stored) <= 4);
+        Put(static_cast<uint32_t>(static_cast<Stored>(v)), sizeof(Stored));
+    }
+    void Raw(void* data, size_t n) { Bytes(data, n); }
+    // Readers refuse a value that fails the check; a writer has nothing to check.
+    bool Check(bool) { return !failed_; }
+
+    void Bytes(const void* data, size_t n);
+    bool Failed() const { return failed_; }
+    void Fail() { failed_ = true; }
+    size_t Written() const { return written_; }
+
+private:
+    void Put(uint32_t v, size_t width);
+
+    std::vector<uint8_t>* buffer_ = nullptr;
+    FILE* file_ = nullptr;
+    size_t written_ = 0;
+    bool failed_ = false;
+};
+
+class FieldReader {
+public:
+    static constexpr bool kReading = true;
+
+    // Reads the bytes given; does not copy them, so they must outlive the reader.
+    FieldReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    explicit FieldReader(const std::vector<uint8_t>& bytes) : FieldReader(bytes.data(), bytes.size()) {}
+
+    void Field(uint8_t& v) { v = static_cast<uint8_t>(Get(1)); }
+    void Field(int8_t& v) { v = static_cast<int8_t>(Get(1)); }
+    void Field(uint16_t& v) { v = static_cast<uint16_t>(Get(2)); }
+    void Field(int16_t& v) { v = static_cast<int16_t>(Get(2)); }
+    void Field(uint32_t& v) { v = Get(4); }
+    void Field(int32_t& v) { v = static_cast<int32_t>(Get(4)); }
+    void Field(char& v) { v = static_cast<char>(Get(1)); }
+    template <class Stored, class T>
+    void As(T& v) {
+        static_assert(std::is_integral_v<Stored> && sizeof(Stored) <= 4);
+        v = static_cast<T>(static_cast<Stored>(Get(sizeof(Stored))));
+    }
+    void Raw(void* data, size_t n) { Bytes(data, n); }
+    // Refuses the record when a value read is out of range.
+    bool Check(bool ok) {
+        if (!ok) failed_ = true;
+        return !failed_;
+    }
+
+    // Copies n bytes; past the end fills with zeros and fails.
+    bool Bytes(void* data, size_t n);
+    bool Skip(size_t n);
+    // True when n more bytes are there: test a count before trusting it.
+    bool Has(uint64_t n) const { return !failed_ && n <= Remaining(); }
+    uint64_t Remaining() const { return size_ - pos_; }
+    size_t Position() const { return pos_; }
+    const uint8_t* Current() const { return data_ + pos_; }
+    bool Failed() const { return failed_; }
+    void Fail() { failed_ = true; }
+
+private:
+    uint32_t Get(size_t width);
+
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+    bool failed_ = false;
+};
+
+// Reads a whole file into memory; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes);
