@@ -11,6 +11,7 @@
 #include "engine/music.h"
 #include "engine/random.h"
 #include "engine/text_box.h"
+#include "engine/virtual_keys.h"
 #include "screens/console_page.h"
 #include "screens/main_view_page.h"
 #include "shell/calendar.h"
@@ -28,8 +29,6 @@
 
 namespace {
 
-constexpr uint32_t KeyShift = 16;
-constexpr uint32_t KeyEscape = 27;
 
 ScreenCanvas gScreenCanvas;
 ClipView gScreenView;
