@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+class FieldReader;
+class FieldWriter;
 class FileReader;
 class FileWriter;
 class SpaceObject;
@@ -12,3 +14,13 @@ class SpaceObject;
 void SaveObjectRef(FileWriter& file, const SpaceObject* object);
 // Reads u32 and returns the object listed there; none for 0, an index past the list or a failed read.
 SpaceObject* LoadObjectRef(FileReader& file);
+
+// The same over the field visitors of saved records.
+void SaveObjectRef(FieldWriter& io, const SpaceObject* object);
+SpaceObject* LoadObjectRef(FieldReader& io);
+// One object-reference field of a record, in either direction.
+template <class Io>
+void ObjectRefField(Io& io, SpaceObject*& object) {
+    if constexpr (Io::kReading) object = LoadObjectRef(io);
+    else SaveObjectRef(io, object);
+}
