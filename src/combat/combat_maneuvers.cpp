@@ -1,21 +1,196 @@
 #include "combat/combat_maneuvers.h"
 
+#include <cstring>
+#include <string>
+
+#include "engine/binary_io.h"
 #include "engine/clip_view.h"
+#include "engine/engine_config.h"
+#include "engine/field_io.h"
+#include "engine/ga_archive.h"
+#include "engine/messages.h"
 #include "engine/pixel_format.h"
 #include "engine/rl_sprite.h"
+
+namespace {
+struct RayDeleter {
+    void operator()(RlsRay* ray) const { FreeRlsRay(ray); }
+};
+using OwnedRay = std::unique_ptr<RlsRay, RayDeleter>;
+}  // namespace
 
 const RlsRay* ManeuverArrows = nullptr;
 const RlsRay* ManeuverFaintArrows = nullptr;
 const RlsRay* ManeuverStartMark = nullptr;
 
 namespace {
+std::vector<std::unique_ptr<CombatManeuver>> gManeuvers;
+std::vector<std::unique_ptr<ManeuverCriterion>> gCriteria;
+std::vector<uint8_t> gWeightedCriteria;
+int32_t gCriteriaManeuverCount = 0;  // M, fixed by the first criterion
+std::vector<uint32_t> gChoiceWeights;  // M + 2
+bool gArrowsLoaded = false;
+OwnedRay gArrows, gFaintArrows, gStartMark;
+
 constexpr int32_t StepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int32_t StepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+constexpr const char* CriterionNames[9] = {"NUSF", "FUSF", "NUSR", "FUSR", "BLIN", "BLIN", "BLIN", "BLIN", "AWAY"};
 
 void DrawFrame(uint16_t* buffer, const RlsRay* ray, int32_t frame, int32_t x, int32_t y) {
     if (ray) DrawSprite(buffer, x, y, RlsRayFrame(ray, frame), 0);
 }
+
+// A ray of the data archive, or none when the archive lacks it or holds it as another type.
+OwnedRay LoadArrowRay(const char* name, const std::vector<GaEntry>& directory, FILE* archive) {
+    for (size_t i = 0; i < directory.size(); ++i) {
+        const GaEntry& e = directory[i];
+        if (strnlen(e.name, sizeof e.name) != std::strlen(name) || std::strncmp(e.name, name, sizeof e.name) != 0)
+            continue;
+        if (strnlen(e.type, sizeof e.type) != 2 || std::strncmp(e.type, "sh", 2) != 0 || e.itemCount != 1)
+            return nullptr;
+        void* item = nullptr;
+        LoadArchiveEntry(static_cast<int32_t>(i), &item, 1, directory.data(), static_cast<int32_t>(directory.size()),
+                         ScreenWidth, archive, nullptr);
+        return OwnedRay(static_cast<RlsRay*>(item));
+    }
+    return nullptr;
+}
+
+// The loaders run while start-up holds the archive open at their own entry, so the arrows are
+// read through a second handle.
+void LoadArrows() {
+    gArrowsLoaded = true;
+    if (ArchivePath.empty()) return;
+    FILE* const archive = OpenArchive(ArchivePath);
+    if (!archive) return;
+    std::vector<GaEntry> directory;
+    LoadGAheader(archive, &directory);
+    gArrows = LoadArrowRay("ptr", directory, archive);
+    gFaintArrows = LoadArrowRay("fptr", directory, archive);
+    gStartMark = LoadArrowRay("sptr", directory, archive);
+    CloseArchive(archive);
+    ManeuverArrows = gArrows.get();
+    ManeuverFaintArrows = gFaintArrows.get();
+    ManeuverStartMark = gStartMark.get();
+}
+
+// The next n bytes of the file, or a stop with the loader's message when they are not there.
+std::vector<uint8_t> ReadBody(FileReader& reader, uint64_t n, const char* loader) {
+    if (!reader.Has(n)) FatalError("%s: Unable to read file", loader);
+    std::vector<uint8_t> body(static_cast<size_t>(n));
+    if (!reader.Bytes(body.data(), body.size())) FatalError("%s: Unable to read file", loader);
+    return body;
+}
 }  // namespace
+
+CombatManeuver* CombatManeuverInit(std::unique_ptr<CombatManeuver> record, const int16_t facings[4],
+                                   const int16_t directions[4], const int16_t lengths[4], uint8_t reserved) {
+    if (!gArrowsLoaded) LoadArrows();
+    for (int k = 0; k < 4; ++k) {
+        record->facings[k] = facings[k];
+        record->directions[k] = directions[k];
+        record->lengths[k] = lengths[k];
+        record->packedLegs[k] = static_cast<uint8_t>((facings[k] & 7) * 16 + (directions[k] & 7));
+    }
+    record->reserved = reserved;
+    gManeuvers.push_back(std::move(record));
+    return gManeuvers.back().get();
+}
+
+void ReadCombatManeuvers(FILE* file) {
+    static const char* const Loader = "ReadCombatManeuvers";
+    FileReader reader(file);
+    const uint32_t count = reader.U32();
+    if (reader.Failed()) FatalError("%s: Unable to read file", Loader);
+    if (count < MinCombatManeuvers) FatalError("%s: %u maneuvers, at least %u needed", Loader, count, MinCombatManeuvers);
+    // Every record is checked before the first is kept: a refused table adds nothing.
+    const std::vector<uint8_t> body = ReadBody(reader, uint64_t{count} * CombatManeuverBytes, Loader);
+    FieldReader fields(body);
+    std::vector<CombatManeuver> records(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        Fields(fields, records[i]);
+        if (fields.Failed()) FatalError("%s: Bad leg in maneuver %u", Loader, i);
+    }
+    for (const CombatManeuver& r : records)
+        CombatManeuverInit(std::make_unique<CombatManeuver>(), r.facings, r.directions, r.lengths, r.reserved);
+}
+
+void ReadManeuverCriterionWeights(FILE* file) {
+    static const char* const Loader = "ReadManeuverCriterionWeights";
+    FileReader reader(file);
+    const uint32_t records = reader.U32();
+    const uint32_t maneuvers = reader.U32();
+    if (reader.Failed()) FatalError("%s: Unable to read file", Loader);
+    if (maneuvers != static_cast<uint32_t>(CriteriaManeuverCount())) FatalError("Number of Maneuvers differs on Load");
+    const uint64_t tableBytes = uint64_t{maneuvers} + 2;
+    const uint64_t recordBytes = SituationNameBytes + ManeuverTableCount * tableBytes;
+    const std::vector<uint8_t> body = ReadBody(reader, uint64_t{records} * recordBytes, Loader);
+    for (uint32_t r = 0; r < records; ++r) {
+        const uint8_t* const record = body.data() + r * recordBytes;
+        if (!std::memchr(record, 0, SituationNameBytes)) FatalError("%s: Bad name in record %u", Loader, r);
+    }
+    for (uint32_t r = 0; r < records; ++r) {
+        const uint8_t* const record = body.data() + r * recordBytes;
+        const char* const name = reinterpret_cast<const char*>(record);
+        std::vector<uint8_t> tables[ManeuverTableCount];
+        for (int32_t k = 0; k < ManeuverTableCount; ++k) {
+            const uint8_t* const table = record + SituationNameBytes + k * tableBytes;
+            tables[k].resize(static_cast<size_t>(tableBytes));
+            // Stored as the cube root of the weight: 0..6 become 0, 1, 8, 27, 64, 125, 216.
+            for (size_t i = 0; i < tables[k].size(); ++i)
+                tables[k][i] = static_cast<uint8_t>(uint32_t{table[i]} * table[i] * table[i]);
+        }
+        for (size_t c = 0; c < gCriteria.size(); ++c) {
+            ManeuverCriterion& criterion = *gCriteria[c];
+            if (std::strcmp(criterion.name, name) != 0) continue;
+            gWeightedCriteria.push_back(static_cast<uint8_t>(c));
+            for (int32_t k = 0; k < ManeuverTableCount; ++k) criterion.tables[k] = tables[k];
+        }
+    }
+}
+
+int32_t CountCombatManeuvers() { return static_cast<int32_t>(gManeuvers.size()); }
+
+const CombatManeuver* GetCombatManeuver(int32_t i) {
+    return i >= 0 && i < CountCombatManeuvers() ? gManeuvers[static_cast<size_t>(i)].get() : nullptr;
+}
+
+void InitManeuverCriterion(std::unique_ptr<ManeuverCriterion> criterion, const char* name) {
+    if (gCriteria.empty()) {
+        gCriteriaManeuverCount = CountCombatManeuvers();
+        gChoiceWeights.assign(static_cast<size_t>(gCriteriaManeuverCount) + 2, 0);
+    }
+    std::strncpy(criterion->name, name, sizeof criterion->name - 1);
+    criterion->multiplier = 0;
+    gCriteria.push_back(std::move(criterion));
+}
+
+void CreateManeuverCriteria() {
+    for (const char* name : CriterionNames) InitManeuverCriterion(std::make_unique<ManeuverCriterion>(), name);
+}
+
+int32_t CountManeuverCriteria() { return static_cast<int32_t>(gCriteria.size()); }
+
+const ManeuverCriterion* GetManeuverCriterion(int32_t i) {
+    return i >= 0 && i < CountManeuverCriteria() ? gCriteria[static_cast<size_t>(i)].get() : nullptr;
+}
+
+const std::vector<uint8_t>& WeightedCriteria() { return gWeightedCriteria; }
+
+int32_t CriteriaManeuverCount() { return gCriteria.empty() ? CountCombatManeuvers() : gCriteriaManeuverCount; }
+
+void ReleaseCombatManeuvers() {
+    gManeuvers.clear();
+    gCriteria.clear();
+    gWeightedCriteria.clear();
+    gChoiceWeights.clear();
+    gCriteriaManeuverCount = 0;
+    ManeuverArrows = ManeuverFaintArrows = ManeuverStartMark = nullptr;
+    gArrows.reset();
+    gFaintArrows.reset();
+    gStartMark.reset();
+    gArrowsLoaded = false;
+}
 
 void DrawCombatManeuverIcon(const CombatManeuver* maneuver, uint16_t* buffer, const Rect* rect, uint16_t colour) {
     if (!maneuver) return;

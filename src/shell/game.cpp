@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/combat_maneuvers.h"
 #include "engine/engine_config.h"
 #include "engine/fonts.h"
 #include "engine/ga_archive.h"
@@ -114,6 +115,8 @@ void GameCreate() {
 
 void GameLoadResources() {
     BuildTrigTables();
+    RegisterGaLoaderHook("man", ReadCombatManeuvers);
+    RegisterGaLoaderHook("sit", ReadManeuverCriterionWeights);
     FILE* const archive = OpenArchive(ArchivePath);
     if (!archive) FatalError("Unable to find game data file");
     std::vector<GaEntry> directory;
@@ -124,6 +127,8 @@ void GameLoadResources() {
     LoadTableItem("dialog", directory, archive);
     LoadArchiveItemAs<RLSprite>("tip", &TipSprite, 1, directory.data(), static_cast<int32_t>(directory.size()),
                                 ScreenWidth, archive);
+    // The criteria take the maneuver count now; "situ" then fills their tables.
+    CreateManeuverCriteria();
     LoadTableItem("situ", directory, archive);
     LoadTableItem("techs", directory, archive);
     CloseArchive(archive);

@@ -89,6 +89,14 @@ std::vector<Expected> DemoItems()
     };
     items.insert(items.end(), pictures.begin(), pictures.end());
     for (const char* s : SoundNames) items.push_back({s, "wav", 1, {}});
+    // Combat: the effect families and the two tables have their own test (combat_archive_test).
+    const std::vector<Expected> combat = {
+        {"ptr", "sh", 8, {{5, 5}}, Hot::Centre}, {"fptr", "sh", 8, {{5, 5}}, Hot::Centre},
+        {"sptr", "sh", 1, {{5, 5}}, Hot::Centre}, {"manu", "man", 1, {}}, {"situ", "sit", 1, {}},
+    };
+    items.insert(items.end(), combat.begin(), combat.end());
+    for (const char* s : {"bang", "hot", "shield", "armor", "bolts", "light", "smoke", "apod", "ringxpl"})
+        items.push_back({s, "shp", 1, {}});
     return items;
 }
 
@@ -200,13 +208,17 @@ void CheckArchive(const std::string& path, const std::vector<Expected>& table)
         const GaEntry& entry = archive.dir[index];
         EXPECT_EQ(Field(entry.type, 4), e.type);
         EXPECT_EQ(entry.itemCount, 1u);
+        const std::string type = e.type;
+        // The game's own tables load only through the loaders start-up registers.
+        if (type == "man" || type == "sit") continue;
         std::vector<void*> items(entry.itemCount, nullptr);
         GaItemSize size;
         ASSERT_EQ(LoadArchiveEntry(index, items.data(), static_cast<int32_t>(items.size()), archive.dir.data(),
                                    static_cast<int32_t>(archive.dir.size()), ScreenWidth, archive.file, &size), 1);
         ASSERT_NE(items[0], nullptr);
-        const std::string type = e.type;
-        if (type == "vft") {
+        if (type == "shp") {
+            FreeRlsFamily(static_cast<RlsFamily*>(items[0]));
+        } else if (type == "vft") {
             const Vfont* font = static_cast<Vfont*>(items[0]);
             EXPECT_EQ(font->glyphWidth, e.sizes[0].w);
             EXPECT_EQ(font->glyphHeight, e.sizes[0].h);
@@ -352,7 +364,7 @@ TEST_F(Archives, FontsHoldEveryGlyphAndOutlinesRingThem)
     }
 }
 
-TEST_F(Archives, SoundsAreAudibleAndTheAmbientLoopHasNoSeam)
+TEST_F(Archives, SoundsAreAudibleAndTheLoopsHaveNoSeam)
 {
     Archive archive(Tree + "demo.ga");
     ASSERT_NE(archive.file, nullptr);
@@ -369,7 +381,8 @@ TEST_F(Archives, SoundsAreAudibleAndTheAmbientLoopHasNoSeam)
         for (int v : pcm) peak = std::max(peak, std::abs(v));
         EXPECT_GT(peak, 32767 / 4) << "audible";
         EXPECT_LT(peak, 32767) << "not clipped";
-        if (std::string(name) == "ambient") {
+        const std::set<std::string> looped = {"ambient", "electro", "lbeam", "cbeam", "dgun", "pgun", "pcannon"};
+        if (looped.count(name)) {
             // Played looped, the last sample runs into the first like any two neighbours do.
             long steps = 0;
             int largest = 0;
@@ -380,7 +393,7 @@ TEST_F(Archives, SoundsAreAudibleAndTheAmbientLoopHasNoSeam)
             const int seam = std::abs(pcm.front() - pcm.back());
             EXPECT_LE(seam, largest);
             EXPECT_LE(seam, 4 * steps / static_cast<long>(pcm.size()) + 64);
-            EXPECT_GE(pcm.size(), 22050u * 4) << "a loop of several seconds";
+            if (std::string(name) == "ambient") EXPECT_GE(pcm.size(), 22050u * 4) << "a loop of several seconds";
         } else {
             // One-shot effects fade out instead of stopping with a click.
             EXPECT_LT(std::abs(pcm.back()), 32767 / 50);

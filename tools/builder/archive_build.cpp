@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "builder/fonts.h"
+#include "builder/maneuver_tables.h"
 #include "builder/pictures.h"
 #include "builder/png.h"
 #include "builder/synth.h"
@@ -129,6 +130,12 @@ public:
         } else if (l.source.rfind("lines:", 0) == 0) {
             if (t != "txt") throw std::runtime_error(l.where + ": line lists are \"txt\" items");
             ga.AddEntry(l.group, l.name, t, {writers::WriteArchiveStrings(ReadLines(dataDir_ + "/" + l.source.substr(6)))});
+        } else if (l.source.rfind("maneuvers:", 0) == 0 || l.source.rfind("situations:", 0) == 0) {
+            // The combat tables: the maneuvers' legs, and the weights derived from them.
+            const bool legs = l.source[0] == 'm';
+            if (t != (legs ? "man" : "sit")) throw std::runtime_error(l.where + ": combat tables are \"man\" and \"sit\" items");
+            const std::string path = dataDir_ + "/" + l.source.substr(l.source.find(':') + 1);
+            ga.AddRaw(l.group, l.name, t, legs ? BuildManeuverTable(path) : BuildSituationTable(path));
         } else if (l.source.rfind("file:", 0) == 0) {
             // Raw bodies: the game's own tables ("man", "sit", "tec", "dia") are read as they stand.
             ga.AddRaw(l.group, l.name, t, ReadFile(dataDir_ + "/" + l.source.substr(5)));
@@ -165,12 +172,17 @@ private:
             for (const Frame& f : frames) sprites.push_back(sprite(f));
             ga.AddEntry(l.group, l.name, t, {writers::WriteRlsRay(sprites)});
         } else if (t == "shp") {
-            // A family of one single-frame ray per slot.
+            // A family of one ray per set, in set order; frames without a set get one each.
             std::vector<uint8_t> slots;
             std::vector<std::vector<uint8_t>> rays;
-            for (size_t i = 0; i < frames.size(); ++i) {
-                slots.push_back(static_cast<uint8_t>(i));
-                rays.push_back(writers::WriteRlsRay({sprite(frames[i])}));
+            for (size_t i = 0; i < frames.size();) {
+                std::vector<std::vector<uint8_t>> ray = {sprite(frames[i])};
+                size_t next = i + 1;
+                while (frames[i].set >= 0 && next < frames.size() && frames[next].set == frames[i].set)
+                    ray.push_back(sprite(frames[next++]));
+                slots.push_back(static_cast<uint8_t>(slots.size()));
+                rays.push_back(writers::WriteRlsRay(ray));
+                i = next;
             }
             ga.AddEntry(l.group, l.name, t, {writers::WriteRlsFamily(slots, rays, {})});
         } else if (t == "rlm") {

@@ -1,5 +1,6 @@
 #include "builder/pictures.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace builder {
@@ -48,8 +49,11 @@ int TextWidth(const GlyphTable& font, const std::string& text, int scale)
 
 std::vector<std::string> PictureNames()
 {
-    return {"splash", "title", "bgtile", "bridge", "skin", "btnnorm", "btnact", "pause", "speed",
-            "ack", "ackcntr", "bmask", "btntop", "hook", "ctrl", "chair", "tip"};
+    std::vector<std::string> names = {"splash", "title", "bgtile", "bridge", "skin", "btnnorm", "btnact", "pause", "speed",
+                                      "ack", "ackcntr", "bmask", "btntop", "hook", "ctrl", "chair", "tip"};
+    const std::vector<std::string> effects = EffectPictureNames();
+    names.insert(names.end(), effects.begin(), effects.end());
+    return names;
 }
 
 std::vector<Frame> PaintPicture(const PaintKit& kit, const std::string& name)
@@ -60,6 +64,8 @@ std::vector<Frame> PaintPicture(const PaintKit& kit, const std::string& name)
         return PaintConsolePicture(kit, name);
     if (name == "skin" || name == "btntop" || name == "hook" || name == "ctrl" || name == "chair" || name == "tip")
         return PaintFramePicture(kit, name);
+    const std::vector<std::string> effects = EffectPictureNames();
+    if (std::find(effects.begin(), effects.end(), name) != effects.end()) return PaintEffectPicture(kit, name);
     throw std::runtime_error("no picture called " + name);
 }
 

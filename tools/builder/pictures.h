@@ -14,6 +14,8 @@ namespace builder {
 struct Frame {
     Image image;
     int hotX = 0, hotY = 0;
+    // In a family ("shp"), the set the frame belongs to; -1 gives each frame a set of its own.
+    int set = -1;
 };
 
 // What the generators share: the data folder and the fonts for lettering.
@@ -47,5 +49,8 @@ int TextWidth(const GlyphTable& font, const std::string& text, int scale = 1);
 std::vector<Frame> PaintSpacePicture(const PaintKit& kit, const std::string& name);
 std::vector<Frame> PaintConsolePicture(const PaintKit& kit, const std::string& name);
 std::vector<Frame> PaintFramePicture(const PaintKit& kit, const std::string& name);
+// The combat effects and maneuver arrows (pictures_effects.cpp).
+std::vector<Frame> PaintEffectPicture(const PaintKit& kit, const std::string& name);
+std::vector<std::string> EffectPictureNames();
 
 }  // namespace builder
