@@ -21,6 +21,7 @@
 #include "shell/random_events.h"
 #include "shell/settings_file.h"
 #include "shell/tips.h"
+#include "technology/technology.h"
 #include "ui/skin.h"
 
 int32_t HumanPlayerId = 1;
@@ -125,6 +126,7 @@ void GameLoadResources() {
     LoadArchiveItemAs<RLSprite>("tip", &TipSprite, 1, directory.data(), static_cast<int32_t>(directory.size()),
                                 ScreenWidth, archive);
     LoadTableItem("situ", directory, archive);
+    RegisterTechnologyLoader();
     LoadTableItem("techs", directory, archive);
     CloseArchive(archive);
 

@@ -24,6 +24,7 @@
 #include "engine/tga_image.h"
 #include "engine/vfont.h"
 #include "support/headless.h"
+#include "technology/technology.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ std::vector<Expected> DemoItems()
     };
     items.insert(items.end(), pictures.begin(), pictures.end());
     for (const char* s : SoundNames) items.push_back({s, "wav", 1, {}});
+    items.push_back({"techs", "tec", 1, {}});
     return items;
 }
 
@@ -176,6 +178,7 @@ void ExpectSeamless(const uint16_t* p, int w, int h)
 // Loads every entry of an archive through LoadArchiveEntry and checks it against the table.
 void CheckArchive(const std::string& path, const std::vector<Expected>& table)
 {
+    RegisterTechnologyLoader();
     Archive archive(path);
     ASSERT_NE(archive.file, nullptr) << path;
     std::set<std::string> expectedNames, foundNames;
@@ -204,6 +207,11 @@ void CheckArchive(const std::string& path, const std::vector<Expected>& table)
         GaItemSize size;
         ASSERT_EQ(LoadArchiveEntry(index, items.data(), static_cast<int32_t>(items.size()), archive.dir.data(),
                                    static_cast<int32_t>(archive.dir.size()), ScreenWidth, archive.file, &size), 1);
+        // The game's own tables go to their loaders' registries, not to the slots.
+        if (std::string(e.type) == "tec") {
+            EXPECT_GT(GetTechnologyCount(), 0);
+            continue;
+        }
         ASSERT_NE(items[0], nullptr);
         const std::string type = e.type;
         if (type == "vft") {
