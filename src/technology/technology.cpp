@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/field_io.h"
@@ -47,26 +48,33 @@ int32_t ParseDecimal(const char* text) {
     return Saturate(negative ? -v : v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
 
-// Depth-first over makes-obsolete entries that name technologies: true when one leads back to a
-// technology still on the path.
-bool ObsoleteCycleFrom(const Technology* t, std::unordered_set<const Technology*>* onPath,
-                       std::unordered_set<const Technology*>* done) {
-    if (done->count(t)) return false;
-    if (!onPath->insert(t).second) return true;
-    for (const std::string& e : t->makesObsolete) {
-        const Technology* next = FindTechnology(e.c_str());
-        if (next && ObsoleteCycleFrom(next, onPath, done)) return true;
-    }
-    onPath->erase(t);
-    done->insert(t);
-    return false;
-}
-
+// Depth-first over the makes-obsolete entries that name technologies, with an explicit stack so
+// that a long chain in a damaged table cannot exhaust the call stack.
 void RefuseObsoleteCycles() {
-    std::unordered_set<const Technology*> onPath, done;
-    for (const auto& t : gTechnologies)
-        if (ObsoleteCycleFrom(t.get(), &onPath, &done))
-            FatalError("LoadTechnologies: makes-obsolete cycle through %s", t->code);
+    enum : uint8_t { Unseen, OnPath, Done };
+    std::unordered_map<const Technology*, uint8_t> state;
+    struct Frame {
+        const Technology* t;
+        size_t next;
+    };
+    for (const auto& root : gTechnologies) {
+        if (state[root.get()] != Unseen) continue;
+        std::vector<Frame> path = {{root.get(), 0}};
+        state[root.get()] = OnPath;
+        while (!path.empty()) {
+            Frame& top = path.back();
+            if (top.next == top.t->makesObsolete.size()) {
+                state[top.t] = Done;
+                path.pop_back();
+                continue;
+            }
+            const Technology* e = FindTechnology(top.t->makesObsolete[top.next++].c_str());
+            if (!e || state[e] == Done) continue;
+            if (state[e] == OnPath) FatalError("LoadTechnologies: makes-obsolete cycle through %s", e->code);
+            state[e] = OnPath;
+            path.push_back({e, 0});
+        }
+    }
 }
 
 }  // namespace

@@ -166,6 +166,26 @@ TEST_F(Technologies, DamagedTablesAreRefusedWithTheLoadersMessage) {
     EXPECT_EQ(LoadMessage(Table({edge})), "");
 }
 
+TEST_F(Technologies, ALongObsoleteChainIsWalkedWithoutDeepCalls) {
+    // Each record obsoletes the next; the last closes the loop back to the first.
+    constexpr int Chain = 10000;
+    auto code = [](int i) {
+        const char* const digits = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        i %= Chain;
+        return std::string{'c', digits[i / 3844], digits[i / 62 % 62], digits[i % 62]};
+    };
+    std::vector<Row> rows(Chain);
+    for (int i = 0; i < Chain; ++i) {
+        rows[i].code = code(i);
+        rows[i].obsolete = code(i + 1);
+    }
+    EXPECT_EQ(LoadMessage(Table(rows)), "LoadTechnologies: makes-obsolete cycle through c000");
+    ClearTechnologies();
+    rows.back().obsolete = "";
+    EXPECT_EQ(LoadMessage(Table(rows)), "");
+    EXPECT_EQ(TechChainContains(code(Chain - 1).c_str(), code(0).c_str()), 1);
+}
+
 TEST_F(Technologies, CodeListsSplitOnRunsOfBlanks) {
     EXPECT_TRUE(SplitCodeList(nullptr).empty());
     EXPECT_TRUE(SplitCodeList("   ").empty());
