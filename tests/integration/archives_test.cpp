@@ -24,7 +24,6 @@
 #include "engine/tga_image.h"
 #include "engine/vfont.h"
 #include "support/headless.h"
-#include "technology/technology.h"
 
 namespace {
 
@@ -90,6 +89,7 @@ std::vector<Expected> DemoItems()
     };
     items.insert(items.end(), pictures.begin(), pictures.end());
     for (const char* s : SoundNames) items.push_back({s, "wav", 1, {}});
+    // The research tree has its own tests (tests/technology), through the loader start-up registers.
     items.push_back({"techs", "tec", 1, {}});
     return items;
 }
@@ -178,7 +178,6 @@ void ExpectSeamless(const uint16_t* p, int w, int h)
 // Loads every entry of an archive through LoadArchiveEntry and checks it against the table.
 void CheckArchive(const std::string& path, const std::vector<Expected>& table)
 {
-    RegisterTechnologyLoader();
     Archive archive(path);
     ASSERT_NE(archive.file, nullptr) << path;
     std::set<std::string> expectedNames, foundNames;
@@ -203,17 +202,14 @@ void CheckArchive(const std::string& path, const std::vector<Expected>& table)
         const GaEntry& entry = archive.dir[index];
         EXPECT_EQ(Field(entry.type, 4), e.type);
         EXPECT_EQ(entry.itemCount, 1u);
+        const std::string type = e.type;
+        // The game's own tables load only through the loaders start-up registers.
+        if (type == "tec") continue;
         std::vector<void*> items(entry.itemCount, nullptr);
         GaItemSize size;
         ASSERT_EQ(LoadArchiveEntry(index, items.data(), static_cast<int32_t>(items.size()), archive.dir.data(),
                                    static_cast<int32_t>(archive.dir.size()), ScreenWidth, archive.file, &size), 1);
-        // The game's own tables go to their loaders' registries, not to the slots.
-        if (std::string(e.type) == "tec") {
-            EXPECT_GT(GetTechnologyCount(), 0);
-            continue;
-        }
         ASSERT_NE(items[0], nullptr);
-        const std::string type = e.type;
         if (type == "vft") {
             const Vfont* font = static_cast<Vfont*>(items[0]);
             EXPECT_EQ(font->glyphWidth, e.sizes[0].w);
