@@ -22,6 +22,7 @@
 #include "shell/random_events.h"
 #include "shell/settings_file.h"
 #include "shell/tips.h"
+#include "technology/technology.h"
 #include "ui/skin.h"
 
 int32_t HumanPlayerId = 1;
@@ -130,6 +131,7 @@ void GameLoadResources() {
     // The criteria take the maneuver count now; "situ" then fills their tables.
     CreateManeuverCriteria();
     LoadTableItem("situ", directory, archive);
+    RegisterTechnologyLoader();
     LoadTableItem("techs", directory, archive);
     CloseArchive(archive);
 

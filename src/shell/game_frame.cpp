@@ -22,6 +22,7 @@
 #include "shell/new_game_setup.h"
 #include "shell/sound_table.h"
 #include "shell/tips.h"
+#include "technology/type_catalogue.h"
 #include "ui/button.h"
 #include "ui/button_looks.h"
 #include "ui/page_manager.h"
@@ -42,6 +43,7 @@ void BuildFirstFrame() {
     MusicOpenDevice();
     SetMusicChannelCallback(GameMusicChannelCallback);
     NewGameSetupInit();
+    BuildTypeCatalogue();
     CreateButtonLooks();
     // The screens' aspect: ellipses 65/128 as high as wide.
     // The pages that exist so far, in the order of the game's page table.

@@ -97,6 +97,8 @@ std::vector<Expected> DemoItems()
     items.insert(items.end(), combat.begin(), combat.end());
     for (const char* s : {"bang", "hot", "shield", "armor", "bolts", "light", "smoke", "apod", "ringxpl"})
         items.push_back({s, "shp", 1, {}});
+    // The research tree has its own tests (tests/technology), through the loader start-up registers.
+    items.push_back({"techs", "tec", 1, {}});
     return items;
 }
 
@@ -210,7 +212,7 @@ void CheckArchive(const std::string& path, const std::vector<Expected>& table)
         EXPECT_EQ(entry.itemCount, 1u);
         const std::string type = e.type;
         // The game's own tables load only through the loaders start-up registers.
-        if (type == "man" || type == "sit") continue;
+        if (type == "man" || type == "sit" || type == "tec") continue;
         std::vector<void*> items(entry.itemCount, nullptr);
         GaItemSize size;
         ASSERT_EQ(LoadArchiveEntry(index, items.data(), static_cast<int32_t>(items.size()), archive.dir.data(),

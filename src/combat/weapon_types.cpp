@@ -1,0 +1,486 @@
+// The weapon types in catalogue order with their table values: rams and pods, ordnance, bolts,
+// beams, waves, guns and flak, fighter bays, death rays, and the two doomsday weapons.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "combat/weapon_type.h"
+#include "engine/pixel_format.h"
+
+namespace {
+
+std::vector<std::unique_ptr<WeaponType>> gWeaponTypes;
+
+void Make(const char* code, const WeaponConstants& k, std::vector<uint16_t> palette = {}) {
+    gWeaponTypes.push_back(std::make_unique<WeaponType>(code, k, std::move(palette)));
+}
+
+struct ColourPair {
+    uint16_t a, b;
+};
+
+ColourPair Pair(int r1, int g1, int b1, int r2, int g2, int b2) {
+    return {ToDisplayPixel(Rgb565(r1, g1, b1)), ToDisplayPixel(Rgb565(r2, g2, b2))};
+}
+
+void MakeAssaultPod(const char* code, const char* name, int32_t size, int32_t interceptable) {
+    WeaponConstants k;
+    k.name = name;
+    k.className = "Assault";
+    k.size = size;
+    k.cost = 80;
+    k.sortKey = 101;
+    k.repairable = 0;
+    k.maxRange = 59;
+    k.roll = DamageRoll::Troops;
+    k.flags = 0x200;
+    k.shotDuration = 29;
+    k.impactStep = 9;
+    k.jitterAim = 0;
+    k.attackEffect = 4;
+    k.interceptable = interceptable;
+    k.targetRules = 0x1C;
+    k.targetKinds = 0x601;
+    k.soundCueSet = 31;
+    Make(code, k);
+}
+
+// Rockets, missiles, torpedoes and the defensive launchers share the launcher timing.
+WeaponConstants Launcher(const char* name, const char* className, int32_t size, int32_t capacity, int32_t range,
+                         int32_t arc, int32_t damage, int32_t spread, DamageRoll roll) {
+    WeaponConstants k;
+    k.name = name;
+    k.className = className;
+    k.size = size;
+    k.capacity = capacity;
+    k.maxRange = range;
+    k.fireArc = arc;
+    k.damage = damage;
+    k.damageSpread = spread;
+    k.roll = roll;
+    k.flags = 8;
+    k.shotDuration = 22;
+    k.impactStep = 10;
+    k.jitterAim = 0;
+    k.attackEffect = 6;
+    k.interceptable = 1;
+    return k;
+}
+
+WeaponConstants DefensiveLauncher(const char* name, const char* className, int32_t range, int32_t damage,
+                                  int32_t spread, DamageRoll roll) {
+    WeaponConstants k = Launcher(name, className, 1, 40, range, 360, damage, spread, roll);
+    k.hitChance = 100;
+    k.interceptable = 0;
+    k.interceptStrength = 40;
+    return k;
+}
+
+WeaponConstants Standoff(const char* name, const char* className, int32_t size, int32_t cost, int32_t capacity,
+                         int32_t damage, int32_t blastRadius) {
+    WeaponConstants k;
+    k.name = name;
+    k.className = className;
+    k.size = size;
+    k.cost = cost;
+    k.durability = 8000;
+    k.capacity = capacity;
+    k.maxRange = 1;
+    k.damage = damage;
+    k.roll = DamageRoll::Fixed;
+    k.flags = 8;
+    k.shotDuration = 20;
+    k.blastRadius = blastRadius;
+    k.interceptable = 1;
+    return k;
+}
+
+void MakeMissilesAndTorpedoes() {
+    const char* const missileCodes[] = {"NuMi", "N+Mi", "FuMi", "F+Mi", "AmMi", "A+Mi", "SiMi", "S+Mi"};
+    const char* const missileNames[] = {"Nuclear Missiles",     "Adv Nuclear Missiles",     "Fusion Missiles",
+                                        "Adv Fusion Missiles",  "Anti-matter Missiles",     "Adv Anti-matter Missiles",
+                                        "Singularity Missiles", "Adv Singularity Missiles"};
+    Make("DeMi", DefensiveLauncher("Defensive Missiles", "Missile", 40, 4, 4, DamageRoll::FieldSpread));
+    for (int32_t i = 0; i < 8; ++i) {
+        WeaponConstants k = Launcher(missileNames[i], "Missile", 2, 20, 70, 100, 14 + 7 * i, 2 + i, DamageRoll::Field);
+        k.sided = true;
+        k.minRange = 40;
+        k.attackEffect = 9;
+        k.hitChance = 90;
+        Make(missileCodes[i], k);
+    }
+    const char* const torpCodes[] = {"NuTo", "N+To", "FuTo", "F+To", "AmTo", "A+To", "SiTo", "S+To"};
+    const char* const torpNames[] = {"Nuclear Torpedoes",     "Adv Nuclear Torpedoes",     "Fusion Torpedoes",
+                                     "Adv Fusion Torpedoes",  "Anti-matter Torpedoes",     "Adv Anti-matter Torpedoes",
+                                     "Singularity Torpedoes", "Adv Singularity Torpedoes"};
+    Make("DeTo", DefensiveLauncher("Defensive Torpedoes", "Torp", 40, 3, 2, DamageRoll::FieldSpread));
+    for (int32_t i = 0; i < 8; ++i) {
+        // The table gives torpedoes no spread: every torpedo hits for its full damage.
+        WeaponConstants k = Launcher(torpNames[i], "Torp", 2, 25, 150, 25, 10 + 5 * i, 0, DamageRoll::FieldSpread);
+        k.sided = true;
+        k.minRange = 100;
+        k.shotDuration = 31;
+        k.impactStep = 15;
+        k.attackEffect = 3;
+        k.blastRadius = 80;
+        k.hitChance = 80;
+        Make(torpCodes[i], k);
+    }
+}
+
+void MakeStandoffsAndMines() {
+    WeaponConstants defensive = DefensiveLauncher("Defensive Standoffs", "Standoff", 44, 5, 0, DamageRoll::Fixed);
+    Make("DeSt", defensive);
+    const char* const codes[] = {"NuSt", "N+St", "FuSt", "F+St", "AmSt", "A+St", "SiSt", "S+St"};
+    const char* const names[] = {"Nuclear Standoffs",     "Adv Nuclear Standoffs",     "Fusion Standoffs",
+                                 "Adv Fusion Standoffs",  "Anti-matter Standoffs",     "Adv Anti-matter Standoffs",
+                                 "Singularity Standoffs", "Adv Singularity Standoffs"};
+    for (int32_t i = 0; i < 8; ++i) Make(codes[i], Standoff(names[i], "Standoff", 2, 60, 15, 20 + 10 * i, 30 + 2 * (i / 2)));
+    Make("Bomb", Standoff("Interstellar Standoff", "Bomb", 1, 200, 1, 300, 128));
+    const char* const mineCodes[] = {"NuMn", "FuMn", "AmMn", "SiMn"};
+    const char* const mineNames[] = {"Nuclear Mines", "Fusion Mines", "Anti-matter Mines", "Singularity Mines"};
+    for (int32_t i = 0; i < 4; ++i) {
+        WeaponConstants k = Standoff(mineNames[i], "Mine", 0, 100, 1, 30 * (i + 1), 35);
+        k.durability = 4000;
+        k.standalone = 1;
+        k.shotDuration = 8;
+        k.attackEffect = 6;
+        k.targetRules = 0x14;
+        k.targetKinds = 0x1FF5;
+        k.soundCueSet = 33;
+        Make(mineCodes[i], k);
+    }
+}
+
+struct BoltRow {
+    const char* code;
+    const char* name;
+    int32_t charge, damage, spread, range, capacity, shotTime;
+    uint32_t flags;
+    int32_t pointDefence;
+    uint32_t targetRules;
+    uint32_t cueSet;
+    uint16_t sprite;
+};
+
+constexpr BoltRow Bolts[] = {
+    {"DpBo", "Defensive Plasma Bolts", 4, 3, 1, 40, 50, 10, 64, 40, 0xC00, 11, 5},
+    {"HeBo", "Hellfire Bolt", 17, 14, 2, 65, 40, 14, 64, 0, 0x1000, 12, 0},
+    {"+eBo", "Adv Hellfire Bolt", 25, 21, 3, 65, 40, 14, 64, 0, 0x1000, 12, 0},
+    {"PlBo", "Plasma Bolt", 34, 28, 4, 65, 40, 14, 64, 0, 0x1000, 13, 3},
+    {"+lBo", "Adv Plasma Bolt", 42, 35, 6, 65, 40, 14, 64, 0, 0x1000, 13, 3},
+    {"PhBo", "Phasor Bolt", 50, 42, 8, 65, 0, 14, 32, 0, 0x1000, 14, 2},
+    {"+hBo", "Adv Phasor Bolt", 59, 49, 12, 65, 0, 14, 32, 0, 0x1000, 14, 2},
+    {"TaBo", "Tachyon Bolt", 67, 56, 16, 65, 0, 14, 32, 0, 0x1000, 15, 1},
+    {"+aBo", "Adv Tachyon Bolt", 76, 63, 24, 65, 0, 14, 32, 0, 0x1000, 15, 1},
+};
+
+void MakeBolt(const BoltRow& row) {
+    WeaponConstants k;
+    k.name = row.name;
+    k.className = "Bolt";
+    k.sided = true;
+    k.charge = row.charge;
+    k.damage = row.damage;
+    k.damageSpread = row.spread;
+    k.roll = DamageRoll::Field;
+    k.maxRange = row.range;
+    k.fireArc = row.code[0] == 'D' ? 360 : 100;
+    k.capacity = row.capacity;
+    k.shotDuration = row.shotTime;
+    k.impactStep = 1;
+    k.jitterAim = 0;
+    k.flags = row.flags;
+    k.interceptStrength = row.pointDefence;
+    k.targetRules = row.targetRules;
+    k.soundCueSet = row.cueSet;
+    k.computeRating = true;
+    Make(row.code, k, {row.sprite, 0, 0});
+}
+
+struct BeamRow {
+    const char* code;
+    const char* name;
+    int32_t charge, fixedDamage, spread, range, arc, shotTime, pointDefence, jitterAim;
+    uint32_t cueSet;
+    bool lightning;
+    uint16_t shade;
+};
+
+constexpr BeamRow Beams[] = {
+    {"DlBe", "Defensive Laser Beams", 2, 1, 0, 40, 360, 10, 40, 4, 16, false, 8},
+    {"LiBe", "Lightning Beam", 10, 0, 2, 120, 25, 20, 10, 4, 17, true, 7},
+    {"+iBe", "Adv Lightning Beam", 15, 0, 3, 120, 25, 20, 10, 0, 17, true, 7},
+    {"LaBe", "Laser Beam", 20, 0, 4, 120, 25, 20, 10, 4, 18, false, 8},
+    {"+aBe", "Adv Laser Beam", 25, 0, 5, 120, 25, 20, 10, 4, 18, false, 8},
+    {"PhBe", "Phasor Beam", 30, 0, 6, 120, 25, 20, 10, 4, 1, false, 7},
+    {"+hBe", "Adv Phasor Beam", 35, 0, 7, 120, 25, 20, 10, 4, 1, false, 7},
+    {"CoBe", "Conversion Beam", 40, 0, 8, 120, 25, 20, 10, 4, 19, false, 6},
+    {"+oBe", "Adv Conversion Beam", 45, 0, 9, 120, 25, 20, 10, 4, 19, false, 6},
+};
+
+void MakeBeam(const BeamRow& row, ColourPair colours) {
+    WeaponConstants k;
+    k.name = row.name;
+    k.className = "Beam";
+    k.sided = true;
+    k.charge = row.charge;
+    k.fixedDamage = row.fixedDamage;
+    k.damageSpread = row.spread;
+    k.roll = row.fixedDamage ? DamageRoll::Base : DamageRoll::Charged;
+    k.maxRange = row.range;
+    k.fireArc = row.arc;
+    k.shotDuration = row.shotTime;
+    k.impactStep = row.shotTime - 2;
+    k.jitterAim = row.jitterAim;
+    k.attackEffect = 0;
+    k.flags = 32;
+    k.interceptStrength = row.pointDefence;
+    k.targetRules = row.code[0] == 'D' ? 0xC00 : 0x5000;
+    k.soundCueSet = row.cueSet;
+    k.computeRating = true;
+    // The last entry is a working entry the beam drawing overwrites with the shot's hit flag.
+    std::vector<uint16_t> palette = {colours.a, colours.b};
+    if (!row.lightning) palette.push_back(1);
+    palette.push_back(row.shade);
+    palette.push_back(0);
+    Make(row.code, k, std::move(palette));
+}
+
+struct WaveRow {
+    const char* code;
+    const char* name;
+    int32_t charge, damage, range;
+    uint32_t flags;
+    int32_t pointDefence;
+    uint32_t targetRules, cueSet;
+    uint16_t ring;
+};
+
+constexpr WaveRow Waves[] = {
+    {"DeWa", "Defensive Wave", 3, 2, 40, 0x80, 40, 0xC00, 24, 10},
+    {"RaWa", "Radiation Wave", 8, 6, 55, 0x80, 20, 0x1000, 20, 0},
+    {"R+Wa", "Adv Radiation Wave", 12, 9, 55, 0x80, 20, 0x1000, 20, 0},
+    {"DiWa", "Disruptor Wave", 16, 12, 55, 0x80, 20, 0x1000, 21, 3},
+    {"D+Wa", "Adv Disruptor Wave", 20, 15, 55, 0x80, 20, 0x1000, 21, 3},
+    {"EdWa", "Energy Dissipation Wave", 24, 18, 55, 0x1080, 20, 0x1000, 22, 2},
+    {"E+Wa", "Adv Energy Dissipation Wave", 28, 21, 55, 0x1080, 20, 0x1000, 22, 2},
+    {"ReWa", "Repulsor Wave", 32, 24, 55, 0x1480, 20, 0x1000, 23, 1},
+    {"+eWa", "Adv Repulsor Wave", 36, 27, 55, 0x1480, 20, 0x1000, 23, 1},
+};
+
+void MakeWave(const WaveRow& row) {
+    WeaponConstants k;
+    k.name = row.name;
+    k.className = "Wave";
+    k.charge = row.charge;
+    k.damage = row.damage;
+    k.roll = DamageRoll::Field;
+    k.maxRange = row.range;
+    k.hitChance = 100;
+    k.flags = row.flags;
+    k.shotDuration = 16;
+    k.impactStep = 14;
+    k.jitterAim = 0;
+    k.blastRadius = 1;
+    k.interceptStrength = row.pointDefence;
+    k.targetRules = row.targetRules;
+    k.soundCueSet = row.cueSet;
+    k.computeRating = true;
+    Make(row.code, k, {row.ring});
+}
+
+struct GunRow {
+    const char* code;
+    const char* name;
+    int32_t charge, capacity, range, arc, spread;
+    DamageRoll roll;
+    int32_t damage;
+    uint32_t flags;
+    int32_t shotDuration, impactStep, jitterAim, attackEffect, pointDefence;
+    uint32_t targetRules, cueSet;
+};
+
+constexpr int32_t B = WeaponBase;
+constexpr GunRow Guns[] = {
+    {"DfGu", "Defensive Minigun", 2, 50, 40, 360, 0, DamageRoll::Fixed, 2, 16, 12, B, 0, 0, 40, 0xC00, 26},
+    {"PrSg", "Proton Shotgun", 12, 40, 90, 45, 4, DamageRoll::Base, 0, 16, 15, 1, B, 7, 15, 0x5000, 27},
+    {"+rSg", "Adv Proton Shotgun", 18, 40, 90, 45, 5, DamageRoll::Base, 0, 16, 15, 1, B, 7, 15, 0x5000, 27},
+    {"PaGu", "Particle Gun", 24, 0, 90, 45, 6, DamageRoll::Base, 0, 16, 20, 18, B, 0, 10, 0x5000, 28},
+    {"+aGu", "Adv Particle Gun", 30, 0, 90, 45, 7, DamageRoll::Base, 0, 16, 20, 18, B, 0, 10, 0x5000, 28},
+    {"PhCa", "Phasor Cannon", 36, 0, 90, 45, 8, DamageRoll::Base, 0, 32, 20, B, B, 0, 10, 0x5000, 29},
+    {"+hCa", "Adv Phasor Cannon", 42, 0, 90, 45, 9, DamageRoll::Base, 0, 32, 20, B, B, 0, 10, 0x5000, 29},
+    {"MaCa", "Mass Cannon", 70, 20, 100, 25, 10, DamageRoll::Field, 60, 16, 16, 1, B, 7, 0, 0x6014, 30},
+    {"M+Ca", "Adv Mass Cannon", 75, 20, 100, 25, 11, DamageRoll::Field, 66, 16, 16, 1, B, 7, 0, 0x6014, 30},
+    {"DfFi", "Defensive Fighter Flak", 3, 50, 40, 360, 1, DamageRoll::Base, 0, 8, 10, 1, 4, 6, 40, 0xC00, 27},
+};
+
+void MakeGun(const GunRow& row) {
+    WeaponConstants k;
+    k.name = row.name;
+    const bool defensive = row.code[0] == 'D';
+    k.className = row.code[1] == 'f' && row.code[2] == 'F' ? "Fighter" : "Gun";
+    k.sided = !defensive;
+    k.charge = row.charge;
+    k.capacity = row.capacity;
+    k.maxRange = row.range;
+    k.fireArc = row.arc;
+    k.damageSpread = row.spread;
+    k.roll = row.roll;
+    k.damage = row.damage;
+    k.flags = row.flags;
+    k.shotDuration = row.shotDuration;
+    k.impactStep = row.impactStep;
+    k.jitterAim = row.jitterAim;
+    k.attackEffect = row.attackEffect;
+    k.interceptStrength = row.pointDefence;
+    k.targetRules = row.targetRules;
+    k.soundCueSet = row.cueSet;
+    k.computeRating = true;
+    Make(row.code, k);
+}
+
+void MakeFighterBays() {
+    const char* const codes[] = {"NuFi", "N+Fi", "FuFi", "F+Fi", "AmFi", "A+Fi", "SiFi", "S+Fi"};
+    const char* const names[] = {"Nuclear Fighters",     "Adv Nuclear Fighters",     "Fusion Fighters",
+                                 "Adv Fusion Fighters",  "Anti-matter Fighters",     "Adv Anti-matter Fighters",
+                                 "Singularity Fighters", "Adv Singularity Fighters"};
+    for (int32_t i = 0; i < 8; ++i) {
+        WeaponConstants k;
+        k.name = names[i];
+        k.className = "Fighter";
+        k.size = 2;
+        k.mountable = 1;
+        k.cost = 100;
+        k.durability = 8000;
+        k.charge = (i + 2) * 20;
+        k.repairable = 0;
+        k.sortKey = 102;
+        k.capacity = 10;
+        k.maxRange = 2 * i + 60;
+        k.fireArc = 70;
+        k.roll = DamageRoll::Fixed;
+        k.flags = 8;
+        k.shotDuration = 21;
+        k.impactStep = 9;
+        k.jitterAim = 1;
+        k.attackEffect = 6;
+        k.interceptable = 1;
+        Make(codes[i], k);
+    }
+}
+
+struct RaysRow {
+    const char* code;
+    const char* name;
+    int32_t charge, damage, spread, range, shotTime, pointDefence;
+    uint32_t targetRules;
+};
+
+constexpr RaysRow Rays[] = {
+    {"DeRa", "Defensive Death Rays", 3, 2, 1, 40, 10, 40, 0xC00},
+    {"NuRa", "Atomic Death Rays", 10, 8, 2, 60, 20, 15, 0x1000},
+    {"N+Ra", "Adv Atomic Death Rays", 15, 12, 3, 60, 20, 15, 0x1000},
+    {"FuRa", "Fusion Death Rays", 20, 16, 4, 60, 20, 15, 0x1000},
+    {"F+Ra", "Adv Fusion Death Rays", 25, 20, 5, 60, 20, 15, 0x1000},
+    {"AmRa", "Anti-matter Death Rays", 30, 24, 6, 60, 20, 15, 0x1000},
+    {"A+Ra", "Adv Anti-matter Death Rays", 35, 28, 7, 60, 20, 15, 0x1000},
+    {"SiRa", "Singularity Death Rays", 40, 32, 8, 60, 20, 15, 0x1000},
+    {"S+Ra", "Adv Singularity Death Rays", 45, 36, 9, 60, 20, 15, 0x1000},
+};
+
+void MakeRays(const RaysRow& row, uint16_t a, uint16_t b, uint16_t shade) {
+    WeaponConstants k;
+    k.name = row.name;
+    k.className = "Rays";
+    k.charge = row.charge;
+    k.damage = row.damage;
+    k.damageSpread = row.spread;
+    k.roll = DamageRoll::Field;
+    k.maxRange = row.range;
+    k.flags = 0x8040;
+    k.shotDuration = row.shotTime;
+    k.jitterAim = 4;
+    k.blastRadius = 1;
+    k.interceptStrength = row.pointDefence;
+    k.targetRules = row.targetRules;
+    k.soundCueSet = 17;
+    k.computeRating = true;
+    Make(row.code, k, {a, b, shade});
+}
+
+void MakeDoomsdayWeapon(const char* code, const char* name, int32_t range, int32_t arc, int32_t damage,
+                        uint32_t flags, int32_t shotDuration, int32_t jitterAim, uint32_t rules, uint32_t kinds) {
+    WeaponConstants k;
+    k.name = name;
+    k.size = 0;
+    k.repairable = 0;
+    k.capacity = 1;
+    k.maxRange = range;
+    k.fireArc = arc;
+    k.damage = damage;
+    k.roll = DamageRoll::Fixed;
+    k.flags = flags;
+    k.shotDuration = shotDuration;
+    k.jitterAim = jitterAim;
+    k.hitChance = 100;
+    k.targetRules = rules;
+    k.targetKinds = kinds;
+    k.soundCueSet = 19;
+    Make(code, k);
+}
+
+}  // namespace
+
+void CreateWeaponTypes() {
+    WeaponConstants ram;
+    ram.name = "Ram";
+    ram.size = 0;
+    ram.repairable = 0;
+    ram.fixedDamage = 0;
+    ram.maxRange = 20;
+    ram.fireArc = 50;
+    ram.roll = DamageRoll::HullClass;
+    ram.flags = 0x100;
+    ram.shotDuration = 10;
+    ram.impactStep = 5;
+    ram.targetRules = 30;
+    ram.targetKinds = 0;
+    ram.soundCueSet = 25;
+    Make("Ram", ram);
+    MakeAssaultPod("AsPo", "Assault Pod", 2, 1);
+    MakeAssaultPod("TAPo", "Teleporting Assault Pod", 1, 0);
+
+    WeaponConstants rockets = Launcher("Pack Rockets", "Rockets", 2, 20, 60, 140, 6, 3, DamageRoll::FieldSpread);
+    rockets.sided = true;
+    rockets.hitChance = 85;
+    rockets.targetRules = 0x1014;
+    rockets.targetKinds = 0x1FF5;
+    rockets.soundCueSet = 6;
+    rockets.rating = 1;
+    Make("PaRo", rockets);
+    MakeMissilesAndTorpedoes();
+    MakeStandoffsAndMines();
+    for (const BoltRow& row : Bolts) MakeBolt(row);
+
+    const ColourPair blue = Pair(80, 188, 255, 60, 141, 192);
+    const ColourPair pale = Pair(255, 255, 149, 127, 127, 75);
+    const ColourPair cyan = Pair(40, 248, 255, 40, 186, 192);
+    const ColourPair gold = Pair(255, 255, 40, 192, 192, 30);
+    const ColourPair green = Pair(95, 255, 120, 60, 192, 80);
+    const ColourPair beamColours[] = {blue, pale, pale, cyan, cyan, gold, gold, green, green};
+    for (size_t i = 0; i < std::size(Beams); ++i) MakeBeam(Beams[i], beamColours[i]);
+    for (const WaveRow& row : Waves) MakeWave(row);
+    for (const GunRow& row : Guns) MakeGun(row);
+    MakeFighterBays();
+
+    const ColourPair violet = Pair(240, 80, 255, 180, 60, 192);
+    MakeRays(Rays[0], UiColours[Red], UiColours[Maroon], 5);
+    for (int i = 1; i <= 2; ++i) MakeRays(Rays[i], cyan.a, cyan.b, 8);
+    for (int i = 3; i <= 4; ++i) MakeRays(Rays[i], UiColours[Yellow], UiColours[Olive], 10);
+    for (int i = 5; i <= 6; ++i) MakeRays(Rays[i], green.a, green.b, 6);
+    for (int i = 7; i <= 8; ++i) MakeRays(Rays[i], violet.a, violet.b, 9);
+
+    MakeDoomsdayWeapon("KiBe", "Killer Beam", 123, 60, 1000, 0x2026, 20, WeaponBase, 0x100, 0x600);
+    MakeDoomsdayWeapon("KiPl", "Planet Killer", 117, 70, 2000, 0x6026, 40, 0, 0x200, 1);
+}

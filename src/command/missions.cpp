@@ -1,0 +1,34 @@
+#include "command/missions.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<std::unique_ptr<Mission>> gMissions;
+// Indexed by id - 1.
+Mission* gMissionTypes[MissionKindCount] = {};
+int32_t gMissionIdLimit = 0;
+
+const char* const MissionNames[MissionKindCount] = {"Home", "Rescue", "Wormhole", "Explore",
+                                                    "Patrol", "Raid", "Attack", "Capture"};
+
+}  // namespace
+
+Mission::Mission(int32_t missionId) : id(missionId) {
+    if (id < 1 || id > MissionKindCount) return;
+    gMissionTypes[id - 1] = this;
+    if (id > gMissionIdLimit) gMissionIdLimit = id;
+}
+
+const char* Mission::Name() const { return id >= 1 && id <= MissionKindCount ? MissionNames[id - 1] : ""; }
+
+void CreateMissions() {
+    for (const int32_t id : {MissionExplore, MissionWormhole, MissionPatrol, MissionRescue, MissionHome, MissionRaid,
+                             MissionAttack, MissionCapture})
+        gMissions.push_back(std::make_unique<Mission>(id));
+}
+
+Mission* GetMission(int32_t id) { return id >= 1 && id <= MissionKindCount ? gMissionTypes[id - 1] : nullptr; }
+
+int32_t GetMissionIdLimit() { return gMissionIdLimit; }

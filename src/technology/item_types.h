@@ -1,0 +1,175 @@
+// The item type families other than weapons: generators, computers, sensors, stealth, cloaks,
+// drives, the wormhole tap, shields, armor, hulls, the route, the Federation Law, wonders,
+// facilities, abilities, spacedocks, the jump gate, city levels, freighter and colony-ship
+// designs. Each type answers its family's constants; the type catalogue makes one of each.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "technology/technology_item.h"
+
+// What a type answers through the base operations. Filled per family by the catalogue.
+struct ItemConstants {
+    const char* category = "";
+    const char* className = nullptr;  // none: the category
+    int32_t cost = 0;
+    int32_t durability = 4000;
+    int32_t damageUnit = 0;  // 0: durability / 10
+    int32_t size = 1;
+    int32_t sortKey = 0;
+    int32_t chargeNeeded = 0;
+    int32_t mountable = 0;
+    int32_t standalone = 0;
+    int32_t repairable = 1;
+};
+
+class ConstantItemType : public TechnologyItem {
+public:
+    ConstantItemType(const char* code, std::string name, int32_t rating, const ItemConstants& constants);
+
+    int32_t IsStandalone() const override { return k_.standalone; }
+    const char* CategoryName() const override { return k_.category; }
+    const char* ClassName() const override { return k_.className ? k_.className : k_.category; }
+    const char* Name(int32_t) const override { return name_.c_str(); }
+    int32_t Size() const override { return k_.size; }
+    int32_t Mountable() const override { return k_.mountable; }
+    int32_t Cost() const override { return k_.cost; }
+    int32_t Durability() const override { return k_.durability; }
+    int32_t DamageUnit() const override { return k_.damageUnit ? k_.damageUnit : Durability() / 10; }
+    int32_t ChargeNeeded() const override { return k_.chargeNeeded; }
+    int32_t IsRepairable() const override { return k_.repairable; }
+    int32_t SortKey() const override { return k_.sortKey; }
+
+protected:
+    std::string name_;
+    ItemConstants k_;
+};
+
+// Up to three values a family adds after the base operations (output and storage of a
+// generator, sensor value and range bonus of a computer, ...).
+class GeneratorType : public ConstantItemType {
+public:
+    GeneratorType(const char* code, const char* name, int32_t rating, int32_t output, int32_t storage);
+    int32_t GeneratorOutput() const { return output_; }
+    int32_t GeneratorStorage() const { return storage_; }
+
+private:
+    int32_t output_, storage_;
+};
+
+class ComputerType : public ConstantItemType {
+public:
+    ComputerType(const char* code, const char* name, int32_t rating, int32_t sensorValue, int32_t rangeBonus);
+    int32_t ComputerSensorValue() const { return sensorValue_; }
+    int32_t ComputerRangeBonus() const { return rangeBonus_; }
+
+private:
+    int32_t sensorValue_, rangeBonus_;
+};
+
+class SensorType : public ConstantItemType {
+public:
+    SensorType(const char* code, const char* name, int32_t rating, int32_t bits);
+    int32_t SensorBitsGiven() const { return bits_; }
+    int32_t SensorValueGiven() const { return 2; }
+    int32_t SensorRangeBonus() const { return 2; }
+
+private:
+    int32_t bits_;
+};
+
+class StealthType : public ConstantItemType {
+public:
+    StealthType(const char* code, const char* name, int32_t bits);
+    int32_t StealthBitsGiven() const { return bits_; }
+
+private:
+    int32_t bits_;
+};
+
+class CloakType : public ConstantItemType {
+public:
+    CloakType(const char* code, const char* name, int32_t rating, int32_t charge, int32_t bits);
+    int32_t CloakBitsGiven() const { return bits_; }
+    int32_t CloakValue() const { return bits_; }
+
+private:
+    int32_t bits_;
+};
+
+class DriveType : public ConstantItemType {
+public:
+    DriveType(const char* code, const char* name, int32_t rating, int32_t size, int32_t charge, int32_t sortKey,
+              int32_t speed, int32_t secondValue, int32_t jump, int32_t usesLimit);
+    int32_t DriveSpeed() const { return speed_; }
+    int32_t DriveSecondValue() const { return secondValue_; }
+    int32_t IsJumpDrive() const { return jump_; }
+    int32_t DriveUsesLimit() const { return usesLimit_; }
+
+private:
+    int32_t speed_, secondValue_, jump_, usesLimit_;
+};
+
+class ShieldType : public ConstantItemType {
+public:
+    ShieldType(const char* code, const char* name, int32_t rating, int32_t charge, int32_t resistanceMask,
+               int32_t size);
+    int32_t ResistanceMask() const { return resistanceMask_; }
+
+private:
+    int32_t resistanceMask_;
+};
+
+class HullType : public ConstantItemType {
+public:
+    HullType(const char* code, const char* name, int32_t hullClass);
+    // (class + 5) x (100 + 10 n (n - 1)) for the player in ItemContextArg with n starships.
+    int32_t Cost() const override;
+    int32_t hullClass;
+};
+
+class RouteType : public ConstantItemType {
+public:
+    RouteType();
+    const char* Name(int32_t) const override { return "Freighter for ..."; }
+    int32_t Cost() const override { return ItemContextValue; }
+};
+
+class FederationLawType : public ConstantItemType {
+public:
+    FederationLawType();
+    const char* Name(int32_t) const override { return "... Federation Law"; }
+};
+
+class AbilityType : public ConstantItemType {
+public:
+    AbilityType(const char* code, const char* category, const char* name, uint32_t abilityBit);
+    uint32_t abilityBit;
+};
+
+class CityType : public ConstantItemType {
+public:
+    CityType(const char* code, int32_t level, int32_t protection);
+    int32_t level;
+    int32_t protection;
+};
+
+class FreighterType : public ConstantItemType {
+public:
+    FreighterType(const char* code, int32_t design, int32_t range);
+    int32_t design;
+    int32_t range;
+};
+
+class ColonyShipType : public ConstantItemType {
+public:
+    ColonyShipType(const char* code, int32_t design, int32_t range);
+    const char* Name(int32_t) const override { return "Colony Ship"; }
+    int32_t design;
+    int32_t range;
+};
+
+// Makes types 0..43 and 136..193 of the catalogue order: the part before the weapons and the
+// part after them.
+void CreateItemTypesBeforeWeapons();
+void CreateItemTypesAfterWeapons();

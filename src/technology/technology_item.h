@@ -1,0 +1,83 @@
+// TechnologyItem: the one type object of everything a unit carries, a world builds or a player
+// owns as a design, named by a code and numbered by creation order. Holds the base operations, the
+// registry by serial index and code, the shared condition and failure routines and the save form
+// of type references. The type catalogue creates every type; components and research use them.
+#pragma once
+#include <cstdint>
+
+#include "engine/growable_arrays.h"
+
+class FieldReader;
+class FieldWriter;
+struct Component;
+struct Technology;
+
+// Extra argument for an operation without one (a player, star, planet or ring index, a route's
+// cost); written by the caller just before the call.
+extern int32_t ItemContextArg;
+extern int32_t ItemContextValue;
+
+class TechnologyItem {
+public:
+    explicit TechnologyItem(const char* code);
+    virtual ~TechnologyItem() = default;
+    TechnologyItem(const TechnologyItem&) = delete;
+    TechnologyItem& operator=(const TechnologyItem&) = delete;
+
+    virtual int32_t IsStandalone() const { return 0; }
+    virtual const char* CategoryName() const = 0;
+    virtual const char* ClassName() const { return CategoryName(); }
+    virtual const char* Name(int32_t mountSide) const = 0;
+    virtual const char* StatusText(const Component&) const { return ""; }
+    virtual int32_t Size() const { return 1; }
+    virtual int32_t Mountable() const { return 0; }
+    virtual int32_t Cost() const = 0;
+    virtual int32_t Durability() const;
+    virtual int32_t DamageUnit() const { return Durability() / 10; }
+    virtual void OnInstall(Component&) const {}
+    virtual void OnRemove(Component&) const {}
+    virtual void Update(Component&, int32_t /*phase*/) const {}
+    virtual int32_t ChargeNeeded() const { return 0; }
+    virtual int32_t IsRepairable() const { return 1; }
+    virtual int32_t AbsorbDamage(Component&, int32_t hits) const { return hits; }
+    virtual void SetInactive(Component& component, int32_t flag) const;
+    virtual int32_t SortKey() const { return 0; }
+    virtual void PowerDown(Component& component) const;
+
+    const char* Code() const { return code; }
+
+    int32_t rating = 0;
+    char code[8] = {};
+    int32_t serial = 0;
+    const Technology* technology = nullptr;
+    TechnologyItem* hashLink = nullptr;
+};
+
+uint32_t TechnologyItemKeyFromCode(const char* code);
+TechnologyItem* FindTechnologyItem(const char* code);
+TechnologyItem* TechnologyItemByIndex(int32_t index);
+TechnologyItem* FirstTechnologyItem();
+TechnologyItem* NextTechnologyItem();
+int32_t GetTechnologyItemCount();
+// Forgets every type (the catalogue is built once per run; tests rebuild it).
+void ClearTechnologyItems();
+
+// The base durability, which leaves that scale durability multiply.
+int32_t ComponentDurability();
+// The type of an installed component, or none for a damaged type index.
+const TechnologyItem* ComponentType(const Component& component);
+int32_t ComponentCondition(const Component& component);
+// "%d%%" of the condition in one static buffer, overwritten by the next call.
+const char* ConditionText(const Component& component);
+int32_t RemainingHits(const Component& component);
+// The failure roll: 1 when the component fails now (its failed flag is then set).
+int32_t ComponentFailureCheck(Component& component, int32_t amount);
+
+// Saved type references: four code bytes, zero padded; four zero bytes for none. A loaded code
+// that no type has is none.
+void SaveTechnologyItemRef(FieldWriter& io, const char* code);
+const char* LoadTechnologyItemRef(FieldReader& io);
+// A PtrList of code texts: u32 count, then one reference each; unknown codes load as 0 in their
+// place, so the list keeps its length. False when the file is short.
+void SaveTechnologyItemList(FieldWriter& io, const PtrList& list);
+bool LoadTechnologyItemList(FieldReader& io, PtrList* list);
