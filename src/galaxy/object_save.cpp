@@ -17,6 +17,8 @@ uint8_t LoadingGame = 0;
 
 namespace {
 
+LoadCreator gCreators[128] = {};
+
 constexpr uint32_t HeaderBytes = 4;
 
 void Append(SpaceObject* object) { PtrListAppendPtr(&SpaceObjectList, object); }
@@ -38,6 +40,9 @@ struct LoadingScope {
 };
 
 }  // namespace
+
+// The block past its pre-filled numbering; false when the file is refused.
+static bool ReadObjects(FieldReader& io);
 
 void BuildObjectList(int32_t all) {
     PtrListClear(&SpaceObjectList);
@@ -69,9 +74,28 @@ SpaceObject* CreateObjectForLoad(const uint8_t header[4]) {
     case 'u': return GetSunObject(HeaderWord(header));
     case 'h': return GetWormhole(header[1]);
     default:
-        // The other classes bring their creators with them; until then their letters name
-        // nothing this game can rebuild.
-        return nullptr;
+        // A letter whose class has not registered names nothing this game can rebuild.
+        return header[0] < 128 && gCreators[header[0]] ? gCreators[header[0]](header) : nullptr;
+    }
+}
+
+void SetLoadCreator(char letter, LoadCreator creator) {
+    const auto index = static_cast<unsigned char>(letter);
+    if (index < 128 && letter != 't' && letter != 'u' && letter != 'h') gCreators[index] = creator;
+}
+
+void AdoptUnownedObjects() {
+    std::unordered_set<uintptr_t> owned;
+    for (int32_t s = 0; s < GetStarCount(); ++s) {
+        const StarSystem* const system = GetStarSystem(s);
+        for (const PtrList* list : {&system->stationary, &system->mobile})
+            for (int32_t i = 0; i < PtrListCount(list); ++i) owned.insert(PtrListGetAt(list, i));
+    }
+    for (const PtrList* list : {&PendingRemoveList, &PendingDeleteList})
+        for (int32_t i = 0; i < PtrListCount(list); ++i) owned.insert(PtrListGetAt(list, i));
+    for (int32_t i = 1; i < PtrListCount(&SpaceObjectList); ++i) {
+        const uintptr_t entry = PtrListGetAt(&SpaceObjectList, i);
+        if (entry && !owned.count(entry)) AddToDeleteList(reinterpret_cast<SpaceObject*>(entry));
     }
 }
 
@@ -96,6 +120,22 @@ void SaveAllSpaceObjects(FieldWriter& io) {
 bool LoadAllSpaceObjects(FieldReader& io) {
     const LoadingScope loading;
     BuildObjectList(0);
+    std::unordered_set<const SpaceObject*> existing;
+    for (int32_t i = 1; i < PtrListCount(&SpaceObjectList); ++i)
+        existing.insert(PtrListGetPtr<SpaceObject>(&SpaceObjectList, i));
+    if (!ReadObjects(io)) {
+        // What the file made for itself goes with it; the galaxy's own objects stay.
+        for (int32_t i = 1; i < PtrListCount(&SpaceObjectList); ++i) {
+            SpaceObject* const object = PtrListGetPtr<SpaceObject>(&SpaceObjectList, i);
+            PtrListSetAtGrow(&SpaceObjectList, i, 0);
+            if (object && !existing.count(object)) delete object;
+        }
+        return false;
+    }
+    return true;
+}
+
+static bool ReadObjects(FieldReader& io) {
     uint32_t n = 0;
     io.Field(n);
     if (!io.Check(n >= 1 && io.Has(static_cast<uint64_t>(n - 1) * HeaderBytes))) return false;
@@ -106,7 +146,8 @@ bool LoadAllSpaceObjects(FieldReader& io) {
     for (uint32_t i = 1; i < n; ++i) {
         uint8_t header[HeaderBytes] = {};
         io.Raw(header, HeaderBytes);
-        SpaceObject* const object = CreateObjectForLoad(header);
+        SpaceObject* const object = io.Failed() ? nullptr : CreateObjectForLoad(header);
+        // An existing object named twice would take two bodies.
         if (!io.Check(object != nullptr && placed.insert(object).second)) return false;
         PtrListSetAtGrow(&SpaceObjectList, static_cast<int32_t>(i), reinterpret_cast<uintptr_t>(object));
     }

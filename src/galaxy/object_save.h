@@ -19,3 +19,10 @@ void BuildObjectList(int32_t all);
 // The object that receives a saved body, by the header's letter; none for a letter or a header
 // that names nothing that exists.
 SpaceObject* CreateObjectForLoad(const uint8_t header[4]);
+// Each class registers the creator of its letter: a new object with every part its saved body
+// can name (or an existing one it finds), none when the header names nothing valid.
+using LoadCreator = SpaceObject* (*)(const uint8_t header[4]);
+void SetLoadCreator(char letter, LoadCreator creator);
+// After the star systems are read: an object the blocks numbered but no system list or deletion
+// list holds goes on the pending-deletion list, so nothing the file made is left unowned.
+void AdoptUnownedObjects();

@@ -11,6 +11,7 @@
 #include "galaxy/galaxy_blocks.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_refs.h"
+#include "galaxy/object_save.h"
 #include "galaxy/space_object.h"
 #include "galaxy/stars.h"
 #include "players/players.h"
@@ -389,6 +390,7 @@ bool LoadStarSystems(FieldReader& io) {
         }
     if (!ok) {
         freeLists();
+        AdoptUnownedObjects();
         return false;
     }
     // Objects the saved game no longer lists leave with the next deletion pass.
@@ -401,6 +403,7 @@ bool LoadStarSystems(FieldReader& io) {
         std::swap(s.mobile, lists[2 * r + 1]);
     }
     freeLists();
+    AdoptUnownedObjects();
     UnrevealedStarCount = static_cast<int32_t>(unrevealed);
     return true;
 }
