@@ -276,9 +276,11 @@ void SpaceObject::Save(FieldWriter& io) {
 
 bool SpaceObject::Load(FieldReader& io) {
     const char letter = kindLetter;
+    const int8_t wasPooled = pooled;
     BaseFields(io, *this);
-    // The letter chose the class; a body that names another is not this object's.
-    if (!io.Check(kindLetter == letter)) return false;
+    // The letter chose the class, and the class whether a pool owns the object: a body that says
+    // otherwise is not this object's.
+    if (!io.Check(kindLetter == letter && pooled == wasPooled)) return false;
     if (!io.Check(lifeState >= LifeDestroyed && lifeState <= LifeNormal)) return false;
     if (!io.Check(headingFrame >= 0 && headingFrame <= 43)) return false;
     if (!io.Check(ValidOwner(owner) && portrait >= 0 && portrait < SavedPlayerCount)) return false;

@@ -381,12 +381,16 @@ bool LoadStarSystems(FieldReader& io) {
     uint32_t unrevealed = 0;
     io.Field(unrevealed);
     ok = ok && io.Check(unrevealed < static_cast<uint32_t>(GetStarCount()));
-    // Every listed object once, in one list of one system.
+    // Every listed object once, in the list of the system it says it is in, on the side it is
+    // filed under: that is where its destructor takes it out again.
     std::unordered_set<uintptr_t> listed;
     for (size_t i = 0; ok && i < lists.size(); ++i)
         for (int32_t k = 0; ok && k < PtrListCount(&lists[i]); ++k) {
             const uintptr_t entry = PtrListGetAt(&lists[i], k);
-            ok = io.Check(entry != 0 && listed.insert(entry).second);
+            const auto* const object = reinterpret_cast<const SpaceObject*>(entry);
+            ok = io.Check(entry != 0 && listed.insert(entry).second &&
+                          object->GetStarIndex() == static_cast<int32_t>(i / 2) &&
+                          (object->IsStationary() != 0) == (i % 2 == 0));
         }
     if (!ok) {
         freeLists();

@@ -185,6 +185,7 @@ TEST_F(ObjectSaveTest, HostileBlocksAreRefused) {
         {"name past the end", [&](auto& b) { put32(b, name, 0x7FFFFFFF); }},
         {"name without its NUL", [&](auto& b) { b[name + 4 + 5] = 'x'; }},
         {"life state 6", [&](auto& b) { b[body + 13] = 6; }},
+        {"a pooled byte the class does not have", [&](auto& b) { b[body + 14] = 1; }},
         {"heading frame 44", [&](auto& b) { b[body + BaseFieldBytes - 4] = 44; }},
         {"owner past the players", [&](auto& b) { b[body + 70] = MaxSavedPlayers; }},
         {"portrait past the players", [&](auto& b) { b[body + 71] = 0x80; }},

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/field_io.h"
 #include "engine/trig.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_save.h"
@@ -52,6 +53,16 @@ public:
     int32_t IsVessel() const override { return 1; }
     int32_t IsCombatReady() const override { return 1; }
     int32_t IsHostileTo(const SpaceObject* other) const override { return other && other->owner != owner; }
+    // The class's own body: its star system.
+    void Save(FieldWriter& io) override {
+        SpaceObject::Save(io);
+        io.Field(starIndex);
+    }
+    bool Load(FieldReader& io) override {
+        if (!SpaceObject::Load(io)) return false;
+        io.Field(starIndex);
+        return io.Check(starIndex >= -1 && starIndex < GetStarCount());
+    }
 
     int32_t starIndex;
     int32_t x, y;
