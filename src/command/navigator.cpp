@@ -10,11 +10,8 @@ namespace {
 template <class Io>
 void Fields(Io& io, Navigator& n) {
     ObjectRefField(io, n.target);
-    ObjectRefField(io, n.destination.object);
-    io.Field(n.destination.serial);
-    io.Field(n.destination.x);
-    io.Field(n.destination.y);
-    io.Field(n.destination.star);
+    if constexpr (Io::kReading) LoadDestination(io, &n.destination);
+    else SaveDestination(io, n.destination);
     io.Field(n.orderKind);
     io.Field(n.orderState);
     io.Field(n.enemyNear);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "command/destination.h"
 #include "engine/binary_io.h"
 #include "engine/field_io.h"
 #include "engine/growable_arrays.h"
@@ -65,6 +66,32 @@ SpaceObject* LoadObjectRefOfKind(FieldReader& io, const char* kindName) {
     SpaceObject* const object = ObjectAt(index, io.Failed());
     if (!object) return nullptr;
     return io.Check(std::strcmp(object->GetKindName(), kindName) == 0) ? object : nullptr;
+}
+
+template <class Io>
+void DestinationFields(Io& io, Destination& d) {
+    ObjectRefField(io, d.object);
+    io.Field(d.serial);
+    io.Field(d.x);
+    io.Field(d.y);
+    io.template As<int16_t>(d.star);
+    io.Field(d.last);
+}
+
+void SaveDestination(FieldWriter& io, const Destination& destination) {
+    Destination copy = destination;
+    DestinationFields(io, copy);
+}
+
+bool LoadDestination(FieldReader& io, Destination* destination) {
+    DestinationFields(io, *destination);
+    return !io.Failed();
+}
+
+void RefreshDestination(Destination* destination) {
+    if (!destination->object) return;
+    destination->object->GetPosition(&destination->x, &destination->y);
+    destination->star = destination->object->GetStarIndex();
 }
 
 void SaveObjectRefList(FieldWriter& io, const PtrList* list) {

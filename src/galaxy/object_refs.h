@@ -9,6 +9,7 @@
 class FileReader;
 class FileWriter;
 class SpaceObject;
+struct Destination;
 struct PtrArray;
 struct PtrList;
 
@@ -35,6 +36,12 @@ void TypedRefField(Io& io, T*& object, const char* kindName) {
     if constexpr (Io::kReading) object = static_cast<T*>(LoadObjectRefOfKind(io, kindName));
     else SaveObjectRef(io, object);
 }
+
+// A Destination: its object as a reference, then serial, x, y, star (i16) and last (i16).
+void SaveDestination(FieldWriter& io, const Destination& destination);
+bool LoadDestination(FieldReader& io, Destination* destination);
+// A destination with an object takes the object's position and star again.
+void RefreshDestination(Destination* destination);
 
 // A PtrList of objects: u32 count, then one reference per entry. Loading empties the list and
 // keeps an entry that resolves to none in its place; false for a count the data cannot hold.

@@ -11,6 +11,7 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/wormholes.h"
+#include "players/players.h"
 
 int32_t SavedPlayerCount = MaxSavedPlayers;
 uint8_t LoadingGame = 0;
@@ -176,4 +177,17 @@ static bool ReadObjects(FieldReader& io) {
     PtrListFree(&removal);
     PtrListFree(&pending);
     return ok;
+}
+
+bool CheckLoadedObjectOwners() {
+    const auto exists = [](int32_t owner) { return owner == 0 || GetPlayer(owner) != nullptr; };
+    for (int32_t i = 1; i < PtrListCount(&SpaceObjectList); ++i) {
+        const SpaceObject* const object = PtrListGetPtr<SpaceObject>(&SpaceObjectList, i);
+        if (object && !exists(object->owner)) return false;
+    }
+    for (int32_t i = 0; i < GetStarTableCount(); ++i) {
+        const Star* const star = GetStarObject(i);
+        if (star && !exists(star->ownerWord)) return false;
+    }
+    return true;
 }

@@ -26,3 +26,6 @@ void SetLoadCreator(char letter, LoadCreator creator);
 // After the star systems are read: an object the blocks numbered but no system list or deletion
 // list holds goes on the pending-deletion list, so nothing the file made is left unowned.
 void AdoptUnownedObjects();
+// After the last block, once the players exist again: every numbered object and every star
+// belongs to the pirates (0) or to an existing player. False refuses the saved game.
+bool CheckLoadedObjectOwners();

@@ -185,9 +185,9 @@ void Sun::Draw(uint16_t* canvas, int32_t pass) {
 
 int32_t Sun::GetInfoText() {
     std::snprintf(InfoTextLines[0], InfoTextLineSize, "Major %s", EnvironmentName(this));
-    std::snprintf(InfoTextLines[1], InfoTextLineSize, "%s",
-                  StarSystemKnownTo(GetStarSystem(GetStarIndex()), HumanPlayerId) ? "Explored system"
-                                                                                 : "Unexplored system");
+    // The yearly value of a known system comes with its planets; until then only the unknown say so.
+    if (StarSystemKnownTo(GetStarSystem(GetStarIndex()), HumanPlayerId)) return 1;
+    std::snprintf(InfoTextLines[1], InfoTextLineSize, "Unexplored system");
     return 2;
 }
 

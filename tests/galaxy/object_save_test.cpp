@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "command/destination.h"
 #include "engine/field_io.h"
 #include "galaxy/galaxy_blocks.h"
 #include "galaxy/object_refs.h"
@@ -131,6 +132,11 @@ TEST_F(ObjectSaveTest, RoundTripKeepsUnitsReferencesAndTheDeletionLists) {
     // Block 9 put the units back into their systems.
     EXPECT_EQ(PtrListGetPtr<SpaceObject>(&GetStarSystem(1)->mobile, 0), b2);
     EXPECT_EQ(GetSystemTallyB(GetStarSystem(1), 3), 1);
+    // Owners 2 and 3 must be players once the players' block has been read.
+    testgalaxy::TestPlayer two(2);
+    EXPECT_FALSE(CheckLoadedObjectOwners());
+    testgalaxy::TestPlayer three(3);
+    EXPECT_TRUE(CheckLoadedObjectOwners());
 }
 
 TEST_F(ObjectSaveTest, TableObjectsAreListedOnceAndStarsSaveOnlyTwoWords) {
@@ -222,6 +228,30 @@ TEST_F(ObjectSaveTest, TypedReferencesRefuseAWrongKindOrANumberPastTheList) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(read(5, "Sun", &ok), nullptr);
     EXPECT_FALSE(ok);
+}
+
+TEST_F(ObjectSaveTest, DestinationsKeepTheirObjectAndTwentyBytes) {
+    BuildObjectList(1);
+    Destination place;
+    place.object = GetSunObject(1);
+    place.serial = 7;
+    place.x = -3;
+    place.star = 1;
+    place.last = 2;
+    std::vector<uint8_t> bytes;
+    FieldWriter out(&bytes);
+    SaveDestination(out, place);
+    ASSERT_EQ(bytes.size(), 20u);
+    Destination back;
+    FieldReader in(bytes);
+    ASSERT_TRUE(LoadDestination(in, &back));
+    EXPECT_EQ(back.object, GetSunObject(1));
+    EXPECT_EQ(back.serial, 7);
+    EXPECT_EQ(back.star, 1);
+    EXPECT_EQ(back.last, 2);
+    RefreshDestination(&back);
+    EXPECT_EQ(back.x, GetStarRecord(1)->x);
+    EXPECT_EQ(back.y, GetStarRecord(1)->y);
 }
 
 }  // namespace
