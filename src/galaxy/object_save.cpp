@@ -14,7 +14,6 @@
 #include "players/players.h"
 
 int32_t SavedPlayerCount = MaxSavedPlayers;
-uint8_t LoadingGame = 0;
 
 namespace {
 
@@ -34,11 +33,6 @@ bool NumberedByTable(char letter) {
 }
 
 uint16_t HeaderWord(const uint8_t header[4]) { return static_cast<uint16_t>(header[2] | (header[3] << 8)); }
-
-struct LoadingScope {
-    LoadingScope() { LoadingGame = 1; }
-    ~LoadingScope() { LoadingGame = 0; }
-};
 
 }  // namespace
 
@@ -119,7 +113,6 @@ void SaveAllSpaceObjects(FieldWriter& io) {
 }
 
 bool LoadAllSpaceObjects(FieldReader& io) {
-    const LoadingScope loading;
     BuildObjectList(0);
     std::unordered_set<const SpaceObject*> existing;
     for (int32_t i = 1; i < PtrListCount(&SpaceObjectList); ++i)

@@ -10,8 +10,6 @@ class SpaceObject;
 // and portrait in the blocks lies below it.
 extern int32_t SavedPlayerCount;
 constexpr int32_t MaxSavedPlayers = 10;
-// Set while a saved game is being rebuilt.
-extern uint8_t LoadingGame;
 
 // Empties SpaceObjectList and numbers the planets, suns, stars and wormholes; with all (saving)
 // also every object of the star systems and of the two deletion lists.

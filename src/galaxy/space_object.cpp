@@ -286,13 +286,13 @@ bool SpaceObject::Load(FieldReader& io) {
     if (!io.Check(ValidOwner(owner) && portrait >= 0 && portrait < SavedPlayerCount)) return false;
     uint32_t length = 0;
     io.Field(length);
-    const uint32_t limit = static_cast<uint32_t>(nameCapacity > NameBufferSize ? nameCapacity : NameBufferSize);
-    if (!io.Check(length <= limit && io.Has(length))) return false;
+    // At most 31 characters and their NUL, whatever buffer the class keeps.
+    if (!io.Check(length <= static_cast<uint32_t>(NameBufferSize) && io.Has(length))) return false;
     if (length == 0) {
         name.reset();
         nameCapacity = 0;
     } else {
-        char text[2 * NameBufferSize] = {};
+        char text[NameBufferSize] = {};
         io.Raw(text, length);
         // The stored length counts a NUL; text without one there is not a name.
         if (!io.Check(text[length - 1] == '\0' && std::strlen(text) + 1 == length)) return false;

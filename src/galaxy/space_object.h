@@ -45,7 +45,6 @@ enum KindFlag : uint32_t {
 constexpr int32_t InfoTextLineCount = 24;
 constexpr int32_t InfoTextLineSize = 64;
 constexpr int32_t NameBufferSize = 32;
-constexpr int32_t MaxNameLength = NameBufferSize - 1;
 
 class SpaceObject {
 public:
@@ -184,6 +183,7 @@ int32_t AreMutuallyHostile(const SpaceObject* a, const SpaceObject* b);
 // Cloaked (bits 4, 8) against an observer that lacks the matching sensors; observer may be none.
 int32_t IsBlockedAgainst(const SpaceObject* object, const SpaceObject* observer);
 int32_t RestrictionPenalty(const SpaceObject* shooter, const SpaceObject* target, int32_t amount);
+// a x c / b, truncated toward zero; 0 for b = 0.
 int32_t ScaleRatio(int32_t a, int32_t b, int32_t c);
 int32_t IsOutmatched(int32_t s, int32_t a, int32_t b, int32_t c, int32_t* ratio);
 
