@@ -349,6 +349,17 @@ void SpaceObject::UpdateObjectBeneath() {
     objectBeneath = FindObjectAt(GetStarSystem(place.star), place, owner, 1);
 }
 
+void SpaceObject::GetDestination(Destination* destination) const {
+    if (!destination) return;
+    if (navigator) {
+        *destination = navigator->destination;
+        return;
+    }
+    destination->object = nullptr;
+    GetPosition(&destination->x, &destination->y);
+    destination->star = GetStarIndex();
+}
+
 void SpaceObject::DrawInfoTextAt(uint16_t* canvas, int32_t x, int32_t y) {
     const int32_t n = GetInfoText();
     if (n <= 0) return;

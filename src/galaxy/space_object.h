@@ -12,6 +12,7 @@ class Commander;
 class FieldReader;
 class FieldWriter;
 struct ComponentSet;
+struct Destination;
 struct HailState;
 struct Navigator;
 struct Rect;
@@ -108,6 +109,8 @@ public:
     // Moves the object from the system of GetStarIndex into newStar's.
     void SpaceObjectChangeStar(int32_t newStar);
     void UpdateObjectBeneath();
+    // Where the unit is going: its navigator's destination, else its own place without an object.
+    void GetDestination(Destination* destination) const;
     // The number of contacts when at least one may be attacked, else 0.
     int32_t CountLiveContacts();
     void DrawInfoTextAt(uint16_t* canvas, int32_t x, int32_t y);

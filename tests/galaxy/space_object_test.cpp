@@ -220,6 +220,16 @@ TEST_F(SpaceObjectTest, SharedHelpers) {
     EXPECT_EQ(ReplaceWeaponThreshold(6), 2);
     EXPECT_EQ(ShotsLeftThresholdPercent(), 75);
     EXPECT_EQ(ReplaceItemThreshold(-99), 1);
+
+    Destination place;
+    place.object = unit;
+    unit->GetDestination(&place);
+    EXPECT_EQ(place.object, nullptr);
+    EXPECT_EQ(place.star, 0);
+    unit->navigator = std::make_unique<Navigator>();
+    unit->navigator->destination.x = 77;
+    unit->GetDestination(&place);
+    EXPECT_EQ(place.x, 77);
 }
 
 }  // namespace
