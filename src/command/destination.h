@@ -11,4 +11,5 @@ struct Destination {
     int32_t x = 0;
     int32_t y = 0;
     int32_t star = -1;  // star index, -1 for none
+    int16_t last = 0;   // the order's closing word, kept with the saved form
 };

@@ -46,7 +46,7 @@ void DeletePendingObjects(int32_t force) {
     // The list entry is cleared before the object goes, so its destructor finds nothing to undo.
     for (int32_t i = 0; i < PtrListCount(&PendingDeleteList); ++i) {
         SpaceObject* const object = PtrListGetPtr<SpaceObject>(&PendingDeleteList, i);
-        if (!object || (object->keep && !force)) continue;
+        if (!object || (object->pooled && !force)) continue;
         PtrListSetAtGrow(&PendingDeleteList, i, 0);
         delete object;
     }
@@ -56,6 +56,7 @@ void DeletePendingObjects(int32_t force) {
 void ForgetSpaceObject(const SpaceObject* object) {
     RemoveEvery(&PendingDeleteList, object);
     RemoveEvery(&PendingRemoveList, object);
+    // The entry keeps its place: the numbers of the others are what saved references use.
     const int32_t index = PtrListIndexOf(&SpaceObjectList, Key(object)) - 1;
-    if (index > 0) PtrListRemoveAt(&SpaceObjectList, index);
+    if (index > 0) PtrListSetAtGrow(&SpaceObjectList, index, 0);
 }

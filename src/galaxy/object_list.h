@@ -22,7 +22,8 @@ int32_t IsPendingDelete(const SpaceObject* object);
 void AddToRemoveList(SpaceObject* object);
 // Moves every object of the removal list onto the pending-deletion list and empties it.
 void FlushRemoveList();
-// Deletes the listed objects (pooled ones only with force) and empties the list.
+// Deletes the listed objects (pooled ones only with force) and empties the list; pooled objects
+// simply drop off it and stay in their pools.
 void DeletePendingObjects(int32_t force);
 // Drops the object from the object list and both deletion lists.
 void ForgetSpaceObject(const SpaceObject* object);

@@ -4,7 +4,10 @@
 #pragma once
 #include <cstdint>
 
+#include <memory>
+
 #include "engine/growable_arrays.h"
+#include "players/relations.h"
 
 class Player {
 public:
@@ -29,6 +32,8 @@ public:
     PtrList starships;
     // Star indices of the systems where the player has units.
     PtrList presenceStars;
+    // None for the Dealer.
+    std::unique_ptr<Relations> relations;
 };
 
 // None for an id outside the table or an empty slot.

@@ -1,0 +1,10 @@
+#include "combat/attack_rules.h"
+
+#include "galaxy/space_object.h"
+
+int32_t DefaultMayAttack(const SpaceObject* attacker, const SpaceObject* target) {
+    if (!attacker || !target || attacker == target) return 0;
+    if (attacker->lifeState != LifeNormal || target->lifeState <= LifeLimbo) return 0;
+    if (!target->IsTargetable() || target->IsCelestialBody()) return 0;
+    return AreMutuallyHostile(target, attacker);
+}

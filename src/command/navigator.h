@@ -1,0 +1,40 @@
+// Navigator: the movement part of a moving unit. This holds what the unit's own date-unit step
+// and battle step use of it (the pending target, the drift of a disruption, the enemy-near mark,
+// the order state) and the move the navigation code plans for the next tick.
+#pragma once
+#include <cstdint>
+
+#include "command/destination.h"
+
+class FieldReader;
+class FieldWriter;
+class SpaceObject;
+
+// Order kinds the unit's base step asks about.
+constexpr int32_t NavOrderCombatManeuver = 5;
+// Order state of a unit whose orders are on hold.
+constexpr uint8_t NavOrderStateHeld = 2;
+
+struct Navigator {
+    SpaceObject* target = nullptr;  // pending target object, not owned
+    Destination destination;
+    int32_t orderKind = 0;
+    uint8_t orderState = 0;
+    uint8_t enemyNear = 0;  // an enemy vessel is within the battle step's range
+    int32_t driftX = 0, driftY = 0;
+    int32_t driftSpeed = 0;
+    // The position the navigation code planned for the next tick.
+    uint8_t movePlanned = 0;
+    int32_t nextX = 0, nextY = 0, nextStar = -1;
+    int16_t nextHeading = 0;
+};
+
+// Applies the planned move to the unit: its position, its heading, and its star system when the
+// move crossed into another one.
+void NavigatorCommitMove(Navigator* navigator, SpaceObject* unit);
+// Sets the unit drifting along direction (degrees) at speed; the sine tables are x128.
+void NavigatorDisrupt(Navigator* navigator, int32_t direction, int32_t speed);
+// One step of a disrupted unit's drift slowing down: the drift loses a quarter of its speed.
+void NavigatorSlowDown(Navigator* navigator);
+void SaveNavigator(FieldWriter& io, Navigator& navigator);
+bool LoadNavigator(FieldReader& io, Navigator& navigator);

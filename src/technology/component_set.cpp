@@ -1,0 +1,27 @@
+#include "technology/component_set.h"
+
+#include "engine/field_io.h"
+
+namespace {
+
+template <class Io>
+void Fields(Io& io, ComponentSet& s) {
+    io.Field(s.owner);
+    io.Field(s.x);
+    io.Field(s.y);
+    io.Field(s.sensorValue);
+}
+
+}  // namespace
+
+// A set holds no components yet, so its steps have nothing to move.
+void UpdateComponents(ComponentSet*) {}
+void UpdateComponentsTargeting(ComponentSet*, uint32_t, uint32_t) {}
+void DisruptComponents(ComponentSet*) {}
+
+void ComponentSetSave(FieldWriter& io, ComponentSet& set) { Fields(io, set); }
+
+bool ComponentSetLoad(FieldReader& io, ComponentSet& set) {
+    Fields(io, set);
+    return !io.Failed();
+}
