@@ -11,6 +11,7 @@ struct ComponentSet {
     int32_t owner = 0;
     int32_t x = 0, y = 0;
     int32_t sensorValue = 0;  // range in parsecs of the best sensor
+    int32_t energyAvailable = 0;
 };
 
 // The set's per-date-unit step: a set without components has nothing to do.

@@ -4,9 +4,7 @@
 #pragma once
 #include <cstdint>
 
-struct ComponentSet {
-    int32_t energyAvailable = 0;
-};
+#include "technology/component_set.h"
 
 struct Component {
     int32_t typeIndex = -1;  // serial index of the component's TechnologyItem
