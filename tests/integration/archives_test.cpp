@@ -24,6 +24,7 @@
 #include "engine/sound.h"
 #include "engine/tga_image.h"
 #include "engine/vfont.h"
+#include "galaxy/race_names.h"
 #include "support/headless.h"
 
 namespace {
@@ -703,4 +704,48 @@ TEST_F(Archives, PicturesFitWhereTheScreensDrawThem)
     for (RlsRay* r : rays) FreeRlsRay(r);
     for (uint16_t* p : pictures) FreeTgaPicture(p);
     Shutdown();
+}
+
+// The name tables fit the fields and lines that show them: star names leave room for a planet's
+// " III" within 15 characters, race names fit the Game Options editor, ship names the name buffer.
+TEST_F(Archives, NameTablesFitWhereTheGameShowsThem)
+{
+    Archive archive(Tree + "demo.ga");
+    ASSERT_NE(archive.file, nullptr);
+    struct Table {
+        const char* name;
+        size_t atLeast;
+        size_t longest;       // for every text; race names alternate singular and plural
+        size_t longestPlural;
+        bool closingEmpty;
+    };
+    std::vector<Table> tables = {{"starnms", 150, 11, 11, true}, {"racenms", 20, 8, 9, false}};
+    for (const char* list : ShipNameLists) tables.push_back({list, 40, 21, 21, false});
+    std::set<std::string> shipNames;
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.name);
+        const int index = archive.Find(t.name);
+        ASSERT_GE(index, 0);
+        const std::vector<uint8_t> body = archive.Body(index);
+        ASSERT_GE(body.size(), 4u);
+        const uint32_t stored = body[0] | body[1] << 8 | body[2] << 16 | static_cast<uint32_t>(body[3]) << 24;
+        std::fseek(archive.file, archive.dir[index].offset, SEEK_SET);
+        char** strings = LoadArchiveStrings(archive.file);
+        ASSERT_NE(strings, nullptr);
+        size_t count = 0;
+        for (; strings[count]; ++count) {
+            const std::string text = strings[count];
+            EXPECT_LE(text.size(), count % 2 ? t.longestPlural : t.longest) << text;
+            for (char c : text) EXPECT_TRUE(c >= 32 && c < 127) << text;
+            if (std::string(t.name) != "racenms" && std::string(t.name) != "starnms")
+                EXPECT_TRUE(shipNames.insert(text).second) << "one name in one list only: " << text;
+        }
+        EXPECT_GE(count, t.atLeast);
+        // Nothing hides behind an empty entry; the star list ends with one.
+        EXPECT_EQ(stored, count + (t.closingEmpty ? 1 : 0));
+        if (std::string(t.name) == "starnms") EXPECT_STREQ(strings[0], "Sol");
+        if (std::string(t.name) == "racenms")
+            for (size_t i = 0; i < count; ++i) EXPECT_STREQ(strings[i], DefaultRaceName(static_cast<int32_t>(i))) << i;
+        FreeArchiveStrings(strings);
+    }
 }

@@ -182,9 +182,7 @@ private:
             ga.AddEntry(l.group, l.name, t, items);
         } else if (t == "sh") {
             // One ray item per ray number.
-            std::vector<std::vector<uint8_t>> items;
-            for (const std::vector<uint8_t>& ray : Rays(frames, sprite)) items.push_back(ray);
-            ga.AddEntry(l.group, l.name, t, items);
+            ga.AddEntry(l.group, l.name, t, Rays(frames, sprite));
         } else if (t == "shp") {
             // A family of one ray per slot, numbered as the rays are.
             const std::vector<std::vector<uint8_t>> rays = Rays(frames, sprite);

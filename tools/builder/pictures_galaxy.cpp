@@ -118,26 +118,18 @@ Frame Planet(int type, int size)
 
 Frame Sun()
 {
+    // Opaque to its edge: translucent pixels become blend records, which cannot fade smoothly.
     const int size = 256;
-    const float c = size / 2.0f, r = 119;
+    const float c = size / 2.0f, r = 127.5f;
     Image img(size, size);
-    // Corona: light fading out from the limb.
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float d = std::hypot(x + 0.5f - c, y + 0.5f - c) - r;
-            if (d < 0 || d > c - r) continue;
-            const float a = std::atan2(y + 0.5f - c, x + 0.5f - c);
-            const float rays = 0.75f + 0.25f * PeriodicFbm((a + Pi) / (2 * Pi) * 16, d / 10, 16, 3, 71);
-            img.At(x, y) = Colour{1.0f, 0.86f, 0.5f, std::clamp(0.95f * (1 - d / (c - r)) * rays, 0.0f, 1.0f)};
-        }
     // The disc: granulated, darker toward the limb.
     FillShape(img, [=](float x, float y) { return CircleDistance(x, y, c, c, r); }, [=](float x, float y) {
         const float nx = (x - c) / r, ny = (y - c) / r;
         const float mu = std::sqrt(std::max(0.0f, 1 - nx * nx - ny * ny));
         const float grain = PeriodicFbm(x / 6, y / 6, 64, 3, 17);
         const float spots = PeriodicFbm(x / 30, y / 30, 16, 3, 23);
-        Colour col = Mix(Rgb(255, 150, 40), Rgb(255, 248, 210), std::pow(mu, 0.6f) * (0.85f + 0.3f * grain));
-        if (spots < 0.3f) col = Scale(col, 0.7f + spots);
+        Colour col = Mix(Rgb(255, 132, 30), Rgb(255, 248, 210), std::pow(mu, 0.5f) * (0.85f + 0.3f * grain));
+        if (spots < 0.3f) col = Mix(col, Rgb(200, 90, 30), (0.3f - spots) * 2);
         return col;
     });
     return {std::move(img), size / 2, size / 2};
