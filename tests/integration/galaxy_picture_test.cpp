@@ -8,7 +8,9 @@
 
 #include "engine/engine_config.h"
 #include "engine/ga_archive.h"
+#include "engine/pixel_format.h"
 #include "engine/program_entry.h"
+#include "engine/trig.h"
 #include "engine/rl_sprite.h"
 #include "shell/galaxy_generation.h"
 #include "shell/new_game_setup.h"
@@ -30,7 +32,22 @@ protected:
     void TearDown() override { Shutdown(); }
 };
 
-class EveryLook : public GalaxyPicture, public ::testing::WithParamInterface<std::tuple<int, int, int>> {};
+// Only what the picture needs: the screen's size and pixels, the angle tables and the game's
+// own set-up of the picture and "nebs" from the built archive (a whole boot would cost more than
+// the picture, 128 times).
+class EveryLook : public ::testing::TestWithParam<std::tuple<int, int, int>> {
+protected:
+    void SetUp() override
+    {
+        SetPixelFormatFromMasks(0xF800, 0x07E0, 0x001F);
+        SetScreenWidth(800);
+        SetScreenHeight(600);
+        BuildTrigTables();
+        ArchivePath = std::string(QUORVANE_INSTALL_TREE) + "demo.ga";
+        NewGameSetupInit();
+        ASSERT_NE(NebulaSprite, nullptr);
+    }
+};
 
 uint32_t Fnv1a(const std::vector<uint8_t>& bytes)
 {
