@@ -17,16 +17,27 @@ namespace {
 constexpr int32_t ViewX0 = 30, ViewY0 = 33, ViewX1 = 540, ViewY1 = 513;
 constexpr int32_t CentreX = (ViewX0 + ViewX1) >> 1, CentreY = (ViewY0 + ViewY1) >> 1;
 
+// Set per pass: the sprite's box stays inside the picture for any dot in the view, so it can be
+// drawn unclipped. A sprite from a damaged archive that does not is drawn clipped to the view.
+bool gNebulaFits = false;
+
 bool InView(int32_t x, int32_t y) { return x >= ViewX0 && x <= ViewX1 && y >= ViewY0 && y <= ViewY1; }
 
 // More than the smallest galaxy: the looks grow.
 bool MoreStars() { return TargetStarCount > 50; }
 
-// The sprite is drawn unclipped: its box stays inside the picture for any dot in the view.
+bool NebulaFits()
+{
+    const RLSprite* s = NebulaSprite;
+    return s && ViewX0 + s->box.x0 >= 0 && ViewY0 + s->box.y0 >= 0 && ViewX1 + s->box.x1 < ScreenWidth &&
+           ViewY1 + s->box.y1 < ScreenHeight && GalaxyPicture.size() >= static_cast<size_t>(ScreenWidth) * ScreenHeight;
+}
+
 void NebulaDot(int32_t x, int32_t y)
 {
-    if (!InView(x, y) || !NebulaSprite || GalaxyPicture.empty()) return;
-    DrawSpriteAdditiveRuns(GalaxyPicture.data() + static_cast<ptrdiff_t>(y) * ScreenWidth + x, NebulaSprite, 1);
+    if (!InView(x, y) || !NebulaSprite) return;
+    if (gNebulaFits) DrawSpriteAdditiveRuns(GalaxyPicture.data() + static_cast<ptrdiff_t>(y) * ScreenWidth + x, NebulaSprite, 1);
+    else DrawSpriteAdditive(GalaxyPicture.data(), x, y, NebulaSprite, 1);
 }
 
 void SplatDots(int32_t cx, int32_t cy, int32_t r, int32_t dots)
@@ -237,6 +248,7 @@ std::vector<StarCandidate> DrawGalaxyPass(int pass, const uint16_t* background)
         DrawWrappedImage(GalaxyPicture.data(), background, 0, 0);
     }
     ClipViewInitScreen(&GalaxyView, ViewX0, ViewY0, ViewX1, ViewY1, GalaxyPicture.data());
+    gNebulaFits = NebulaFits();
     switch (look) {
     case 0: DrawSpiralGalaxy(); break;
     case 1: DrawRingGalaxy(); break;

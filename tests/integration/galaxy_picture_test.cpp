@@ -15,6 +15,8 @@
 #include "shell/galaxy_generation.h"
 #include "shell/new_game_setup.h"
 #include "support/headless.h"
+#include "writers/picture.h"
+#include "writers/rls_writer.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ protected:
 // Only what the picture needs: the screen's size and pixels, the angle tables and the game's
 // own set-up of the picture and "nebs" from the built archive (a whole boot would cost more than
 // the picture, 128 times).
-class EveryLook : public ::testing::TestWithParam<std::tuple<int, int, int>> {
+class PictureOnly : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -48,6 +50,8 @@ protected:
         ASSERT_NE(NebulaSprite, nullptr);
     }
 };
+
+class EveryLook : public PictureOnly, public ::testing::WithParamInterface<std::tuple<int, int, int>> {};
 
 uint32_t Fnv1a(const std::vector<uint8_t>& bytes)
 {
@@ -112,4 +116,31 @@ TEST_F(GalaxyPicture, NebulaSpriteIsPinned)
     ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), archive), bytes.size());
     CloseArchive(archive);
     EXPECT_EQ(Fnv1a(bytes), 2259937113u) << std::hex << "changing \"nebs\" moves the stars of every saved game";
+}
+
+// A damaged archive's "nebs" too big to draw unclipped is drawn inside the view instead of
+// writing past the picture.
+TEST_F(PictureOnly, OversizedNebulaStaysInsideTheView)
+{
+    writers::Picture big(100, 100);
+    big.Fill(0, 0, 64);
+    const std::vector<uint8_t> bytes = writers::WriteRLSprite(big, 50, 50);
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::rewind(file);
+    RLSprite* const shipped = NebulaSprite;
+    NebulaSprite = LoadRLSprite("nebs", ScreenWidth, file);
+    std::fclose(file);
+    ASSERT_NE(NebulaSprite, nullptr);
+    GalaxyShape = 3;
+    TargetStarCount = 150;
+    GalaxySeed = 5;
+    std::fill(::GalaxyPicture.begin(), ::GalaxyPicture.end(), 0);
+    EXPECT_FALSE(DrawGalaxyPass(0, nullptr).empty());
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (x < 30 || x > 540 || y < 33 || y > 513) ASSERT_EQ(::GalaxyPicture[y * 800 + x], 0) << x << ", " << y;
+    FreeRLSprite(NebulaSprite);
+    NebulaSprite = shipped;
 }
