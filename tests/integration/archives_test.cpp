@@ -19,31 +19,38 @@
 #include "engine/pixel_format.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
+#include "engine/rl_mask.h"
 #include "engine/rl_sprite.h"
 #include "engine/sound.h"
 #include "engine/tga_image.h"
 #include "engine/vfont.h"
+#include "galaxy/race_names.h"
 #include "support/headless.h"
 
 namespace {
 
 const std::string Tree = QUORVANE_INSTALL_TREE;
 
-// Where a picture's hot spot sits, as the drawing code that places it expects.
-enum class Hot { TopLeft, Centre, BottomCentre };
+// Where a picture's hot spot sits, as the drawing code that places it expects; Inside for
+// cropped pictures placed by a point of their own (a hull's centre), Any for one checked apart.
+enum class Hot { TopLeft, Centre, BottomCentre, Inside, Any };
 
 struct Size {
     int w, h;
 };
 
-// One item as the game expects it: its type, frame count and picture sizes (one size for all
-// frames, or one per frame).
+// One entry as the game expects it: its type, frame count and picture sizes (one size for all
+// frames, or one per frame or item), or for pictures cut to what they show, the box they fit
+// in. Entries may hold several items (pictures, masks or rays); a family holds several rays.
 struct Expected {
     const char* name;
     const char* type;
     int frames;
     std::vector<Size> sizes;
     Hot hot = Hot::TopLeft;
+    int items = 1;
+    Size within{0, 0};
+    int rays = 1;
 };
 
 // Console page buttons by index (the console's button widths; 14 is the weapons "fire" frame).
@@ -57,6 +64,9 @@ const char* const SoundNames[49] = {
     "hit",     "missile", "torp",   "stoff",   "dbeam",  "lbeam",  "cbeam", "drocket", "mass",   "sshuttl",
     "wave",    "wave1",  "wave2",   "wave3",   "wavedef", "shotgun", "dgun", "pgun",   "pcannon", "take",
     "ramsnd",  "assault", "storm",  "save",    "tips",   "minex",  "explode", "ssquad", "whole"};
+
+// The ship-name lists in the order of the New Game page's labels.
+const char* const ShipNameLists[9] = {"naval", "myths", "explor", "bugs", "trees", "birds", "animals", "nations", "mylist"};
 
 std::vector<Expected> Fonts()
 {
@@ -99,6 +109,57 @@ std::vector<Expected> DemoItems()
         items.push_back({s, "shp", 1, {}});
     // The research tree has its own tests (tests/technology), through the loader start-up registers.
     items.push_back({"techs", "tec", 1, {}});
+    const std::vector<Expected> galaxy = {
+        // Star marks on the map: the disc, its outline (the hit box), shadow, box and circle.
+        {"star", "rlm", 1, {{9, 9}}, Hot::Centre},
+        {"starout", "rlm", 1, {{11, 11}}, Hot::Centre},
+        {"starsha", "rlm", 1, {{11, 11}}, Hot::Centre},
+        {"starbx", "rlm", 1, {{13, 13}}, Hot::Centre},
+        {"starci", "rlm", 1, {{13, 13}}, Hot::Centre},
+        {"starfir", "rls", 1, {{5, 6}}, Hot::Centre},
+        {"bones", "rls", 1, {{5, 5}}, Hot::Centre},
+        {"sun", "rls", 1, {{256, 256}}, Hot::Centre},
+        {"nebs", "rls", 1, {}, Hot::Any, 1, {130, 120}},
+        {"starnms", "txt", 151, {}},
+        {"racenms", "txt", 20, {}},
+        // Planets: 256 pixels across for the hit radius of 256 units, 240 for types 5 and 6.
+        {"world", "rls", 1, {{256, 256}, {256, 256}, {256, 256}, {256, 256}, {256, 256}, {240, 240}, {240, 240}}, Hot::Centre, 7},
+        {"plan", "sh", 6, {{90, 90}}, Hot::Centre},
+        {"planet", "rlm", 1, {{10, 10}}, Hot::Centre},
+        {"planeto", "rlm", 1, {{12, 12}}, Hot::Centre},
+        {"splan", "rlm", 1, {{7, 7}}, Hot::Centre},
+        {"splano", "rlm", 1, {{9, 9}}, Hot::Centre},
+        // Six hull classes of 16 directions; a cruiser fits the New Game icon button.
+        {"ships1", "shp", 16, {}, Hot::Inside, 1, {130, 90}, 6},
+        {"ships2", "shp", 16, {}, Hot::Inside, 1, {130, 90}, 6},
+        {"ships3", "shp", 16, {}, Hot::Inside, 1, {130, 90}, 6},
+        {"shuttle", "sh", 16, {}, Hot::Inside, 4, {18, 14}},
+        {"colony", "sh", 16, {}, Hot::Inside, 1, {56, 56}},
+        {"freight", "sh", 16, {}, Hot::Inside, 1, {56, 56}},
+        {"debris", "sh", 8, {{25, 25}}, Hot::Centre},
+        {"faces", "rls", 1, {{96, 100}}, Hot::TopLeft, 3},
+        {"city", "rlm", 1, {{16, 12}, {20, 16}, {24, 20}, {28, 24}}, Hot::Centre, 4},
+        {"ocity", "rlm", 1, {{16, 12}, {20, 16}, {24, 20}, {28, 24}}, Hot::Centre, 4},
+        {"port", "rls", 1, {}, Hot::Inside, 4, {64, 64}},
+        {"hammer", "rlm", 1, {{10, 10}}, Hot::Centre, 3},
+        {"hammero", "rlm", 1, {{10, 10}}, Hot::Centre, 3},
+        {"pop", "rls", 1, {{8, 12}}, Hot::TopLeft, 5},
+        {"jump", "sh", 10, {{41, 41}}, Hot::Centre},
+        {"ring", "rls", 1, {{64, 40}}, Hot::Centre},
+        // Monsters.
+        {"tornad", "rls", 1, {}, Hot::Inside, 1, {44, 64}},
+        {"acloud", "rls", 1, {}, Hot::Inside, 1, {72, 40}},
+        {"cloud", "rlm", 1, {}, Hot::Inside, 2, {72, 40}},
+        {"bug", "rls", 1, {{30, 30}}, Hot::Centre},
+        {"abug", "sh", 2, {{30, 30}}, Hot::Centre},
+        {"moss", "rls", 1, {}, Hot::Inside, 1, {50, 16}},
+        {"flower", "rls", 1, {}, Hot::Inside, 1, {56, 16}},
+        {"ksat", "rls", 1, {}, Hot::Inside, 1, {40, 30}},
+        {"drone", "sh", 16, {}, Hot::Inside, 1, {32, 32}},
+        {"ram", "sh", 16, {}, Hot::Inside, 1, {80, 80}},
+    };
+    items.insert(items.end(), galaxy.begin(), galaxy.end());
+    for (const char* list : ShipNameLists) items.push_back({list, "txt", 40, {}});
     return items;
 }
 
@@ -162,6 +223,52 @@ void ExpectHotSpot(const RLSprite* s, Hot hot, const std::string& what)
         EXPECT_EQ(s->hotY, size.h - 1) << what;
         EXPECT_NEAR(s->hotX, size.w / 2, 1) << what;
         break;
+    case Hot::Inside:
+        EXPECT_TRUE(s->hotX >= 0 && s->hotX < size.w && s->hotY >= 0 && s->hotY < size.h) << what;
+        break;
+    case Hot::Any:
+        break;
+    }
+}
+
+Size BoxSize(const RLMask* m) { return {m->box.x1 - m->box.x0 + 1, m->box.y1 - m->box.y0 + 1}; }
+
+// A mask drawn by its centre: the same rule as a sprite's.
+void ExpectHotSpot(const RLMask* m, Hot hot, const std::string& what)
+{
+    RLSprite probe;
+    probe.box = m->box;
+    probe.hotX = m->hotX;
+    probe.hotY = m->hotY;
+    ExpectHotSpot(&probe, hot, what);
+}
+
+// A picture's box against the table: the exact size of frame or item i, or the box it fits in.
+template <class Picture>
+void ExpectSize(const Picture* p, const Expected& e, size_t i, const std::string& what)
+{
+    const Size got = BoxSize(p);
+    if (e.within.w > 0) {
+        EXPECT_LE(got.w, e.within.w) << what;
+        EXPECT_LE(got.h, e.within.h) << what;
+    } else {
+        const Size want = e.sizes.size() == 1 ? e.sizes[0] : e.sizes.at(i);
+        EXPECT_EQ(got.w, want.w) << what;
+        EXPECT_EQ(got.h, want.h) << what;
+    }
+    ExpectHotSpot(p, e.hot, what);
+}
+
+// Frames of a ray: the count, each frame's box, and something to show.
+void ExpectRay(const RlsRay* ray, const Expected& e, const std::string& what)
+{
+    ASSERT_NE(ray, nullptr) << what;
+    ASSERT_EQ(ray->frameCount, static_cast<uint32_t>(e.frames)) << what;
+    for (int f = 0; f < e.frames; ++f) {
+        const RLSprite* s = RlsRayFrame(ray, f);
+        ASSERT_NE(s, nullptr) << what;
+        EXPECT_FALSE(s->runs.empty()) << what << " frame " << f << " shows nothing";
+        ExpectSize(s, e, static_cast<size_t>(f), what + " frame " + std::to_string(f));
     }
 }
 
@@ -209,7 +316,7 @@ void CheckArchive(const std::string& path, const std::vector<Expected>& table)
         ASSERT_GE(index, 0);
         const GaEntry& entry = archive.dir[index];
         EXPECT_EQ(Field(entry.type, 4), e.type);
-        EXPECT_EQ(entry.itemCount, 1u);
+        EXPECT_EQ(entry.itemCount, static_cast<uint32_t>(e.items));
         const std::string type = e.type;
         // The game's own tables load only through the loaders start-up registers.
         if (type == "man" || type == "sit" || type == "tec") continue;
@@ -218,7 +325,8 @@ void CheckArchive(const std::string& path, const std::vector<Expected>& table)
         ASSERT_EQ(LoadArchiveEntry(index, items.data(), static_cast<int32_t>(items.size()), archive.dir.data(),
                                    static_cast<int32_t>(archive.dir.size()), ScreenWidth, archive.file, &size), 1);
         ASSERT_NE(items[0], nullptr);
-        if (type == "shp") {
+        if (type == "shp" && e.rays == 1) {
+            // The effect families are checked set by set in combat_archive_test.
             FreeRlsFamily(static_cast<RlsFamily*>(items[0]));
         } else if (type == "vft") {
             const Vfont* font = static_cast<Vfont*>(items[0]);
@@ -231,24 +339,46 @@ void CheckArchive(const std::string& path, const std::vector<Expected>& table)
             FreeTgaPicture(static_cast<uint16_t*>(items[0]));
             items[0] = nullptr;
         } else if (type == "rls") {
-            const RLSprite* s = static_cast<RLSprite*>(items[0]);
-            EXPECT_EQ(BoxSize(s).w, e.sizes[0].w);
-            EXPECT_EQ(BoxSize(s).h, e.sizes[0].h);
-            ExpectHotSpot(s, e.hot, e.name);
-            FreeRLSprite(static_cast<RLSprite*>(items[0]));
-        } else if (type == "sh") {
-            const RlsRay* ray = static_cast<RlsRay*>(items[0]);
-            ASSERT_EQ(ray->frameCount, static_cast<uint32_t>(e.frames));
-            for (int f = 0; f < e.frames; ++f) {
-                const RLSprite* s = RlsRayFrame(ray, f);
-                ASSERT_NE(s, nullptr);
-                const Size want = e.sizes.size() == 1 ? e.sizes[0] : e.sizes[f];
-                EXPECT_EQ(BoxSize(s).w, want.w) << "frame " << f;
-                EXPECT_EQ(BoxSize(s).h, want.h) << "frame " << f;
-                EXPECT_FALSE(s->runs.empty()) << "frame " << f << " shows nothing";
-                ExpectHotSpot(s, e.hot, std::string(e.name) + " frame " + std::to_string(f));
+            for (size_t i = 0; i < items.size(); ++i) {
+                ASSERT_NE(items[i], nullptr);
+                ExpectSize(static_cast<RLSprite*>(items[i]), e, i, std::string(e.name) + " item " + std::to_string(i));
+                FreeRLSprite(static_cast<RLSprite*>(items[i]));
             }
-            FreeRlsRay(static_cast<RlsRay*>(items[0]));
+        } else if (type == "rlm") {
+            for (size_t i = 0; i < items.size(); ++i) {
+                const RLMask* m = static_cast<RLMask*>(items[i]);
+                ASSERT_NE(m, nullptr);
+                EXPECT_FALSE(m->runs.empty()) << "item " << i << " covers nothing";
+                ExpectSize(m, e, i, std::string(e.name) + " item " + std::to_string(i));
+                FreeRLMask(static_cast<RLMask*>(items[i]));
+            }
+        } else if (type == "sh") {
+            for (size_t i = 0; i < items.size(); ++i) {
+                ExpectRay(static_cast<RlsRay*>(items[i]), e, std::string(e.name) + " ray " + std::to_string(i));
+                FreeRlsRay(static_cast<RlsRay*>(items[i]));
+            }
+        } else if (type == "shp") {
+            RlsFamily* family = static_cast<RlsFamily*>(items[0]);
+            std::vector<Size> largest;
+            for (int r = 0; r < e.rays; ++r) {
+                const RlsRay* ray = static_cast<const RlsRay*>(PtrArrayGetAt(&family->rays, r));
+                ExpectRay(ray, e, std::string(e.name) + " hull " + std::to_string(r));
+                if (!ray) continue;
+                Size big{0, 0};
+                for (int f = 0; f < e.frames; ++f)
+                    if (const RLSprite* s = RlsRayFrame(ray, f)) big = {std::max(big.w, BoxSize(s).w), std::max(big.h, BoxSize(s).h)};
+                largest.push_back(big);
+            }
+            EXPECT_EQ(PtrArrayGetAt(&family->rays, e.rays), nullptr) << "no more hull classes than " << e.rays;
+            // Hulls grow from scout to cruiser.
+            for (size_t r = 1; r < largest.size(); ++r) EXPECT_GT(largest[r].w, largest[r - 1].w) << e.name << " hull " << r;
+            FreeRlsFamily(family);
+        } else if (type == "txt") {
+            char** strings = static_cast<char**>(items[0]);
+            int count = 0;
+            while (strings[count]) ++count;
+            EXPECT_GE(count, e.frames) << "texts before the first empty one";
+            FreeArchiveStrings(strings);
         } else if (type == "wav") {
             // Sound is on (dummy audio driver): the real loader makes a playable buffer.
             EXPECT_NE(items[0], nullptr);
@@ -590,4 +720,48 @@ TEST_F(Archives, PicturesFitWhereTheScreensDrawThem)
     for (RlsRay* r : rays) FreeRlsRay(r);
     for (uint16_t* p : pictures) FreeTgaPicture(p);
     Shutdown();
+}
+
+// The name tables fit the fields and lines that show them: star names leave room for a planet's
+// " III" within 15 characters, race names fit the Game Options editor, ship names the name buffer.
+TEST_F(Archives, NameTablesFitWhereTheGameShowsThem)
+{
+    Archive archive(Tree + "demo.ga");
+    ASSERT_NE(archive.file, nullptr);
+    struct Table {
+        const char* name;
+        size_t atLeast;
+        size_t longest;       // for every text; race names alternate singular and plural
+        size_t longestPlural;
+        bool closingEmpty;
+    };
+    std::vector<Table> tables = {{"starnms", 150, 11, 11, true}, {"racenms", 20, 8, 9, false}};
+    for (const char* list : ShipNameLists) tables.push_back({list, 40, 21, 21, false});
+    std::set<std::string> shipNames;
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.name);
+        const int index = archive.Find(t.name);
+        ASSERT_GE(index, 0);
+        const std::vector<uint8_t> body = archive.Body(index);
+        ASSERT_GE(body.size(), 4u);
+        const uint32_t stored = body[0] | body[1] << 8 | body[2] << 16 | static_cast<uint32_t>(body[3]) << 24;
+        std::fseek(archive.file, archive.dir[index].offset, SEEK_SET);
+        char** strings = LoadArchiveStrings(archive.file);
+        ASSERT_NE(strings, nullptr);
+        size_t count = 0;
+        for (; strings[count]; ++count) {
+            const std::string text = strings[count];
+            EXPECT_LE(text.size(), count % 2 ? t.longestPlural : t.longest) << text;
+            for (char c : text) EXPECT_TRUE(c >= 32 && c < 127) << text;
+            if (std::string(t.name) != "racenms" && std::string(t.name) != "starnms")
+                EXPECT_TRUE(shipNames.insert(text).second) << "one name in one list only: " << text;
+        }
+        EXPECT_GE(count, t.atLeast);
+        // Nothing hides behind an empty entry; the star list ends with one.
+        EXPECT_EQ(stored, count + (t.closingEmpty ? 1 : 0));
+        if (std::string(t.name) == "starnms") EXPECT_STREQ(strings[0], "Sol");
+        if (std::string(t.name) == "racenms")
+            for (size_t i = 0; i < count; ++i) EXPECT_STREQ(strings[i], DefaultRaceName(static_cast<int32_t>(i))) << i;
+        FreeArchiveStrings(strings);
+    }
 }

@@ -106,6 +106,24 @@ std::vector<uint8_t> CubeIndices(const writers::Picture& p)
     return indices;
 }
 
+// The frames of each ray number (0, 1, ... with none missing) written as RlsRay files.
+template <class SpriteOf>
+std::vector<std::vector<uint8_t>> Rays(const std::vector<Frame>& frames, const SpriteOf& sprite)
+{
+    std::vector<std::vector<std::vector<uint8_t>>> rays;
+    for (const Frame& f : frames) {
+        if (f.ray < 0 || f.ray > 255) throw std::runtime_error("a ray number outside 0..255");
+        if (static_cast<size_t>(f.ray) >= rays.size()) rays.resize(f.ray + 1);
+        rays[f.ray].push_back(sprite(f));
+    }
+    std::vector<std::vector<uint8_t>> out;
+    for (const auto& r : rays) {
+        if (r.empty()) throw std::runtime_error("a ray number with no frames");
+        out.push_back(writers::WriteRlsRay(r));
+    }
+    return out;
+}
+
 class Packer {
 public:
     Packer(std::string dataDir) : dataDir_(std::move(dataDir))
@@ -165,25 +183,18 @@ private:
             for (const Frame& f : frames) items.push_back(writers::WriteTga(ToPicture(f.image, false), 24));
             ga.AddEntry(l.group, l.name, t, items);
         } else if (t == "rls") {
-            if (frames.size() != 1) throw std::runtime_error(l.where + ": \"rls\" holds one frame; use \"sh\"");
-            ga.AddEntry(l.group, l.name, t, {sprite(frames[0])});
+            // One sprite item per frame.
+            std::vector<std::vector<uint8_t>> items;
+            for (const Frame& f : frames) items.push_back(sprite(f));
+            ga.AddEntry(l.group, l.name, t, items);
         } else if (t == "sh") {
-            std::vector<std::vector<uint8_t>> sprites;
-            for (const Frame& f : frames) sprites.push_back(sprite(f));
-            ga.AddEntry(l.group, l.name, t, {writers::WriteRlsRay(sprites)});
+            // One ray item per ray number.
+            ga.AddEntry(l.group, l.name, t, Rays(frames, sprite));
         } else if (t == "shp") {
-            // A family of one ray per set, in set order; frames without a set get one each.
+            // A family of one ray per slot, numbered as the rays are.
+            const std::vector<std::vector<uint8_t>> rays = Rays(frames, sprite);
             std::vector<uint8_t> slots;
-            std::vector<std::vector<uint8_t>> rays;
-            for (size_t i = 0; i < frames.size();) {
-                std::vector<std::vector<uint8_t>> ray = {sprite(frames[i])};
-                size_t next = i + 1;
-                while (frames[i].set >= 0 && next < frames.size() && frames[next].set == frames[i].set)
-                    ray.push_back(sprite(frames[next++]));
-                slots.push_back(static_cast<uint8_t>(slots.size()));
-                rays.push_back(writers::WriteRlsRay(ray));
-                i = next;
-            }
+            for (size_t i = 0; i < rays.size(); ++i) slots.push_back(static_cast<uint8_t>(i));
             ga.AddEntry(l.group, l.name, t, {writers::WriteRlsFamily(slots, rays, {})});
         } else if (t == "rlm") {
             std::vector<std::vector<uint8_t>> masks;
@@ -273,17 +284,20 @@ void WritePreviews(const std::string& dataDir, const std::string& outDir)
     kit.tiny = LoadGlyphTable(dataDir, "tiny");
     for (const std::string& name : PictureNames()) {
         const std::vector<Frame> frames = PaintPicture(kit, name);
-        int w = 0, h = 0;
+        // One row per ray, frames side by side, on a mid grey so both dark and light edges show.
+        std::vector<int> rowW, rowH;
         for (const Frame& f : frames) {
-            w += f.image.Width() + 2;
-            h = std::max(h, f.image.Height());
+            if (static_cast<size_t>(f.ray) >= rowW.size()) rowW.resize(f.ray + 1, 0), rowH.resize(f.ray + 1, 0);
+            rowW[f.ray] += f.image.Width() + 2;
+            rowH[f.ray] = std::max(rowH[f.ray], f.image.Height() + 2);
         }
-        // Frames side by side on a mid grey, so both dark and light edges show.
+        int w = 0, h = 0;
+        std::vector<int> rowY, penX(rowW.size(), 0);
+        for (size_t r = 0; r < rowW.size(); ++r) rowY.push_back(h), w = std::max(w, rowW[r]), h += rowH[r];
         Image sheet(w, h, Rgb(60, 60, 64));
-        int x = 0;
         for (const Frame& f : frames) {
-            sheet.Paste(f.image, x, 0);
-            x += f.image.Width() + 2;
+            sheet.Paste(f.image, penX[f.ray], rowY[f.ray]);
+            penX[f.ray] += f.image.Width() + 2;
         }
         SavePreview(outDir + "/" + name + ".png", sheet);
     }

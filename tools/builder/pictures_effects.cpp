@@ -35,10 +35,10 @@ Colour Heat(float h)
     return Mix(SmokeGrey, FireRed, h / 0.25f);
 }
 
-Frame Centred(Image img, int set)
+Frame Centred(Image img, int ray)
 {
     const int hx = img.Width() / 2, hy = img.Height() / 2;
-    return {std::move(img), hx, hy, set};
+    return {std::move(img), hx, hy, ray};
 }
 
 // One frame of a fireball in a w x h box at time t (0 start .. 1 gone): a turbulent ball that
@@ -293,7 +293,7 @@ Image Arrow(int facing, const Colour& colour)
 std::vector<Frame> Arrows(const Colour& colour)
 {
     std::vector<Frame> frames;
-    for (int f = 0; f < 8; ++f) frames.push_back(Centred(Arrow(f, colour), -1));
+    for (int f = 0; f < 8; ++f) frames.push_back(Centred(Arrow(f, colour), 0));
     return frames;
 }
 
@@ -316,7 +316,7 @@ std::vector<Frame> PaintEffectPicture(const PaintKit&, const std::string& name)
     if (name == "sptr") {
         Image mark(5, 5);
         FillShape(mark, [](float x, float y) { return CircleDistance(x, y, 2.5f, 2.5f, 1.6f); }, Solid(palette::TextLight), true);
-        return {Centred(std::move(mark), -1)};
+        return {Centred(std::move(mark), 0)};
     }
     throw std::runtime_error("no effect picture called " + name);
 }
