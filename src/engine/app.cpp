@@ -110,6 +110,12 @@ uint32_t GetFramesPerSecond() { return FramesPerSecond; }
 uint32_t GetGameTicks() { return GameTicks; }
 uint32_t GetFrameCount() { return FrameCount; }
 
+int32_t Blink(int32_t slow) {
+    if (slow) return FrameCount % 10 > 5 ? 1 : 0;
+    const uint32_t fps = FramesPerSecond ? FramesPerSecond : 1;
+    return (FrameCount % fps) % 20 > 10 ? 1 : 0;
+}
+
 void SaveEngineClock(FileWriter& file) {
     file.U32(SpeedStep);
     file.U32(CalendarStartYear);

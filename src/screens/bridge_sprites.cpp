@@ -100,3 +100,8 @@ const uint16_t* GetBackgroundTile(int32_t* outWidth, int32_t* outHeight) {
 }
 
 const RLSprite* GetTopButtonSprite(int32_t i) { return RlsRayFrame(BridgeSprites.topButtons, i); }
+
+void DrawBridgeChairs(uint16_t* canvas) {
+    DrawSprite(canvas, 214, 542, RlsRayFrame(BridgeSprites.chair, 0), 0);
+    DrawSprite(canvas, 619, 542, RlsRayFrame(BridgeSprites.chair, 1), 0);
+}

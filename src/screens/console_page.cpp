@@ -62,13 +62,13 @@ public:
         }
         if (!InGame() || IsButtonUnavailable(button)) return 0;
         PlaySample(SoundTable[SoundClick], 0);
-        GamePaused(GamePaused(-99) ? 0 : 1);
+        GamePaused(GamePaused(ReadOnlyArgument) ? 0 : 1);
         Refresh(button);
         return 1;
     }
     uint32_t Refresh(Button* button) override {
         ShowInGame(button, InGame());
-        button->userValue = GamePaused(-99) ? 1 : 0;
+        button->userValue = GamePaused(ReadOnlyArgument) ? 1 : 0;
         return 1;
     }
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "command/destination.h"
+#include "engine/app.h"
 #include "engine/binary_io.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_refs.h"
@@ -149,7 +150,7 @@ int32_t GetEventLinePosition(Destination* out) {
 }
 
 int32_t AttentionHold(int32_t value) {
-    if (value != -99) PromptWaiting = static_cast<uint8_t>(value);
+    if (value != ReadOnlyArgument) PromptWaiting = static_cast<uint8_t>(value);
     return PromptWaiting;
 }
 

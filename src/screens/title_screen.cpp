@@ -11,9 +11,9 @@
 #include "engine/ga_archive.h"
 #include "engine/pixel_format.h"
 #include "engine/rl_sprite.h"
+#include "screens/bridge_sprites.h"
 #include "screens/main_view_page.h"
 #include "screens/popup_frame.h"
-#include "screens/status_area.h"
 #include "ui/button.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/combat_maneuvers.h"
 #include "engine/engine_config.h"
 #include "engine/fonts.h"
 #include "engine/ga_archive.h"
@@ -20,7 +21,10 @@
 #include "shell/prompts.h"
 #include "shell/random_events.h"
 #include "shell/settings_file.h"
+#include "shell/sound_table.h"
 #include "shell/tips.h"
+#include "ui/button_handler.h"
+#include "ui/button_looks.h"
 #include "ui/skin.h"
 
 int32_t HumanPlayerId = 1;
@@ -93,6 +97,18 @@ void Game::ResetCounters() { GameInit(); }
 void Game::CountFrame() { GameTick(); }
 void Game::Frame() { GameFrame(); }
 void Game::RequestQuit() { GameExit(); }
+
+namespace {
+void PlayButtonSoundFromTable(ButtonSound sound) {
+    PlayGameSound(sound == ButtonSoundClick ? SoundClick : SoundTick);
+}
+}  // namespace
+
+void RegisterGame() {
+    RegisterGameHooks({GameConfigure, GameCreate, GameLoadResources});
+    PlayButtonSound = PlayButtonSoundFromTable;
+    DrawManeuverIcon = DrawCombatManeuverIcon;
+}
 
 void GameConfigure() {
     WindowTitle = "Quorvane";

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/app.h"
 #include "engine/binary_io.h"
 #include "engine/display.h"
 #include "engine/engine_config.h"
@@ -249,7 +250,7 @@ bool SaveOptions(int32_t silent) {
     out.U8(static_cast<uint32_t>(ChoiceIndex(GetAgesChoice())));
     out.U8(static_cast<uint32_t>(ChoiceIndex(GetStarCountChoice())));
     out.U8(TipsOption);
-    out.U8(static_cast<uint32_t>(RandomEventsEnabled(-99)));
+    out.U8(static_cast<uint32_t>(RandomEventsEnabled(ReadOnlyArgument)));
     out.U8(static_cast<uint32_t>(GalaxyShape));
     out.U8(MainViewSetting);
     out.U8(static_cast<uint32_t>(OpponentAdvantage));
@@ -272,7 +273,7 @@ bool SaveOptions(int32_t silent) {
     out.U8(FxVolume);
     out.U8(FloatingTextHidden);
     out.U8(SoftwareMusicPlayback);
-    out.U8(static_cast<uint32_t>(RandomEventsEnabled(-99)));
+    out.U8(static_cast<uint32_t>(RandomEventsEnabled(ReadOnlyArgument)));
     out.U8(static_cast<uint32_t>(ExcludeJumpTechs));
 
     if (!target.Commit(!out.Failed())) {

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/virtual_keys.h"
+
 namespace {
 
 bool gTestMode = false;
@@ -33,22 +35,23 @@ struct KeyMapping {
 
 // SDL keys and the Windows virtual-key codes the game's key handling is written against.
 constexpr KeyMapping kKeyTable[] = {
-    {SDLK_BACKSPACE, 8},    {SDLK_TAB, 9},          {SDLK_RETURN, 13},      {SDLK_KP_ENTER, 13},
-    {SDLK_LSHIFT, 16},      {SDLK_RSHIFT, 16},      {SDLK_LCTRL, 17},       {SDLK_RCTRL, 17},
-    {SDLK_LALT, 18},        {SDLK_RALT, 18},        {SDLK_PAUSE, 19},       {SDLK_ESCAPE, 27},
-    {SDLK_SPACE, 32},       {SDLK_PAGEUP, 33},      {SDLK_PAGEDOWN, 34},    {SDLK_END, 35},
-    {SDLK_HOME, 36},        {SDLK_LEFT, 37},        {SDLK_UP, 38},          {SDLK_RIGHT, 39},
-    {SDLK_DOWN, 40},        {SDLK_INSERT, 45},      {SDLK_DELETE, 46},      {SDLK_KP_0, 96},
-    {SDLK_KP_1, 97},        {SDLK_KP_2, 98},        {SDLK_KP_3, 99},        {SDLK_KP_4, 100},
-    {SDLK_KP_5, 101},       {SDLK_KP_6, 102},       {SDLK_KP_7, 103},       {SDLK_KP_8, 104},
-    {SDLK_KP_9, 105},       {SDLK_KP_MULTIPLY, 106}, {SDLK_KP_PLUS, 107},   {SDLK_KP_MINUS, 109},
-    {SDLK_KP_PERIOD, 110},  {SDLK_KP_DIVIDE, 111},  {SDLK_F1, 112},         {SDLK_F2, 113},
-    {SDLK_F3, 114},         {SDLK_F4, 115},         {SDLK_F5, 116},         {SDLK_F6, 117},
-    {SDLK_F7, 118},         {SDLK_F8, 119},         {SDLK_F9, 120},         {SDLK_F10, 121},
-    {SDLK_F11, 122},        {SDLK_F12, 123},        {SDLK_SEMICOLON, 186},  {SDLK_EQUALS, 187},
-    {SDLK_PLUS, 187},       {SDLK_COMMA, 188},      {SDLK_MINUS, 189},      {SDLK_PERIOD, 190},
-    {SDLK_SLASH, 191},      {SDLK_BACKQUOTE, 192},  {SDLK_LEFTBRACKET, 219}, {SDLK_BACKSLASH, 220},
-    {SDLK_RIGHTBRACKET, 221}, {SDLK_QUOTE, 222},
+    {SDLK_BACKSPACE, KeyBackspace}, {SDLK_TAB, KeyTab}, {SDLK_RETURN, KeyReturn}, {SDLK_KP_ENTER, KeyReturn},
+    {SDLK_LSHIFT, KeyShift}, {SDLK_RSHIFT, KeyShift}, {SDLK_LCTRL, KeyControl}, {SDLK_RCTRL, KeyControl},
+    {SDLK_LALT, KeyAlt}, {SDLK_RALT, KeyAlt}, {SDLK_PAUSE, KeyPause}, {SDLK_ESCAPE, KeyEscape},
+    {SDLK_SPACE, KeySpace}, {SDLK_PAGEUP, KeyPageUp}, {SDLK_PAGEDOWN, KeyPageDown}, {SDLK_END, KeyEnd},
+    {SDLK_HOME, KeyHome}, {SDLK_LEFT, KeyLeft}, {SDLK_UP, KeyUp}, {SDLK_RIGHT, KeyRight}, {SDLK_DOWN, KeyDown},
+    {SDLK_INSERT, KeyInsert}, {SDLK_DELETE, KeyDelete}, {SDLK_KP_0, KeyNumpad0}, {SDLK_KP_1, KeyNumpad0 + 1},
+    {SDLK_KP_2, KeyNumpad0 + 2}, {SDLK_KP_3, KeyNumpad0 + 3}, {SDLK_KP_4, KeyNumpad0 + 4},
+    {SDLK_KP_5, KeyNumpad0 + 5}, {SDLK_KP_6, KeyNumpad0 + 6}, {SDLK_KP_7, KeyNumpad0 + 7},
+    {SDLK_KP_8, KeyNumpad0 + 8}, {SDLK_KP_9, KeyNumpad9}, {SDLK_KP_MULTIPLY, KeyMultiply},
+    {SDLK_KP_PLUS, KeyAdd}, {SDLK_KP_MINUS, KeySubtract}, {SDLK_KP_PERIOD, KeyDecimal},
+    {SDLK_KP_DIVIDE, KeyDivide}, {SDLK_F1, KeyF1}, {SDLK_F2, KeyF2}, {SDLK_F3, KeyF3}, {SDLK_F4, KeyF4},
+    {SDLK_F5, KeyF5}, {SDLK_F6, KeyF6}, {SDLK_F7, KeyF7}, {SDLK_F8, KeyF8}, {SDLK_F9, KeyF9},
+    {SDLK_F10, KeyF10}, {SDLK_F11, KeyF11}, {SDLK_F12, KeyF12}, {SDLK_SEMICOLON, KeySemicolon},
+    {SDLK_EQUALS, KeyEquals}, {SDLK_PLUS, KeyEquals}, {SDLK_COMMA, KeyComma}, {SDLK_MINUS, KeyMinus},
+    {SDLK_PERIOD, KeyPeriod}, {SDLK_SLASH, KeySlash}, {SDLK_BACKQUOTE, KeyBackquote},
+    {SDLK_LEFTBRACKET, KeyLeftBracket}, {SDLK_BACKSLASH, KeyBackslash}, {SDLK_RIGHTBRACKET, KeyRightBracket},
+    {SDLK_QUOTE, KeyQuote},
 };
 
 int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -121,8 +124,8 @@ void PushWindowEvent(uint8_t which) {
 }  // namespace
 
 uint32_t VirtualKeyFromSdl(int32_t sdlKeycode) {
-    if (sdlKeycode >= SDLK_a && sdlKeycode <= SDLK_z) return static_cast<uint32_t>('A' + (sdlKeycode - SDLK_a));
-    if (sdlKeycode >= SDLK_0 && sdlKeycode <= SDLK_9) return static_cast<uint32_t>('0' + (sdlKeycode - SDLK_0));
+    if (sdlKeycode >= SDLK_a && sdlKeycode <= SDLK_z) return static_cast<uint32_t>(KeyA + (sdlKeycode - SDLK_a));
+    if (sdlKeycode >= SDLK_0 && sdlKeycode <= SDLK_9) return static_cast<uint32_t>(Key0 + (sdlKeycode - SDLK_0));
     for (const KeyMapping& m : kKeyTable)
         if (m.sdl == sdlKeycode) return m.vk;
     return 0;
