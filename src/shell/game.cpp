@@ -44,17 +44,12 @@ bool CanOpen(const std::string& path) {
 }
 
 // One fresh object per call: two slots loaded this way never share a font.
-Vfont* LoadArchiveFont(const char* name, const std::vector<GaEntry>& directory, FILE* archive) {
-    Vfont* font = nullptr;
-    LoadArchiveItemAs<Vfont>(name, &font, 1, directory.data(), static_cast<int32_t>(directory.size()), ScreenWidth,
-                             archive);
-    return font;
-}
+Vfont* LoadArchiveFont(const char* name, const ArchiveHandle& archive) { return archive.Load<Vfont>(name); }
 
-void LoadFonts(const std::vector<GaEntry>& directory, FILE* archive) {
-    SetFontSlot(1, LoadArchiveFont("tiny", directory, archive));
+void LoadFonts(const ArchiveHandle& archive) {
+    SetFontSlot(1, LoadArchiveFont("tiny", archive));
     TinyFontWidth = GlyphWidth;
-    SetFontSlot(0, LoadArchiveFont("tiny", directory, archive));
+    SetFontSlot(0, LoadArchiveFont("tiny", archive));
     TinyFont0Width = GlyphWidth;
 
     const std::string fontFile = InstallFolder + "font.vft";
@@ -69,21 +64,25 @@ void LoadFonts(const std::vector<GaEntry>& directory, FILE* archive) {
         SetFontSlotOutline(3, outline);
         SetFontSlotOutline(2, outline);
     } else {
-        SetFontSlot(2, LoadArchiveFont("std", directory, archive));
+        SetFontSlot(2, LoadArchiveFont("std", archive));
         StdFontWidth = GlyphWidth;
-        SetFontSlot(3, LoadArchiveFont("fat", directory, archive));
-        SetFontSlotOutline(3, LoadArchiveFont("fato", directory, archive));
-        SetFontSlotOutline(2, LoadArchiveFont("stdo", directory, archive));
+        SetFontSlot(3, LoadArchiveFont("fat", archive));
+        SetFontSlotOutline(3, LoadArchiveFont("fato", archive));
+        SetFontSlotOutline(2, LoadArchiveFont("stdo", archive));
     }
-    SetFontSlotOutline(0, LoadArchiveFont("tinyo", directory, archive));
-    SetFontSlotOutline(1, LoadArchiveFont("tinyo", directory, archive));
+    SetFontSlotOutline(0, LoadArchiveFont("tinyo", archive));
+    SetFontSlotOutline(1, LoadArchiveFont("tinyo", archive));
 }
 
-// Items whose whole work is their loader's: they fill their own tables.
-void LoadTableItem(const char* name, const std::vector<GaEntry>& directory, FILE* archive) {
+// Items whose whole work is their loader's: they fill their own tables. Each must be of its
+// table's type, or its loader would read another kind of data.
+void LoadTableItem(const char* name, const char* type, const ArchiveHandle& archive) {
+    const int32_t index = FindArchiveItem(name, archive.Directory().data(), archive.Count());
+    if (index < 0) return;
+    CheckArchiveItemType(archive.Directory()[index], type);
     void* none = nullptr;
-    LoadArchiveItem(name, &none, 1, directory.data(), static_cast<int32_t>(directory.size()), ScreenWidth, archive,
-                    nullptr);
+    LoadArchiveEntry(index, &none, 1, archive.Directory().data(), archive.Count(), ScreenWidth, archive.File(),
+                     nullptr);
 }
 
 }  // namespace
@@ -130,19 +129,16 @@ void GameCreate() {
 
 void GameLoadResources() {
     BuildTrigTables();
-    FILE* const archive = OpenArchive(ArchivePath);
-    if (!archive) FatalError("Unable to find game data file");
-    std::vector<GaEntry> directory;
-    LoadGAheader(archive, &directory);
-
-    LoadFonts(directory, archive);
-    LoadTableItem("manu", directory, archive);
-    LoadTableItem("dialog", directory, archive);
-    LoadArchiveItemAs<RLSprite>("tip", &TipSprite, 1, directory.data(), static_cast<int32_t>(directory.size()),
-                                ScreenWidth, archive);
-    LoadTableItem("situ", directory, archive);
-    LoadTableItem("techs", directory, archive);
-    CloseArchive(archive);
+    {
+        const ArchiveHandle archive(ArchivePath);
+        if (!archive.IsOpen()) FatalError("Unable to find game data file");
+        LoadFonts(archive);
+        LoadTableItem("manu", "man", archive);
+        LoadTableItem("dialog", "dia", archive);
+        TipSprite = archive.Load<RLSprite>("tip");
+        LoadTableItem("situ", "sit", archive);
+        LoadTableItem("techs", "tec", archive);
+    }
 
     InterfaceSkinInit();
     EnsureGameFolders();
