@@ -239,17 +239,9 @@ uint32_t ConsolePage::Draw() {
     return 1;
 }
 
-uint32_t ConsolePage::Update() {
-    const uint32_t frame = GetFrameCount();
-    if (frame < nextUpdateFrame) return 0;
-    nextUpdateFrame = frame + 1;
-    return Draw();
-}
+uint32_t ConsolePage::Update() { return UpdateDueThisFrame() ? Draw() : 0; }
 
-uint32_t ConsolePage::OnHoverChange() {
-    CurrentClipView = &ConsoleClip;
-    return 0;
-}
+uint32_t ConsolePage::OnHoverChange() { return HoverIntoClip(ConsoleClip); }
 
 void ConsolePage::Reset() {
     lastDrawnFrame = 0;
