@@ -121,6 +121,73 @@ void PushWindowEvent(uint8_t which) {
     SDL_PushEvent(&e);
 }
 
+// The drivers behind the platform interface. The desktop driver presents through an SDL
+// renderer, waits for events and shows message boxes; the null driver stands beside it for runs
+// without a screen (SDL's dummy or offscreen video, and the test mode, where its clock is
+// virtual and nothing ever waits).
+class Driver {
+public:
+    virtual ~Driver() = default;
+    // The window exists; make what presenting needs.
+    virtual void Open(int width, int height) = 0;
+    virtual bool Show() = 0;
+    virtual uint32_t TimeMs() = 0;
+    virtual void WaitForEvents(const PlatformEvents& handlers, uint32_t timeoutMs) = 0;
+    virtual bool ShowsMessageBoxes() = 0;
+};
+
+class DesktopDriver final : public Driver {
+public:
+    void Open(int width, int height) override {
+        gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED);
+        const bool accelerated = gRenderer != nullptr;
+        if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
+        if (gRenderer) {
+            // Smooth scaling costs nothing on a graphics card but a lot in software.
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, accelerated ? "linear" : "nearest");
+            SDL_RenderSetLogicalSize(gRenderer, width, height);
+            gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+        }
+        if (!gRenderer || !gTexture) std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
+    }
+    bool Show() override {
+        if (!gRenderer || !gTexture) return false;
+        if (SDL_UpdateTexture(gTexture, nullptr, gBackSurface.data(), gBackPitch) != 0) return false;
+        SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(gRenderer);
+        SDL_RenderCopy(gRenderer, gTexture, nullptr, nullptr);
+        SDL_RenderPresent(gRenderer);
+        return true;
+    }
+    uint32_t TimeMs() override { return SDL_GetTicks(); }
+    void WaitForEvents(const PlatformEvents& handlers, uint32_t timeoutMs) override {
+        SDL_Event e;
+        if (timeoutMs > 0 && SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs))) Deliver(handlers, e);
+    }
+    bool ShowsMessageBoxes() override { return true; }
+};
+
+class NullDriver final : public Driver {
+public:
+    void Open(int, int) override {}
+    // The back surface is the picture: there is nothing to present it on.
+    bool Show() override { return true; }
+    uint32_t TimeMs() override { return gTestMode ? gVirtualTime : SDL_GetTicks(); }
+    void WaitForEvents(const PlatformEvents&, uint32_t timeoutMs) override {
+        // No events to wait on: sleep until the deadline, unless the test steps the clock itself.
+        if (!gTestMode && timeoutMs > 0) SDL_Delay(timeoutMs);
+    }
+    bool ShowsMessageBoxes() override { return !gTestMode; }
+};
+
+DesktopDriver gDesktopDriver;
+NullDriver gNullDriver;
+
+Driver& CurrentDriver() {
+    if (gTestMode || HeadlessDriver()) return gNullDriver;
+    return gDesktopDriver;
+}
+
 }  // namespace
 
 uint32_t VirtualKeyFromSdl(int32_t sdlKeycode) {
@@ -173,7 +240,7 @@ std::string PlatformExecutableFolder() {
     return folder;
 }
 
-uint32_t PlatformTimeMs() { return gTestMode ? gVirtualTime : SDL_GetTicks(); }
+uint32_t PlatformTimeMs() { return CurrentDriver().TimeMs(); }
 void PlatformAdvanceVirtualTime(uint32_t ms) { gVirtualTime += ms; }
 void PlatformSetVirtualTime(uint32_t ms) { gVirtualTime = ms; }
 
@@ -198,18 +265,7 @@ bool PlatformCreateWindow(const char* title, int width, int height, bool fullScr
         std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
         return false;
     }
-    if (!gTestMode && !HeadlessDriver()) {
-        gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED);
-        const bool accelerated = gRenderer != nullptr;
-        if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
-        if (gRenderer) {
-            // Smooth scaling costs nothing on a graphics card but a lot in software.
-            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, accelerated ? "linear" : "nearest");
-            SDL_RenderSetLogicalSize(gRenderer, width, height);
-            gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
-        }
-        if (!gRenderer || !gTexture) std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
-    }
+    CurrentDriver().Open(width, height);
     SDL_RaiseWindow(gWindow);
     // A shown window is the active one, as the desktop would report it.
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -238,13 +294,7 @@ void PlatformUnlockBackSurface() {}
 
 bool PlatformShowBackSurface() {
     if (gBackSurface.empty()) return false;
-    if (!gRenderer || !gTexture) return gTestMode || HeadlessDriver();
-    if (SDL_UpdateTexture(gTexture, nullptr, gBackSurface.data(), gBackPitch) != 0) return false;
-    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(gRenderer);
-    SDL_RenderCopy(gRenderer, gTexture, nullptr, nullptr);
-    SDL_RenderPresent(gRenderer);
-    return true;
+    return CurrentDriver().Show();
 }
 
 const uint8_t* PlatformBackSurfacePixels(int* pitchBytes) {
@@ -274,21 +324,15 @@ void PlatformRaiseWindow() {
 }
 
 void PlatformPumpEvents(const PlatformEvents& handlers, uint32_t timeoutMs) {
+    CurrentDriver().WaitForEvents(handlers, timeoutMs);
     SDL_Event e;
-    if (!gTestMode && timeoutMs > 0) {
-        if (!HeadlessDriver()) {
-            if (SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs))) Deliver(handlers, e);
-        } else {
-            // The dummy driver has no events to wait on: sleep until the deadline.
-            SDL_Delay(timeoutMs);
-        }
-    }
     while (SDL_PollEvent(&e)) Deliver(handlers, e);
 }
 
 void PlatformMessageBox(const char* caption, const char* text) {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
-    if (!gTestMode) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, gWindow);
+    if (CurrentDriver().ShowsMessageBoxes())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, gWindow);
 }
 
 bool PlatformOpenDocument(const std::string& path) {
