@@ -198,6 +198,14 @@ uint32_t VirtualKeyFromSdl(int32_t sdlKeycode) {
     return 0;
 }
 
+int32_t SdlFromVirtualKey(uint32_t vk) {
+    if (vk >= KeyA && vk <= KeyZ) return SDLK_a + static_cast<int32_t>(vk - KeyA);
+    if (vk >= Key0 && vk <= Key9) return SDLK_0 + static_cast<int32_t>(vk - Key0);
+    for (const KeyMapping& m : kKeyTable)
+        if (m.vk == vk) return m.sdl;
+    return SDLK_UNKNOWN;
+}
+
 void PlatformSetTestMode(bool on) {
     gTestMode = on;
     gVirtualTime = 0;
@@ -375,14 +383,27 @@ void PlatformInjectMouseButton(bool right, bool down, int x, int y) {
     SDL_PushEvent(&e);
 }
 
-void PlatformInjectKey(int32_t sdlKeycode, bool down, uint16_t mod) {
+void PlatformInjectKey(uint32_t virtualKey, bool down, uint32_t modifiers) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sdlKeycode;
+    e.key.keysym.sym = SdlFromVirtualKey(virtualKey);
+    uint16_t mod = KMOD_NONE;
+    if (modifiers & ModifierShift) mod |= KMOD_LSHIFT;
+    if (modifiers & ModifierAlt) mod |= KMOD_LALT;
+    if (modifiers & ModifierControl) mod |= KMOD_LCTRL;
     e.key.keysym.mod = mod;
     SDL_PushEvent(&e);
 }
+
+void PlatformWarpPointer(int x, int y) {
+    SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus();
+    if (!window) window = gWindow;
+    SDL_WarpMouseInWindow(window, x, y);
+    SDL_PumpEvents();
+}
+
+bool PlatformSystemPointerShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
 void PlatformInjectFocus(bool gained) {
     PushWindowEvent(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
