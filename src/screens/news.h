@@ -14,8 +14,8 @@ enum MessageKind : int8_t {
     MessageStatus = 3,  // replaced in place by the next status line
 };
 
-void PostEventMessage(const char* text, uint32_t colour, uint32_t colour2, int32_t kind, int32_t tip,
-                      int32_t category, SpaceObject* object);
+void PostEventMessage(const char* text, uint32_t colour, uint32_t colour2, int32_t kind, int32_t tip, int32_t category,
+                      SpaceObject* object);
 void QueueEventMessage(const char* text, uint32_t colour, uint32_t colour2, int32_t tip, int32_t category,
                        SpaceObject* object);
 // Logs the shown message and shows the next queued one; with onlyKinded a kind-0 message at the
