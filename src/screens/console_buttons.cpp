@@ -30,10 +30,11 @@ bool FocusIsShipOrWorld() { return FocusKind() == StarshipKind || FocusKind() ==
 
 // Pages the indices open; 9 and 10 depend on the focus unit's kind.
 constexpr int32_t IndexPages[ConsoleButtonIndexCount] = {
-    MainViewPageId,    DiplomacyPageId,        CommunicationsPageId, ResearchProjectsPageId, FinancesPageId,
-    ComparisonGraphsPageId, BestPlanetsPageId, MessageLogPageId,     AdvisorsPageId,         ProductionPageId,
-    TrainingPageId,    ArtifactsPageId,        EnergyPageId,         WeaponsPageId,          WeaponsPageId,
-    NavigationPageId,  0,                      FocusUnitPageId,      UnitStatisticsPageId,
+    MainViewPageId,       DiplomacyPageId,        CommunicationsPageId, ResearchProjectsPageId,
+    FinancesPageId,       ComparisonGraphsPageId, BestPlanetsPageId,    MessageLogPageId,
+    AdvisorsPageId,       ProductionPageId,       TrainingPageId,       ArtifactsPageId,
+    EnergyPageId,         WeaponsPageId,          WeaponsPageId,        NavigationPageId,
+    0,                    FocusUnitPageId,        UnitStatisticsPageId,
 };
 
 const char* const IndexHelp[ConsoleButtonIndexCount] = {
