@@ -3,10 +3,8 @@
 #pragma once
 #include <cstdint>
 
-// Index of the star system shown in the solar view.
-extern int32_t CurrentStarSystem;
-// Keep the view on the moving focus unit.
-extern uint8_t AutoCenterOnFocus;
+#include "screens/view_state.h"
+
 // The star system overlay stays shown while set; the main view's reset sets it back to 1.
 extern uint8_t SystemOverlayShown;
 extern int16_t FlyoverInfoShown;
