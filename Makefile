@@ -4,10 +4,14 @@ RELEASE_DIR := build/release
 TEST_DIR := build/test
 LAUNCHER := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: run test build deps bench fuzz clean
+.PHONY: run test build deps bench fuzz clean check-includes
 
 deps:
 	@sh scripts/install-deps
+
+# The layer rules: a forbidden #include under src/ fails here, before anything builds.
+check-includes:
+	python3 tools/check_includes.py
 
 build: deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release $(LAUNCHER)
@@ -16,7 +20,7 @@ build: deps
 run: build
 	cd $(RELEASE_DIR)/install && ./quorvane
 
-test: deps
+test: deps check-includes
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(LAUNCHER)
 	cmake --build $(TEST_DIR) -j $(JOBS)

@@ -1,4 +1,8 @@
-// Entry only: the engine runs the program.
+// Entry only: the game registers itself, then the engine runs the program.
 #include "engine/program_entry.h"
+#include "shell/game.h"
 
-int main() { return EngineMain(); }
+int main() {
+    RegisterGame();
+    return EngineMain();
+}

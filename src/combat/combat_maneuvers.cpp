@@ -41,34 +41,16 @@ void DrawFrame(uint16_t* buffer, const RlsRay* ray, int32_t frame, int32_t x, in
 }
 
 // A ray of the data archive, or none when the archive lacks it or holds it as another type.
-OwnedRay LoadArrowRay(const char* name, const std::vector<GaEntry>& directory, FILE* archive) {
-    for (size_t i = 0; i < directory.size(); ++i) {
-        const GaEntry& e = directory[i];
-        if (strnlen(e.name, sizeof e.name) != std::strlen(name) || std::strncmp(e.name, name, sizeof e.name) != 0)
-            continue;
-        if (strnlen(e.type, sizeof e.type) != 2 || std::strncmp(e.type, "sh", 2) != 0 || e.itemCount != 1)
-            return nullptr;
-        void* item = nullptr;
-        LoadArchiveEntry(static_cast<int32_t>(i), &item, 1, directory.data(), static_cast<int32_t>(directory.size()),
-                         ScreenWidth, archive, nullptr);
-        return OwnedRay(static_cast<RlsRay*>(item));
-    }
-    return nullptr;
-}
-
 // The loaders run while start-up holds the archive open at their own entry, so the arrows are
 // read through a second handle.
 void LoadArrows() {
     gArrowsLoaded = true;
     if (ArchivePath.empty()) return;
-    FILE* const archive = OpenArchive(ArchivePath);
-    if (!archive) return;
-    std::vector<GaEntry> directory;
-    LoadGAheader(archive, &directory);
-    gArrows = LoadArrowRay("ptr", directory, archive);
-    gFaintArrows = LoadArrowRay("fptr", directory, archive);
-    gStartMark = LoadArrowRay("sptr", directory, archive);
-    CloseArchive(archive);
+    const ArchiveHandle archive(ArchivePath);
+    if (!archive.IsOpen()) return;
+    gArrows = OwnedRay(archive.Load<RlsRay>("ptr"));
+    gFaintArrows = OwnedRay(archive.Load<RlsRay>("fptr"));
+    gStartMark = OwnedRay(archive.Load<RlsRay>("sptr"));
     ManeuverArrows = gArrows.get();
     ManeuverFaintArrows = gFaintArrows.get();
     ManeuverStartMark = gStartMark.get();

@@ -3,6 +3,7 @@
 #include "engine/binary_io.h"
 #include "engine/display.h"
 #include "engine/engine_config.h"
+#include "engine/field_io.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
 
@@ -110,24 +111,34 @@ uint32_t GetFramesPerSecond() { return FramesPerSecond; }
 uint32_t GetGameTicks() { return GameTicks; }
 uint32_t GetFrameCount() { return FrameCount; }
 
+int32_t Blink(int32_t slow) {
+    if (slow) return FrameCount % 10 > 5 ? 1 : 0;
+    const uint32_t fps = FramesPerSecond ? FramesPerSecond : 1;
+    return (FrameCount % fps) % 20 > 10 ? 1 : 0;
+}
+
+namespace {
+// The engine clock's saved record: seven words.
+constexpr size_t EngineClockBytes = 28;
+
+template <class Io>
+void EngineClockFields(Io& io) {
+    io.Field(SpeedStep);
+    io.Field(CalendarStartYear);
+    io.Field(TimeStopped);
+    io.Field(FrameCount);
+    io.Field(FramesPerSecond);
+    io.Field(GameTicks);
+    io.Field(GameTime);
+    // A zero rate would divide by zero at the next tick.
+    if (Io::kReading && FramesPerSecond < 1) FramesPerSecond = 1;
+}
+}  // namespace
+
 void SaveEngineClock(FileWriter& file) {
-    file.U32(SpeedStep);
-    file.U32(CalendarStartYear);
-    file.U32(TimeStopped);
-    file.U32(FrameCount);
-    file.U32(FramesPerSecond);
-    file.U32(GameTicks);
-    file.U32(GameTime);
+    WriteFieldsTo(file, [](FieldWriter& io) { EngineClockFields(io); });
 }
 
 void LoadEngineClock(FileReader& file) {
-    SpeedStep = file.U32();
-    CalendarStartYear = file.U32();
-    TimeStopped = file.U32();
-    FrameCount = file.U32();
-    const uint32_t fps = file.U32();
-    // A zero rate would divide by zero at the next tick.
-    FramesPerSecond = fps < 1 ? 1 : fps;
-    GameTicks = file.U32();
-    GameTime = file.U32();
+    ReadFieldsFrom(file, EngineClockBytes, [](FieldReader& io) { EngineClockFields(io); });
 }

@@ -7,6 +7,10 @@
 class FileReader;
 class FileWriter;
 
+// The argument of the game's get-or-set functions (pause, random events, attention hold, music
+// channels) that only reads.
+constexpr int32_t ReadOnlyArgument = -99;
+
 class App {
 public:
     virtual ~App() = default;
@@ -59,6 +63,9 @@ uint32_t ClampFramePeriod(uint32_t period);
 uint32_t GetFramesPerSecond();
 uint32_t GetGameTicks();
 uint32_t GetFrameCount();
+// 0 or 1 from the frame count, for flashing texts and buttons: slow, 1 on frames 6-9 of every
+// ten; fast, 1 when (FrameCount mod FramesPerSecond) mod 20 is above 10.
+int32_t Blink(int32_t slow);
 
 void SaveEngineClock(FileWriter& file);
 void LoadEngineClock(FileReader& file);

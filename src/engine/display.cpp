@@ -109,7 +109,7 @@ int DisplayInit() {
     std::memset(FrameBuffer, 0, pixels * sizeof(uint16_t));
     ClipStride = ScreenWidth;
     Present();
-    GameLoadResources();
+    if (RegisteredGame.loadResources) RegisteredGame.loadResources();
     return 1;
 }
 

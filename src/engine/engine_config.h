@@ -27,7 +27,14 @@ extern std::string ArchivePath;
 void SetScreenWidth(int32_t width);
 void SetScreenHeight(int32_t height);
 
-// The game's three start-up hooks, called by the program entry in this order.
-void GameConfigure();
-void GameCreate();
-void GameLoadResources();
+// The game's three start-up hooks, called in this order: configure by the program entry when no
+// window title is set yet, create before the window exists, load resources once the display is
+// up. The game registers them before the engine starts; engine tests register a test game. A
+// hook left empty is skipped.
+struct GameHooks {
+    void (*configure)() = nullptr;
+    void (*create)() = nullptr;
+    void (*loadResources)() = nullptr;
+};
+extern GameHooks RegisteredGame;
+void RegisterGameHooks(const GameHooks& hooks);

@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/binary_io.h"
+
 class FieldWriter {
 public:
     static constexpr bool kReading = false;
@@ -96,6 +98,35 @@ private:
     size_t pos_ = 0;
     bool failed_ = false;
 };
+
+// Every element of a fixed array, in order.
+template <class Io, class T, size_t N>
+void FieldArray(Io& io, T (&values)[N]) {
+    for (T& v : values) io.Field(v);
+}
+
+// A field list run against the stream files of binary_io, for records that sit inside a larger
+// file: the writer appends what the list writes; the reader takes the record's `bytes` bytes
+// (zeros past a short file, which then fails, as a field-by-field read would) and runs the list
+// over them. False when the file or the list refused the record.
+template <class List>
+bool WriteFieldsTo(FileWriter& file, List&& list) {
+    std::vector<uint8_t> bytes;
+    FieldWriter io(&bytes);
+    list(io);
+    file.Bytes(bytes.data(), bytes.size());
+    return !file.Failed();
+}
+template <class List>
+bool ReadFieldsFrom(FileReader& file, size_t bytes, List&& list) {
+    std::vector<uint8_t> image(bytes, 0);
+    const size_t have = file.Remaining() < bytes ? static_cast<size_t>(file.Remaining()) : bytes;
+    file.Bytes(image.data(), have);
+    if (have < bytes) file.Fail();
+    FieldReader io(image);
+    list(io);
+    return !io.Failed() && !file.Failed();
+}
 
 // Reads a whole file into memory; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/binary_io.h"
+#include "engine/engine_config.h"
 #include "engine/gif_image.h"
 #include "engine/messages.h"
 #include "engine/rl_mask.h"
@@ -181,12 +182,33 @@ int LoadArchiveEntry(int32_t index, void** items, int32_t capacity, const GaEntr
     FatalError("GA Type %3.3s currently not supported\n", e.type);
 }
 
+int32_t FindArchiveItem(const char* name, const GaEntry* directory, int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+        if (FieldIs(directory[i].name, sizeof directory[i].name, name)) return i;
+    return -1;
+}
+
+void CheckArchiveItemType(const GaEntry& entry, const char* wanted) {
+    if (FieldIs(entry.type, sizeof entry.type, wanted)) return;
+    FatalError("Archive item %.8s is \"%.4s\", not \"%s\"", entry.name, entry.type, wanted);
+}
+
 int LoadArchiveItem(const char* name, void** items, int32_t capacity, const GaEntry* directory, int32_t count,
                     int32_t screenWidth, FILE* file, GaItemSize* size) {
-    for (int32_t i = 0; i < count; ++i)
-        if (FieldIs(directory[i].name, sizeof directory[i].name, name))
-            return LoadArchiveEntry(i, items, capacity, directory, count, screenWidth, file, size);
-    return 0;
+    const int32_t index = FindArchiveItem(name, directory, count);
+    if (index < 0) return 0;
+    return LoadArchiveEntry(index, items, capacity, directory, count, screenWidth, file, size);
+}
+
+ArchiveHandle::ArchiveHandle(const std::string& path)
+    : path_(path), file_(OpenArchive(path)), screenWidth_(ScreenWidth) {
+    if (file_) LoadGAheader(file_.get(), &directory_);
+}
+
+void ArchiveHandle::Closer::operator()(FILE* file) const { CloseArchive(file); }
+
+void ArchiveHandle::MissingItem(const char* name) const {
+    FatalError("Unable to load \"%s\" from %s", name, path_.c_str());
 }
 
 char** LoadArchiveStrings(FILE* file) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,15 +64,88 @@ int LoadArchiveEntry(int32_t index, void** items, int32_t capacity, const GaEntr
 int LoadArchiveItem(const char* name, void** items, int32_t capacity, const GaEntry* directory, int32_t count,
                     int32_t screenWidth, FILE* file, GaItemSize* size);
 
-// The same with typed slots, e.g. an array of RLSprite pointers.
+// The archive type an item of a C++ type is stored as: a typed lookup refuses an entry of any
+// other type, since its loader would read the data as something it is not.
+template <typename T>
+struct GaStoredType;
+struct RLMask;
+struct RLSprite;
+struct RlsFamily;
+struct RlsRay;
+struct SoundBuffer;
+struct Vfont;
+template <> struct GaStoredType<RLSprite> { static constexpr const char* type = "rls"; };
+template <> struct GaStoredType<RLMask> { static constexpr const char* type = "rlm"; };
+template <> struct GaStoredType<RlsRay> { static constexpr const char* type = "sh"; };
+template <> struct GaStoredType<RlsFamily> { static constexpr const char* type = "shp"; };
+template <> struct GaStoredType<Vfont> { static constexpr const char* type = "vft"; };
+template <> struct GaStoredType<SoundBuffer> { static constexpr const char* type = "wav"; };
+template <> struct GaStoredType<uint16_t> { static constexpr const char* type = "tga"; };
+
+// Index of the first entry whose item name is `name`; -1 when none has it.
+int32_t FindArchiveItem(const char* name, const GaEntry* directory, int32_t count);
+// Ends the program with "Archive item <name> is <found>, not <wanted>" unless the entry is of
+// the wanted type.
+void CheckArchiveItemType(const GaEntry& entry, const char* wanted);
+
+// The same with typed slots, e.g. an array of RLSprite pointers; an entry of another type than
+// the slots' ends the program with a message naming the item and both types.
 template <typename T>
 int LoadArchiveItemAs(const char* name, T** items, int32_t capacity, const GaEntry* directory, int32_t count,
                       int32_t screenWidth, FILE* file, GaItemSize* size = nullptr) {
+    const int32_t index = FindArchiveItem(name, directory, count);
+    if (index < 0) return 0;
+    CheckArchiveItemType(directory[index], GaStoredType<T>::type);
     std::vector<void*> slots(items, items + (capacity > 0 ? capacity : 0));
-    const int loaded = LoadArchiveItem(name, slots.data(), capacity, directory, count, screenWidth, file, size);
+    const int loaded = LoadArchiveEntry(index, slots.data(), capacity, directory, count, screenWidth, file, size);
     for (size_t i = 0; i < slots.size(); ++i) items[i] = static_cast<T*>(slots[i]);
     return loaded;
 }
+
+// An archive open for one loading job, with its directory: closed when it goes out of scope, on
+// every path, also when a loader refuses the data. Loaders use it instead of opening by hand.
+class ArchiveHandle {
+public:
+    // Opens the archive and reads its directory; IsOpen() is false when the file does not open.
+    explicit ArchiveHandle(const std::string& path);
+    ArchiveHandle(const ArchiveHandle&) = delete;
+    ArchiveHandle& operator=(const ArchiveHandle&) = delete;
+
+    bool IsOpen() const { return file_ != nullptr; }
+    FILE* File() const { return file_.get(); }
+    const std::vector<GaEntry>& Directory() const { return directory_; }
+    int32_t Count() const { return static_cast<int32_t>(directory_.size()); }
+
+    // One item of type T by name (checked as LoadArchiveItemAs does); null when missing.
+    template <typename T>
+    T* Load(const char* name, GaItemSize* size = nullptr) const {
+        T* item = nullptr;
+        LoadArchiveItemAs(name, &item, 1, directory_.data(), Count(), screenWidth_, file_.get(), size);
+        return item;
+    }
+    // The same for an item the game cannot go on without: one missing or unreadable in an archive
+    // that opened ends the program with a message naming the archive and the item. (A missing
+    // archive is the game's start-up's to report; here it gives null.)
+    template <typename T>
+    T* Need(const char* name, GaItemSize* size = nullptr) const {
+        if (!IsOpen()) return nullptr;
+        T* const item = Load<T>(name, size);
+        if (!item) MissingItem(name);
+        return item;
+    }
+
+private:
+    [[noreturn]] void MissingItem(const char* name) const;
+    struct Closer {
+        void operator()(FILE* file) const;
+    };
+
+    std::string path_;
+    // Owned here so that a directory refused in the constructor still closes the file.
+    std::unique_ptr<FILE, Closer> file_;
+    std::vector<GaEntry> directory_;
+    int32_t screenWidth_ = 0;
+};
 
 // The "txt" loader: a null-terminated array of owned strings, null where a string was empty.
 char** LoadArchiveStrings(FILE* file);

@@ -12,7 +12,8 @@ constexpr int32_t MaxCodeBits = 12;
 constexpr int32_t TableSize = 1 << MaxCodeBits;
 constexpr int32_t StackSize = 8192;
 
-void Warn(const char* text) { std::fprintf(stderr, "%s\n", text); }
+// A damaged picture is the caller's to report; the details go to the debug log only.
+void Warn(const char* text) { DebugLog("GIF: %s\n", text); }
 
 // Standard GIF LZW over the data sub-blocks of one picture.
 class GifDecoder {
@@ -314,7 +315,7 @@ int32_t ReadGif(FILE* file, std::vector<GifBlock>* blocks) {
             continue;
         }
         if (c != ',') {
-            std::fprintf(stderr, "bogus character 0x%02x\n", c);
+            DebugLog("GIF: bogus character 0x%02x\n", c);
             return -1;
         }
         uint8_t d[9];

@@ -8,6 +8,7 @@ uint32_t ClickDelay = 1;
 uint32_t TranslatorStarted = 1;
 uint8_t ShiftDown = 0;
 uint8_t ControlDown = 0;
+uint32_t LastKeyCode = 0;
 
 namespace {
 

@@ -53,6 +53,8 @@ extern uint32_t ClickDelay;
 extern uint32_t TranslatorStarted;
 extern uint8_t ShiftDown;
 extern uint8_t ControlDown;
+// The key code of the event being handled: the game's frame sets it, key handlers and text input read it.
+extern uint32_t LastKeyCode;
 
 inline uint32_t PackPosition(int x, int y) {
     return (static_cast<uint32_t>(x) & 0xFFFF) | ((static_cast<uint32_t>(y) & 0xFFFF) << 16);

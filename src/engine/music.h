@@ -7,11 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/app.h"
+
 constexpr int32_t MusicChannelCount = 3;
 // The volume argument that leaves a channel's volume as it is.
 constexpr float MusicKeepVolume = 99.0f;
 // The MusicChannelEnabled argument that only reads.
-constexpr int32_t MusicReadOnly = -99;
+constexpr int32_t MusicReadOnly = ReadOnlyArgument;
 
 extern uint8_t MusicDeviceOpen;
 extern uint8_t MusicPaused;

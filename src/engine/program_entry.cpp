@@ -26,6 +26,7 @@ uint32_t EngineStopping = 0;
 uint32_t TimerLive = 1;
 uint8_t NeverActivated = 1;
 std::string ArchivePath;
+GameHooks RegisteredGame;
 
 namespace {
 
@@ -69,6 +70,8 @@ void HandlePostedDestroy() {
 }
 
 }  // namespace
+
+void RegisterGameHooks(const GameHooks& hooks) { RegisteredGame = hooks; }
 
 void SetScreenWidth(int32_t width) {
     ScreenWidth = width;
@@ -172,13 +175,13 @@ intptr_t EngineWndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 int Startup() {
     if (WindowTitle.empty()) {
         InstallFolder = PlatformExecutableFolder();
-        GameConfigure();
+        if (RegisteredGame.configure) RegisteredGame.configure();
     }
     if (!PlatformTestMode() && !PlatformAcquireInstanceLock(InstallFolder + "quorvane.lock")) {
         // Another copy runs: it keeps the field, this one ends before creating anything.
         return 0;
     }
-    GameCreate();
+    if (RegisteredGame.create) RegisteredGame.create();
     if (!PlatformCreateWindow(WindowTitle.c_str(), ScreenWidth, ScreenHeight, FullScreen != 0)) {
         PlatformMessageBox(WindowTitle.c_str(), "Unable to create the game window");
         return 0;

@@ -34,7 +34,8 @@ constexpr uint32_t kMinSampleRate = 100;
 constexpr uint32_t kMaxSampleRate = 200000;
 constexpr uint16_t kWaveFormatPcm = 1;
 
-void DebugLine(const char* text) { std::fputs(text, stderr); }
+// Refused sounds are the caller's to report; the details go to the debug log only.
+void DebugLine(const char* text) { DebugLog("%s", text); }
 
 uint32_t Le32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |

@@ -18,19 +18,11 @@ bool FieldEquals(const char* field, size_t size, const char* text) {
 
 }  // namespace
 
-GalaxyArchive::GalaxyArchive() {
-    if (ArchivePath.empty()) return;
-    file_ = OpenArchive(ArchivePath);
-    if (file_) count_ = LoadGAheader(file_, &directory_);
-}
-
-GalaxyArchive::~GalaxyArchive() {
-    if (file_) CloseArchive(file_);
-}
+GalaxyArchive::GalaxyArchive() : archive_(ArchivePath) {}
 
 int32_t GalaxyArchive::Find(const char* name, const char* type) const {
-    for (int32_t i = 0; i < count_; ++i) {
-        const GaEntry& e = directory_[static_cast<size_t>(i)];
+    for (int32_t i = 0; i < archive_.Count(); ++i) {
+        const GaEntry& e = archive_.Directory()[static_cast<size_t>(i)];
         if (FieldEquals(e.name, sizeof e.name, name))
             return FieldEquals(e.type, sizeof e.type, type) && e.itemCount >= 1 && e.itemCount <= MaxItems ? i : -1;
     }
@@ -40,9 +32,9 @@ int32_t GalaxyArchive::Find(const char* name, const char* type) const {
 std::vector<void*> GalaxyArchive::LoadAll(const char* name, const char* type) {
     const int32_t index = Find(name, type);
     if (index < 0) return {};
-    std::vector<void*> items(directory_[static_cast<size_t>(index)].itemCount, nullptr);
-    if (!LoadArchiveEntry(index, items.data(), static_cast<int32_t>(items.size()), directory_.data(), count_,
-                          ScreenWidth, file_, nullptr))
+    std::vector<void*> items(archive_.Directory()[static_cast<size_t>(index)].itemCount, nullptr);
+    if (!LoadArchiveEntry(index, items.data(), static_cast<int32_t>(items.size()), archive_.Directory().data(),
+                          archive_.Count(), ScreenWidth, archive_.File(), nullptr))
         return {};
     return items;
 }
@@ -77,6 +69,8 @@ char** GalaxyArchive::Strings(const char* name) {
     const int32_t index = Find(name, "txt");
     if (index < 0) return nullptr;
     void* item = nullptr;
-    if (!LoadArchiveEntry(index, &item, 1, directory_.data(), count_, ScreenWidth, file_, nullptr)) return nullptr;
+    if (!LoadArchiveEntry(index, &item, 1, archive_.Directory().data(), archive_.Count(), ScreenWidth, archive_.File(),
+                          nullptr))
+        return nullptr;
     return static_cast<char**>(item);
 }

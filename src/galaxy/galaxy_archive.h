@@ -16,11 +16,10 @@ class GalaxyArchive {
 public:
     // Opens ArchivePath; nothing is found when it cannot be opened.
     GalaxyArchive();
-    ~GalaxyArchive();
     GalaxyArchive(const GalaxyArchive&) = delete;
     GalaxyArchive& operator=(const GalaxyArchive&) = delete;
 
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return archive_.IsOpen(); }
     // The first item of a "rlm", "rls" or "sh" entry (the others are freed), or none.
     RLMask* Mask(const char* name);
     RLSprite* Sprite(const char* name);
@@ -34,7 +33,5 @@ private:
     int32_t Find(const char* name, const char* type) const;
     std::vector<void*> LoadAll(const char* name, const char* type);
 
-    FILE* file_ = nullptr;
-    std::vector<GaEntry> directory_;
-    int32_t count_ = 0;
+    const ArchiveHandle archive_;
 };

@@ -28,29 +28,17 @@ std::vector<std::unique_ptr<RlsRay, PictureFree>> gRays;
 std::vector<std::unique_ptr<uint16_t, PictureFree>> gPictures;
 
 struct OpenedArchive {
-    FILE* file = nullptr;
-    std::vector<GaEntry> directory;
-    int32_t count = 0;
-
-    OpenedArchive() : file(OpenArchive(ArchivePath)) {
-        if (file) count = LoadGAheader(file, &directory);
-    }
-    ~OpenedArchive() {
-        if (file) CloseArchive(file);
-    }
-    OpenedArchive(const OpenedArchive&) = delete;
-    OpenedArchive& operator=(const OpenedArchive&) = delete;
+    ArchiveHandle archive{ArchivePath};
+    const FILE* file = archive.File();
 
     RlsRay* Ray(const char* name) {
-        RlsRay* ray = nullptr;
-        LoadArchiveItemAs(name, &ray, 1, directory.data(), count, ScreenWidth, file);
+        RlsRay* const ray = archive.Load<RlsRay>(name);
         if (ray) gRays.emplace_back(ray);
         return ray;
     }
     uint16_t* Picture(const char* name, int32_t* width, int32_t* height) {
-        uint16_t* picture = nullptr;
         GaItemSize size;
-        LoadArchiveItemAs(name, &picture, 1, directory.data(), count, ScreenWidth, file, &size);
+        uint16_t* const picture = archive.Load<uint16_t>(name, &size);
         if (!picture) return nullptr;
         gPictures.emplace_back(picture);
         *width = size.width;
@@ -100,3 +88,8 @@ const uint16_t* GetBackgroundTile(int32_t* outWidth, int32_t* outHeight) {
 }
 
 const RLSprite* GetTopButtonSprite(int32_t i) { return RlsRayFrame(BridgeSprites.topButtons, i); }
+
+void DrawBridgeChairs(uint16_t* canvas) {
+    DrawSprite(canvas, 214, 542, RlsRayFrame(BridgeSprites.chair, 0), 0);
+    DrawSprite(canvas, 619, 542, RlsRayFrame(BridgeSprites.chair, 1), 0);
+}

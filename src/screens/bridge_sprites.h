@@ -44,3 +44,5 @@ void LoadBridgeSprites();
 const uint16_t* GetBackgroundTile(int32_t* outWidth, int32_t* outHeight);
 // Frame i of "btntop"; null while not loaded or out of range.
 const RLSprite* GetTopButtonSprite(int32_t i);
+// The two bridge chairs over a full page: "chair" frame 0 at (214, 542) and frame 1 at (619, 542).
+void DrawBridgeChairs(uint16_t* canvas);

@@ -30,7 +30,11 @@ bool FocusIsShipOrWorld() { return FocusKind() == StarshipKind || FocusKind() ==
 
 // Pages the indices open; 9 and 10 depend on the focus unit's kind.
 constexpr int32_t IndexPages[ConsoleButtonIndexCount] = {
-    MainViewPageId, DiplomacyPageId, 20, 12, 24, 8, 7, 32, 40, 14, 11, 19, 16, 17, 17, 18, 0, 15, 9,
+    MainViewPageId,       DiplomacyPageId,        CommunicationsPageId, ResearchProjectsPageId,
+    FinancesPageId,       ComparisonGraphsPageId, BestPlanetsPageId,    MessageLogPageId,
+    AdvisorsPageId,       ProductionPageId,       TrainingPageId,       ArtifactsPageId,
+    EnergyPageId,         WeaponsPageId,          WeaponsPageId,        NavigationPageId,
+    0,                    FocusUnitPageId,        UnitStatisticsPageId,
 };
 
 const char* const IndexHelp[ConsoleButtonIndexCount] = {

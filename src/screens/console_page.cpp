@@ -62,13 +62,13 @@ public:
         }
         if (!InGame() || IsButtonUnavailable(button)) return 0;
         PlaySample(SoundTable[SoundClick], 0);
-        GamePaused(GamePaused(-99) ? 0 : 1);
+        GamePaused(GamePaused(ReadOnlyArgument) ? 0 : 1);
         Refresh(button);
         return 1;
     }
     uint32_t Refresh(Button* button) override {
         ShowInGame(button, InGame());
-        button->userValue = GamePaused(-99) ? 1 : 0;
+        button->userValue = GamePaused(ReadOnlyArgument) ? 1 : 0;
         return 1;
     }
 };
@@ -239,17 +239,9 @@ uint32_t ConsolePage::Draw() {
     return 1;
 }
 
-uint32_t ConsolePage::Update() {
-    const uint32_t frame = GetFrameCount();
-    if (frame < nextUpdateFrame) return 0;
-    nextUpdateFrame = frame + 1;
-    return Draw();
-}
+uint32_t ConsolePage::Update() { return UpdateDueThisFrame() ? Draw() : 0; }
 
-uint32_t ConsolePage::OnHoverChange() {
-    CurrentClipView = &ConsoleClip;
-    return 0;
-}
+uint32_t ConsolePage::OnHoverChange() { return HoverIntoClip(ConsoleClip); }
 
 void ConsolePage::Reset() {
     lastDrawnFrame = 0;

@@ -123,16 +123,10 @@ uint32_t MainViewPage::Update() {
         lastPointerX = MouseX;
         lastPointerY = MouseY;
     }
-    const uint32_t frame = GetFrameCount();
-    if (frame < nextUpdateFrame) return 0;
-    nextUpdateFrame = frame + 1;
-    return DrawStatusArea();
+    return UpdateDueThisFrame() ? DrawStatusArea() : 0;
 }
 
-uint32_t MainViewPage::OnHoverChange() {
-    CurrentClipView = &MainViewClip;
-    return 0;
-}
+uint32_t MainViewPage::OnHoverChange() { return HoverIntoClip(MainViewClip); }
 
 void MainViewPage::Reset() {
     CurrentStarSystem = 0;

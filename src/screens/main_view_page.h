@@ -7,6 +7,7 @@
 
 #include "engine/clip_view.h"
 #include "engine/growable_arrays.h"
+#include "screens/view_state.h"
 #include "ui/page.h"
 
 class SpaceObject;
@@ -40,8 +41,6 @@ extern ClipView MainViewClip;
 extern MainViewPage* MainViewPagePtr;
 // Screen-width counters of the solar view's depth sort.
 extern std::vector<int32_t> DepthBuckets;
-extern int32_t ViewCentreX;
-extern int32_t ViewCentreY;
 // 4 after the main view opened, 3 after the Star Map did; the front-end pages return there.
 extern int32_t LastMapPage;
 

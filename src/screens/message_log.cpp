@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "command/destination.h"
+#include "engine/app.h"
 #include "engine/binary_io.h"
+#include "engine/field_io.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_refs.h"
 #include "galaxy/space_object.h"
@@ -149,7 +151,7 @@ int32_t GetEventLinePosition(Destination* out) {
 }
 
 int32_t AttentionHold(int32_t value) {
-    if (value != -99) PromptWaiting = static_cast<uint8_t>(value);
+    if (value != ReadOnlyArgument) PromptWaiting = static_cast<uint8_t>(value);
     return PromptWaiting;
 }
 
@@ -293,39 +295,37 @@ int32_t MessageLogGetPosition(int32_t i, Destination* out) {
 
 namespace {
 
-template <typename T, size_t N>
-void WriteU8s(FileWriter& file, const T (&values)[N]) {
-    for (const T v : values) file.U8(static_cast<uint8_t>(v));
-}
-template <size_t N>
-void WriteU16s(FileWriter& file, const uint16_t (&values)[N]) {
-    for (const uint16_t v : values) file.U16(v);
-}
-template <size_t N>
-void WriteI32s(FileWriter& file, const int32_t (&values)[N]) {
-    for (const int32_t v : values) file.I32(v);
-}
-void WriteTexts(FileWriter& file, const char (&texts)[MessageSlots][MessageTextSize]) {
-    for (const auto& text : texts) file.Bytes(text, MessageTextSize);
+template <class Io>
+void Texts(Io& io, char (&texts)[MessageSlots][MessageTextSize]) {
+    for (auto& text : texts) {
+        io.Raw(text, MessageTextSize);
+        if (Io::kReading) text[MessageTextSize - 1] = '\0';
+    }
 }
 
-template <typename T, size_t N>
-void ReadU8s(FileReader& file, T (&values)[N]) {
-    for (T& v : values) v = static_cast<T>(file.U8());
-}
-template <size_t N>
-void ReadU16s(FileReader& file, uint16_t (&values)[N]) {
-    for (uint16_t& v : values) v = file.U16();
-}
-template <size_t N>
-void ReadI32s(FileReader& file, int32_t (&values)[N]) {
-    for (int32_t& v : values) v = file.I32();
-}
-void ReadTexts(FileReader& file, char (&texts)[MessageSlots][MessageTextSize]) {
-    for (auto& text : texts) {
-        file.Bytes(text, MessageTextSize);
-        text[MessageTextSize - 1] = '\0';
-    }
+// The saved image, MessageLogImageBytes long; the queue's objects follow it as references.
+template <class Io>
+void Fields(Io& io, MessageLogRecord& log) {
+    io.Field(log.queueHead);
+    io.Field(log.queueTail);
+    Texts(io, log.queueTexts);
+    FieldArray(io, log.queueColours);
+    FieldArray(io, log.queueColours2);
+    FieldArray(io, log.queueCategories);
+    FieldArray(io, log.queueTips);
+    FieldArray(io, log.queueHasPosition);
+    FieldArray(io, log.queueX);
+    FieldArray(io, log.queueY);
+    io.Field(log.logHead);
+    io.Field(log.logTail);
+    io.Field(log.logFree);
+    Texts(io, log.logTexts);
+    FieldArray(io, log.logColours);
+    FieldArray(io, log.logHasPosition);
+    FieldArray(io, log.logX);
+    FieldArray(io, log.logY);
+    FieldArray(io, log.queueKinds);
+    io.Field(log.queueFree);
 }
 
 bool ImageIsConsistent(const MessageLogRecord& log) {
@@ -344,53 +344,14 @@ bool ImageIsConsistent(const MessageLogRecord& log) {
 }  // namespace
 
 void MessageLogSave(FileWriter& file) {
-    const MessageLogRecord& log = MessageLog;
-    file.U32(log.queueHead);
-    file.U32(log.queueTail);
-    WriteTexts(file, log.queueTexts);
-    WriteU16s(file, log.queueColours);
-    WriteU16s(file, log.queueColours2);
-    WriteU8s(file, log.queueCategories);
-    WriteU8s(file, log.queueTips);
-    WriteU8s(file, log.queueHasPosition);
-    WriteI32s(file, log.queueX);
-    WriteI32s(file, log.queueY);
-    file.U32(log.logHead);
-    file.U32(log.logTail);
-    file.U32(log.logFree);
-    WriteTexts(file, log.logTexts);
-    WriteU16s(file, log.logColours);
-    WriteU8s(file, log.logHasPosition);
-    WriteI32s(file, log.logX);
-    WriteI32s(file, log.logY);
-    WriteU8s(file, log.queueKinds);
-    file.U32(log.queueFree);
-    for (const SpaceObject* object : log.queueObjects) SaveObjectRef(file, object);
+    WriteFieldsTo(file, [](FieldWriter& io) { Fields(io, MessageLog); });
+    for (const SpaceObject* object : MessageLog.queueObjects) SaveObjectRef(file, object);
 }
 
 bool MessageLogLoad(FileReader& file) {
     // Read into a copy: a damaged image must not leave half of it in the live log.
     MessageLogRecord log;
-    log.queueHead = file.U32();
-    log.queueTail = file.U32();
-    ReadTexts(file, log.queueTexts);
-    ReadU16s(file, log.queueColours);
-    ReadU16s(file, log.queueColours2);
-    ReadU8s(file, log.queueCategories);
-    ReadU8s(file, log.queueTips);
-    ReadU8s(file, log.queueHasPosition);
-    ReadI32s(file, log.queueX);
-    ReadI32s(file, log.queueY);
-    log.logHead = file.U32();
-    log.logTail = file.U32();
-    log.logFree = file.U32();
-    ReadTexts(file, log.logTexts);
-    ReadU16s(file, log.logColours);
-    ReadU8s(file, log.logHasPosition);
-    ReadI32s(file, log.logX);
-    ReadI32s(file, log.logY);
-    ReadU8s(file, log.queueKinds);
-    log.queueFree = file.U32();
+    ReadFieldsFrom(file, MessageLogImageBytes, [&log](FieldReader& io) { Fields(io, log); });
     for (SpaceObject*& object : log.queueObjects) object = LoadObjectRef(file);
     if (file.Failed() || !ImageIsConsistent(log)) {
         MessageLogReset();

@@ -1,9 +1,11 @@
 // The news channel of the main screen: the event line (the one message shown in the console) and
 // the message log record (a queue of 16 waiting messages and a ring of the last 16 shown ones).
-// Every subsystem reports through PostEventMessage and QueueEventMessage; the attention cycle
-// moves the line on; the console, the log popup and saved games read it.
+// Every subsystem reports through screens/news.h; the console, the log popup and saved games read
+// the records here.
 #pragma once
 #include <cstdint>
+
+#include "screens/news.h"
 
 class FileReader;
 class FileWriter;
@@ -16,14 +18,6 @@ constexpr int32_t EventLineTextSize = 128;  // at most 127 characters shown
 constexpr int32_t MessageTextSize = 96;     // at most 95 characters queued or logged
 // Bytes of the saved message-log record; the queue objects follow it as references.
 constexpr uint32_t MessageLogImageBytes = 3528;
-
-// Message kinds: how a message shown on the line behaves when another one displaces it.
-enum MessageKind : int8_t {
-    MessageQueued = 0,    // goes to the back of the queue; NextEventMessage(1) does not show it
-    MessageNews = 1,      // goes back to the front of the queue
-    MessageAttackReady = 2,
-    MessageStatus = 3,    // replaced in place by the next status line
-};
 
 struct EventLineRecord {
     char buffer[EventLineTextSize] = {};
@@ -71,24 +65,13 @@ struct MessageLogRecord {
 
 extern MessageLogRecord MessageLog;
 
-// Event line.
-void PostEventMessage(const char* text, uint32_t colour, uint32_t colour2, int32_t kind, int32_t tip,
-                      int32_t category, SpaceObject* object);
-void QueueEventMessage(const char* text, uint32_t colour, uint32_t colour2, int32_t tip, int32_t category,
-                       SpaceObject* object);
-// Logs the shown message and shows the next queued one; with onlyKinded a kind-0 message at the
-// front is left waiting and the line is cleared.
-void NextEventMessage(int32_t onlyKinded);
-// Replaces the shown text when the line shows a message of this category with another text.
-void UpdateEventMessageText(int32_t category, const char* text);
+// Event line (posting, queueing and its upkeep are in screens/news.h).
 // The text to draw now (null when none) and its colour in the current flash phase.
 const char* GetEventLineText(uint16_t* outColour);
 // 1 when the shown message has a position; the destination then holds it.
 int32_t GetEventLinePosition(Destination* out);
-// The game update's attention hold (its prompt flag); -99 only reads.
+// The game update's attention hold (its prompt flag); ReadOnlyArgument only reads.
 int32_t AttentionHold(int32_t value);
-// Empties the line (text and object none, kind 0).
-void ClearEventLine();
 
 // Message log record.
 void MessageLogInit();
@@ -108,11 +91,6 @@ int32_t MessageLogPeekTip();
 int32_t MessageLogPeekCategory();
 int32_t MessageLogPeekPosition(Destination* out);
 void MessageLogPop();
-// Forgets queued objects that are no longer live (or no longer exist); their messages keep the
-// position. Safe after the date unit's deletions.
-void MessageLogPurge();
-// The same for the object of the shown message.
-void EventLineForgetDeadObject();
 void MessageLogAppend(const char* text, uint32_t colour, int32_t hasPosition, int32_t x, int32_t y);
 int32_t MessageLogCount();
 // Entry i (0 = oldest); null and no colour for an index outside the log.

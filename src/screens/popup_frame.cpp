@@ -30,14 +30,9 @@ SplashPictureInfo gSplash;
 
 const SplashPictureInfo* GetSplashPicture() {
     if (gSplash.pixels) return &gSplash;
-    FILE* const archive = OpenArchive(ArchivePath);
-    if (!archive) return nullptr;
-    std::vector<GaEntry> directory;
-    const int32_t count = LoadGAheader(archive, &directory);
-    uint16_t* picture = nullptr;
+    // Looked up every frame while shown: a missing splash stops the game once, with its name.
     GaItemSize size;
-    LoadArchiveItemAs("splash", &picture, 1, directory.data(), count, ScreenWidth, archive, &size);
-    CloseArchive(archive);
+    uint16_t* const picture = ArchiveHandle(ArchivePath).Need<uint16_t>("splash", &size);
     if (!picture) return nullptr;
     gSplashPixels.reset(picture);
     gSplash = {picture, size.width, size.height};

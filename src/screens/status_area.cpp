@@ -38,8 +38,3 @@ uint32_t DrawStatusArea() {
     AddDirtyRect(&page->outer);
     return 1;
 }
-
-void DrawBridgeChairs(uint16_t* canvas) {
-    DrawSprite(canvas, 214, 542, RlsRayFrame(BridgeSprites.chair, 0), 0);
-    DrawSprite(canvas, 619, 542, RlsRayFrame(BridgeSprites.chair, 1), 0);
-}

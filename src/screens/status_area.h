@@ -1,13 +1,10 @@
 // The main view's picture: DrawStatusArea draws it once per frame (the title screen while no game
-// exists), with the view state it keeps and the bridge chairs that several full pages share. The
-// main view page's Draw and Update call it.
+// exists), with the view state it keeps. The main view page's Draw and Update call it.
 #pragma once
 #include <cstdint>
 
-// Index of the star system shown in the solar view.
-extern int32_t CurrentStarSystem;
-// Keep the view on the moving focus unit.
-extern uint8_t AutoCenterOnFocus;
+#include "screens/view_state.h"
+
 // The star system overlay stays shown while set; the main view's reset sets it back to 1.
 extern uint8_t SystemOverlayShown;
 extern int16_t FlyoverInfoShown;
@@ -16,5 +13,3 @@ extern uint32_t LastEdgeScrollFrame;
 
 // 1 when a picture was drawn, 0 when this frame's picture already exists.
 uint32_t DrawStatusArea();
-// "chair" frame 0 at (214, 542) and frame 1 at (619, 542).
-void DrawBridgeChairs(uint16_t* canvas);

@@ -11,9 +11,9 @@
 #include "engine/ga_archive.h"
 #include "engine/pixel_format.h"
 #include "engine/rl_sprite.h"
+#include "screens/bridge_sprites.h"
 #include "screens/main_view_page.h"
 #include "screens/popup_frame.h"
-#include "screens/status_area.h"
 #include "ui/button.h"
 
 namespace {
@@ -29,14 +29,9 @@ std::unique_ptr<RLSprite, SpriteFree> gTitle;
 
 void LoadTitle() {
     if (gTitle) return;
-    FILE* const archive = OpenArchive(ArchivePath);
-    if (!archive) return;
-    std::vector<GaEntry> directory;
-    const int32_t count = LoadGAheader(archive, &directory);
-    RLSprite* title = nullptr;
-    LoadArchiveItemAs("title", &title, 1, directory.data(), count, ScreenWidth, archive);
-    CloseArchive(archive);
-    gTitle.reset(title);
+    // Drawn every frame while no game exists: a missing title stops the game once, with its name,
+    // instead of reopening the archive each frame.
+    gTitle.reset(ArchiveHandle(ArchivePath).Need<RLSprite>("title"));
 }
 
 void DrawSplash(uint16_t* buffer) {

@@ -1,7 +1,8 @@
 #include "shell/attention_cycle.h"
 
 #include "players/players.h"
-#include "screens/message_log.h"
+#include "screens/event_line_query.h"
+#include "screens/news.h"
 #include "shell/game.h"
 #include "shell/game_update.h"
 #include "shell/prompts.h"
@@ -17,14 +18,14 @@ void ClosePopupIfShown(int32_t id) {
 
 // Moves the line and the prompt cycle on once the shown message needs nothing more.
 void MoveOn() {
-    const int32_t kind = EventLine.text ? EventLine.kind : 0;
+    const int32_t kind = EventLineHasMessage() ? EventLineMessageKind() : 0;
     switch (PromptState.state) {
         case PromptIdle:
         case PromptDateUnit:
             PromptWaiting = 0;
-            if (EventLine.text && EventLine.kind != MessageQueued) {
+            if (EventLineHasMessage() && EventLineMessageKind() != MessageQueued) {
                 NextEventMessage(1);
-                if (EventLine.text && EventLine.kind != MessageQueued) PromptWaiting = 1;
+                if (EventLineHasMessage() && EventLineMessageKind() != MessageQueued) PromptWaiting = 1;
             }
             break;
         case PromptOrders:
@@ -58,7 +59,7 @@ void MoveOn() {
 
 void AdvanceToNextPrompt(int32_t) {
     if (AttentionKind == 0) {
-        if (!EventLine.text) return;
+        if (!EventLineHasMessage()) return;
         AttentionKind = 1;
     }
     if (!GetPlayer(HumanPlayerId)) return;

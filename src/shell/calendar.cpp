@@ -32,7 +32,7 @@ void GameTick() {
         ++d.yearCount;
         if (d.yearCount > RandomEventsFromYear) {
             if (d.randomEventChance < RandomEventChanceLimit) ++d.randomEventChance;
-            if (RandomEventsEnabled(-99)) {
+            if (RandomEventsEnabled(ReadOnlyArgument)) {
                 // Two draws, in this order.
                 const int32_t roll = Random(50);
                 if (roll < Random(d.randomEventChance)) {
@@ -65,15 +65,9 @@ const char* CurrentDateText() { return DateText(CurrentDate.currentDate); }
 int32_t CurrentMonth() { return static_cast<int32_t>((CurrentDate.currentDate / 5) % 12 + 1); }
 
 uint32_t GamePaused(int32_t value) {
-    if (value != -99) TimeStopped = static_cast<uint32_t>(value);
+    if (value != ReadOnlyArgument) TimeStopped = static_cast<uint32_t>(value);
     if (EndOfTime) TimeStopped = 1;
     return TimeStopped;
-}
-
-int32_t Blink(int32_t slow) {
-    if (slow) return FrameCount % 10 > 5 ? 1 : 0;
-    const uint32_t fps = FramesPerSecond ? FramesPerSecond : 1;
-    return (FrameCount % fps) % 20 > 10 ? 1 : 0;
 }
 
 uint16_t PercentColour(int32_t percent) {

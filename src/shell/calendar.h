@@ -38,11 +38,8 @@ const char* DateText(uint32_t date);
 const char* CurrentDateText();
 // 1..12.
 int32_t CurrentMonth();
-// A value other than -99 becomes the pause flag first; from year 500 on it stays set.
+// A value other than ReadOnlyArgument becomes the pause flag first; from year 500 on it stays set.
 uint32_t GamePaused(int32_t value);
 
-// 0 or 1 from the frame count: slow, 1 on frames 6-9 of every ten; fast, 1 when
-// (FrameCount mod FramesPerSecond) mod 20 is above 10.
-int32_t Blink(int32_t slow);
 // Red below 25, Apricot to 49, Yellow to 74, Lime from 75.
 uint16_t PercentColour(int32_t percent);

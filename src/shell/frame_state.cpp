@@ -1,6 +1,5 @@
 #include "shell/frame_state.h"
 
-uint32_t LastKeyCode = 0;
 uint8_t FirstFrame = 1;
 FrameStatsRecord FrameStats;
 uint32_t NextMusicCheckFrame = 5;

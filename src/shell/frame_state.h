@@ -1,12 +1,9 @@
-// State of the game's frame: the key code of the event being handled (the interface layer and
-// the key handlers read it), the first-frame flag, the frame-time statistics behind the adaptive
+// State of the game's frame: the first-frame flag, the frame-time statistics behind the adaptive
 // frame period, the music upkeep, the exit question and the pointer settings as last applied.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
-
-extern uint32_t LastKeyCode;
 
 extern uint8_t FirstFrame;
 

@@ -21,8 +21,11 @@
 #include "shell/prompts.h"
 #include "shell/random_events.h"
 #include "shell/settings_file.h"
+#include "shell/sound_table.h"
 #include "shell/tips.h"
 #include "technology/technology.h"
+#include "ui/button_handler.h"
+#include "ui/button_looks.h"
 #include "ui/skin.h"
 
 int32_t HumanPlayerId = 1;
@@ -42,17 +45,12 @@ bool CanOpen(const std::string& path) {
 }
 
 // One fresh object per call: two slots loaded this way never share a font.
-Vfont* LoadArchiveFont(const char* name, const std::vector<GaEntry>& directory, FILE* archive) {
-    Vfont* font = nullptr;
-    LoadArchiveItemAs<Vfont>(name, &font, 1, directory.data(), static_cast<int32_t>(directory.size()), ScreenWidth,
-                             archive);
-    return font;
-}
+Vfont* LoadArchiveFont(const char* name, const ArchiveHandle& archive) { return archive.Load<Vfont>(name); }
 
-void LoadFonts(const std::vector<GaEntry>& directory, FILE* archive) {
-    SetFontSlot(1, LoadArchiveFont("tiny", directory, archive));
+void LoadFonts(const ArchiveHandle& archive) {
+    SetFontSlot(1, LoadArchiveFont("tiny", archive));
     TinyFontWidth = GlyphWidth;
-    SetFontSlot(0, LoadArchiveFont("tiny", directory, archive));
+    SetFontSlot(0, LoadArchiveFont("tiny", archive));
     TinyFont0Width = GlyphWidth;
 
     const std::string fontFile = InstallFolder + "font.vft";
@@ -67,21 +65,25 @@ void LoadFonts(const std::vector<GaEntry>& directory, FILE* archive) {
         SetFontSlotOutline(3, outline);
         SetFontSlotOutline(2, outline);
     } else {
-        SetFontSlot(2, LoadArchiveFont("std", directory, archive));
+        SetFontSlot(2, LoadArchiveFont("std", archive));
         StdFontWidth = GlyphWidth;
-        SetFontSlot(3, LoadArchiveFont("fat", directory, archive));
-        SetFontSlotOutline(3, LoadArchiveFont("fato", directory, archive));
-        SetFontSlotOutline(2, LoadArchiveFont("stdo", directory, archive));
+        SetFontSlot(3, LoadArchiveFont("fat", archive));
+        SetFontSlotOutline(3, LoadArchiveFont("fato", archive));
+        SetFontSlotOutline(2, LoadArchiveFont("stdo", archive));
     }
-    SetFontSlotOutline(0, LoadArchiveFont("tinyo", directory, archive));
-    SetFontSlotOutline(1, LoadArchiveFont("tinyo", directory, archive));
+    SetFontSlotOutline(0, LoadArchiveFont("tinyo", archive));
+    SetFontSlotOutline(1, LoadArchiveFont("tinyo", archive));
 }
 
-// Items whose whole work is their loader's: they fill their own tables.
-void LoadTableItem(const char* name, const std::vector<GaEntry>& directory, FILE* archive) {
+// Items whose whole work is their loader's: they fill their own tables. Each must be of its
+// table's type, or its loader would read another kind of data.
+void LoadTableItem(const char* name, const char* type, const ArchiveHandle& archive) {
+    const int32_t index = FindArchiveItem(name, archive.Directory().data(), archive.Count());
+    if (index < 0) return;
+    CheckArchiveItemType(archive.Directory()[index], type);
     void* none = nullptr;
-    LoadArchiveItem(name, &none, 1, directory.data(), static_cast<int32_t>(directory.size()), ScreenWidth, archive,
-                    nullptr);
+    LoadArchiveEntry(index, &none, 1, archive.Directory().data(), archive.Count(), ScreenWidth, archive.File(),
+                     nullptr);
 }
 
 }  // namespace
@@ -95,6 +97,18 @@ void Game::ResetCounters() { GameInit(); }
 void Game::CountFrame() { GameTick(); }
 void Game::Frame() { GameFrame(); }
 void Game::RequestQuit() { GameExit(); }
+
+namespace {
+void PlayButtonSoundFromTable(ButtonSound sound) {
+    PlayGameSound(sound == ButtonSoundClick ? SoundClick : SoundTick);
+}
+}  // namespace
+
+void RegisterGame() {
+    RegisterGameHooks({GameConfigure, GameCreate, GameLoadResources});
+    PlayButtonSound = PlayButtonSoundFromTable;
+    DrawManeuverIcon = DrawCombatManeuverIcon;
+}
 
 void GameConfigure() {
     WindowTitle = "Quorvane";
@@ -118,22 +132,19 @@ void GameLoadResources() {
     BuildTrigTables();
     RegisterGaLoaderHook("man", ReadCombatManeuvers);
     RegisterGaLoaderHook("sit", ReadManeuverCriterionWeights);
-    FILE* const archive = OpenArchive(ArchivePath);
-    if (!archive) FatalError("Unable to find game data file");
-    std::vector<GaEntry> directory;
-    LoadGAheader(archive, &directory);
-
-    LoadFonts(directory, archive);
-    LoadTableItem("manu", directory, archive);
-    LoadTableItem("dialog", directory, archive);
-    LoadArchiveItemAs<RLSprite>("tip", &TipSprite, 1, directory.data(), static_cast<int32_t>(directory.size()),
-                                ScreenWidth, archive);
-    // The criteria take the maneuver count now; "situ" then fills their tables.
-    CreateManeuverCriteria();
-    LoadTableItem("situ", directory, archive);
     RegisterTechnologyLoader();
-    LoadTableItem("techs", directory, archive);
-    CloseArchive(archive);
+    {
+        const ArchiveHandle archive(ArchivePath);
+        if (!archive.IsOpen()) FatalError("Unable to find game data file");
+        LoadFonts(archive);
+        LoadTableItem("manu", "man", archive);
+        LoadTableItem("dialog", "dia", archive);
+        TipSprite = archive.Load<RLSprite>("tip");
+        // The criteria take the maneuver count now; "situ" then fills their tables.
+        CreateManeuverCriteria();
+        LoadTableItem("situ", "sit", archive);
+        LoadTableItem("techs", "tec", archive);
+    }
 
     InterfaceSkinInit();
     EnsureGameFolders();

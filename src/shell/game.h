@@ -24,6 +24,14 @@ extern int32_t TinyFontWidth;
 extern int32_t TinyFont0Width;
 extern int32_t StdFontWidth;
 
+// Hands the game to the engine before it starts: the three start-up hooks, and the button sounds
+// and maneuver icons the interface layer draws through.
+void RegisterGame();
+// The start-up hooks.
+void GameConfigure();
+void GameCreate();
+void GameLoadResources();
+
 void GameInit();
 void GameTick();
 void GameFrame();

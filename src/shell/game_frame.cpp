@@ -12,8 +12,7 @@
 #include "engine/random.h"
 #include "engine/text_box.h"
 #include "engine/virtual_keys.h"
-#include "screens/console_page.h"
-#include "screens/main_view_page.h"
+#include "screens/screen_pages.h"
 #include "shell/calendar.h"
 #include "shell/frame_state.h"
 #include "shell/game.h"
@@ -45,10 +44,8 @@ void BuildFirstFrame() {
     NewGameSetupInit();
     BuildTypeCatalogue();
     CreateButtonLooks();
+    BuildScreenPages();
     // The screens' aspect: ellipses 65/128 as high as wide.
-    // The pages that exist so far, in the order of the game's page table.
-    MainViewPageInit(4);
-    ConsolePageInit(ConsolePageId);
     DrawPolyCircle(nullptr, 100, 100, 1, 0, 128, 65);
     ShowPage(ConsolePageId, -1);
     AppliedSoftwarePointer = SoftwarePointer;

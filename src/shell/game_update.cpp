@@ -10,12 +10,13 @@
 #include "galaxy/star_systems.h"
 #include "players/players.h"
 #include "screens/event_line_query.h"
-#include "screens/message_log.h"
+#include "screens/news.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
 #include "shell/new_game_setup.h"
 #include "shell/prompts.h"
 #include "shell/sound_table.h"
+#include "ui/page_ids.h"
 #include "ui/page_manager.h"
 
 uint8_t FrontEndOpen = 0;
@@ -197,7 +198,7 @@ void GameOver(int32_t) {
     if (GameOverFlag) return;
     CloseModalPopup(1);
     GameOverFlag = 1;
-    if (!IsPageShown(4)) ShowPage(4, -1);
+    if (!IsPageShown(MainViewPageId)) ShowPage(MainViewPageId, -1);
     GameStarting = 1;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/field_io.h"
 #include "galaxy/race_names.h"
 #include "players/player_colours.h"
 #include "players/players.h"
@@ -21,87 +22,69 @@ int8_t GameSpeakerStyle = 0;
 
 namespace {
 
-struct SetupSnapshot {
-    uint16_t colours[PlayerColourChoices] = {};
-    uint16_t darkColours[PlayerColourChoices] = {};
-    uint16_t colourChoice = 0;
-    int32_t ages = 0, civilizations = 0, stars = 0;
-    int32_t skill = 0;
-    int8_t pirates = 0;
-    int16_t face = 0, icons = 0, shipNames = 0;
-    int8_t style = 0;
-    int8_t killers = 0;
-    int8_t weapons = 0, technology = 0, computerWeapons = 0, computerTechnology = 0;
-    int8_t advantage = 0, opponentAdvantage = 0;
-    int8_t shape = 0;
-    uint8_t noRandomEvents = 0;
-    uint8_t reserved[2] = {};
-    RaceNameBlock raceNames = {};
-    uint8_t raceNamesCustomised = 0;
-    std::vector<uint8_t> allowedStyles;
-    int8_t excludeJump = 0;
-};
+// A value the game keeps behind a getter and a setter: written from the getter, read into a
+// local and handed to the setter.
+template <class Io, class T, class Get, class Set>
+void Through(Io& io, Get get, Set set) {
+    T value = static_cast<T>(get());
+    io.Field(value);
+    if (Io::kReading) set(value);
+}
 
-SetupSnapshot gSnapshot;
+// Every new-game setting, in the order a restore must apply them (the speaking style after the
+// allowed styles it indexes).
+template <class Io>
+void SetupFields(Io& io) {
+    for (int32_t dark = 0; dark < 2; ++dark) {
+        uint16_t colours[PlayerColourChoices] = {};
+        if (!Io::kReading) GetPlayerColourTable(colours, dark);
+        FieldArray(io, colours);
+        if (Io::kReading) SetPlayerColourTable(colours, dark);
+    }
+    io.Field(PlayerColourChoice);
+    for (const auto choice : {GetAgesChoice(), GetCivilizationsChoice(), GetStarCountChoice()})
+        Through<Io, int32_t>(io, [&] { return ChoiceIndex(choice); }, [&](int32_t v) { SetChoiceIndex(choice, v); });
+    Through<Io, int32_t>(io, [] { return ComputerSkillTier(1); }, [](int32_t v) { SetComputerSkill(v); });
+    io.Field(ChallengingPirates);
+    io.Field(FaceChoice);
+    io.Field(ShipIconChoice);
+    io.Field(ShipNameCategory);
+    io.Field(PlanetKillersAllowed);
+    io.Field(WeaponsHeadstart);
+    io.Field(TechnologyHeadstart);
+    io.Field(ComputerWeaponsHeadstart);
+    io.Field(ComputerTechnologyHeadstart);
+    io.Field(ChosenAdvantage);
+    io.Field(OpponentAdvantage);
+    io.Field(GalaxyShape);
+    io.Field(NoRandomEvents);
+    FieldArray(io, ReservedSetupBytes);
+    RaceNameBlock names = {};
+    if (!Io::kReading) std::memcpy(names, RaceNameTable, sizeof names);
+    io.Raw(names, sizeof names);
+    if (Io::kReading) SetRaceNames(names, 0);
+    io.Field(RaceNamesCustomised);
+    uint32_t styles = static_cast<uint32_t>(AllowedSpeakerStyles.size());
+    io.Field(styles);
+    if (!io.Check(styles <= SpeakerStyleCount)) return;
+    AllowedSpeakerStyles.resize(styles);
+    io.Raw(AllowedSpeakerStyles.data(), styles);
+    io.Field(SpeakingStyleChoice);
+    io.Field(ExcludeJumpTechs);
+}
+
+std::vector<uint8_t> gSnapshot;
 
 }  // namespace
 
 void SnapshotSetupSettings() {
-    SetupSnapshot& s = gSnapshot;
-    GetPlayerColourTable(s.colours, 0);
-    GetPlayerColourTable(s.darkColours, 1);
-    s.colourChoice = PlayerColourChoice;
-    s.ages = ChoiceIndex(GetAgesChoice());
-    s.civilizations = ChoiceIndex(GetCivilizationsChoice());
-    s.stars = ChoiceIndex(GetStarCountChoice());
-    s.skill = ComputerSkillTier(1);
-    s.pirates = ChallengingPirates;
-    s.face = FaceChoice;
-    s.icons = ShipIconChoice;
-    s.style = SpeakingStyleChoice;
-    s.shipNames = ShipNameCategory;
-    s.killers = PlanetKillersAllowed;
-    s.weapons = WeaponsHeadstart;
-    s.technology = TechnologyHeadstart;
-    s.computerWeapons = ComputerWeaponsHeadstart;
-    s.computerTechnology = ComputerTechnologyHeadstart;
-    s.advantage = ChosenAdvantage;
-    s.opponentAdvantage = OpponentAdvantage;
-    s.shape = GalaxyShape;
-    s.noRandomEvents = NoRandomEvents;
-    std::memcpy(s.reserved, ReservedSetupBytes, sizeof s.reserved);
-    std::memcpy(s.raceNames, RaceNameTable, sizeof s.raceNames);
-    s.raceNamesCustomised = RaceNamesCustomised;
-    s.allowedStyles = AllowedSpeakerStyles;
-    s.excludeJump = ExcludeJumpTechs;
+    gSnapshot.clear();
+    FieldWriter io(&gSnapshot);
+    SetupFields(io);
 }
 
 void RestoreSetupSettings() {
-    const SetupSnapshot& s = gSnapshot;
-    SetPlayerColourTable(s.colours, 0);
-    SetPlayerColourTable(s.darkColours, 1);
-    PlayerColourChoice = s.colourChoice;
-    SetChoiceIndex(GetAgesChoice(), s.ages);
-    SetChoiceIndex(GetCivilizationsChoice(), s.civilizations);
-    SetChoiceIndex(GetStarCountChoice(), s.stars);
-    SetComputerSkill(s.skill);
-    ChallengingPirates = s.pirates;
-    FaceChoice = s.face;
-    ShipIconChoice = s.icons;
-    ShipNameCategory = s.shipNames;
-    PlanetKillersAllowed = s.killers;
-    WeaponsHeadstart = s.weapons;
-    TechnologyHeadstart = s.technology;
-    ComputerWeaponsHeadstart = s.computerWeapons;
-    ComputerTechnologyHeadstart = s.computerTechnology;
-    ChosenAdvantage = s.advantage;
-    OpponentAdvantage = s.opponentAdvantage;
-    GalaxyShape = s.shape;
-    NoRandomEvents = s.noRandomEvents;
-    std::memcpy(ReservedSetupBytes, s.reserved, sizeof s.reserved);
-    SetRaceNames(s.raceNames, 0);
-    RaceNamesCustomised = s.raceNamesCustomised;
-    AllowedSpeakerStyles = s.allowedStyles;
-    SpeakingStyleChoice = s.style;
-    ExcludeJumpTechs = s.excludeJump;
+    if (gSnapshot.empty()) return;
+    FieldReader io(gSnapshot);
+    SetupFields(io);
 }

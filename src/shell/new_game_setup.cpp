@@ -83,12 +83,9 @@ void NewGameSetupInit() {
     if (GalaxyPicture.size() != pixels) GalaxyPicture.assign(pixels, 0);
     ClipViewInitScreen(&GalaxyView, 0, 0, ScreenWidth - 1, 544, GalaxyPicture.data());
 
-    FILE* const archive = OpenArchive(ArchivePath);
-    if (!archive) FatalError("Unable to find game data file");
-    std::vector<GaEntry> directory;
-    const int32_t count = LoadGAheader(archive, &directory);
-    LoadArchiveItemAs<RLSprite>("nebs", &NebulaSprite, 1, directory.data(), count, ScreenWidth, archive);
-    CloseArchive(archive);
+    const ArchiveHandle archive(ArchivePath);
+    if (!archive.IsOpen()) FatalError("Unable to find game data file");
+    NebulaSprite = archive.Load<RLSprite>("nebs");
 
     UpdateNewGameLabels();
 }

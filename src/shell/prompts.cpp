@@ -1,7 +1,7 @@
 #include "shell/prompts.h"
 
 #include "screens/event_line_query.h"
-#include "screens/message_log.h"
+#include "screens/news.h"
 #include "shell/game_update.h"
 
 PromptStateRecord PromptState;

@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/app.h"
 #include "engine/pixel_format.h"
 #include "engine/random.h"
 #include "players/player_colours.h"
 #include "players/players.h"
-#include "screens/message_log.h"
+#include "screens/news.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
 #include "shell/sound_table.h"
@@ -23,7 +24,7 @@ constexpr uint32_t AllKinds = (1u << RandomEventKinds) - 1;
 }  // namespace
 
 int32_t RandomEventsEnabled(int32_t value) {
-    if (value != -99) gRandomEvents = static_cast<int8_t>(value);
+    if (value != ReadOnlyArgument) gRandomEvents = static_cast<int8_t>(value);
     return gRandomEvents;
 }
 

@@ -13,7 +13,7 @@ extern uint32_t RandomEventMask;
 // The saved-game header's inverse copy of the setting.
 extern uint8_t NoRandomEvents;
 
-// A value other than -99 is stored first; returns the (signed) setting byte.
+// A value other than ReadOnlyArgument is stored first; returns the (signed) setting byte.
 int32_t RandomEventsEnabled(int32_t value);
 
 // Marks and returns a kind not used in the current cycle, drawn with Random; a full cycle

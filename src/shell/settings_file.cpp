@@ -4,10 +4,13 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
+#include "engine/app.h"
 #include "engine/binary_io.h"
 #include "engine/display.h"
 #include "engine/engine_config.h"
+#include "engine/field_io.h"
 #include "engine/input_events.h"
 #include "engine/messages.h"
 #include "engine/text_box.h"
@@ -36,137 +39,228 @@ const char* const SaveDefaultsHelp =
     "Makes your settings on the Game Options and the New Game Setup popups your defaults.\nThese defaults will be "
     "loaded whenever you run the Quorvane application.";
 
-// Reads the fields in order. A field past the end of the file takes its default, and so does a
-// value out of its range; either way the file counts as damaged.
-class OptionsReader {
-public:
-    explicit OptionsReader(FILE* file) : in_(file) {}
-
-    bool Has(uint64_t n) {
-        if (in_.Has(n)) return true;
-        damaged_ = true;
-        return false;
-    }
-    // The byte, or none at the end of the file.
-    bool Byte(uint8_t* value) {
-        if (!Has(1)) return false;
-        *value = in_.U8();
-        return true;
-    }
-    int32_t Raw(int32_t fallback) {
-        uint8_t v = 0;
-        return Byte(&v) ? v : fallback;
-    }
-    // A byte that must lie within lo..hi.
-    int32_t Ranged(int32_t fallback, int32_t lo, int32_t hi) {
-        uint8_t v = 0;
-        if (!Byte(&v)) return fallback;
-        if (v < lo || v > hi) {
-            damaged_ = true;
-            return fallback;
-        }
-        return v;
-    }
-    bool U32(uint32_t* value) {
-        if (!Has(4)) return false;
-        *value = in_.U32();
-        return true;
-    }
-    bool Bytes(void* out, size_t n) {
-        if (!Has(n)) return false;
-        in_.Bytes(out, n);
-        return true;
-    }
-    void MarkDamaged() { damaged_ = true; }
-    bool Damaged() const { return damaged_; }
-
-private:
-    FileReader in_;
-    bool damaged_ = false;
+// The settings file after its version byte, field for field in file order; each field holds the
+// value a file too short to have it gives.
+struct OptionsRecord {
+    RaceNameBlock raceNames = {};
+    uint32_t colour = 0;
+    uint8_t face = 0;
+    uint8_t shipIcons = 0;
+    uint8_t styles[SpeakerStyleCount] = {1};
+    uint8_t speakingStyle = 0;
+    uint8_t planetKillers = 1;
+    uint8_t skill = 0;
+    uint8_t weapons = 0;
+    uint8_t technology = 0;
+    uint8_t computerWeapons = 0;
+    uint8_t computerTechnology = 0;
+    uint8_t advantage = 0;
+    uint8_t softwarePointer = 0;
+    uint8_t overallVolume = 100;
+    uint8_t ambientVolume = 100;
+    uint8_t civilizations = 0;
+    uint8_t ages = 0;
+    uint8_t stars = 0;
+    uint8_t tips = 1;
+    uint8_t randomEvents = 1;
+    uint8_t galaxyShape = 3;
+    uint8_t mainView = 1;
+    uint8_t opponentAdvantage = 0;
+    uint8_t researchPace = 1;
+    uint8_t noRandomEvents = 0;
+    uint8_t reservedSetup[2] = {};
+    uint8_t controlLevel = 1;
+    uint8_t opaqueButtons = 0;
+    uint8_t hoverMenus = 0;
+    uint8_t manualControl = 0;
+    uint8_t dragFollowsMouse = 1;
+    uint32_t automations = 0;
+    uint8_t reservedOptions[2] = {};
+    uint8_t challengingPirates = 0;
+    uint8_t skin = 0;
+    uint8_t shipNames = 0;
+    uint8_t musicVolume = 100;
+    uint8_t fxVolume = 100;
+    uint8_t floatingText = 0;
+    uint8_t softwareMusic = 0;
+    uint8_t randomEventsAgain = 0;
+    uint8_t excludeJumpTechs = 0;
+    // Not in the file: which of the fields that only apply when present were there.
+    bool hasRaceNames = false;
+    bool hasColour = false;
+    bool hasAutomations = false;
+    bool hasRandomEventsAgain = false;
 };
 
-uint8_t Volume(OptionsReader& in) { return static_cast<uint8_t>(in.Ranged(100, 0, 100)); }
-
-void ReadRaceNames(OptionsReader& in) {
-    RaceNameBlock block;
-    if (!in.Bytes(block, sizeof block)) return;
-    // A field without its terminator would run into the next one wherever it is printed.
-    for (int32_t i = 0; i < RaceNameFieldCount; ++i) {
-        if (std::memchr(block[i], '\0', RaceNameFieldSize)) continue;
-        in.MarkDamaged();
-        std::memset(block[i], 0, RaceNameFieldSize);
-        std::strncpy(block[i], DefaultRaceName(i), RaceNameFieldSize - 1);
+// One field that a short file may lack: reading stops at the first missing one (the file is then
+// damaged) and it and every later field keep their defaults. True when the field was there.
+template <class Io, class T>
+bool Optional(Io& io, T& v) {
+    if constexpr (Io::kReading) {
+        if (!io.Has(sizeof v)) {
+            io.Fail();
+            return false;
+        }
     }
-    SetRaceNames(block, 1);
+    io.Field(v);
+    return true;
+}
+template <class Io, class T, size_t N>
+void OptionalArray(Io& io, T (&values)[N]) {
+    for (T& v : values) Optional(io, v);
 }
 
-void ReadFields(OptionsReader& in) {
-    ReadRaceNames(in);
+template <class Io>
+void Fields(Io& io, OptionsRecord& r) {
+    if constexpr (Io::kReading) {
+        r.hasRaceNames = io.Has(sizeof r.raceNames);
+        if (!r.hasRaceNames) io.Fail();
+    }
+    io.Raw(r.raceNames, sizeof r.raceNames);
+    r.hasColour = Optional(io, r.colour);
+    Optional(io, r.face);
+    Optional(io, r.shipIcons);
+    OptionalArray(io, r.styles);
+    for (uint8_t* v : {&r.speakingStyle, &r.planetKillers, &r.skill, &r.weapons, &r.technology, &r.computerWeapons,
+                       &r.computerTechnology, &r.advantage, &r.softwarePointer, &r.overallVolume, &r.ambientVolume,
+                       &r.civilizations, &r.ages, &r.stars, &r.tips, &r.randomEvents, &r.galaxyShape, &r.mainView,
+                       &r.opponentAdvantage, &r.researchPace, &r.noRandomEvents, &r.reservedSetup[0],
+                       &r.reservedSetup[1], &r.controlLevel, &r.opaqueButtons, &r.hoverMenus, &r.manualControl,
+                       &r.dragFollowsMouse})
+        Optional(io, *v);
+    r.hasAutomations = Optional(io, r.automations);
+    for (uint8_t* v : {&r.reservedOptions[0], &r.reservedOptions[1], &r.challengingPirates, &r.skin, &r.shipNames,
+                       &r.musicVolume, &r.fxVolume, &r.floatingText, &r.softwareMusic})
+        Optional(io, *v);
+    r.hasRandomEventsAgain = Optional(io, r.randomEventsAgain);
+    Optional(io, r.excludeJumpTechs);
+}
 
-    uint32_t colour = 0;
-    if (in.U32(&colour)) {
-        if (colour == 0 || IsPlayerColour(colour)) PlayerColourChoice = static_cast<uint16_t>(colour);
-        else in.MarkDamaged();
+// The current settings as the file stores them.
+OptionsRecord GatherOptions() {
+    OptionsRecord r;
+    std::memcpy(r.raceNames, RaceNameTable, sizeof r.raceNames);
+    r.colour = PlayerColour(1, -1);
+    r.face = static_cast<uint8_t>(FaceChoice);
+    r.shipIcons = static_cast<uint8_t>(ShipIconChoice);
+    for (int32_t i = 0; i < SpeakerStyleCount; ++i) r.styles[i] = IsSpeakerStyleAllowed(i) ? 1 : 0;
+    r.speakingStyle = static_cast<uint8_t>(SpeakingStyleChoice);
+    r.planetKillers = static_cast<uint8_t>(PlanetKillersAllowed);
+    r.skill = static_cast<uint8_t>(ComputerSkillTier(1));
+    r.weapons = static_cast<uint8_t>(WeaponsHeadstart);
+    r.technology = static_cast<uint8_t>(TechnologyHeadstart);
+    r.computerWeapons = static_cast<uint8_t>(ComputerWeaponsHeadstart);
+    r.computerTechnology = static_cast<uint8_t>(ComputerTechnologyHeadstart);
+    r.advantage = static_cast<uint8_t>(ChosenAdvantage);
+    r.softwarePointer = static_cast<uint8_t>(SoftwarePointer);
+    r.overallVolume = OverallVolume;
+    r.ambientVolume = AmbientVolume;
+    r.civilizations = static_cast<uint8_t>(ChoiceIndex(GetCivilizationsChoice()));
+    r.ages = static_cast<uint8_t>(ChoiceIndex(GetAgesChoice()));
+    r.stars = static_cast<uint8_t>(ChoiceIndex(GetStarCountChoice()));
+    r.tips = TipsOption;
+    r.randomEvents = static_cast<uint8_t>(RandomEventsEnabled(ReadOnlyArgument));
+    r.galaxyShape = static_cast<uint8_t>(GalaxyShape);
+    r.mainView = static_cast<uint8_t>(MainViewSetting);
+    r.opponentAdvantage = static_cast<uint8_t>(OpponentAdvantage);
+    r.researchPace = ResearchPace;
+    r.noRandomEvents = NoRandomEvents;
+    std::memcpy(r.reservedSetup, ReservedSetupBytes, sizeof r.reservedSetup);
+    r.controlLevel = ControlLevel;
+    r.opaqueButtons = static_cast<uint8_t>(OpaqueButtons);
+    r.hoverMenus = HoverMenus;
+    r.manualControl = static_cast<uint8_t>(ManualControlLevel);
+    r.dragFollowsMouse = DragFollowsMouse;
+    r.automations = DefaultAutomations;
+    std::memcpy(r.reservedOptions, ReservedOptionBytes, sizeof r.reservedOptions);
+    r.challengingPirates = static_cast<uint8_t>(ChallengingPirates);
+    r.skin = static_cast<uint8_t>(GetInterfaceSkin());
+    r.shipNames = static_cast<uint8_t>(ShipNameCategory);
+    r.musicVolume = MusicVolume;
+    r.fxVolume = FxVolume;
+    r.floatingText = FloatingTextHidden;
+    r.softwareMusic = SoftwareMusicPlayback;
+    r.randomEventsAgain = r.randomEvents;
+    r.excludeJumpTechs = static_cast<uint8_t>(ExcludeJumpTechs);
+    return r;
+}
+
+// A byte that must lie within lo..hi; anything else takes the fallback and marks the file damaged.
+int32_t Ranged(uint8_t v, int32_t fallback, int32_t lo, int32_t hi, bool* damaged) {
+    if (v >= lo && v <= hi) return v;
+    *damaged = true;
+    return fallback;
+}
+
+// Puts a record read from the file into effect, in the order the setters rely on; out-of-range
+// values take their defaults and mark the file damaged.
+void ApplyOptions(OptionsRecord& r, bool* damaged) {
+    if (r.hasRaceNames) {
+        // A field without its terminator would run into the next one wherever it is printed.
+        for (int32_t i = 0; i < RaceNameFieldCount; ++i) {
+            if (std::memchr(r.raceNames[i], '\0', RaceNameFieldSize)) continue;
+            *damaged = true;
+            std::memset(r.raceNames[i], 0, RaceNameFieldSize);
+            std::strncpy(r.raceNames[i], DefaultRaceName(i), RaceNameFieldSize - 1);
+        }
+        SetRaceNames(r.raceNames, 1);
+    }
+    if (r.hasColour) {
+        if (r.colour == 0 || IsPlayerColour(r.colour)) PlayerColourChoice = static_cast<uint16_t>(r.colour);
+        else *damaged = true;
     }
     AssignPlayerColours(0);
-    uint8_t b = 0;
-    FaceChoice = static_cast<int16_t>(in.Byte(&b) ? b % FaceChoices : 0);
-    ShipIconChoice = static_cast<int16_t>(in.Byte(&b) ? b % ShipIconSetCount() : 0);
-
-    uint8_t styles[SpeakerStyleCount];
-    for (int32_t s = 0; s < SpeakerStyleCount; ++s) styles[s] = in.Byte(&b) ? (b != 0) : (s == 0);
-    SetAllowedSpeakerStyles(styles);
-    const int32_t style = in.Raw(0);
+    FaceChoice = static_cast<int16_t>(r.face % FaceChoices);
+    ShipIconChoice = static_cast<int16_t>(r.shipIcons % ShipIconSetCount());
+    for (uint8_t& style : r.styles) style = style != 0;
+    SetAllowedSpeakerStyles(r.styles);
+    const int32_t style = r.speakingStyle;
     SpeakingStyleChoice = static_cast<int8_t>(style < static_cast<int32_t>(AllowedSpeakerStyles.size()) ? style : 0);
-    if (style != SpeakingStyleChoice) in.MarkDamaged();
+    if (style != SpeakingStyleChoice) *damaged = true;
     GameSpeakerStyle = SpeakingStyleChoice;
-    PlanetKillersAllowed = static_cast<int8_t>(in.Raw(1));
-    SetComputerSkill(in.Ranged(0, 0, 4));
-    WeaponsHeadstart = static_cast<int8_t>(in.Ranged(0, 0, WeaponFamilies - 1));
-    TechnologyHeadstart = static_cast<int8_t>(in.Ranged(0, 0, TechnologyCategories - 1));
-    ComputerWeaponsHeadstart = static_cast<int8_t>(in.Ranged(0, 0, 1));
-    ComputerTechnologyHeadstart = static_cast<int8_t>(in.Ranged(0, 0, 1));
-    ChosenAdvantage = static_cast<int8_t>(in.Ranged(0, 0, Advantages - 1));
-    ShowPointer(in.Raw(0));
-    OverallVolume = Volume(in);
-    AmbientVolume = Volume(in);
+    PlanetKillersAllowed = static_cast<int8_t>(r.planetKillers);
+    SetComputerSkill(Ranged(r.skill, 0, 0, 4, damaged));
+    WeaponsHeadstart = static_cast<int8_t>(Ranged(r.weapons, 0, 0, WeaponFamilies - 1, damaged));
+    TechnologyHeadstart = static_cast<int8_t>(Ranged(r.technology, 0, 0, TechnologyCategories - 1, damaged));
+    ComputerWeaponsHeadstart = static_cast<int8_t>(Ranged(r.computerWeapons, 0, 0, 1, damaged));
+    ComputerTechnologyHeadstart = static_cast<int8_t>(Ranged(r.computerTechnology, 0, 0, 1, damaged));
+    ChosenAdvantage = static_cast<int8_t>(Ranged(r.advantage, 0, 0, Advantages - 1, damaged));
+    ShowPointer(r.softwarePointer);
+    OverallVolume = static_cast<uint8_t>(Ranged(r.overallVolume, 100, 0, 100, damaged));
+    AmbientVolume = static_cast<uint8_t>(Ranged(r.ambientVolume, 100, 0, 100, damaged));
     UpdateNewGameLabels();
-    SetChoiceIndex(GetCivilizationsChoice(), in.Ranged(0, 0, CivilizationChoices - 1));
-    SetChoiceIndex(GetAgesChoice(), in.Ranged(0, 0, AgesChoices - 1));
-    SetChoiceIndex(GetStarCountChoice(), in.Ranged(0, 0, StarCountChoices - 1));
-    TipsOption = static_cast<uint8_t>(in.Raw(1));
-    RandomEventsEnabled(in.Raw(1));
-    GalaxyShape = static_cast<int8_t>(in.Ranged(3, 0, GalaxyShapes - 1));
-    MainViewSetting = static_cast<uint32_t>(in.Raw(1));
-    const int32_t opponent = in.Raw(0);
-    OpponentAdvantage = static_cast<int8_t>(opponent > 1 ? 0 : opponent);
-    const int32_t pace = in.Raw(1);
-    ResearchPace = static_cast<uint8_t>(pace == 1 || pace == 2 ? pace : 1);
-    NoRandomEvents = static_cast<uint8_t>(in.Raw(0));
-    ReservedSetupBytes[0] = static_cast<uint8_t>(in.Raw(0));
-    ReservedSetupBytes[1] = static_cast<uint8_t>(in.Raw(0));
-    ControlLevel = static_cast<uint8_t>(in.Raw(1));
-    in.Raw(0);  // opaque buttons: the first frame turns them on whatever was saved
-    HoverMenus = static_cast<uint8_t>(in.Raw(0));
-    const int32_t manual = in.Raw(-1);
-    ManualControlLevel = static_cast<int8_t>((manual & 3) == 0 ? -1 : manual);
-    DragFollowsMouse = static_cast<uint8_t>(in.Raw(1));
-    uint32_t automations = 0;
-    if (in.U32(&automations)) DefaultAutomations = automations;
-    ReservedOptionBytes[0] = static_cast<uint8_t>(in.Raw(0));
-    ReservedOptionBytes[1] = static_cast<uint8_t>(in.Raw(0));
-    ChallengingPirates = static_cast<int8_t>(in.Raw(0));
-    SetInterfaceSkin(in.Raw(0));
-    ShipNameCategory = static_cast<int16_t>(in.Ranged(0, 0, ShipNameCategoryLabels - 1));
-    MusicVolume = Volume(in);
-    FxVolume = Volume(in);
-    FloatingTextHidden = static_cast<uint8_t>(in.Raw(0));
-    SoftwareMusicPlayback = static_cast<uint8_t>(in.Raw(0));
+    SetChoiceIndex(GetCivilizationsChoice(), Ranged(r.civilizations, 0, 0, CivilizationChoices - 1, damaged));
+    SetChoiceIndex(GetAgesChoice(), Ranged(r.ages, 0, 0, AgesChoices - 1, damaged));
+    SetChoiceIndex(GetStarCountChoice(), Ranged(r.stars, 0, 0, StarCountChoices - 1, damaged));
+    TipsOption = r.tips;
+    RandomEventsEnabled(r.randomEvents);
+    GalaxyShape = static_cast<int8_t>(Ranged(r.galaxyShape, 3, 0, GalaxyShapes - 1, damaged));
+    MainViewSetting = r.mainView;
+    OpponentAdvantage = static_cast<int8_t>(r.opponentAdvantage > 1 ? 0 : r.opponentAdvantage);
+    ResearchPace = static_cast<uint8_t>(r.researchPace == 1 || r.researchPace == 2 ? r.researchPace : 1);
+    NoRandomEvents = r.noRandomEvents;
+    std::memcpy(ReservedSetupBytes, r.reservedSetup, sizeof r.reservedSetup);
+    ControlLevel = r.controlLevel;
+    // Opaque buttons are not applied: the first frame turns them on whatever was saved.
+    HoverMenus = r.hoverMenus;
+    ManualControlLevel = static_cast<int8_t>((r.manualControl & 3) == 0 ? -1 : r.manualControl);
+    DragFollowsMouse = r.dragFollowsMouse;
+    if (r.hasAutomations) DefaultAutomations = r.automations;
+    std::memcpy(ReservedOptionBytes, r.reservedOptions, sizeof r.reservedOptions);
+    ChallengingPirates = static_cast<int8_t>(r.challengingPirates);
+    SetInterfaceSkin(r.skin);
+    ShipNameCategory = static_cast<int16_t>(Ranged(r.shipNames, 0, 0, ShipNameCategoryLabels - 1, damaged));
+    MusicVolume = static_cast<uint8_t>(Ranged(r.musicVolume, 100, 0, 100, damaged));
+    FxVolume = static_cast<uint8_t>(Ranged(r.fxVolume, 100, 0, 100, damaged));
+    FloatingTextHidden = r.floatingText;
+    SoftwareMusicPlayback = r.softwareMusic;
     // The later copy of the random-events setting wins; a file without it keeps the first copy.
-    uint8_t randomEvents = 0;
-    if (in.Byte(&randomEvents)) RandomEventsEnabled(randomEvents);
-    ExcludeJumpTechs = static_cast<int8_t>(in.Raw(0));
+    if (r.hasRandomEventsAgain) RandomEventsEnabled(r.randomEventsAgain);
+    ExcludeJumpTechs = static_cast<int8_t>(r.excludeJumpTechs);
 }
+
+// Bytes of the file read at most: the version and the record (a longer file's rest is ignored).
+constexpr size_t OptionsReadLimit = 4096;
 
 // Replaces any progress text, so a failed save never looks like a finished one.
 void ReportSaveFailure(const char* action) {
@@ -190,11 +284,17 @@ void EnsureGameFolders() {
 }
 
 bool ReadOptions(FILE* file) {
-    OptionsReader in(file);
+    std::vector<uint8_t> bytes(OptionsReadLimit);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    FieldReader io(bytes);
     uint8_t version = 0;
-    if (!in.Byte(&version)) in.MarkDamaged();
-    else if (version == OptionsVersion) ReadFields(in);
-    return !in.Damaged();
+    if (!Optional(io, version)) return false;
+    if (version != OptionsVersion) return true;
+    OptionsRecord record;
+    Fields(io, record);
+    bool damaged = io.Failed();
+    ApplyOptions(record, &damaged);
+    return !damaged;
 }
 
 void LoadOptions() {
@@ -224,56 +324,11 @@ bool SaveOptions(int32_t silent) {
         PlayGameSound(SoundSave);
     }
 
-    FileWriter out(file);
-    out.U8(OptionsVersion);
-    for (int32_t race = 0; race < RaceCount; ++race) {
-        out.Bytes(GetRaceName(race, 0), RaceNameFieldSize);
-        out.Bytes(GetRaceName(race, 1), RaceNameFieldSize);
-    }
-    out.U32(PlayerColour(1, -1));
-    out.U8(static_cast<uint32_t>(FaceChoice));
-    out.U8(static_cast<uint32_t>(ShipIconChoice));
-    for (int32_t s = 0; s < SpeakerStyleCount; ++s) out.U8(IsSpeakerStyleAllowed(s) ? 1 : 0);
-    out.U8(static_cast<uint32_t>(SpeakingStyleChoice));
-    out.U8(static_cast<uint32_t>(PlanetKillersAllowed));
-    out.U8(static_cast<uint32_t>(ComputerSkillTier(1)));
-    out.U8(static_cast<uint32_t>(WeaponsHeadstart));
-    out.U8(static_cast<uint32_t>(TechnologyHeadstart));
-    out.U8(static_cast<uint32_t>(ComputerWeaponsHeadstart));
-    out.U8(static_cast<uint32_t>(ComputerTechnologyHeadstart));
-    out.U8(static_cast<uint32_t>(ChosenAdvantage));
-    out.U8(SoftwarePointer);
-    out.U8(OverallVolume);
-    out.U8(AmbientVolume);
-    out.U8(static_cast<uint32_t>(ChoiceIndex(GetCivilizationsChoice())));
-    out.U8(static_cast<uint32_t>(ChoiceIndex(GetAgesChoice())));
-    out.U8(static_cast<uint32_t>(ChoiceIndex(GetStarCountChoice())));
-    out.U8(TipsOption);
-    out.U8(static_cast<uint32_t>(RandomEventsEnabled(-99)));
-    out.U8(static_cast<uint32_t>(GalaxyShape));
-    out.U8(MainViewSetting);
-    out.U8(static_cast<uint32_t>(OpponentAdvantage));
-    out.U8(ResearchPace);
-    out.U8(NoRandomEvents);
-    out.U8(ReservedSetupBytes[0]);
-    out.U8(ReservedSetupBytes[1]);
-    out.U8(ControlLevel);
-    out.U8(OpaqueButtons);
-    out.U8(HoverMenus);
-    out.U8(static_cast<uint32_t>(ManualControlLevel));
-    out.U8(DragFollowsMouse);
-    out.U32(DefaultAutomations);
-    out.U8(ReservedOptionBytes[0]);
-    out.U8(ReservedOptionBytes[1]);
-    out.U8(static_cast<uint32_t>(ChallengingPirates));
-    out.U8(static_cast<uint32_t>(GetInterfaceSkin()));
-    out.U8(static_cast<uint32_t>(ShipNameCategory));
-    out.U8(MusicVolume);
-    out.U8(FxVolume);
-    out.U8(FloatingTextHidden);
-    out.U8(SoftwareMusicPlayback);
-    out.U8(static_cast<uint32_t>(RandomEventsEnabled(-99)));
-    out.U8(static_cast<uint32_t>(ExcludeJumpTechs));
+    FieldWriter out(file);
+    uint8_t version = OptionsVersion;
+    out.Field(version);
+    OptionsRecord record = GatherOptions();
+    Fields(out, record);
 
     if (!target.Commit(!out.Failed())) {
         ReportSaveFailure("write");

@@ -11,13 +11,14 @@
 #include "ui/button.h"
 #include "ui/button_handler.h"
 #include "ui/help_box.h"
+#include "ui/page_ids.h"
 #include "ui/page_manager.h"
 
 namespace {
 
 constexpr uint8_t SpeedCount = 3;
 
-bool MainPageShown() { return IsPageShown(4) || IsPageShown(3) || IsPageShown(23); }
+bool MainPageShown() { return IsPageShown(MainViewPageId) || IsPageShown(StarMapPageId) || IsPageShown(DiplomacyPageId); }
 
 class GameSpeedHandler : public ButtonHandler {
 public:

@@ -98,16 +98,13 @@ void LoadSounds() {
 
 void LoadSoundTable() {
     if (!SoundOn) return;
-    FILE* const archive = OpenArchive(ArchivePath);
-    if (!archive) FatalError("Unable to find game data file");
-    std::vector<GaEntry> directory;
-    const int32_t count = LoadGAheader(archive, &directory);
+    const ArchiveHandle archive(ArchivePath);
+    if (!archive.IsOpen()) FatalError("Unable to find game data file");
     for (const char* const name : LoadOrder) {
         const int32_t number = SoundNumber(name);
         if (number < 0) continue;
-        LoadArchiveItemAs<SoundBuffer>(name, &SoundTable[number], 1, directory.data(), count, ScreenWidth, archive);
+        if (SoundBuffer* const sound = archive.Load<SoundBuffer>(name)) SoundTable[number] = sound;
     }
-    CloseArchive(archive);
 }
 
 void SetMusicVolumes(int32_t percent, int32_t) {

@@ -1,12 +1,18 @@
 #include "ui/button_handler.h"
 
 #include "engine/input_events.h"
-#include "engine/sound.h"
-#include "shell/sound_table.h"
 #include "ui/button.h"
 #include "ui/help_box.h"
 #include "ui/page.h"
 #include "ui/page_manager.h"
+
+void (*PlayButtonSound)(ButtonSound sound) = nullptr;
+
+namespace {
+void PlaySound(ButtonSound sound) {
+    if (PlayButtonSound) PlayButtonSound(sound);
+}
+}  // namespace
 
 uint32_t ButtonHandler::Refresh(Button*) { return 0; }
 void ButtonHandler::OnDrop(Button*, Button*) {}
@@ -30,7 +36,7 @@ uint32_t ChoiceButtonHandler::OnEvent(Button* button, uint32_t type) {
         default: return 0;
     }
     if (IsButtonUnavailable(button) || count <= 0) return 0;
-    PlaySample(SoundTable[SoundClick], 0);
+    PlaySound(ButtonSoundClick);
     current += step;
     if (step < 0 && current < 0) current += count;
     current %= count;
@@ -50,7 +56,7 @@ uint32_t OpenPageHandler::OnEvent(Button* button, uint32_t type) {
         return 0;
     }
     if (!button || IsButtonUnavailable(button)) return 0;
-    PlaySample(SoundTable[SoundTick], 0);
+    PlaySound(ButtonSoundTick);
     if (callback) callback(callbackArgument);
     const Page* const page = GetPage(pageId);
     if (!page) return 0;

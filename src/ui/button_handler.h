@@ -6,6 +6,11 @@
 
 struct Button;
 
+// The sounds the common handlers play; the game hands in the routine that plays them from its
+// sound table (none plays until it does).
+enum ButtonSound : int32_t { ButtonSoundClick, ButtonSoundTick };
+extern void (*PlayButtonSound)(ButtonSound sound);
+
 class ButtonHandler {
 public:
     virtual ~ButtonHandler() = default;

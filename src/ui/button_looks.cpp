@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "combat/combat_maneuvers.h"
 #include "engine/clip_view.h"
 #include "engine/display.h"
 #include "engine/fonts.h"
@@ -18,6 +17,7 @@
 
 uint32_t OpaqueButtons = 0;
 const RlsRay* ConsoleGlowRay = nullptr;
+void (*DrawManeuverIcon)(const CombatManeuver*, uint16_t*, const Rect*, uint16_t) = nullptr;
 
 namespace {
 PtrArray gLookRegistry;
@@ -201,7 +201,7 @@ void ManeuverButtonLook::Draw(Button* b, uint32_t afterEvent) {
     if (b->flags != ButtonHidden) FillBlack(b->rect);
     Outline(b->rect, HoverFrameColour(this, b));
     const uint16_t colour = b->flags >= 1 ? UiColours[DarkGrey] : OwnColour(b, 0, colourB);
-    DrawCombatManeuverIcon(b->labels[0].maneuver, FrameBuffer, &b->rect, colour);
+    if (DrawManeuverIcon) DrawManeuverIcon(b->labels[0].maneuver, FrameBuffer, &b->rect, colour);
 }
 
 void ColumnRowLook::Draw(Button* b, uint32_t afterEvent) {

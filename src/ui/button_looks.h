@@ -6,6 +6,8 @@
 #include <cstdint>
 
 struct Button;
+struct CombatManeuver;
+struct Rect;
 struct RlsRay;
 
 class ButtonLook {
@@ -58,7 +60,9 @@ public:
     void DrawGhost(Button* button, uint32_t argument) override;
 };
 
-// 9: combat-maneuver buttons; the first label is a maneuver drawn as arrows.
+// 9: combat-maneuver buttons; the first label is a maneuver drawn as arrows by the routine the
+// combat code hands in (the frame alone until it does).
+extern void (*DrawManeuverIcon)(const CombatManeuver* maneuver, uint16_t* buffer, const Rect* rect, uint16_t colour);
 class ManeuverButtonLook : public TwoColourLook {
 public:
     explicit ManeuverButtonLook(int32_t id);

@@ -1,5 +1,6 @@
 #include "ui/page.h"
 
+#include "engine/app.h"
 #include "engine/growable_arrays.h"
 #include "engine/messages.h"
 #include "ui/button.h"
@@ -66,4 +67,16 @@ int IsModalPage(const Page* page) { return page && page->kind == PageKindPopup; 
 void SetPageTop(Page* page, int32_t y) {
     page->outer.y0 = y - 5;
     page->inner.y0 = y - 2;
+}
+
+bool Page::UpdateDueThisFrame() {
+    const uint32_t frame = GetFrameCount();
+    if (frame < nextUpdateFrame) return false;
+    nextUpdateFrame = frame + 1;
+    return true;
+}
+
+uint32_t Page::HoverIntoClip(ClipView& clip) {
+    CurrentClipView = &clip;
+    return 0;
 }

@@ -37,6 +37,12 @@ public:
     // Forgets per-game state before a new game or a load.
     virtual void Reset() {}
 
+    // The shared steps of pages that draw their own picture. Update: true once per frame (and
+    // the next frame booked), so a page shown in two layers still draws once. Hover: the pointer
+    // came onto the page, whose drawing goes to its clip view from now on.
+    bool UpdateDueThisFrame();
+    uint32_t HoverIntoClip(ClipView& clip);
+
     uint32_t redraw = 0;
     Rect outer{};
     Rect inner{};

@@ -40,27 +40,23 @@ void DrawPieceUnclipped(uint16_t* buffer, const RlsRay* skin, int32_t piece, int
 void InterfaceSkinInit() { LoadInterfaceSkin(); }
 
 void LoadInterfaceSkin() {
-    FILE* const file = OpenArchive(ArchivePath);
-    if (!file) return;
-    std::vector<GaEntry> directory;
-    const int32_t count = LoadGAheader(file, &directory);
-    for (int32_t i = 0; i < count; ++i) {
+    const ArchiveHandle archive(ArchivePath);
+    if (!archive.IsOpen()) return;
+    const std::vector<GaEntry>& directory = archive.Directory();
+    for (int32_t i = 0; i < archive.Count(); ++i) {
         const GaEntry& entry = directory[i];
         if (std::strncmp(entry.name, "skin", sizeof entry.name) != 0) continue;
         // Any other item type would be read as a ray.
-        if (std::strncmp(entry.type, "sh", sizeof entry.type) != 0) {
-            CloseArchive(file);
-            FatalError("LoadInterfaceSkin: skin is not a ray");
-        }
+        if (std::strncmp(entry.type, "sh", sizeof entry.type) != 0) FatalError("LoadInterfaceSkin: skin is not a ray");
         void* items[SkinSlots] = {};
-        if (LoadArchiveEntry(i, items, SkinSlots, directory.data(), count, ScreenWidth, file, nullptr)) {
+        if (LoadArchiveEntry(i, items, SkinSlots, directory.data(), archive.Count(), ScreenWidth, archive.File(),
+                             nullptr)) {
             InterfaceSkin.skins[0] = static_cast<RlsRay*>(items[0]);
             InterfaceSkin.skins[1] = static_cast<RlsRay*>(items[1]);
             InterfaceSkin.count = 1;
         }
         break;
     }
-    CloseArchive(file);
 }
 
 void TileSkinBackground(uint16_t* buffer, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {

@@ -11,8 +11,7 @@
 #include "engine/pixel_format.h"
 #include "engine/strings.h"
 #include "engine/vfont.h"
-#include "shell/calendar.h"
-#include "shell/frame_state.h"
+#include "engine/virtual_keys.h"
 #include "ui/page_manager.h"
 
 TextInputState TextInput;
@@ -84,19 +83,19 @@ void TextInputKey(uint32_t type) {
     }
     if (type != EventKeyUp) return;
     uint32_t k = LastKeyCode;
-    if (TextInput.digitsOnly && k >= 96 && k <= 105) k -= 48;
-    if (!IsLetter(k) && !IsDigit(k) && k != ' ') {
+    if (TextInput.digitsOnly && k >= KeyNumpad0 && k <= KeyNumpad9) k -= KeyNumpad0 - Key0;
+    if (!IsLetter(k) && !IsDigit(k) && k != KeySpace) {
         switch (k) {
-            case 8:
-            case 46:
+            case KeyBackspace:
+            case KeyDelete:
                 if (TextInput.length > 0) TextInput.text[--TextInput.length] = 0;
                 break;
-            case 13: EndTextInput(0); break;
-            case 36:
+            case KeyReturn: EndTextInput(0); break;
+            case KeyHome:
                 TextInput.length = 0;
                 TextInput.text[0] = 0;
                 break;
-            case 27: EndTextInput(1); break;
+            case KeyEscape: EndTextInput(1); break;
             default: break;
         }
         return;

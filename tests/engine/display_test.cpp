@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstring>
 #include <vector>
 
@@ -43,12 +41,7 @@ protected:
         return v;
     }
     // Moves the system pointer the way a real mouse would.
-    static void PointerTo(int x, int y) {
-        SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus();
-        for (Uint32 id = 1; !window && id < 16; ++id) window = SDL_GetWindowFromID(id);
-        SDL_WarpMouseInWindow(window, x, y);
-        SDL_PumpEvents();
-    }
+    static void PointerTo(int x, int y) { PlatformWarpPointer(x, y); }
     std::vector<uint16_t> frame = std::vector<uint16_t>(800 * 600);
 };
 
@@ -147,10 +140,10 @@ TEST_F(DisplayTest, ShowPointerSwitchesTheSystemPointer) {
     EXPECT_EQ(ShowPointer(1), -1);
     EXPECT_EQ(ShowPointer(1), -1);
     EXPECT_EQ(SoftwarePointer, 1u);
-    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    EXPECT_FALSE(PlatformSystemPointerShown());
     EXPECT_EQ(ShowPointer(0), 0);
     EXPECT_EQ(SoftwarePointer, 0u);
-    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    EXPECT_TRUE(PlatformSystemPointerShown());
 }
 
 TEST_F(DisplayTest, FormatAnalysisAndReleaseKeepThePlatformLayout) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/messages.h"
 #include "engine/random.h"
 #include "support/byte_file.h"
 #include "writers/gif_writer.h"
@@ -9,6 +14,24 @@
 using testfiles::ByteFile;
 
 namespace {
+
+// What fn leaves in the debug log, where the reader's warnings go (never to standard error).
+template <typename Fn>
+std::string DebugLogged(Fn&& fn) {
+    const std::string path = ::testing::TempDir() + "gif_debug.log";
+    std::remove(path.c_str());
+    DebugLogOn = 1;
+    EXPECT_TRUE(DebugLogOpen(path.c_str()));
+    testing::internal::CaptureStderr();
+    fn();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    DebugLogClose();
+    DebugLogOn = 0;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 std::vector<uint8_t> Palette(int entries) {
     std::vector<uint8_t> p;
@@ -102,9 +125,8 @@ TEST(GifImage, OddVersionIsReadAfterAWarning) {
     std::vector<uint8_t> bytes = writers::WriteGif(4, 4, Pattern(4, 4, 4), Palette(4));
     bytes[3] = '9';
     bytes[4] = '0';
-    testing::internal::CaptureStderr();
-    const Loaded got = Load(bytes, 16);
-    const std::string warnings = testing::internal::GetCapturedStderr();
+    Loaded got;
+    const std::string warnings = DebugLogged([&] { got = Load(bytes, 16); });
     EXPECT_NE(warnings.find("bad version number, not '87a' or '89a', trying anyway"), std::string::npos);
     EXPECT_EQ(std::vector<uint8_t>(got.pixels.begin(), got.pixels.end()), Pattern(4, 4, 4));
 }
@@ -184,9 +206,8 @@ TEST(GifImage, DamagedDataKeepsTheRowsCompletedSoFar) {
     writers::GifWriter gif("89a", 4, 1, Palette(2));
     gif.Image(0, 0, 4, 1, {1, 0, 3, 1}, false, {}, 2);
     std::vector<GifBlock> blocks;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(Parse(gif.Finish(), &blocks), -1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("reference to undefined colormap entry"), std::string::npos);
+    const std::string warnings = DebugLogged([&] { EXPECT_EQ(Parse(gif.Finish(), &blocks), -1); });
+    EXPECT_NE(warnings.find("reference to undefined colormap entry"), std::string::npos);
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_TRUE(blocks[0].data.empty());
 }

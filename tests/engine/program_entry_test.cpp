@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <vector>
 
 #include "engine/app.h"
@@ -9,6 +7,7 @@
 #include "engine/input_events.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
+#include "engine/virtual_keys.h"
 #include "support/headless.h"
 
 namespace {
@@ -29,18 +28,6 @@ std::vector<std::pair<uint32_t, uint32_t>> DrainKeys() {
 }
 
 }  // namespace
-
-TEST(KeyMapping, VirtualKeyTable) {
-    const std::pair<int32_t, uint32_t> cases[] = {
-        {SDLK_a, 'A'},      {SDLK_z, 'Z'},       {SDLK_0, '0'},         {SDLK_9, '9'},
-        {SDLK_KP_0, 96},    {SDLK_KP_9, 105},    {SDLK_F1, 112},        {SDLK_F9, 120},
-        {SDLK_LEFT, 37},    {SDLK_UP, 38},       {SDLK_RIGHT, 39},      {SDLK_DOWN, 40},
-        {SDLK_HOME, 36},    {SDLK_DELETE, 46},   {SDLK_RETURN, 13},     {SDLK_ESCAPE, 27},
-        {SDLK_TAB, 9},      {SDLK_LSHIFT, 16},   {SDLK_RSHIFT, 16},     {SDLK_LCTRL, 17},
-        {SDLK_BACKSPACE, 8}, {SDLK_CAPSLOCK, 0},
-    };
-    for (const auto& [sdl, vk] : cases) EXPECT_EQ(VirtualKeyFromSdl(sdl), vk) << sdl;
-}
 
 TEST(WindowProcedure, AltKeys) {
     QuitCountingApp app;
@@ -65,17 +52,17 @@ TEST(WindowProcedure, SdlEventsReachTheTranslatorWithWindowsCodes) {
     QuitCountingApp app;
     headless::StartBareEngine(&app);
     ResetInputTranslator();
-    PlatformInjectKey(SDLK_F4, true, KMOD_LALT);
-    PlatformInjectKey(SDLK_q, true, KMOD_LALT);
-    PlatformInjectKey(SDLK_LEFT, true, KMOD_NONE);
-    PlatformInjectKey(SDLK_LEFT, false, KMOD_NONE);
-    PlatformInjectKey(SDLK_F10, true, KMOD_NONE);
+    PlatformInjectKey(KeyF4, true, ModifierAlt);
+    PlatformInjectKey(LetterKey('q'), true, ModifierAlt);
+    PlatformInjectKey(KeyLeft, true, ModifierNone);
+    PlatformInjectKey(KeyLeft, false, ModifierNone);
+    PlatformInjectKey(KeyF10, true, ModifierNone);
     PlatformPumpEvents({}, 0);  // nothing delivered without handlers
-    PlatformInjectKey(SDLK_F4, true, KMOD_LALT);
-    PlatformInjectKey(SDLK_q, true, KMOD_LALT);
-    PlatformInjectKey(SDLK_LEFT, true, KMOD_NONE);
-    PlatformInjectKey(SDLK_LEFT, false, KMOD_NONE);
-    PlatformInjectKey(SDLK_F10, true, KMOD_NONE);
+    PlatformInjectKey(KeyF4, true, ModifierAlt);
+    PlatformInjectKey(LetterKey('q'), true, ModifierAlt);
+    PlatformInjectKey(KeyLeft, true, ModifierNone);
+    PlatformInjectKey(KeyLeft, false, ModifierNone);
+    PlatformInjectKey(KeyF10, true, ModifierNone);
     RunLoopOnce();
     EXPECT_EQ(app.quits, 1);
     EXPECT_EQ(DrainKeys(), (std::vector<std::pair<uint32_t, uint32_t>>{

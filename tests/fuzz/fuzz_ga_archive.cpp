@@ -1,15 +1,21 @@
 // GA archives from whatever bytes the fuzzer makes: the directory, then every entry through the
 // loader of its type (the game's four types through hooks that read fields), each loaded object
-// drawn or read back and freed.
+// drawn or read back and freed; then every item the game looks up by name, through the typed
+// lookups of a scoped archive handle, as the game does.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "draw_loaded.h"
 #include "engine/ga_archive.h"
 #include "engine/gif_image.h"
 #include "engine/tga_image.h"
+#include "engine/rl_sprite.h"
+#include "engine/sound.h"
 #include "engine/vfont.h"
+#include "shell/sound_table.h"
 
 namespace {
 
@@ -54,6 +60,57 @@ void Consume(const GaEntry& e, void** items, const GaItemSize& size) {
     }
 }
 
+// The items the game's start-up, title, splash and bridge look up by name, by their types.
+constexpr const char* FontNames[] = {"tiny", "tinyo", "std", "stdo", "fat", "fato"};
+constexpr const char* SpriteNames[] = {"tip", "nebs", "title"};
+constexpr const char* RayNames[] = {"btnnorm", "btnact", "pause", "speed", "ack", "ackcntr",
+                                    "bmask",   "hook",   "ctrl",  "chair", "btntop"};
+constexpr const char* PictureNames[] = {"splash", "bgtile", "bridge"};
+
+template <typename T, typename Use>
+void LookUp(const ArchiveHandle& archive, const char* name, Use use) {
+    try {
+        GaItemSize size;
+        if (T* const item = archive.Load<T>(name, &size)) use(item, size);
+    } catch (const fuzzdraw::Abandoned&) {
+    }
+}
+
+// The game opens archives by path: each input goes to this file, removed when the run ends.
+struct TempArchive {
+    const std::string path = "/tmp/fuzz_ga_archive_" + std::to_string(getpid()) + ".ga";
+    ~TempArchive() { std::remove(path.c_str()); }
+};
+
+void GameLookups(const uint8_t* data, size_t size) {
+    static const TempArchive temp;
+    const std::string& path = temp.path;
+    FILE* const out = std::fopen(path.c_str(), "wb");
+    if (!out) return;
+    const bool written = std::fwrite(data, 1, size, out) == size;
+    std::fclose(out);
+    if (!written) return;
+    try {
+        const ArchiveHandle archive(path);
+        for (const char* name : FontNames) LookUp<Vfont>(archive, name, [](Vfont*, const GaItemSize&) {});
+        for (const char* name : SpriteNames)
+            LookUp<RLSprite>(archive, name, [](RLSprite* sprite, const GaItemSize&) {
+                fuzzdraw::DrawSpriteEverywhere(sprite);
+                FreeRLSprite(sprite);
+            });
+        for (const char* name : RayNames)
+            LookUp<RlsRay>(archive, name, [](RlsRay* ray, const GaItemSize&) {
+                fuzzdraw::DrawRayEverywhere(ray);
+                FreeRlsRay(ray);
+            });
+        for (const char* name : PictureNames)
+            LookUp<uint16_t>(archive, name, [](uint16_t* picture, const GaItemSize&) { FreeTgaPicture(picture); });
+        for (const char* name : SoundNames)
+            LookUp<SoundBuffer>(archive, name, [](SoundBuffer*, const GaItemSize&) {});  // sound is off: checked, not kept
+    } catch (const fuzzdraw::Abandoned&) {
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -91,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!TypeIs(directory[i], "gif")) Consume(directory[i], items, itemSize);
     }
     std::fclose(f);
+    GameLookups(data, size);
     ReleaseLoadedFonts();
     return 0;
 }

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include "engine/app.h"
 #include "engine/display.h"
 #include "engine/engine_config.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
+#include "engine/virtual_keys.h"
 #include "support/headless.h"
 
 TEST(Boot, GameStartsWithItsConfigurationAndQuitsOnAltQ) {
@@ -24,7 +23,7 @@ TEST(Boot, GameStartsWithItsConfigurationAndQuitsOnAltQ) {
 
     EXPECT_EQ(headless::StepFrames(5), 5);
     EXPECT_EQ(FrameCount, 5u);
-    PlatformInjectKey(SDLK_q, true, KMOD_LALT);
+    PlatformInjectKey(LetterKey('q'), true, ModifierAlt);
     headless::StepFrames(2);
     EXPECT_TRUE(QuitMessagePosted());
     Shutdown();

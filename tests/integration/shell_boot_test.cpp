@@ -84,6 +84,7 @@ private:
 bool BootFrom(const OwnInstall& install) {
     PlatformSetTestMode(true);
     PlatformSetTestInstallFolder(install.Path());
+    RegisterGame();
     return Startup() == 1;
 }
 

@@ -2,14 +2,13 @@
 // goes while the text box is up, the exit question, and the frame rate falling under load.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include "engine/app.h"
 #include "engine/input_events.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
 #include "engine/sound.h"
 #include "engine/text_box.h"
+#include "engine/virtual_keys.h"
 #include "players/players.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
@@ -61,7 +60,7 @@ protected:
         Shutdown();
     }
     void Click(int x, int y) { uitest::Click(x, y); }
-    void KeyRelease(int32_t key) {
+    void KeyRelease(uint32_t key) {
         PlatformInjectKey(key, true, 0);
         PlatformInjectKey(key, false, 0);
         headless::StepFrames(2);
@@ -125,8 +124,8 @@ TEST_F(ShellFrameTest, GameTimeIsHeldByTheTextBoxFrontEndAndPause) {
 TEST_F(ShellFrameTest, TextBoxTakesTheFramesInput) {
     ShowTextBox("Click to go on", "Info");
     // Shift alone does not close it.
-    PlatformInjectKey(SDLK_LSHIFT, true, KMOD_LSHIFT);
-    PlatformInjectKey(SDLK_LSHIFT, false, KMOD_NONE);
+    PlatformInjectKey(KeyShift, true, ModifierShift);
+    PlatformInjectKey(KeyShift, false, ModifierNone);
     headless::StepFrames(2);
     EXPECT_TRUE(IsTextBoxShown());
 
@@ -150,7 +149,7 @@ TEST_F(ShellFrameTest, ExitQuestionEscCancelsAnythingElseQuits) {
     ConfirmExit();
     EXPECT_STREQ(TextBox.title, "Do you really wish to exit the game?");
     EXPECT_STREQ(TextBox.body[0], "Press the Esc key to cancel");
-    KeyRelease(SDLK_ESCAPE);
+    KeyRelease(KeyEscape);
     EXPECT_FALSE(IsTextBoxShown());
     EXPECT_EQ(QuitRequested, 0u);
 

@@ -3,8 +3,6 @@
 // drawn.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -20,6 +18,7 @@
 #include "engine/rl_sprite.h"
 #include "engine/text_box.h"
 #include "engine/vfont.h"
+#include "engine/virtual_keys.h"
 #include "support/headless.h"
 #include "support/ui_harness.h"
 #include "support/ui_pictures.h"
@@ -139,12 +138,12 @@ TEST(UiChain, EventsGoToTheTopmostPageUnderThePointer) {
     Click(500, 450);
     EXPECT_EQ(Types(popup), (std::vector<uint32_t>{EventMove, EventLeftPress, EventLeftClick}));
 
-    uitest::Key(SDLK_k);  // keys go to the page under the pointer
+    uitest::Key(LetterKey('k'));  // keys go to the page under the pointer
     EXPECT_EQ(popup.events.back().type, EventKeyUp);
     EXPECT_EQ(popup.events[popup.events.size() - 2].type, EventKeyDown);
     uitest::Move(300, 570);
     const size_t viewEvents = view.events.size();
-    uitest::Key(SDLK_k);
+    uitest::Key(LetterKey('k'));
     EXPECT_EQ(console.events.back().type, EventKeyUp);
     EXPECT_EQ(view.events.size(), viewEvents);
 }
@@ -275,13 +274,13 @@ TEST(UiChain, TypedKeysGoToTheTextInputOnly) {
     gTyped.clear();
     BeginTextInput(100, 560, 12, RecordTyped, nullptr, 0);
     const size_t seen = console.events.size();
-    for (int32_t key : {SDLK_n, SDLK_e, SDLK_w, SDLK_SPACE, SDLK_w, SDLK_o, SDLK_r, SDLK_l, SDLK_d})
+    for (const uint32_t key : std::initializer_list<uint32_t>{LetterKey('n'), LetterKey('e'), LetterKey('w'), KeySpace, LetterKey('w'), LetterKey('o'), LetterKey('r'), LetterKey('l'), LetterKey('d')})
         uitest::Key(key);
     EXPECT_STREQ(TextInput.text, "New World");
     // Drawn over the page at the end of the pass.
     EXPECT_TRUE(uitest::OutlineIs(TextInput.rect, UiColours[Blue]));
     EXPECT_EQ(uitest::Pixel(TextInput.rect.x1 - 2, TextInput.rect.y0 + 2), UiColours[Navy]);
-    uitest::Key(SDLK_RETURN);
+    uitest::Key(KeyReturn);
     EXPECT_EQ(gTyped, std::vector<std::string>{"New World"});
     // Every key event went through the page to the keyboard layer and was consumed there.
     EXPECT_GT(console.events.size(), seen);

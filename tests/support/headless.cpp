@@ -10,6 +10,7 @@
 #include "engine/engine_config.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
+#include "shell/game.h"
 
 namespace headless {
 
@@ -25,6 +26,7 @@ void StartBareEngine(App* app, uint32_t fps) {
 
 bool BootGame() {
     PlatformSetTestMode(true);
+    RegisterGame();
 #ifdef QUORVANE_INSTALL_TREE
     PlatformSetTestInstallFolder(QUORVANE_INSTALL_TREE);
 #endif

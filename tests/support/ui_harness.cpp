@@ -1,7 +1,5 @@
 #include "support/ui_harness.h"
 
-#include <SDL.h>
-
 #include "engine/display.h"
 #include "engine/engine_config.h"
 #include "engine/fonts.h"
@@ -9,6 +7,7 @@
 #include "engine/pixel_format.h"
 #include "engine/platform/platform.h"
 #include "engine/text_box.h"
+#include "engine/virtual_keys.h"
 #include "shell/frame_state.h"
 #include "shell/key_commands.h"
 #include "support/headless.h"
@@ -91,14 +90,14 @@ void Move(int x, int y) {
     Frames(1);
 }
 
-void Key(int32_t sdlKey, uint16_t mod) {
-    PlatformInjectKey(sdlKey, true, mod);
-    PlatformInjectKey(sdlKey, false, mod);
+void Key(uint32_t key, uint32_t modifiers) {
+    PlatformInjectKey(key, true, modifiers);
+    PlatformInjectKey(key, false, modifiers);
     Frames(1);
 }
 
 void ShiftDown(bool down) {
-    PlatformInjectKey(SDLK_LSHIFT, down, down ? KMOD_LSHIFT : KMOD_NONE);
+    PlatformInjectKey(KeyShift, down, down ? ModifierShift : ModifierNone);
     Frames(1);
 }
 

@@ -32,8 +32,8 @@ void Frames(int n);
 // Real SDL input, then enough frames for the translator to deliver it.
 void Click(int x, int y, bool right = false);
 void Move(int x, int y);
-// Down and up of one key (an SDL keycode), delivered.
-void Key(int32_t sdlKey, uint16_t mod = 0);
+// Down and up of one key (a virtual-key code, modifiers as the platform names them), delivered.
+void Key(uint32_t key, uint32_t modifiers = 0);
 void ShiftDown(bool down);
 
 uint16_t Pixel(int x, int y);

@@ -374,6 +374,7 @@ TEST_F(LookTest, ManeuverButtonsDrawTheirArrows) {
     ManeuverArrows = arrows.get();
     ManeuverFaintArrows = faintArrows.get();
     ManeuverStartMark = start.get();
+    DrawManeuverIcon = DrawCombatManeuverIcon;
     CombatManeuver straight;
     for (int i = 0; i < 4; ++i) {
         straight.directions[i] = 2;  // to the right
@@ -398,4 +399,5 @@ TEST_F(LookTest, ManeuverButtonsDrawTheirArrows) {
     EXPECT_EQ(Pixel(102, 102), Marker);  // no background for a hidden one
     EXPECT_TRUE(OutlineIs(Area, UiColours[Charcoal]));
     ManeuverArrows = ManeuverFaintArrows = ManeuverStartMark = nullptr;
+    DrawManeuverIcon = nullptr;
 }

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/virtual_keys.h"
+
 namespace {
 
 bool gTestMode = false;
@@ -33,22 +35,23 @@ struct KeyMapping {
 
 // SDL keys and the Windows virtual-key codes the game's key handling is written against.
 constexpr KeyMapping kKeyTable[] = {
-    {SDLK_BACKSPACE, 8},    {SDLK_TAB, 9},          {SDLK_RETURN, 13},      {SDLK_KP_ENTER, 13},
-    {SDLK_LSHIFT, 16},      {SDLK_RSHIFT, 16},      {SDLK_LCTRL, 17},       {SDLK_RCTRL, 17},
-    {SDLK_LALT, 18},        {SDLK_RALT, 18},        {SDLK_PAUSE, 19},       {SDLK_ESCAPE, 27},
-    {SDLK_SPACE, 32},       {SDLK_PAGEUP, 33},      {SDLK_PAGEDOWN, 34},    {SDLK_END, 35},
-    {SDLK_HOME, 36},        {SDLK_LEFT, 37},        {SDLK_UP, 38},          {SDLK_RIGHT, 39},
-    {SDLK_DOWN, 40},        {SDLK_INSERT, 45},      {SDLK_DELETE, 46},      {SDLK_KP_0, 96},
-    {SDLK_KP_1, 97},        {SDLK_KP_2, 98},        {SDLK_KP_3, 99},        {SDLK_KP_4, 100},
-    {SDLK_KP_5, 101},       {SDLK_KP_6, 102},       {SDLK_KP_7, 103},       {SDLK_KP_8, 104},
-    {SDLK_KP_9, 105},       {SDLK_KP_MULTIPLY, 106}, {SDLK_KP_PLUS, 107},   {SDLK_KP_MINUS, 109},
-    {SDLK_KP_PERIOD, 110},  {SDLK_KP_DIVIDE, 111},  {SDLK_F1, 112},         {SDLK_F2, 113},
-    {SDLK_F3, 114},         {SDLK_F4, 115},         {SDLK_F5, 116},         {SDLK_F6, 117},
-    {SDLK_F7, 118},         {SDLK_F8, 119},         {SDLK_F9, 120},         {SDLK_F10, 121},
-    {SDLK_F11, 122},        {SDLK_F12, 123},        {SDLK_SEMICOLON, 186},  {SDLK_EQUALS, 187},
-    {SDLK_PLUS, 187},       {SDLK_COMMA, 188},      {SDLK_MINUS, 189},      {SDLK_PERIOD, 190},
-    {SDLK_SLASH, 191},      {SDLK_BACKQUOTE, 192},  {SDLK_LEFTBRACKET, 219}, {SDLK_BACKSLASH, 220},
-    {SDLK_RIGHTBRACKET, 221}, {SDLK_QUOTE, 222},
+    {SDLK_BACKSPACE, KeyBackspace}, {SDLK_TAB, KeyTab}, {SDLK_RETURN, KeyReturn}, {SDLK_KP_ENTER, KeyReturn},
+    {SDLK_LSHIFT, KeyShift}, {SDLK_RSHIFT, KeyShift}, {SDLK_LCTRL, KeyControl}, {SDLK_RCTRL, KeyControl},
+    {SDLK_LALT, KeyAlt}, {SDLK_RALT, KeyAlt}, {SDLK_PAUSE, KeyPause}, {SDLK_ESCAPE, KeyEscape},
+    {SDLK_SPACE, KeySpace}, {SDLK_PAGEUP, KeyPageUp}, {SDLK_PAGEDOWN, KeyPageDown}, {SDLK_END, KeyEnd},
+    {SDLK_HOME, KeyHome}, {SDLK_LEFT, KeyLeft}, {SDLK_UP, KeyUp}, {SDLK_RIGHT, KeyRight}, {SDLK_DOWN, KeyDown},
+    {SDLK_INSERT, KeyInsert}, {SDLK_DELETE, KeyDelete}, {SDLK_KP_0, KeyNumpad0}, {SDLK_KP_1, KeyNumpad0 + 1},
+    {SDLK_KP_2, KeyNumpad0 + 2}, {SDLK_KP_3, KeyNumpad0 + 3}, {SDLK_KP_4, KeyNumpad0 + 4},
+    {SDLK_KP_5, KeyNumpad0 + 5}, {SDLK_KP_6, KeyNumpad0 + 6}, {SDLK_KP_7, KeyNumpad0 + 7},
+    {SDLK_KP_8, KeyNumpad0 + 8}, {SDLK_KP_9, KeyNumpad9}, {SDLK_KP_MULTIPLY, KeyMultiply},
+    {SDLK_KP_PLUS, KeyAdd}, {SDLK_KP_MINUS, KeySubtract}, {SDLK_KP_PERIOD, KeyDecimal},
+    {SDLK_KP_DIVIDE, KeyDivide}, {SDLK_F1, KeyF1}, {SDLK_F2, KeyF2}, {SDLK_F3, KeyF3}, {SDLK_F4, KeyF4},
+    {SDLK_F5, KeyF5}, {SDLK_F6, KeyF6}, {SDLK_F7, KeyF7}, {SDLK_F8, KeyF8}, {SDLK_F9, KeyF9},
+    {SDLK_F10, KeyF10}, {SDLK_F11, KeyF11}, {SDLK_F12, KeyF12}, {SDLK_SEMICOLON, KeySemicolon},
+    {SDLK_EQUALS, KeyEquals}, {SDLK_PLUS, KeyEquals}, {SDLK_COMMA, KeyComma}, {SDLK_MINUS, KeyMinus},
+    {SDLK_PERIOD, KeyPeriod}, {SDLK_SLASH, KeySlash}, {SDLK_BACKQUOTE, KeyBackquote},
+    {SDLK_LEFTBRACKET, KeyLeftBracket}, {SDLK_BACKSLASH, KeyBackslash}, {SDLK_RIGHTBRACKET, KeyRightBracket},
+    {SDLK_QUOTE, KeyQuote},
 };
 
 int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -118,14 +121,89 @@ void PushWindowEvent(uint8_t which) {
     SDL_PushEvent(&e);
 }
 
+// The drivers behind the platform interface. The desktop driver presents through an SDL
+// renderer, waits for events and shows message boxes; the null driver stands beside it for runs
+// without a screen (SDL's dummy or offscreen video, and the test mode, where its clock is
+// virtual and nothing ever waits).
+class Driver {
+public:
+    virtual ~Driver() = default;
+    // The window exists; make what presenting needs.
+    virtual void Open(int width, int height) = 0;
+    virtual bool Show() = 0;
+    virtual uint32_t TimeMs() = 0;
+    virtual void WaitForEvents(const PlatformEvents& handlers, uint32_t timeoutMs) = 0;
+    virtual bool ShowsMessageBoxes() = 0;
+};
+
+class DesktopDriver final : public Driver {
+public:
+    void Open(int width, int height) override {
+        gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED);
+        const bool accelerated = gRenderer != nullptr;
+        if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
+        if (gRenderer) {
+            // Smooth scaling costs nothing on a graphics card but a lot in software.
+            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, accelerated ? "linear" : "nearest");
+            SDL_RenderSetLogicalSize(gRenderer, width, height);
+            gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+        }
+        if (!gRenderer || !gTexture) std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
+    }
+    bool Show() override {
+        if (!gRenderer || !gTexture) return false;
+        if (SDL_UpdateTexture(gTexture, nullptr, gBackSurface.data(), gBackPitch) != 0) return false;
+        SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(gRenderer);
+        SDL_RenderCopy(gRenderer, gTexture, nullptr, nullptr);
+        SDL_RenderPresent(gRenderer);
+        return true;
+    }
+    uint32_t TimeMs() override { return SDL_GetTicks(); }
+    void WaitForEvents(const PlatformEvents& handlers, uint32_t timeoutMs) override {
+        SDL_Event e;
+        if (timeoutMs > 0 && SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs))) Deliver(handlers, e);
+    }
+    bool ShowsMessageBoxes() override { return true; }
+};
+
+class NullDriver final : public Driver {
+public:
+    void Open(int, int) override {}
+    // The back surface is the picture: there is nothing to present it on.
+    bool Show() override { return true; }
+    uint32_t TimeMs() override { return gTestMode ? gVirtualTime : SDL_GetTicks(); }
+    void WaitForEvents(const PlatformEvents&, uint32_t timeoutMs) override {
+        // No events to wait on: sleep until the deadline, unless the test steps the clock itself.
+        if (!gTestMode && timeoutMs > 0) SDL_Delay(timeoutMs);
+    }
+    bool ShowsMessageBoxes() override { return !gTestMode; }
+};
+
+DesktopDriver gDesktopDriver;
+NullDriver gNullDriver;
+
+Driver& CurrentDriver() {
+    if (gTestMode || HeadlessDriver()) return gNullDriver;
+    return gDesktopDriver;
+}
+
 }  // namespace
 
 uint32_t VirtualKeyFromSdl(int32_t sdlKeycode) {
-    if (sdlKeycode >= SDLK_a && sdlKeycode <= SDLK_z) return static_cast<uint32_t>('A' + (sdlKeycode - SDLK_a));
-    if (sdlKeycode >= SDLK_0 && sdlKeycode <= SDLK_9) return static_cast<uint32_t>('0' + (sdlKeycode - SDLK_0));
+    if (sdlKeycode >= SDLK_a && sdlKeycode <= SDLK_z) return static_cast<uint32_t>(KeyA + (sdlKeycode - SDLK_a));
+    if (sdlKeycode >= SDLK_0 && sdlKeycode <= SDLK_9) return static_cast<uint32_t>(Key0 + (sdlKeycode - SDLK_0));
     for (const KeyMapping& m : kKeyTable)
         if (m.sdl == sdlKeycode) return m.vk;
     return 0;
+}
+
+int32_t SdlFromVirtualKey(uint32_t vk) {
+    if (vk >= KeyA && vk <= KeyZ) return SDLK_a + static_cast<int32_t>(vk - KeyA);
+    if (vk >= Key0 && vk <= Key9) return SDLK_0 + static_cast<int32_t>(vk - Key0);
+    for (const KeyMapping& m : kKeyTable)
+        if (m.vk == vk) return m.sdl;
+    return SDLK_UNKNOWN;
 }
 
 void PlatformSetTestMode(bool on) {
@@ -170,7 +248,7 @@ std::string PlatformExecutableFolder() {
     return folder;
 }
 
-uint32_t PlatformTimeMs() { return gTestMode ? gVirtualTime : SDL_GetTicks(); }
+uint32_t PlatformTimeMs() { return CurrentDriver().TimeMs(); }
 void PlatformAdvanceVirtualTime(uint32_t ms) { gVirtualTime += ms; }
 void PlatformSetVirtualTime(uint32_t ms) { gVirtualTime = ms; }
 
@@ -195,18 +273,7 @@ bool PlatformCreateWindow(const char* title, int width, int height, bool fullScr
         std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
         return false;
     }
-    if (!gTestMode && !HeadlessDriver()) {
-        gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_ACCELERATED);
-        const bool accelerated = gRenderer != nullptr;
-        if (!gRenderer) gRenderer = SDL_CreateRenderer(gWindow, -1, SDL_RENDERER_SOFTWARE);
-        if (gRenderer) {
-            // Smooth scaling costs nothing on a graphics card but a lot in software.
-            SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, accelerated ? "linear" : "nearest");
-            SDL_RenderSetLogicalSize(gRenderer, width, height);
-            gTexture = SDL_CreateTexture(gRenderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
-        }
-        if (!gRenderer || !gTexture) std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
-    }
+    CurrentDriver().Open(width, height);
     SDL_RaiseWindow(gWindow);
     // A shown window is the active one, as the desktop would report it.
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -235,13 +302,7 @@ void PlatformUnlockBackSurface() {}
 
 bool PlatformShowBackSurface() {
     if (gBackSurface.empty()) return false;
-    if (!gRenderer || !gTexture) return gTestMode || HeadlessDriver();
-    if (SDL_UpdateTexture(gTexture, nullptr, gBackSurface.data(), gBackPitch) != 0) return false;
-    SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(gRenderer);
-    SDL_RenderCopy(gRenderer, gTexture, nullptr, nullptr);
-    SDL_RenderPresent(gRenderer);
-    return true;
+    return CurrentDriver().Show();
 }
 
 const uint8_t* PlatformBackSurfacePixels(int* pitchBytes) {
@@ -271,21 +332,15 @@ void PlatformRaiseWindow() {
 }
 
 void PlatformPumpEvents(const PlatformEvents& handlers, uint32_t timeoutMs) {
+    CurrentDriver().WaitForEvents(handlers, timeoutMs);
     SDL_Event e;
-    if (!gTestMode && timeoutMs > 0) {
-        if (!HeadlessDriver()) {
-            if (SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs))) Deliver(handlers, e);
-        } else {
-            // The dummy driver has no events to wait on: sleep until the deadline.
-            SDL_Delay(timeoutMs);
-        }
-    }
     while (SDL_PollEvent(&e)) Deliver(handlers, e);
 }
 
 void PlatformMessageBox(const char* caption, const char* text) {
     std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
-    if (!gTestMode) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, gWindow);
+    if (CurrentDriver().ShowsMessageBoxes())
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption, text, gWindow);
 }
 
 bool PlatformOpenDocument(const std::string& path) {
@@ -328,14 +383,27 @@ void PlatformInjectMouseButton(bool right, bool down, int x, int y) {
     SDL_PushEvent(&e);
 }
 
-void PlatformInjectKey(int32_t sdlKeycode, bool down, uint16_t mod) {
+void PlatformInjectKey(uint32_t virtualKey, bool down, uint32_t modifiers) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sdlKeycode;
+    e.key.keysym.sym = SdlFromVirtualKey(virtualKey);
+    uint16_t mod = KMOD_NONE;
+    if (modifiers & ModifierShift) mod |= KMOD_LSHIFT;
+    if (modifiers & ModifierAlt) mod |= KMOD_LALT;
+    if (modifiers & ModifierControl) mod |= KMOD_LCTRL;
     e.key.keysym.mod = mod;
     SDL_PushEvent(&e);
 }
+
+void PlatformWarpPointer(int x, int y) {
+    SDL_Window* window = SDL_GetMouseFocus() ? SDL_GetMouseFocus() : SDL_GetKeyboardFocus();
+    if (!window) window = gWindow;
+    SDL_WarpMouseInWindow(window, x, y);
+    SDL_PumpEvents();
+}
+
+bool PlatformSystemPointerShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
 void PlatformInjectFocus(bool gained) {
     PushWindowEvent(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);

@@ -66,13 +66,25 @@ bool PlatformOpenDocument(const std::string& path);
 bool PlatformAcquireInstanceLock(const std::string& lockPath);
 void PlatformReleaseInstanceLock();
 
-// Tests push real SDL events, which the pump then translates like any other.
+// The test interface: tests push real SDL events, which the pump then translates like any other,
+// and name keys by the game's own codes (virtual_keys.h), so no test needs SDL's headers.
+enum PlatformModifier : uint32_t {
+    ModifierNone = 0,
+    ModifierShift = 1,
+    ModifierAlt = 2,
+    ModifierControl = 4,
+};
 void PlatformInjectMouseMove(int x, int y);
 void PlatformInjectMouseButton(bool right, bool down, int x, int y);
-// sdlKeycode is an SDL_Keycode; mod an SDL_Keymod.
-void PlatformInjectKey(int32_t sdlKeycode, bool down, uint16_t mod);
+// The SDL key the platform maps to this code (the first one where several do), with modifiers.
+void PlatformInjectKey(uint32_t virtualKey, bool down, uint32_t modifiers);
 void PlatformInjectFocus(bool gained);
 void PlatformInjectClose();
+// Moves the desktop pointer over the window (as the player's hand would) and pumps SDL's state.
+void PlatformWarpPointer(int x, int y);
+// Whether the desktop's own pointer is shown over the window.
+bool PlatformSystemPointerShown();
 
-// The Windows virtual-key code of an SDL key, 0 for keys the game does not know.
+// The Windows virtual-key code of an SDL key, 0 for keys the game does not know; and back.
 uint32_t VirtualKeyFromSdl(int32_t sdlKeycode);
+int32_t SdlFromVirtualKey(uint32_t virtualKey);

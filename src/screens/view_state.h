@@ -1,0 +1,13 @@
+// What the main view shows, as the game model reads and moves it: the star system in the solar
+// view, its centre, and whether the view follows the focus unit. A narrow entry header, so the
+// galaxy and the players need none of the main view's pages.
+#pragma once
+#include <cstdint>
+
+// Index of the star system shown in the solar view.
+extern int32_t CurrentStarSystem;
+// Keep the view on the moving focus unit.
+extern uint8_t AutoCenterOnFocus;
+// The solar view's centre.
+extern int32_t ViewCentreX;
+extern int32_t ViewCentreY;
