@@ -1,5 +1,6 @@
 #include "shell/prompts.h"
 
+#include "combat/attack_lists.h"
 #include "screens/event_line_query.h"
 #include "screens/message_log.h"
 #include "shell/game_update.h"
@@ -9,6 +10,7 @@ uint8_t PromptWaiting = 0;
 uint8_t PromptSoundPending = 0;
 uint8_t ConfigurationPrompted = 0;
 uint8_t ResearchPromptPending = 0;
+uint8_t ResearchSuspended = 0;
 SpaceObject* FocusReturnUnit = nullptr;
 
 namespace {
@@ -52,6 +54,25 @@ SpaceObject* GetPromptEntry(int32_t which) {
 }
 
 SpaceObject* GetPromptObject() { return PromptState.state != PromptIdle ? PromptState.object : nullptr; }
+
+SpaceObject* GetPromptUnitState1() {
+    return PromptState.state == PromptBattles && PromptState.manualFire ? GetPromptEntry(-1) : nullptr;
+}
+
+SpaceObject* GetPromptUnitState3() {
+    return PromptState.state == PromptOrders && PromptState.ordersWaiting ? GetPromptEntry(-1) : nullptr;
+}
+
+SpaceObject* GetPromptUnitAnyState() {
+    const bool stopped = PromptState.state >= PromptBattles && PromptState.state <= PromptOrders;
+    return stopped ? GetPromptEntry(-1) : nullptr;
+}
+
+int32_t CombatInProgress() {
+    const bool attacking = GetAttackCount() > 0;
+    if (attacking && PromptState.hold && !PromptState.manualFire) return 0;
+    return attacking || CountQueuedDamage() > 0 ? 1 : 0;
+}
 
 void PickResearchPrompt() {
     if (EventLineHasMessage() && EventLineMessageKind() != 0) return;
