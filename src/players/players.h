@@ -3,8 +3,10 @@
 // calendar's random events rank them by strength. New-game setup and loading fill the table.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "engine/growable_arrays.h"
+#include "technology/research_state.h"
 
 class Player {
 public:
@@ -29,6 +31,8 @@ public:
     PtrList starships;
     // Star indices of the systems where the player has units.
     PtrList presenceStars;
+    // Every player but the Dealer researches.
+    std::unique_ptr<ResearchState> research;
 };
 
 // None for an id outside the table or an empty slot.

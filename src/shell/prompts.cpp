@@ -1,8 +1,15 @@
 #include "shell/prompts.h"
 
+#include <cstdio>
+
 #include "combat/attack_lists.h"
+#include "engine/pixel_format.h"
+#include "players/player_colours.h"
+#include "players/players.h"
 #include "screens/event_line_query.h"
 #include "screens/message_log.h"
+#include "shell/calendar.h"
+#include "shell/game.h"
 #include "shell/game_update.h"
 
 PromptStateRecord PromptState;
@@ -78,8 +85,17 @@ void PickResearchPrompt() {
     if (EventLineHasMessage() && EventLineMessageKind() != 0) return;
     if (PromptState.state != PromptDateUnit) return;
     NextEventMessage(0);
-    // The research prompt itself needs the human player's research state.
-    if (!EventLineHasMessage()) ResearchPromptPending = 0;
+    if (!EventLineHasMessage()) {
+        ResearchPromptPending = 0;
+        const Player* const human = GetPlayer(HumanPlayerId);
+        if (human && human->human && !ResearchSuspended && NeedsResearchProject(human->research.get())) {
+            char text[EventLineTextSize];
+            std::snprintf(text, sizeof text, "%s: Pick a Research Project", CurrentDateText());
+            QueueEventMessage(text, PlayerColour(HumanPlayerId, 0), UiColours[Grey], 0, 2,
+                              PtrListGetPtr<SpaceObject>(&human->worlds, 0));
+            NextEventMessage(0);
+        }
+    }
     if (!EventLineHasMessage()) {
         PromptState.state = PromptBattles;
         PromptState.index = 0;
