@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -44,9 +43,7 @@ protected:
         ASSERT_TRUE(headless::BootGame());
         headless::StepFrames(2);
         HideTextBox();
-        char folder[] = "/tmp/quorvane_keys_XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        InstallFolder = std::string(folder) + "/";
+        ASSERT_TRUE(headless::UseTempInstallFolder());
         const Rect popup{200, 100, 599, 399};
         menu = std::make_unique<uitest::TestPage>(GameMenuPageId, PageKindPopup, popup);
         load = std::make_unique<uitest::TestPage>(LoadGamePageId, PageKindPopup, popup);
@@ -54,8 +51,7 @@ protected:
         uitest::Move(400, 300);
     }
     void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(InstallFolder, error);
+        headless::RemoveTempInstallFolder();
         menu.reset();
         load.reset();
         starMap.reset();

@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -75,16 +74,13 @@ protected:
         ASSERT_TRUE(headless::BootGame());
         headless::StepFrames(2);
         HideTextBox();
-        char folder[] = "/tmp/quorvane_saves_XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        InstallFolder = std::string(folder) + "/";
+        ASSERT_TRUE(headless::UseTempInstallFolder());
         human = std::make_unique<QuietPlayer>(1);
         for (auto& unit : units) AddSpaceObject(&unit);
         MakeGameState();
     }
     void TearDown() override {
-        std::error_code error;
-        std::filesystem::remove_all(InstallFolder, error);
+        headless::RemoveTempInstallFolder();
         human.reset();
         Shutdown();
     }
