@@ -100,9 +100,10 @@ int32_t AllowedStyleCount(const SaveHeader& h) {
 
 bool Flag(uint8_t v) { return v <= 1; }
 
-// Everything but magic and version; face and ship icons are taken modulo their counts instead.
+// The settings the game indexes or branches on; face and ship icons are taken modulo their
+// counts instead, the colour and the later-age flag as they come.
 bool HeaderInRange(const SaveHeader& h) {
-    return h.laterAge <= 1 && (h.playerColour >> 16) == 0 && std::all_of(std::begin(h.styles), std::end(h.styles), Flag) &&
+    return std::all_of(std::begin(h.styles), std::end(h.styles), Flag) &&
            h.speakingStyle < AllowedStyleCount(h) && Flag(h.planetKillers) && h.weaponsHeadstart < WeaponFamilies &&
            h.technologyHeadstart < TechnologyCategories && Flag(h.computerWeaponsHeadstart) &&
            Flag(h.computerTechnologyHeadstart) && h.chosenAdvantage < Advantages && Flag(h.opponentAdvantage) &&
