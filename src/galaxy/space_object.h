@@ -4,6 +4,10 @@
 #pragma once
 #include <cstdint>
 
+class Commander;
+struct ComponentSet;
+struct Navigator;
+
 // Life states; live means LifeLimbo and above.
 enum LifeState : int8_t {
     LifeRemoved = 0,
@@ -37,6 +41,11 @@ public:
         *x = 0;
         *y = 0;
     }
+    virtual const char* GetName() const { return ""; }
+    // The parts of a unit; none for the objects that are not units.
+    virtual ComponentSet* GetComponentSet() { return nullptr; }
+    virtual Navigator* GetNavigator() { return nullptr; }
+    virtual Commander* GetCommander() { return nullptr; }
 
     char kindLetter;
     int8_t owner;

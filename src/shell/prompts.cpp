@@ -3,14 +3,19 @@
 #include <cstdio>
 
 #include "combat/attack_lists.h"
+#include "command/commander.h"
+#include "command/navigator.h"
 #include "engine/pixel_format.h"
 #include "players/player_colours.h"
 #include "players/players.h"
+#include "galaxy/space_object.h"
+#include "galaxy/starship.h"
 #include "screens/event_line_query.h"
 #include "screens/message_log.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
 #include "shell/game_update.h"
+#include "shell/sound_table.h"
 
 PromptStateRecord PromptState;
 uint8_t PromptWaiting = 0;
@@ -27,6 +32,59 @@ namespace {
 void PassRemainingEntries() {
     PromptState.index = PromptQueueLength();
     PromptState.object = nullptr;
+}
+
+constexpr uint32_t PodCodes[] = {FourCharCode("AsPo"), FourCharCode("TAPo")};
+
+// A prompt line about a unit: date, the unit's name, the text; the sound once per unit.
+void PostUnitPrompt(SpaceObject* unit, const char* text, int32_t kind, int32_t tip, int32_t category) {
+    char line[EventLineTextSize];
+    std::snprintf(line, sizeof line, "%s: %s %s", CurrentDateText(), unit->GetName(), text);
+    if (PromptSoundPending) {
+        PlayGameSound(SoundMessage);
+        PromptSoundPending = 0;
+    }
+    PostEventMessage(line, PlayerColour(unit->owner, 0), UiColours[Grey], kind, tip, category, unit);
+}
+
+void ClearFirstTargets(Commander* commander) {
+    if (commander && PtrListCount(&commander->targets[0]) > 0) commander->ClearTargetLists();
+}
+
+bool CarriesAssaultPods(Starship* ship) {
+    for (const uint32_t code : PodCodes)
+        if (HasInstalledItem(&ship->components, code)) return true;
+    return false;
+}
+
+// The human's starship waiting for its configuration or crew advice: true when it posted and stops.
+bool PromptStarshipSetup(Starship* ship) {
+    Commander* const commander = ship->commander.get();
+    bool podsMissing = false;
+    if (!ship->needsConfiguration && commander &&
+        (commander->mission == MissionCapture || commander->pendingMission == MissionCapture) &&
+        !commander->captureReady && !ship->components.captureReady && !CarriesAssaultPods(ship)) {
+        ship->needsConfiguration = 1;
+        podsMissing = true;
+    }
+    if (ship->needsConfiguration) {
+        ConfigurationPrompted = 1;
+        PostUnitPrompt(ship,
+                       podsMissing ? "awaits Configuration Setup (Capture Mission needs Assault Pods)"
+                                   : "awaits Configuration Setup",
+                       MessageStatus, 1, 3);
+        ClearFirstTargets(commander);
+        return true;
+    }
+    constexpr int32_t Trained = 5, Crew = 4;
+    if (ship->crewAdvice && ship->personnel[Trained] == ship->personnel[Crew]) {
+        ship->crewAdvice = 0;
+        if (!ship->crewAdvised)
+            PostUnitPrompt(ship, "will benefit from having some trained crew members.", MessageNews, 38, 1);
+        ClearFirstTargets(commander);
+        return true;
+    }
+    return false;
 }
 
 void ClearStageFlags() {
@@ -126,7 +184,33 @@ void PromptHails() {
 
 void PromptWaitingUnits() {
     if (EventLineHasMessage()) return;
-    PassRemainingEntries();
+    for (int32_t i = PromptState.index; i < PromptQueueLength(); ++i) {
+        SpaceObject* const unit = PromptQueueAt(i);
+        Navigator* const navigator = unit ? unit->GetNavigator() : nullptr;
+        if (!navigator || (unit->lifeState != LifeNormal && navigator->orderKind != NavOrderDrift)) {
+            PromptState.object = nullptr;
+            continue;
+        }
+        PromptSoundPending = 1;
+        PromptState.object = unit;
+        PromptState.index = i;
+        Starship* const ship = AsStarship(unit);
+        const Player* const owner = GetPlayer(unit->owner);
+        if (ship && owner && owner->human && PromptStarshipSetup(ship)) return;
+        Commander* const commander = unit->GetCommander();
+        if (commander) commander->RunMission(unit);
+        else NavigatorUpdate(unit);
+        if (PromptState.ordersWaiting) {
+            const bool choosesMission = ship && commander && commander->mission == MissionNone && !ship->stranded;
+            PostUnitPrompt(unit, choosesMission ? "awaits Mission Selection" : "awaits Navigational Order",
+                           MessageStatus, 32, 4);
+            return;
+        }
+        if (EventLineHasMessage() && EventLineMessageKind() != 0) {
+            PromptState.index = i + 1;
+            return;
+        }
+    }
     PromptState.state = PromptIdle;
     PromptState.index = 0;
     if (!EventLineHasMessage()) PromptWaiting = 0;

@@ -1,14 +1,19 @@
-// The research prompt at the start of a date unit: posted for a human player with no project
-// and a topic open, and not while research is suspended, a project runs or nothing is open.
+// The prompt cycle's questions to the human: the research prompt at the start of a date unit, and
+// the orders stage stopping at starships that await configuration, crew advice or orders.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "engine/app.h"
+#include "galaxy/object_list.h"
+#include "galaxy/starship.h"
 #include "players/players.h"
 #include "screens/message_log.h"
 #include "shell/game.h"
+#include "shell/attention_cycle.h"
 #include "shell/game_update.h"
 #include "shell/prompts.h"
 
@@ -60,6 +65,118 @@ TEST(ResearchPrompt, PostedOnlyWhenThePlayerMustPickAProject) {
         EXPECT_EQ(ResearchPromptPending, 0);
         TheApp = nullptr;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class Commanding : public Player {
+public:
+    Commanding(int32_t id, uint8_t isHuman) : Player(id) { human = isHuman; }
+    void PeriodicUpdate() override {}
+    void InterimStep(uint32_t, uint32_t) override {}
+};
+
+// The orders stage over a queue of starships, stopped and continued as the player would.
+class OrdersStageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FramesPerSecond = 20;
+        game = std::make_unique<Game>();
+        TheApp = game.get();
+        ClearEventLine();
+        MessageLogReset();
+        RegisterItemCode(FourCharCode("Lasr"));
+        RegisterItemCode(FourCharCode("AsPo"));
+    }
+    void TearDown() override {
+        ClearPromptQueue();
+        TheApp = nullptr;
+    }
+    void StartOrders(std::initializer_list<Starship*> ships) {
+        ClearPromptQueue();
+        for (Starship* ship : ships) {
+            AddSpaceObject(ship);
+            AppendToPromptQueue(ship);
+        }
+        PromptState.state = PromptOrders;
+        PromptState.index = 0;
+    }
+    static std::string Line() { return EventLine.text ? EventLine.text : ""; }
+    static bool EndsWith(const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    }
+
+    std::unique_ptr<Game> game;
+    Commanding human{1, 1};
+    Commanding rival{2, 0};
+};
+
+TEST_F(OrdersStageTest, CaptureWithoutAssaultPodsNamesThePodsOnceThenAsksPlainly) {
+    Starship ship(1, "Vanguard", 0);
+    ship.commander->mission = MissionCapture;
+    ship.components.items = {1};  // a laser only
+    StartOrders({&ship});
+
+    PromptWaitingUnits();
+    EXPECT_TRUE(EndsWith(Line(), ": Vanguard awaits Configuration Setup (Capture Mission needs Assault Pods)")) << Line();
+    EXPECT_EQ(EventLine.kind, MessageStatus);
+    EXPECT_EQ(AttentionKind, 3);
+    EXPECT_EQ(ConfigurationPrompted, 1);
+    EXPECT_EQ(GetPromptObject(), &ship);
+
+    AdvanceToNextPrompt(1);  // dismissed without configuring
+    EXPECT_EQ(ConfigurationPrompted, 0);
+    EXPECT_EQ(Line(), "");
+    PromptWaitingUnits();
+    EXPECT_TRUE(EndsWith(Line(), ": Vanguard awaits Configuration Setup")) << Line();
+
+    // Configured: the stage passes the ship, whose mission needs no orders.
+    ship.needsConfiguration = 0;
+    ship.components.items = {1, 2};
+    AdvanceToNextPrompt(1);
+    PromptWaitingUnits();
+    EXPECT_EQ(Line(), "");
+    EXPECT_EQ(PromptState.state, PromptIdle);
+}
+
+TEST_F(OrdersStageTest, ShipsWithoutAMissionAwaitOrdersOnlyFromTheHuman) {
+    Starship theirs(2, "Raider", 0);
+    Starship ours(1, "Pathfinder", 0);
+    Starship stranded(1, "Drifter", 0);
+    stranded.stranded = 1;
+    StartOrders({&theirs, &ours, &stranded});
+
+    PromptWaitingUnits();
+    EXPECT_TRUE(EndsWith(Line(), ": Pathfinder awaits Mission Selection")) << Line();
+    EXPECT_EQ(PromptState.index, 1);
+    EXPECT_EQ(GetPromptUnitState3(), &ours);
+    EXPECT_EQ(AttentionKind, 4);
+
+    AdvancePrompt();
+    ClearEventLine();
+    AttentionKind = 0;
+    PromptWaitingUnits();
+    EXPECT_TRUE(EndsWith(Line(), ": Drifter awaits Navigational Order")) << Line();
+    EXPECT_EQ(PromptState.index, 2);
+}
+
+TEST_F(OrdersStageTest, CrewAdviceIsPostedOnceAndNotAgainOnceAdvised) {
+    Starship ship(1, "Warden", 0);
+    ship.commander->mission = 2;
+    ship.crewAdvice = 1;
+    StartOrders({&ship});
+    PromptWaitingUnits();
+    EXPECT_TRUE(EndsWith(Line(), ": Warden will benefit from having some trained crew members.")) << Line();
+    EXPECT_EQ(ship.crewAdvice, 0);
+
+    ClearEventLine();
+    ship.crewAdvice = 1;
+    ship.crewAdvised = 1;
+    PromptWaitingUnits();
+    EXPECT_EQ(Line(), "");
+    EXPECT_EQ(ship.crewAdvice, 0);
 }
 
 }  // namespace
