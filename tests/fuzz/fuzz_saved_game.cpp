@@ -18,21 +18,11 @@
 #include "shell/prompts.h"
 #include "shell/saved_game.h"
 #include "shell/tips.h"
+#include "../support/stub_units.h"
 
 namespace {
 
-class Probe : public SpaceObject {
-public:
-    Probe() : SpaceObject('p', 1) {}
-    int32_t GetStarIndex() const override { return 0; }
-    void Tick() override {}
-    void PeriodicUpdate() override {}
-    void MoveStep(uint32_t, uint32_t) override {}
-    int32_t GetNavalRating() override { return 0; }
-    int32_t NeedsTick() override { return 1; }
-};
-
-Probe gProbes[3];
+stubs::StubUnit gProbes[3];
 
 bool ObjectListed(const SpaceObject* object) {
     return !object || PtrListIndexOf(&SpaceObjectList, reinterpret_cast<uintptr_t>(object)) > 1;
@@ -60,7 +50,7 @@ bool LoadedGameInRange() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         fuzzabandon::Install();
-        for (Probe& probe : gProbes) AddSpaceObject(&probe);
+        for (stubs::StubUnit& probe : gProbes) AddSpaceObject(&probe);
         return true;
     }();
     (void)ready;

@@ -24,18 +24,12 @@
 #include "shell/saved_game.h"
 #include "shell/tips.h"
 #include "support/headless.h"
+#include "support/stub_units.h"
 #include "support/ui_harness.h"
 #include "ui/page_ids.h"
 #include "ui/page_manager.h"
 
 namespace {
-
-class QuietPlayer : public Player {
-public:
-    explicit QuietPlayer(int32_t id) : Player(id) { human = 1; }
-    void PeriodicUpdate() override {}
-    void InterimStep(uint32_t, uint32_t) override {}
-};
 
 class KeyCommandsTest : public ::testing::Test {
 protected:
@@ -62,10 +56,10 @@ protected:
         uitest::Key(sdlKey);
         headless::StepFrames(2);
     }
-    void StartGame() { player = std::make_unique<QuietPlayer>(1); }
+    void StartGame() { player = std::make_unique<stubs::StubPlayer>(1); }
 
     std::unique_ptr<uitest::TestPage> menu, load, starMap;
-    std::unique_ptr<QuietPlayer> player;
+    std::unique_ptr<stubs::StubPlayer> player;
 };
 
 TEST_F(KeyCommandsTest, WithoutAGameOnlyTabF9EscAndLAct) {

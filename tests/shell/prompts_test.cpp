@@ -16,6 +16,7 @@
 #include "shell/attention_cycle.h"
 #include "shell/game_update.h"
 #include "shell/prompts.h"
+#include "support/stub_units.h"
 
 namespace {
 
@@ -71,13 +72,6 @@ TEST(ResearchPrompt, PostedOnlyWhenThePlayerMustPickAProject) {
 
 namespace {
 
-class Commanding : public Player {
-public:
-    Commanding(int32_t id, uint8_t isHuman) : Player(id) { human = isHuman; }
-    void PeriodicUpdate() override {}
-    void InterimStep(uint32_t, uint32_t) override {}
-};
-
 // The orders stage over a queue of starships, stopped and continued as the player would.
 class OrdersStageTest : public ::testing::Test {
 protected:
@@ -109,8 +103,8 @@ protected:
     }
 
     std::unique_ptr<Game> game;
-    Commanding human{1, 1};
-    Commanding rival{2, 0};
+    stubs::StubPlayer human{1, 1};
+    stubs::StubPlayer rival{2, 0};
 };
 
 TEST_F(OrdersStageTest, CaptureWithoutAssaultPodsNamesThePodsOnceThenAsksPlainly) {

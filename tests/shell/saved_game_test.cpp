@@ -31,26 +31,9 @@
 #include "shell/saved_game.h"
 #include "shell/tips.h"
 #include "support/headless.h"
+#include "support/stub_units.h"
 
 namespace {
-
-class QuietPlayer : public Player {
-public:
-    explicit QuietPlayer(int32_t id) : Player(id) { human = id == 1; }
-    void PeriodicUpdate() override {}
-    void InterimStep(uint32_t, uint32_t) override {}
-};
-
-class Unit : public SpaceObject {
-public:
-    Unit() : SpaceObject('s', 1) {}
-    int32_t GetStarIndex() const override { return 0; }
-    void Tick() override {}
-    void PeriodicUpdate() override {}
-    void MoveStep(uint32_t, uint32_t) override {}
-    int32_t GetNavalRating() override { return 0; }
-    int32_t NeedsTick() override { return 1; }
-};
 
 // Where the block-5 fields lie in a file whose prompt queue holds two units and whose tip queue
 // holds three tips: the header is 381 bytes, blocks 1 to 4 take 42.
@@ -75,7 +58,7 @@ protected:
         headless::StepFrames(2);
         HideTextBox();
         ASSERT_TRUE(headless::UseTempInstallFolder());
-        human = std::make_unique<QuietPlayer>(1);
+        human = std::make_unique<stubs::StubPlayer>(1);
         for (auto& unit : units) AddSpaceObject(&unit);
         MakeGameState();
     }
@@ -126,8 +109,8 @@ protected:
     }
     std::string ShownText() const { return TextBox.shown ? TextBox.body[0] : ""; }
 
-    std::unique_ptr<QuietPlayer> human;
-    Unit units[2];
+    std::unique_ptr<stubs::StubPlayer> human;
+    stubs::StubUnit units[2];
 };
 
 TEST_F(SavedGameTest, SaveThenLoadGivesTheGameBack) {
