@@ -7,6 +7,7 @@
 #include "engine/binary_io.h"
 #include "engine/field_io.h"
 #include "galaxy/object_refs.h"
+#include "galaxy/star_systems.h"
 #include "screens/main_view_page.h"
 #include "screens/message_log.h"
 #include "screens/status_area.h"
@@ -68,6 +69,8 @@ void EventLineFields(Io& io) {
     io.Field(ViewSensorRating);
     io.Field(ResearchReminder);
     io.Field(BridgeSpareOption);
+    // The star system shown indexes the loaded table (0 while there is none).
+    io.Check(CurrentStarSystem == 0 || (CurrentStarSystem > 0 && CurrentStarSystem < GetStarCount()));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "galaxy/object_list.h"
 #include "galaxy/race_names.h"
 #include "galaxy/space_object.h"
+#include "screens/message_log.h"
 #include "players/players.h"
 #include "players/speaker_styles.h"
 #include "shell/calendar.h"
@@ -168,8 +169,11 @@ TEST_F(SavedGameTest, AutosaveAndQuickWriteTheSameFormatOnlyAutosaveSilently) {
 
 // A file refused for its header or its shell state: the message, and the running game as it was.
 TEST_F(SavedGameTest, RefusedFilesLeaveTheRunningGame) {
+    ClearEventLine();
     ASSERT_TRUE(SaveGame("Good"));
     const std::vector<uint8_t> good = SavedBytes("Good");
+    // Block 16 of an empty event line is 3,645 bytes; only block 17's two bytes follow it.
+    const size_t bridgeAt = good.size() - 2 - 3645;
     struct Case {
         const char* what;
         size_t at;
@@ -198,6 +202,7 @@ TEST_F(SavedGameTest, RefusedFilesLeaveTheRunningGame) {
         {"prompt index past the queue", PromptIndexAt, 3, 4, SaveCorruptText},
         {"prompt state 5", PromptStageAt, 5, 1, SaveCorruptText},
         {"cut inside block 5", PromptIndexAt, 0, 0, SaveCorruptText},
+        {"star system shown past the table", bridgeAt, 7, 4, SaveCorruptText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
