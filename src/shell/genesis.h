@@ -1,0 +1,25 @@
+// Genesis: the players of a new game once its galaxy exists: the Dealer, the human and the
+// computer players with their icon sets, portraits and ship-name lists, the philosophies balanced
+// by the computer skill, and their starting technologies. The new-game build calls it.
+#pragma once
+#include <cstdint>
+
+constexpr int32_t MaxGenesisPlayers = 9;
+
+// What genesis drew for each player id (the human's are its choices; the Dealer's list is 0).
+struct GenesisDraws {
+    int32_t iconSet[MaxGenesisPlayers] = {};
+    int32_t portrait[MaxGenesisPlayers] = {};
+    int32_t nameList[MaxGenesisPlayers] = {};
+};
+
+// Steps with re-seeds from the galaxy seed before each: draws, players, philosophies, starting
+// technologies. Needs an empty player table and PlayerCount set.
+void Genesis();
+// The draws of the last Genesis.
+const GenesisDraws& LastGenesisDraws();
+// Icon sets, portraits and name lists without repeats while some are free: once every one is
+// taken the marks are cleared and the draws go on, so games of many players end.
+GenesisDraws DrawGenesisChoices(int32_t playerCount, int32_t iconSets, int32_t nameLists);
+// Moves computer philosophies toward the human's by the computer skill tier.
+void BalancePhilosophies();
