@@ -19,38 +19,38 @@ void Count(const Player* player, int32_t row, int32_t lost) {
         ++BuiltLostTable[player->id][row][lost];
 }
 
+// Lists the unit once under its new owner; false when it was listed already.
+bool AddUnit(Player* player, PtrList* list, SpaceObject* unit) {
+    unit->owner = static_cast<int8_t>(player->id);
+    if (PtrListIndexOf(list, reinterpret_cast<uintptr_t>(unit)) > 0) return false;
+    PtrListAppendPtr(list, unit);
+    return true;
+}
+
+// Takes the unit off the list, and off the focus and the hook that pointed at it.
+void RemoveUnit(Player* player, PtrList* list, SpaceObject* unit) {
+    if (PtrListRemoveValue(list, reinterpret_cast<uintptr_t>(unit)) < 0) return;
+    if (player->focusUnit == unit) player->focusUnit = nullptr;
+    if (player->previousFocus == unit) player->previousFocus = nullptr;
+    if (player->hook.object == unit) player->hook.object = nullptr;
+}
+
 }  // namespace
 
 void PlayerAddStarship(Player* player, SpaceObject* ship) {
-    if (!player || !ship) return;
-    ship->owner = static_cast<int8_t>(player->id);
-    if (PtrListIndexOf(&player->starships, reinterpret_cast<uintptr_t>(ship)) > 0) return;
-    PtrListAppendPtr(&player->starships, ship);
-    Count(player, HullRow(ship), 0);
+    if (player && ship && AddUnit(player, &player->starships, ship)) Count(player, HullRow(ship), 0);
 }
 
 void PlayerRemoveStarship(Player* player, SpaceObject* ship) {
-    if (!player || !ship) return;
-    if (PtrListRemoveValue(&player->starships, reinterpret_cast<uintptr_t>(ship)) < 0) return;
-    if (player->focusUnit == ship) player->focusUnit = nullptr;
-    if (player->previousFocus == ship) player->previousFocus = nullptr;
-    if (player->hook.object == ship) player->hook.object = nullptr;
+    if (player && ship) RemoveUnit(player, &player->starships, ship);
 }
 
 void PlayerAddWorld(Player* player, SpaceObject* world) {
-    if (!player || !world) return;
-    world->owner = static_cast<int8_t>(player->id);
-    if (PtrListIndexOf(&player->worlds, reinterpret_cast<uintptr_t>(world)) > 0) return;
-    PtrListAppendPtr(&player->worlds, world);
-    Count(player, 0, 0);
+    if (player && world && AddUnit(player, &player->worlds, world)) Count(player, 0, 0);
 }
 
 void PlayerRemoveWorld(Player* player, SpaceObject* world) {
-    if (!player || !world) return;
-    if (PtrListRemoveValue(&player->worlds, reinterpret_cast<uintptr_t>(world)) < 0) return;
-    if (player->focusUnit == world) player->focusUnit = nullptr;
-    if (player->previousFocus == world) player->previousFocus = nullptr;
-    if (player->hook.object == world) player->hook.object = nullptr;
+    if (player && world) RemoveUnit(player, &player->worlds, world);
 }
 
 void SetPlayerFocusUnit(Player* player, SpaceObject* unit) {

@@ -8,32 +8,15 @@
 #include "players/players.h"
 #include "shell/new_game_setup.h"
 #include "technology/component_set.h"
-#include "../technology/technology_fixture.h"
+#include "../support/players_fixture.h"
 
 namespace {
 
-class Starships : public technologytest::BuiltCatalogue {
+class Starships : public testplayers::Civilizations {
 protected:
-    void SetUp() override {
-        BuiltCatalogue::SetUp();
-        PlayerCount = 3;
-        DealerInit(0);
-        human = PlayerInit(1, 1, 0, 1, 0);
-        computer = PlayerInit(2, 2, 0, 0, 0);
-    }
-    void TearDown() override {
-        for (Starship* ship : made) AddToDeleteList(ship);
-        DeletePendingObjects(1);
-        DeleteAllPlayers();
-        SetComputerSkill(0);
-    }
     Starship* Make(const char* name, int8_t owner, int32_t hull) {
-        made.push_back(StarshipInit(name, owner, -1, 100, 200, hull, 0, 0));
-        return made.back();
+        return Keep(StarshipInit(name, owner, -1, 100, 200, hull, 0, 0));
     }
-    Player* human = nullptr;
-    Player* computer = nullptr;
-    std::vector<Starship*> made;
 };
 
 TEST_F(Starships, NamesKindsAndHullTables) {
@@ -61,7 +44,7 @@ TEST_F(Starships, NamesKindsAndHullTables) {
         EXPECT_EQ(ship->designStamp, -1);
     }
     EXPECT_EQ(PlayerStarshipCount(computer), 4);
-    EXPECT_EQ(StarshipHullClass(made[2]), 5);
+    EXPECT_EQ(StarshipHullClass(static_cast<Starship*>(units[2])), 5);
 }
 
 TEST_F(Starships, AHumansShipAwaitsConfigurationWithAnUnskilledCrew) {
@@ -73,7 +56,7 @@ TEST_F(Starships, AHumansShipAwaitsConfigurationWithAnUnskilledCrew) {
     EXPECT_EQ(Make("Ajax", 2, 2)->awaitsConfiguration, 0);
     // Destroying the ship takes it off its owner's list.
     AddToDeleteList(ship);
-    made.erase(made.begin());
+    units.erase(units.begin());
     DeletePendingObjects(1);
     EXPECT_EQ(PlayerStarshipCount(human), 0);
 }

@@ -8,32 +8,15 @@
 #include "players/dealer.h"
 #include "players/players.h"
 #include "technology/component_set.h"
-#include "../technology/technology_fixture.h"
+#include "../support/players_fixture.h"
 
 namespace {
 
-class Worlds : public technologytest::BuiltCatalogue {
+class Worlds : public testplayers::Civilizations {
 protected:
-    void SetUp() override {
-        BuiltCatalogue::SetUp();
-        PlayerCount = 3;
-        DealerInit(0);
-        human = PlayerInit(1, 1, 0, 1, 0);
-        computer = PlayerInit(2, 2, 0, 0, 0);
-    }
-    void TearDown() override {
-        for (World* world : made) AddToDeleteList(world);
-        DeletePendingObjects(1);
-        DeletePendingObjects(1);  // the cities the worlds gave up
-        DeleteAllPlayers();
-    }
     World* Make(int8_t owner, int32_t size, int32_t type, int32_t people) {
-        made.push_back(WorldInit(owner, 0, "Terra", size, type, -1, 1000, 1000, people));
-        return made.back();
+        return Keep(WorldInit(owner, 0, "Terra", size, type, -1, 1000, 1000, people));
     }
-    Player* human = nullptr;
-    Player* computer = nullptr;
-    std::vector<World*> made;
 };
 
 TEST_F(Worlds, SizeAndTypeGiveLimitRatingCitiesAndPlaces) {
