@@ -77,6 +77,9 @@ public:
     // Star indices of the systems where the player has units.
     PtrList presenceStars{};
     int32_t shipNameCounters[ShipNameCategories] = {};
+    // The player's ship icon set and ship-name list, as genesis drew them.
+    int32_t iconSet = 0;
+    int32_t shipNameList = 0;
     SpaceObject* focusUnit = nullptr;  // not owned
     SpaceObject* previousFocus = nullptr;
     Destination hook;

@@ -1,19 +1,26 @@
 #include "shell/genesis.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/messages.h"
 #include "engine/random.h"
 #include "galaxy/name_lists.h"
+#include "galaxy/world.h"
 #include "galaxy/ship_icons.h"
 #include "players/dealer.h"
+#include "players/player_technology.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "players/speaker_styles.h"
 #include "shell/new_game_settings.h"
 #include "shell/new_game_setup.h"
 #include "shell/starting_technologies.h"
+#include "technology/component_candidates.h"
+#include "technology/component_set.h"
+#include "technology/technology_item.h"
+#include "technology/unit_installs.h"
 
 namespace {
 
@@ -114,8 +121,36 @@ void Genesis() {
         else
             PlayerInit(p, p, RandomStyle(), 0, 0);
     }
+    for (int32_t p = 0; p < PlayerCount; ++p) {
+        GetPlayer(p)->iconSet = gLastDraws.iconSet[p];
+        GetPlayer(p)->shipNameList = gLastDraws.nameList[p];
+    }
     BalancePhilosophies();
     GrantAllStartingTechnologies();
+}
+
+int32_t StartingCash(const Player* player) {
+    if (!player) return 0;
+    const int32_t skill = ComputerSkillTier(1);
+    if (player->human) return 2000 + (ChosenAdvantage == AdvantageStarship ? 1000 : 0) + (4 - skill) * 1000;
+    return 2000 + (player->advantage == AdvantageStarship ? 1000 : 0) + skill * 1000;
+}
+
+void GiveStartingUnits(Player* player, World* home) {
+    if (!player || !home) return;
+    AddComponentByCode(home->componentSet.get(), BestGeneratorCode(player), 0, 0, 0);
+    AddComponentByCode(home->componentSet.get(), BestComputerCode(player), 0, 0, 0);
+    InstallOnUnitAt(FindTechnologyItem(BestTechOfKind(player, "Por1", nullptr)), home, 0);
+    const char* equipment = PickCandidateFromListB(player->research.get(), 99, 0, nullptr);
+    if (!equipment || std::strcmp(equipment, "PaRo") == 0) {
+        const char* const other = PickCandidateFromListC(player->research.get(), 99, 0, nullptr);
+        if (other && std::strcmp(other, "PaRo") != 0) equipment = other;
+    }
+    if (!equipment) equipment = "PaRo";
+    const TechnologyItem* const kit = FindTechnologyItem(equipment);
+    InstallOnUnitAt(kit, home, 0);
+    SpaceObject* const scout = InstallOnUnitAt(FindTechnologyItem(BestTechOfKind(player, "ScSh", nullptr)), home, 0);
+    if (scout && scout != home) InstallOnUnitAt(kit, scout, 0);
 }
 
 const GenesisDraws& LastGenesisDraws() { return gLastDraws; }

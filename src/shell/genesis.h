@@ -21,5 +21,13 @@ const GenesisDraws& LastGenesisDraws();
 // Icon sets, portraits and name lists without repeats while some are free: once every one is
 // taken the marks are cleared and the draws go on, so games of many players end.
 GenesisDraws DrawGenesisChoices(int32_t playerCount, int32_t iconSets, int32_t nameLists);
+class Player;
+class World;
+// The home world's generator and computer, its spacedock, one piece of equipment and a scout
+// carrying the same equipment.
+void GiveStartingUnits(Player* player, World* home);
+// Starting cash: 2000, the human + 1000 with the Starship advantage and + (4 - raw skill) x 1000,
+// a computer + 1000 with that advantage and + raw skill x 1000.
+int32_t StartingCash(const Player* player);
 // Moves computer philosophies toward the human's by the computer skill tier.
 void BalancePhilosophies();

@@ -2,16 +2,25 @@
 // the players it makes and the philosophies it balances by the computer skill.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/random.h"
+#include "galaxy/name_lists.h"
+#include "galaxy/object_list.h"
+#include "galaxy/starship.h"
+#include "galaxy/world.h"
 #include "players/players.h"
 #include "players/speaker_styles.h"
 #include "shell/genesis.h"
 #include "shell/new_game_settings.h"
 #include "shell/new_game_setup.h"
+#include "technology/component_set.h"
+#include "technology/components/component.h"
 #include "technology/research_state.h"
+#include "technology/technology_item.h"
 #include "../technology/technology_fixture.h"
 
 namespace {
@@ -119,6 +128,74 @@ TEST_F(GenesisTest, TheSkillTierSetsHowManyShareTheHumansPhilosophy) {
             DeleteAllPlayers();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GenesisTest, StartingCashByRawSkillAndAdvantage) {
+    PlayerCount = 3;
+    struct Case {
+        int32_t skill;
+        int8_t advantage;
+        int32_t human, computer;
+    } const cases[] = {{0, 0, 6000, 2000}, {0, 4, 7000, 2000}, {4, 0, 2000, 6000}, {2, 0, 4000, 4000}};
+    for (const Case& c : cases) {
+        SetComputerSkill(c.skill);
+        ChosenAdvantage = c.advantage;
+        GalaxySeed = 11;
+        Genesis();
+        EXPECT_EQ(StartingCash(GetPlayer(1)), c.human) << c.skill;
+        GetPlayer(2)->advantage = AdvantageStarship;
+        EXPECT_EQ(StartingCash(GetPlayer(2)), c.computer + 1000) << c.skill;
+        DeleteAllPlayers();
+    }
+    ChosenAdvantage = 0;
+}
+
+// Each civilization of games of 2..8 on a home world of its own, with its starting units.
+TEST_F(GenesisTest, EveryCivilizationGetsItsHomeWorldsUnitsAndAScoutOfItsList) {
+    for (int32_t list = 0; list < ShipNameListSlots; ++list)
+        ShipNameLists[list] = {"List" + std::to_string(list) + "a", "List" + std::to_string(list) + "b"};
+    for (int32_t civilizations = 2; civilizations <= 8; ++civilizations) {
+        PlayerCount = static_cast<uint8_t>(civilizations + 1);
+        GalaxySeed = static_cast<uint32_t>(civilizations * 101);
+        Genesis();
+        std::vector<SpaceObject*> units;
+        for (int32_t p = 1; p <= civilizations; ++p) {
+            Player* const player = GetPlayer(p);
+            World* const home = WorldInit(static_cast<int8_t>(p), 0, "Home", 5, 1, -1, 0, 0, 200);
+            player->cash += StartingCash(player);
+            GiveStartingUnits(player, home);
+            ASSERT_EQ(PlayerWorldCount(player), 1);
+            EXPECT_NE(home->spacedock, nullptr);
+            const ComponentSet* const set = home->componentSet.get();
+            ASSERT_GE(GetComponentCount(set), 2) << p;
+            bool generator = false, computer = false;
+            for (int32_t i = 0; i < GetComponentCount(set); ++i) {
+                const char* const code = TechnologyItemByIndex(set->components[static_cast<size_t>(i)].typeIndex)->Code();
+                generator = generator || std::strcmp(code, "FiGe") == 0;
+                computer = computer || std::strcmp(code, "ElCo") == 0;
+            }
+            EXPECT_TRUE(generator && computer) << p;
+            ASSERT_EQ(PlayerStarshipCount(player), 1) << p;
+            const auto* const scout = static_cast<const Starship*>(PlayerStarshipAt(player, 0));
+            EXPECT_EQ(scout->hullClass, 0);
+            const std::string name = scout->GetName();
+            const std::string own = "Scout List" + std::to_string(player->shipNameList);
+            EXPECT_EQ(name.rfind(own, 0), 0u) << name << " for list " << player->shipNameList;
+            EXPECT_GE(GetComponentCount(scout->componentSet.get()), 3);  // generator, drive, computer, kit
+            EXPECT_GE(player->cash, 2000);
+            units.push_back(home);
+            units.push_back(PlayerStarshipAt(player, 0));
+        }
+        for (SpaceObject* unit : units) AddToDeleteList(unit);
+        DeletePendingObjects(1);
+        DeletePendingObjects(1);
+        DeleteAllPlayers();
+    }
+    for (auto& list : ShipNameLists) list.clear();
 }
 
 }  // namespace
