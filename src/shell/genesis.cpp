@@ -7,14 +7,19 @@
 #include "engine/messages.h"
 #include "engine/random.h"
 #include "galaxy/name_lists.h"
+#include "galaxy/object_list.h"
+#include "galaxy/star_systems.h"
+#include "galaxy/stars.h"
 #include "galaxy/world.h"
 #include "galaxy/ship_icons.h"
 #include "players/dealer.h"
+#include "players/player_services.h"
 #include "players/player_technology.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "players/speaker_styles.h"
 #include "shell/new_game_settings.h"
+#include "shell/home_planets.h"
 #include "shell/new_game_setup.h"
 #include "shell/starting_technologies.h"
 #include "technology/component_candidates.h"
@@ -126,7 +131,63 @@ void Genesis() {
         GetPlayer(p)->shipNameList = gLastDraws.nameList[p];
     }
     BalancePhilosophies();
+    SetRandomSeed(GalaxySeed);
+    CreateHomeWorlds();
     GrantAllStartingTechnologies();
+    SetRandomSeed(GalaxySeed);
+    for (int32_t p = 1; p < PlayerCount; ++p) {
+        Player* const player = GetPlayer(p);
+        GiveStartingUnits(player, static_cast<World*>(PlayerWorldAt(player, 0)));
+    }
+}
+
+namespace {
+
+int32_t SolStar() {
+    for (int32_t s = 0; s < GetStarTableCount(); ++s)
+        if (std::strcmp(StarSystemName(GetStarSystem(s)), "Sol") == 0) return s;
+    return -1;
+}
+
+int32_t HomeSize(const Player* player) {
+    const int32_t raw = ComputerSkillTier(1);
+    switch (ComputerSkillTier(0)) {
+        case 0: return player->human ? 5 : 3 + Random(2);
+        case 1: return 5;
+        default: return raw == 4 && player->human ? 3 + Random(2) : 5;
+    }
+}
+
+}  // namespace
+
+void CreateHomeWorlds() {
+    for (int32_t p = 1; p < GetPlayerIdLimit(); ++p) {
+        Player* const player = GetPlayer(p);
+        if (!player) continue;
+        SpaceObject* const planet = ChooseHomePlanet(p == 1 ? SolStar() : -1);
+        if (!planet) continue;
+        const int32_t size = HomeSize(player);
+        const int32_t capacity = PlanetSizeValue(size, 1);
+        const int32_t r = player->human && ComputerSkillTier(0) == 0 ? 0 : Random(40);
+        const int32_t star = planet->GetStarIndex();
+        int32_t x = 0, y = 0;
+        planet->GetPosition(&x, &y);
+        // The world takes the planet's place.
+        StarSystemRemoveObject(GetStarSystem(star), planet);
+        planet->lifeState = LifeBeingDestroyed;
+        AddToDeleteList(planet);
+        World* const world = WorldInit(static_cast<int8_t>(p), static_cast<int8_t>(player->raceProfile),
+                                       planet->GetName(), size, 1, star, x, y, capacity - r);
+        player->cash += StartingCash(player);
+        Destination place;
+        place.object = world;
+        place.serial = 1;
+        place.x = x;
+        place.y = y;
+        place.star = star;
+        SetPlayerFocusUnit(player, world);
+        SetHook(player, place);
+    }
 }
 
 int32_t StartingCash(const Player* player) {

@@ -13,8 +13,8 @@ struct GenesisDraws {
     int32_t nameList[MaxGenesisPlayers] = {};
 };
 
-// Steps with re-seeds from the galaxy seed before each: draws, players, philosophies, starting
-// technologies. Needs an empty player table and PlayerCount set.
+// Steps with re-seeds from the galaxy seed before each: draws, players, philosophies, home worlds,
+// starting technologies and starting units. Needs an empty player table and PlayerCount set.
 void Genesis();
 // The draws of the last Genesis.
 const GenesisDraws& LastGenesisDraws();
@@ -23,6 +23,9 @@ const GenesisDraws& LastGenesisDraws();
 GenesisDraws DrawGenesisChoices(int32_t playerCount, int32_t iconSets, int32_t nameLists);
 class Player;
 class World;
+// A home world for every civilization, the human's in "Sol" when a star has that name: its size
+// by the computer skill, full or nearly, its starting cash, the player's focus and hook on it.
+void CreateHomeWorlds();
 // The home world's generator and computer, its spacedock, one piece of equipment and a scout
 // carrying the same equipment.
 void GiveStartingUnits(Player* player, World* home);
