@@ -29,6 +29,9 @@ struct Navigator {
     uint8_t movePlanned = 0;
     int32_t nextX = 0, nextY = 0, nextStar = -1;
     int16_t nextHeading = 0;
+    // In 1/182 degree.
+    int32_t heading = 0;
+    int32_t desiredHeading = 0;
 };
 
 // Applies the planned move to the unit: its position, its heading, and its star system when the

@@ -1,20 +1,155 @@
 #include "galaxy/starship.h"
 
-#include <memory>
+#include <cstdio>
+#include <cstring>
 
-#include "command/commander.h"
 #include "command/navigator.h"
+#include "command/ship_captain.h"
+#include "engine/random.h"
+#include "galaxy/object_list.h"
+#include "galaxy/star_systems.h"
+#include "players/hail_state.h"
+#include "players/player_services.h"
+#include "players/players.h"
+#include "shell/game_options.h"
 #include "technology/component_set.h"
+#include "technology/research_state.h"
 
-Starship::Starship(int8_t shipOwner, const char* shipName, int32_t starIndex)
-    : SpaceObject('s', shipOwner), star(starIndex) {
-    kindFlags = StarshipKindFlag;
-    SetName(shipName);
+const char* const HullClassNames[HullClassCount] = {"Scout", "Gunboat", "Corvette", "Frigate", "Destroyer", "Cruiser"};
+const int32_t HullCrewCapacity[HullClassCount] = {20, 25, 30, 35, 40, 45};
+const int32_t HullComponentPlaces[HullClassCount] = {10, 12, 14, 16, 18, 20};
+
+namespace {
+
+constexpr int32_t ExperienceOfCombatAdvantage = 20000;
+constexpr int32_t CashForSkilledCrew = 2000;
+
+int32_t Capped(int32_t value, int32_t rest) { return value > rest ? rest : value; }
+
+}  // namespace
+
+Starship::Starship(const char* shipName, int8_t ownerId, int32_t star, int32_t px, int32_t py, int32_t shipClass,
+                   uint16_t icon, uint8_t shipPortrait)
+    : SpaceObject('s', ownerId) {
+    starIndex = star;
+    if (StarSystem* const system = GetStarSystem(star)) StarSystemAddObject(system, this);
+    x = px;
+    y = py;
+    hullClass = static_cast<int16_t>(shipClass >= HullClassCount ? HullClassCount - 1 : shipClass);
+    iconValue = static_cast<int16_t>(icon);
+    portrait = static_cast<int8_t>(shipPortrait);
+    crewAdvicePending = 1;
+    Player* const player = GetPlayer(owner);
+    if (player && player->human) awaitsConfiguration = 1;
+    kindFlags = shipName && std::strcmp(shipName, "Pirate") == 0 ? KindPirateShip : KindStarship;
+    SetName("");
+    NameStarship(shipName);
     componentSet = std::make_unique<ComponentSet>();
+    ComponentSetInit(componentSet.get(), HullComponentPlaces[hullClass], this);
+    crewCapacity = HullCrewCapacity[hullClass];
     navigator = std::make_unique<Navigator>();
-    commander = std::make_unique<Commander>();
+    navigator->heading = navigator->desiredHeading = Random(360) * 182;
+    PlayerAddStarship(player, this);
+    UpdateObjectBeneath();
+    hailState = std::make_unique<HailState>();
+    hailState->value = player ? static_cast<uint32_t>(player->speakerStyle) : 0;
+    if (owner != 0) {
+        int32_t style = Random(3);
+        if (player && style != player->playStyle && Random(3) == 0) style = player->playStyle;
+        const int32_t mode = owner != 1 ? 2 : (ControlLevel > 0 ? 1 : 0);
+        auto captain = std::make_unique<ShipCaptain>(mode, style);
+        if (player && player->research) captain->researchStamp = player->research->itemsVersion;
+        commander = std::move(captain);
+        StarshipInitCrewMix();
+    } else {
+        commander = std::make_unique<PirateCaptain>(star);
+    }
+    if (player && player->advantage == AdvantageCombat) combatExperience = ExperienceOfCombatAdvantage;
+}
+
+Starship::~Starship() {
+    lifeState = LifeBeingDestroyed;
+    if (StarSystem* const system = GetStarSystem(starIndex)) StarSystemRemoveObject(system, this);
+    PlayerRemoveStarship(GetPlayer(owner), this);
+}
+
+void Starship::NameStarship(const char* text) {
+    if (!text || !*text) return;
+    char full[96];
+    if (std::strcmp(text, "Pirate") == 0)
+        std::snprintf(full, sizeof full, "Pirate %s", HullClassNames[hullClass]);
+    else
+        std::snprintf(full, sizeof full, "%s %s", HullClassNames[hullClass], text);
+    SetName(full);
+}
+
+void Starship::StarshipUpsizeHull() {
+    if (hullClass >= HullClassCount - 1) return;
+    ++hullClass;
+    const char* const blank = std::strchr(GetName(), ' ');
+    if (blank) {
+        char rest[NameBufferSize];
+        std::snprintf(rest, sizeof rest, "%s", blank + 1);
+        NameStarship(rest);
+    }
+    if (componentSet) GrowComponentArray(componentSet.get(), 2);
+    designFreeSpace = static_cast<uint8_t>(designFreeSpace + 2);
+    const int32_t grown = HullCrewCapacity[hullClass] - crewCapacity;
+    crewCapacity = HullCrewCapacity[hullClass];
+    crewMix[CrewKinds - 1] = static_cast<uint8_t>(crewMix[CrewKinds - 1] + grown);
+}
+
+void Starship::StarshipInitCrewMix() {
+    const Player* const player = GetPlayer(owner);
+    if (owner == 0 || !commander) return;
+    const int32_t cap = crewCapacity;
+    std::memset(crewMix, 0, sizeof crewMix);
+    crewMix[4] = static_cast<uint8_t>(cap);
+    const int32_t tier = ComputerSkillTier(0);
+    if (player && !player->human && tier != 0 && player->cash > CashForSkilledCrew) {
+        int32_t s;
+        if (WisdomPercent(player->research.get(), 0) < 90) {
+            if (hullClass >= 2)
+                s = cap / 4 + Random(cap / 4 + 1);
+            else if (tier == 2)
+                s = cap * 3 / 4 + Random(cap / 4 + 1);
+            else
+                s = cap / 2 + Random(cap / 2 + 1);
+        } else {
+            s = Random(6);
+        }
+        int32_t rest = cap - s;
+        int32_t n = 0, e = 0, k = 0;
+        if (rest > 0) {
+            if (GetHostileCount(player->relations.get()) == 0)
+                n = Random(6) + 2;
+            else if (hullClass < 3)
+                n = rest / 4 + Random(rest / 4 + 1);
+            else if (tier == 2)
+                n = rest * 3 / 4 + Random(rest / 4 + 1);
+            else
+                n = rest / 2 + Random(rest / 2 + 1);
+            n = Capped(n, rest);
+            rest -= n;
+        }
+        if (rest > 0) {
+            e = Capped(tier == 2 ? Random(12) : Random(6), rest);
+            rest -= e;
+        }
+        if (rest > 0) k = Capped(tier == 2 ? Random(6) : Random(3), rest);
+        const int32_t mix[CrewKinds] = {s, e, k, n, cap - (s + e + k + n)};
+        for (int32_t i = 0; i < CrewKinds; ++i) crewMix[i] = static_cast<uint8_t>(mix[i]);
+    }
+    lastPlanetBeneath = nullptr;
+}
+
+Starship* StarshipInit(const char* name, int8_t owner, int32_t star, int32_t x, int32_t y, int32_t hullClass,
+                       uint16_t iconValue, uint8_t portrait) {
+    auto* const ship = new Starship(name, owner, star, x, y, hullClass, iconValue, portrait);
+    AddSpaceObject(ship);
+    return ship;
 }
 
 Starship* AsStarship(SpaceObject* object) {
-    return object && (object->kindFlags & StarshipKindFlag) ? static_cast<Starship*>(object) : nullptr;
+    return object && (object->kindFlags & KindStarship) ? static_cast<Starship*>(object) : nullptr;
 }

@@ -1,27 +1,82 @@
-// A starship: a unit with a name, installed components, a navigator and a captain, and the
-// flags the prompt cycle reads (configuration awaited, crew advice). Its movement and combat
-// arrive with the rest of the starship's behaviour.
+// Starship: the space object of every warship, explorer and transport of the civilizations and
+// the pirates. Holds the record, the hull-class tables, construction with the first crew mix,
+// naming and hull upsizing. Worlds build them, the pirates fit them, artifacts give them.
 #pragma once
 #include <cstdint>
 
 #include "galaxy/space_object.h"
 
-constexpr uint32_t StarshipKindFlag = 1024;
-constexpr int32_t PersonnelKinds = 6;
+constexpr int32_t HullClassCount = 6;
+constexpr int32_t CrewKinds = 5;  // Scientists, Engineers, Security, Navy, Unskilled
+constexpr int32_t DesignSlots = 20;
+
+extern const char* const HullClassNames[HullClassCount];
+extern const int32_t HullCrewCapacity[HullClassCount];
+extern const int32_t HullComponentPlaces[HullClassCount];
 
 class Starship : public SpaceObject {
 public:
-    Starship(int8_t owner, const char* shipName, int32_t star);
+    // A ship in star's system, empty of components: whoever builds it installs them. The name
+    // "Pirate" makes a pirate ship; a hull class of 6 or more becomes a Cruiser.
+    Starship(const char* shipName, int8_t owner, int32_t star, int32_t x, int32_t y, int32_t hullClass,
+             uint16_t iconValue, uint8_t portrait);
+    ~Starship() override;
 
-    int32_t GetStarIndex() const override { return star; }
+    int32_t GetStarIndex() const override { return starIndex; }
+    void SetStarIndex(int32_t star) override { starIndex = star; }
+    void GetPosition(int32_t* outX, int32_t* outY) const override {
+        *outX = x;
+        *outY = y;
+    }
+    void SetPosition(int32_t px, int32_t py) override {
+        x = px;
+        y = py;
+    }
+    const char* GetKindName() const override { return "Ship"; }
+    int32_t IsVessel() const override { return 1; }
+    int32_t IsCombatReady() const override { return lifeState == LifeNormal ? 1 : 0; }
+    int32_t GetRangeModifier() const override { return hullClass - 8; }
 
-    int32_t star;
-    uint8_t needsConfiguration = 0;
-    uint8_t crewAdvice = 0;
-    uint8_t crewAdvised = 0;
+    // The hull-class name before the name ("Pirate" before it for pirates); cut to the buffer.
+    void NameStarship(const char* text);
+    // One class larger, two more component places and the new crew capacity; nothing for a Cruiser.
+    void StarshipUpsizeHull();
+    // All Unskilled; a computer player above the easiest tier with more than 2000 money makes
+    // part of the crew skilled.
+    void StarshipInitCrewMix();
+
+    int32_t crewCapacity = 0;
+    int32_t crew[CrewKinds] = {};
+    SpaceObject* lastPlanetBeneath = nullptr;  // not owned
+    uint8_t crewMix[CrewKinds] = {};
+    uint8_t departureStage = 0;
+    int32_t scanStartFrame = 0;
+    uint8_t designTypes[DesignSlots] = {};
+    uint8_t designMounts[DesignSlots] = {};
+    uint8_t designCount = 0;
+    uint8_t designFreeSpace = DesignSlots;
+    int8_t fleetNumber = 0;
+    uint8_t awaitsConfiguration = 0;
+    uint8_t crewAdvicePending = 0;
+    uint8_t crewAdvised = 0;  // the crew advice was posted once already
+    // No drive can move it (the drives' test sets it).
     uint8_t stranded = 0;
-    int32_t personnel[PersonnelKinds] = {};
+    uint16_t resourcesAboard = 0;
+    int32_t x = 0, y = 0;
+    int32_t designStamp = -1;
+    int32_t starIndex = -1;
+    int16_t hullClass = 0;
+    int16_t iconValue = 0;
+    uint16_t selfDestructArmed = 0;
+    uint16_t combatExperience = 0;
+    int16_t experienceLevel = 0;
 };
+
+inline int16_t StarshipHullClass(const Starship* ship) { return ship->hullClass; }
+
+// Makes a starship owned by the object list.
+Starship* StarshipInit(const char* name, int8_t owner, int32_t star, int32_t x, int32_t y, int32_t hullClass,
+                       uint16_t iconValue, uint8_t portrait);
 
 // The object as a starship when its kind flags say it is one.
 Starship* AsStarship(SpaceObject* object);

@@ -1,27 +1,96 @@
 #include "players/players.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/messages.h"
+#include "engine/random.h"
+#include "shell/calendar.h"
+#include "shell/game.h"
+#include "shell/game_options.h"
+#include "shell/new_game_setup.h"
+
+uint8_t PlayerCount = 0;
 int16_t ComputerSkill = 0;
+uint16_t BuiltLostTable[MaxPlayerIds][7][2] = {};
 
 namespace {
 PtrArray gPlayerTable = MakePtrArray(10);
 int32_t gPlayerIdLimit = 0;
+// The players PlayerInit made; DeleteAllPlayers frees them.
+std::vector<std::unique_ptr<Player>> gOwnedPlayers;
+
+void Register(Player* player) {
+    PtrArraySetAtGrow(&gPlayerTable, player->id, player);
+    if (player->id >= gPlayerIdLimit) gPlayerIdLimit = player->id + 1;
+}
 }  // namespace
 
-Player::Player(int32_t playerId) : id(playerId) {
-    PtrArraySetAtGrow(&gPlayerTable, id, this);
-    if (id >= gPlayerIdLimit) gPlayerIdLimit = id + 1;
+Player::Player(int32_t playerId) : id(playerId) { Register(this); }
+
+Player::Player(int32_t playerId, int32_t raceProfileIndex, int32_t style, int32_t isHuman, int32_t isDealer)
+    : id(playerId) {
+    if (gPlayerIdLimit == 0 && !isDealer) FatalError("Dealer should be 1st player");
+    for (PtrList* list : {&worlds, &starships, &freighters, &colonyShips, &presenceStars}) PtrListInit(list, 8);
+    human = static_cast<uint8_t>(isHuman ? 1 : 0);
+    automationBits = human ? DefaultAutomations : 0xFFFFFFFFu;
+    nextYearDate = GetNextYearDate();
+    raceProfile = static_cast<uint16_t>(raceProfileIndex);
+    speakerStyle = static_cast<int8_t>(style);
+    Register(this);
+    playStyle = Random(3);
+    if (id >= 0 && id < MaxPlayerIds) std::memset(BuiltLostTable[id], 0, sizeof BuiltLostTable[id]);
+    if (!human) researchHandicap = static_cast<int16_t>(ComputerSkillTier(0) ? Random(101) - 10 : Random(61) - 20);
+    int32_t chosen = 0;
+    if (human)
+        chosen = ChosenAdvantage;
+    else if (id != 0)
+        chosen = OpponentAdvantage ? 6 : 0;
+    if (chosen == 6) chosen = Random(6);
+    advantage = static_cast<uint8_t>(chosen);
+    if (!isDealer) {
+        research = std::make_unique<ResearchState>(id);
+        relations = std::make_unique<Relations>(RelationsInit(id));
+        for (int32_t a = 0; a <= StartingAge(); ++a) {
+            age = static_cast<uint8_t>(a);
+            UpdateAvailableTechnologies(research.get());
+        }
+    }
 }
 
 Player::~Player() {
     if (PtrArrayGetAt(&gPlayerTable, id) == this) PtrArraySetAtGrow(&gPlayerTable, id, nullptr);
-    PtrListFree(&worlds);
-    PtrListFree(&starships);
-    PtrListFree(&presenceStars);
+    if (id == HumanPlayerId) HumanPlayerId = 1;
+    for (PtrList* list : {&worlds, &starships, &freighters, &colonyShips, &presenceStars}) PtrListFree(list);
+}
+
+Player* PlayerInit(int32_t id, int32_t raceProfile, int32_t speakerStyle, int32_t human, int32_t isDealer) {
+    gOwnedPlayers.push_back(std::make_unique<Player>(id, raceProfile, speakerStyle, human, isDealer));
+    return gOwnedPlayers.back().get();
+}
+
+void AdoptPlayer(std::unique_ptr<Player> player) { gOwnedPlayers.push_back(std::move(player)); }
+
+void DeleteAllPlayers() {
+    // Each destructor takes its player out of the table.
+    gOwnedPlayers.clear();
+    for (int32_t i = 0; i < gPlayerIdLimit; ++i) PtrArraySetAtGrow(&gPlayerTable, i, nullptr);
+    gPlayerIdLimit = 0;
 }
 
 Player* GetPlayer(int32_t id) { return static_cast<Player*>(PtrArrayGetAt(&gPlayerTable, id)); }
 
 int32_t GetPlayerIdLimit() { return gPlayerIdLimit; }
+
+int32_t PlayerWorldCount(const Player* player) { return player ? PtrListCount(&player->worlds) : 0; }
+SpaceObject* PlayerWorldAt(const Player* player, int32_t i) {
+    return player ? PtrListGetPtr<SpaceObject>(&player->worlds, i) : nullptr;
+}
+int32_t PlayerStarshipCount(const Player* player) { return player ? PtrListCount(&player->starships) : 0; }
+SpaceObject* PlayerStarshipAt(const Player* player, int32_t i) {
+    return player ? PtrListGetPtr<SpaceObject>(&player->starships, i) : nullptr;
+}
 
 int32_t PlayerStrength(const Player* player) {
     if (!player) return 0;

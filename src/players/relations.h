@@ -1,22 +1,101 @@
-// Relations: what one player knows of and feels toward each other player. The battle step asks
-// whether two players have met and tells them when they do; diplomacy builds on it.
+// Relations: what one civilization knows of, feels toward and has agreed with every other player:
+// status, trust, spies, damage counters, cool-downs, the Federation wishes. Each player but the
+// Dealer owns one; the battle step, diplomacy, espionage and the computer players read it.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <vector>
 
-class FieldReader;
-class FieldWriter;
 class SpaceObject;
 
-constexpr int32_t RelationSlots = 16;
-enum RelationLevel : int8_t { RelationUnknown = 0, RelationRival = 1 };
-
-struct Relations {
-    int8_t level[RelationSlots] = {};
+// Status toward an opponent (the low 7 bits of a status entry; bit 7 is the hostility flag).
+enum RelationLevel : int8_t {
+    RelationUnknown = 0,
+    RelationAtWar = 1,
+    RelationRival = 2,
+    RelationNeutral = 3,
+    RelationAlly = 4,
+    RelationUnion = 5,
 };
 
-// The relation toward a player; Unknown for an id outside the table.
-int32_t GetRelation(const Relations* relations, int32_t player, int32_t unused);
-// The first meeting with the owner of unit: Unknown becomes Rival.
+constexpr int32_t RelationCooldownSlots = 11;
+constexpr int32_t TrustFull = 120000;     // only an ally reaches it
+constexpr int32_t TrustCeiling = 118800;  // 99 percent
+
+struct Relations {
+    // No draws and no slots: a record for tests and for loading into. RelationsInit builds the
+    // record of a new player.
+    Relations() = default;
+
+    int16_t allyId = 0;
+    uint16_t helpDefendStar = 0;
+    int16_t ownerId = 0;
+    uint16_t formerAllyId = 0;
+    int16_t unionCandidateId = 0;
+    int16_t spyRestraint = 0;
+    uint8_t philosophy = 0;  // 0 "Little" Endian, 1 "Big" Endian
+    uint8_t racesMet = 0;
+    uint8_t computerPicksSystems = 1;
+    uint8_t computerPicksTechs = 1;
+    uint32_t allianceDate = 0;
+    uint32_t assessmentFlags = 0;
+    uint32_t federationBits = 0;
+
+    // Per opponent id; reading past the end gives 0, writing grows.
+    std::vector<int32_t> trust, damageDealt, damageTaken, spyAlert, pirateArming, sabotageSpies, routeLosses;
+    std::vector<uint8_t> status, callsBlocked, spies, demandKind, requestKind, pendingStatement, warCause;
+    std::vector<uint8_t> spyIncidents, affronts;
+    std::vector<std::array<int32_t, RelationCooldownSlots>> cooldowns;
+    std::vector<int32_t> cashGiftAmount, nextContact, warDate, assessment;
+    // Opponents at war with or flagged hostile, in the order they were added.
+    std::vector<int8_t> hostileSet;
+};
+
+// The record of player owner for a game of PlayerCount slots: philosophy Random(2), then spy
+// restraint 20 + Random(61); every slot Unknown with trust 0 and cash gifts of 500.
+Relations RelationsInit(int32_t ownerId);
+
+// The status toward opp; with hostileAsWar a flagged entry reads as At War. Unknown out of range.
+int32_t GetRelation(const Relations* relations, int32_t opp, int32_t hostileAsWar);
+void SetRelation(Relations* relations, int32_t opp, int32_t newStatus);
+// value -99 reads; else sets or clears the flag. Returns 128 when the flag is set afterwards.
+int32_t SetHostility(Relations* relations, int32_t opp, int32_t value);
+// Position + 1 of opp in the hostile set, 0 when absent.
+int32_t HasHostilityToward(const Relations* relations, int32_t opp);
+// One static buffer, overwritten by the next call.
+const char* RelationName(const Relations* relations, int32_t opp, int32_t hostileAsWar);
+int32_t SamePhilosophy(const Relations* relations, int32_t player);
+int32_t GetPhilosophy(const Relations* relations);
+void SetPhilosophy(Relations* relations, int32_t value);
+int32_t GetRacesMet(const Relations* relations);
+int32_t GetAllyId(const Relations* relations);
+int32_t GetHostileCount(const Relations* relations);
+int32_t GetHostileAt(const Relations* relations, int32_t index);
+
+// 0..100; only an ally shows 100. 0 for opp 0 or a player that does not exist.
+int32_t TrustPercent(const Relations* relations, int32_t opp);
+// A gain is scaled by the trust still missing, a loss by the trust there is (at least 5 percent
+// of the step either way); the result stays within 0 and the ceiling.
+void TrustChange(Relations* relations, int32_t opp, int32_t delta);
+
+void RelationsSetCooldown(Relations* relations, int32_t opp, int32_t slot);
+int32_t GetCooldown(const Relations* relations, int32_t opp, int32_t slot);
+void ClearCooldown(Relations* relations, int32_t opp, int32_t slot);
+
+void SetFederationBit(Relations* relations, int32_t player);
+int32_t HasFederationBit(const Relations* relations, int32_t player);
+
+void AddSpy(Relations* relations, int32_t opp);
+void RemoveSpy(Relations* relations, int32_t opp);
+int32_t SpiesOn(const Relations* relations, int32_t opp);
+void ResetDamageCounters(Relations* relations, int32_t opp);
+int32_t IncreaseDamageDealt(Relations* relations, int32_t opp, int32_t amount);
+int32_t IncreaseDamageTaken(Relations* relations, int32_t opp, int32_t amount);
+int32_t AddRouteLoss(Relations* relations, int32_t opp);
+int32_t GetRouteLossCount(const Relations* relations, int32_t opp);
+int32_t CashGiftAmount(const Relations* relations, int32_t opp);
+
+// The first meeting with the owner of unit: Unknown becomes Rival and the race counts as met.
 void EncounterUnit(Relations* relations, const SpaceObject* unit, const SpaceObject* other);
 // A computer player's proposals toward the opponent.
-void AiDiplomacyTurn(Relations* relations, int32_t opponent);
+void AiDiplomacyTurn(Relations* relations, int32_t opp);

@@ -62,13 +62,13 @@ bool CarriesAssaultPods(Starship* ship) {
 bool PromptStarshipSetup(Starship* ship) {
     Commander* const commander = ship->commander.get();
     bool podsMissing = false;
-    if (!ship->needsConfiguration && commander &&
+    if (!ship->awaitsConfiguration && commander &&
         (commander->mission == MissionCapture || commander->pendingMission == MissionCapture) &&
         !commander->captureReady && !(ship->componentSet && ship->componentSet->captureReady) && !CarriesAssaultPods(ship)) {
-        ship->needsConfiguration = 1;
+        ship->awaitsConfiguration = 1;
         podsMissing = true;
     }
-    if (ship->needsConfiguration) {
+    if (ship->awaitsConfiguration) {
         ConfigurationPrompted = 1;
         PostUnitPrompt(ship,
                        podsMissing ? "awaits Configuration Setup (Capture Mission needs Assault Pods)"
@@ -77,9 +77,11 @@ bool PromptStarshipSetup(Starship* ship) {
         ClearFirstTargets(commander);
         return true;
     }
-    constexpr int32_t Trained = 5, Crew = 4;
-    if (ship->crewAdvice && ship->personnel[Trained] == ship->personnel[Crew]) {
-        ship->crewAdvice = 0;
+    // The whole crew (kind 5) still all Unskilled (kind 4).
+    int32_t crewTotal = 0;
+    for (const int32_t count : ship->crew) crewTotal += count;
+    if (ship->crewAdvicePending && crewTotal == ship->crew[CrewKinds - 1]) {
+        ship->crewAdvicePending = 0;
         if (!ship->crewAdvised)
             PostUnitPrompt(ship, "will benefit from having some trained crew members.", MessageNews, 38, 1);
         ClearFirstTargets(commander);

@@ -1,5 +1,194 @@
 #include "technology/research_state.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "players/players.h"
+#include "technology/component_candidates.h"
+#include "technology/technology.h"
+#include "technology/technology_item.h"
+
+namespace {
+
+int32_t PlayerAge(const ResearchState* research) {
+    const Player* const player = GetPlayer(research->playerId);
+    return player ? player->age : 0;
+}
+
+Technology* TechnologyOf(const ResearchState* research, const char* code) {
+    Technology* const t = code && *code ? FindTechnology(code) : nullptr;
+    if (!t || t->serial < 0 || t->serial >= static_cast<int32_t>(research->techStates.size())) return nullptr;
+    return t;
+}
+
+TechnologyItem* ItemOf(const ResearchState* research, const char* code) {
+    TechnologyItem* const item = code && *code ? FindTechnologyItem(code) : nullptr;
+    if (!item || item->serial < 0 || item->serial >= static_cast<int32_t>(research->itemStates.size()))
+        return nullptr;
+    return item;
+}
+
+bool MetForPrerequisite(uint8_t state) { return state >= TechDiscovered; }
+
+bool PrerequisitesDiscovered(const ResearchState* research, const Technology* t) {
+    if (research->techStates[t->serial] != TechUnknown) return false;
+    for (const std::string& code : t->required) {
+        const Technology* const r = TechnologyOf(research, code.c_str());
+        if (r && !MetForPrerequisite(research->techStates[r->serial])) return false;
+    }
+    return true;
+}
+
+void MakeLeadsToAvailable(ResearchState* research, const std::vector<std::string>& codes) {
+    const int32_t age = PlayerAge(research);
+    for (const std::string& code : codes) {
+        const Technology* const t = TechnologyOf(research, code.c_str());
+        if (!t || t->age > age || !PrerequisitesDiscovered(research, t)) continue;
+        research->techStates[t->serial] = TechAvailable;
+        ++research->availableCount;
+    }
+}
+
+void ApplyGivesAndObsoletes(ResearchState* research, const Technology* t) {
+    bool withdrawn = false;
+    for (const std::string& code : t->gives) {
+        const TechnologyItem* const item = ItemOf(research, code.c_str());
+        if (!item || research->itemStates[item->serial] != ItemUnknown) continue;
+        research->itemStates[item->serial] = ItemKnown;
+        ++research->itemsVersion;
+        UpdateComponentCandidates(research, item->serial, 1);
+    }
+    for (const std::string& code : t->makesObsolete) {
+        const TechnologyItem* const item = ItemOf(research, code.c_str());
+        if (!item) continue;
+        if (std::strncmp(item->Name(-1), "Adv ", 4) != 0) {
+            if (const Technology* const old = TechnologyOf(research, code.c_str())) {
+                uint8_t& state = research->techStates[old->serial];
+                if (state == TechAvailable) {
+                    --research->availableCount;
+                    withdrawn = true;
+                }
+                state = research->itemStates[item->serial] != ItemUnknown ? TechSuperseded : TechObsolete;
+            }
+        }
+        research->itemStates[item->serial] = ItemObsolete;
+        ++research->itemsVersion;
+        UpdateComponentCandidates(research, item->serial, 0);
+    }
+    if (withdrawn) ++research->stateVersion;
+}
+
+}  // namespace
+
+ResearchState::ResearchState(int32_t id)
+    : playerId(id),
+      techStates(static_cast<size_t>(GetTechnologyCount()), 0),
+      itemStates(static_cast<size_t>(GetTechnologyItemCount()), 0) {
+    stateVersion = static_cast<uint32_t>(id * 10);
+    PtrListInit(&candidatesA, 8);
+    PtrListInit(&candidatesB, 8);
+    PtrListInit(&candidatesC, 8);
+}
+
+ResearchState::~ResearchState() {
+    PtrListFree(&candidatesA);
+    PtrListFree(&candidatesB);
+    PtrListFree(&candidatesC);
+}
+
+int32_t TechnologyStateOf(const ResearchState* research, const char* code) {
+    const Technology* const t = research ? TechnologyOf(research, code) : nullptr;
+    return t ? research->techStates[t->serial] : 0;
+}
+
+int32_t ItemStateOf(const ResearchState* research, const char* code) {
+    const TechnologyItem* const item = research ? ItemOf(research, code) : nullptr;
+    return item ? research->itemStates[item->serial] : 0;
+}
+
+void SetTechnologyStateOf(ResearchState* research, const char* code, uint8_t state) {
+    if (const Technology* const t = research ? TechnologyOf(research, code) : nullptr)
+        research->techStates[t->serial] = state;
+}
+
+void SetItemStateOf(ResearchState* research, const char* code, uint8_t state) {
+    if (const TechnologyItem* const item = research ? ItemOf(research, code) : nullptr)
+        research->itemStates[item->serial] = state;
+}
+
+int32_t KnowsTechnologyItemCode(const ResearchState* research, const char* code) {
+    return ItemStateOf(research, code) >= ItemKnown ? 1 : 0;
+}
+
+int32_t WisdomPercent(const ResearchState* research, int32_t planetRecordCount) {
+    if (!research) return 0;
+    const int32_t divisor = research->wisdomBase * planetRecordCount / 100;
+    if (divisor == 0) return 0;
+    const int32_t p = research->wisdom * 100 / divisor;
+    return p < 0 ? 0 : (p > 100 ? 100 : p);
+}
+
+void UpdateAvailableTechnologies(ResearchState* research) {
+    if (!research) return;
+    const int32_t age = PlayerAge(research);
+    research->ageDiscoveries = 0;
+    // The table's last record is never opened by this pass.
+    const int32_t last = static_cast<int32_t>(research->techStates.size()) - 1;
+    for (int32_t i = 0; i < last; ++i) {
+        const Technology* const t = TechnologyByIndex(i);
+        if (!t) continue;
+        uint8_t& state = research->techStates[i];
+        if ((state == TechDiscovered || state == TechSuperseded) && t->age == age) ++research->ageDiscoveries;
+        if (state == TechUnknown && t->age == age && PrerequisitesDiscovered(research, t)) {
+            state = TechAvailable;
+            ++research->availableCount;
+        }
+    }
+    ++research->stateVersion;
+}
+
+void DiscoverTechnology(ResearchState* research, const char* code, int32_t, int32_t, int32_t stateToSet) {
+    if (!research || !code || !*code) return;
+    Player* const player = GetPlayer(research->playerId);
+    if (!player) return;
+    Technology* const t = TechnologyOf(research, code);
+    if (!t) return;
+    uint8_t& state = research->techStates[t->serial];
+    if (state == TechDiscovered) return;
+    if (state == TechAvailable) --research->availableCount;
+    bool counts = false;
+    if (state < TechDiscovered) {
+        if (stateToSet < TechSuperseded) {
+            state = TechDiscovered;
+            ++research->discoveredCount;
+            counts = true;
+        } else {
+            state = static_cast<uint8_t>(stateToSet);
+        }
+        if (t->category == "Spy" && std::strlen(t->code) > 3) {
+            const int32_t level = std::atoi(t->code + 3);
+            if (level > player->spyLevel) player->spyLevel = static_cast<int16_t>(level);
+        }
+    }
+    if (counts && t->value >= 0 && t->age == player->age && research->discoveredCount > research->baseline)
+        ++research->ageDiscoveries;
+    if (t->group > 0 && t->group <= 12 && !(research->groupOrder[t->group - 1] & 0x80)) {
+        research->groupOrder[t->group - 1] = static_cast<uint8_t>(research->groupCounter | 0x80);
+        ++research->groupCounter;
+        for (int32_t g = 0; g < 2; ++g)
+            if (!(research->groupOrder[g] & 0x80)) research->groupOrder[g] = static_cast<uint8_t>(research->groupCounter);
+    }
+    if (t->value >= 0) {
+        MakeLeadsToAvailable(research, t->leadsTo);
+        ApplyGivesAndObsoletes(research, t);
+    }
+    if (research->project == t) research->project = nullptr;
+    ++research->stateVersion;
+}
+
 int32_t NeedsResearchProject(const ResearchState* research) {
-    return research && research->currentProject == 0 && !research->openTopics.empty() ? 1 : 0;
+    if (!research || research->project) return 0;
+    for (const uint8_t state : research->techStates)
+        if (state == TechAvailable) return 1;
+    return 0;
 }

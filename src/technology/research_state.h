@@ -1,16 +1,70 @@
-// A player's research: the project being researched and the topics open to research next. The
-// players' periodic update advances it; the prompt cycle asks the human to pick a project when
-// none runs and a topic is open.
+// ResearchState: what one civilization knows. One state byte per technology and per item type,
+// the discovery counters and the project. New games grant starting technologies through it, the
+// player constructor opens the ages, and the candidate lists of components live beside it.
 #pragma once
 #include <cstdint>
 #include <vector>
 
+#include "engine/growable_arrays.h"
+
+struct Technology;
+
+// Technology states.
+enum TechState : uint8_t {
+    TechUnknown = 0,
+    TechAvailable = 1,
+    TechDiscovered = 2,
+    TechSuperseded = 3,
+    TechObsolete = 4,
+};
+// Item states.
+enum ItemState : uint8_t { ItemUnknown = 0, ItemKnown = 1, ItemObsolete = 3 };
+
 struct ResearchState {
-    // Four-character code of the current project; 0 while none runs.
-    uint32_t currentProject = 0;
-    // Codes of the technologies that can be researched now.
-    std::vector<uint32_t> openTopics;
+    explicit ResearchState(int32_t playerId);
+    ~ResearchState();
+    ResearchState(const ResearchState&) = delete;
+    ResearchState& operator=(const ResearchState&) = delete;
+
+    // Discoveries before this count are not the player's own (the starting set sets it).
+    uint32_t baseline = 0;
+    int16_t personalityA = 0;
+    int16_t personalityB = 0;
+    int32_t playerId;
+    std::vector<uint8_t> techStates;
+    std::vector<uint8_t> itemStates;
+    Technology* project = nullptr;
+    // Candidate component lists (codes, as texts owned by the item types).
+    PtrList candidatesA{};
+    PtrList candidatesB{};
+    PtrList candidatesC{};
+    uint32_t itemsVersion = 1;
+    uint32_t availableCount = 0;
+    uint32_t discoveredCount = 0;
+    uint32_t stateVersion = 0;
+    int16_t ageDiscoveries = 0;
+    uint32_t groupCounter = 0;
+    uint8_t groupOrder[12] = {};
+    int16_t wisdom = 0;
+    int16_t wisdomBase = 50;
 };
 
-// 1 when no project runs and a topic is open.
+// The state of a technology or item type by code; 0 for an unknown code.
+int32_t TechnologyStateOf(const ResearchState* research, const char* code);
+int32_t ItemStateOf(const ResearchState* research, const char* code);
+// Sets the state of a technology / item type that exists; no change for an unknown code.
+void SetTechnologyStateOf(ResearchState* research, const char* code, uint8_t state);
+void SetItemStateOf(ResearchState* research, const char* code, uint8_t state);
+int32_t KnowsTechnologyItemCode(const ResearchState* research, const char* code);
+// 1 when no project runs and a technology is open to research.
 int32_t NeedsResearchProject(const ResearchState* research);
+
+// wisdom x 100 / (wisdom base x planet records / 100), within 0..100; 0 without planet records.
+int32_t WisdomPercent(const ResearchState* research, int32_t planetRecordCount);
+
+// Every technology of the player's age whose prerequisites are met becomes available.
+void UpdateAvailableTechnologies(ResearchState* research);
+// Discovers a technology: it counts, opens what it leads to and gives its item types. Nothing
+// for an empty or unknown code or one already discovered.
+void DiscoverTechnology(ResearchState* research, const char* code, int32_t breakthrough, int32_t external,
+                        int32_t stateToSet);

@@ -20,6 +20,8 @@
 #include "shell/prompts.h"
 #include "support/stub_units.h"
 #include "technology/component_set.h"
+#include "technology/research_state.h"
+#include "technology/technology.h"
 #include "technology/technology_item.h"
 #include "technology/type_catalogue.h"
 
@@ -29,7 +31,7 @@ class Researcher : public Player {
 public:
     explicit Researcher(int32_t id) : Player(id) {
         human = 1;
-        research = std::make_unique<ResearchState>();
+        research = std::make_unique<ResearchState>(id);
     }
     void PeriodicUpdate() override {}
     void InterimStep(uint32_t, uint32_t) override {}
@@ -38,16 +40,16 @@ public:
 TEST(ResearchPrompt, PostedOnlyWhenThePlayerMustPickAProject) {
     struct Case {
         const char* what;
-        uint32_t project;
+        bool projectRunning;
         bool topicOpen;
         uint8_t suspended;
         bool prompted;
     };
     const Case cases[] = {
-        {"no project, a topic open", 0, true, 0, true},
-        {"research suspended", 0, true, 1, false},
-        {"a project running", 0x6F47694Bu, true, 0, false},
-        {"nothing left to research", 0, false, 0, false},
+        {"no project, a topic open", false, true, 0, true},
+        {"research suspended", false, true, 1, false},
+        {"a project running", true, true, 0, false},
+        {"nothing left to research", false, false, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -58,8 +60,9 @@ TEST(ResearchPrompt, PostedOnlyWhenThePlayerMustPickAProject) {
         MessageLogReset();
         AttentionKind = 0;
         Researcher human(HumanPlayerId);
-        human.research->currentProject = c.project;
-        if (c.topicOpen) human.research->openTopics.push_back(0x65476946u);
+        Technology project;
+        human.research->project = c.projectRunning ? &project : nullptr;
+        human.research->techStates.assign(1, c.topicOpen ? TechAvailable : TechUnknown);
         ResearchSuspended = c.suspended;
 
         GameUpdate();
@@ -77,8 +80,15 @@ TEST(ResearchPrompt, PostedOnlyWhenThePlayerMustPickAProject) {
 
 namespace {
 
-// A component byte: the item type's serial + 1.
-uint8_t ItemSlot(const char* code) { return static_cast<uint8_t>(FindTechnologyItem(code)->serial + 1); }
+// A new ship with nothing awaited yet: the tests set what they ask about.
+void Settle(Starship& ship) {
+    ship.awaitsConfiguration = 0;
+    ship.crewAdvicePending = 0;
+}
+
+void Install(Starship& ship, std::initializer_list<const char*> codes) {
+    for (const char* code : codes) ASSERT_GE(AddComponentByCode(ship.componentSet.get(), code, 0, 0, 0), 0) << code;
+}
 
 // The orders stage over a queue of starships, stopped and continued as the player would.
 class OrdersStageTest : public ::testing::Test {
@@ -116,13 +126,14 @@ protected:
 };
 
 TEST_F(OrdersStageTest, CaptureWithoutAssaultPodsNamesThePodsOnceThenAsksPlainly) {
-    Starship ship(1, "Vanguard", 0);
+    Starship ship("Vanguard", 1, -1, 0, 0, 0, 0, 0);
+    Settle(ship);
     ship.commander->mission = MissionCapture;
-    ship.componentSet->items = {ItemSlot("LaBe")};  // a laser only
+    Install(ship, {"LaBe"});  // a laser only
     StartOrders({&ship});
 
     PromptWaitingUnits();
-    EXPECT_TRUE(EndsWith(Line(), ": Vanguard awaits Configuration Setup (Capture Mission needs Assault Pods)")) << Line();
+    EXPECT_TRUE(EndsWith(Line(), ": Scout Vanguard awaits Configuration Setup (Capture Mission needs Assault Pods)")) << Line();
     EXPECT_EQ(EventLine.kind, MessageStatus);
     EXPECT_EQ(AttentionKind, 3);
     EXPECT_EQ(ConfigurationPrompted, 1);
@@ -132,11 +143,11 @@ TEST_F(OrdersStageTest, CaptureWithoutAssaultPodsNamesThePodsOnceThenAsksPlainly
     EXPECT_EQ(ConfigurationPrompted, 0);
     EXPECT_EQ(Line(), "");
     PromptWaitingUnits();
-    EXPECT_TRUE(EndsWith(Line(), ": Vanguard awaits Configuration Setup")) << Line();
+    EXPECT_TRUE(EndsWith(Line(), ": Scout Vanguard awaits Configuration Setup")) << Line();
 
     // Configured: the stage passes the ship, whose mission needs no orders.
-    ship.needsConfiguration = 0;
-    ship.componentSet->items = {ItemSlot("LaBe"), ItemSlot("AsPo")};
+    ship.awaitsConfiguration = 0;
+    Install(ship, {"AsPo"});
     AdvanceToNextPrompt(1);
     PromptWaitingUnits();
     EXPECT_EQ(Line(), "");
@@ -144,14 +155,17 @@ TEST_F(OrdersStageTest, CaptureWithoutAssaultPodsNamesThePodsOnceThenAsksPlainly
 }
 
 TEST_F(OrdersStageTest, ShipsWithoutAMissionAwaitOrdersOnlyFromTheHuman) {
-    Starship theirs(2, "Raider", 0);
-    Starship ours(1, "Pathfinder", 0);
-    Starship stranded(1, "Drifter", 0);
+    Starship theirs("Raider", 2, -1, 0, 0, 0, 0, 0);
+    Settle(theirs);
+    Starship ours("Pathfinder", 1, -1, 0, 0, 0, 0, 0);
+    Settle(ours);
+    Starship stranded("Drifter", 1, -1, 0, 0, 0, 0, 0);
+    Settle(stranded);
     stranded.stranded = 1;
     StartOrders({&theirs, &ours, &stranded});
 
     PromptWaitingUnits();
-    EXPECT_TRUE(EndsWith(Line(), ": Pathfinder awaits Mission Selection")) << Line();
+    EXPECT_TRUE(EndsWith(Line(), ": Scout Pathfinder awaits Mission Selection")) << Line();
     EXPECT_EQ(PromptState.index, 1);
     EXPECT_EQ(GetPromptUnitState3(), &ours);
     EXPECT_EQ(AttentionKind, 4);
@@ -160,25 +174,26 @@ TEST_F(OrdersStageTest, ShipsWithoutAMissionAwaitOrdersOnlyFromTheHuman) {
     ClearEventLine();
     AttentionKind = 0;
     PromptWaitingUnits();
-    EXPECT_TRUE(EndsWith(Line(), ": Drifter awaits Navigational Order")) << Line();
+    EXPECT_TRUE(EndsWith(Line(), ": Scout Drifter awaits Navigational Order")) << Line();
     EXPECT_EQ(PromptState.index, 2);
 }
 
 TEST_F(OrdersStageTest, CrewAdviceIsPostedOnceAndNotAgainOnceAdvised) {
-    Starship ship(1, "Warden", 0);
+    Starship ship("Warden", 1, -1, 0, 0, 0, 0, 0);
+    Settle(ship);
     ship.commander->mission = 2;
-    ship.crewAdvice = 1;
+    ship.crewAdvicePending = 1;
     StartOrders({&ship});
     PromptWaitingUnits();
-    EXPECT_TRUE(EndsWith(Line(), ": Warden will benefit from having some trained crew members.")) << Line();
-    EXPECT_EQ(ship.crewAdvice, 0);
+    EXPECT_TRUE(EndsWith(Line(), ": Scout Warden will benefit from having some trained crew members.")) << Line();
+    EXPECT_EQ(ship.crewAdvicePending, 0);
 
     ClearEventLine();
-    ship.crewAdvice = 1;
+    ship.crewAdvicePending = 1;
     ship.crewAdvised = 1;
     PromptWaitingUnits();
     EXPECT_EQ(Line(), "");
-    EXPECT_EQ(ship.crewAdvice, 0);
+    EXPECT_EQ(ship.crewAdvicePending, 0);
 }
 
 }  // namespace

@@ -1,13 +1,23 @@
-// The installed copy of a type on a unit: its damage, charge and switch state. Types hold the
-// rules, the component only its state; the shared condition and failure routines of the item
-// types read and write these fields. Unit component sets are built on top of it.
+// The installed copy of a type on a unit: its damage, charge, mount side and switch state. Types
+// hold the rules, the component only its state; the shared condition and failure routines of the
+// item types read and write these fields. Unit component sets hold them in sort-key order.
 #pragma once
 #include <cstdint>
 
 #include "technology/component_set.h"
 
+// Mount sides: 0 "Fwd" (a world's city Alpha), 1 "Aft" (Beta), 2 Gamma, 3 Delta, 4 no side.
+constexpr int16_t MountNotPlaced = -1;
+constexpr int16_t MountNoSide = 4;
+
 struct Component {
+    uint8_t inUse = 0;
+    uint8_t changed = 0;
+    int16_t index = 0;  // 0.. in the array, -(e + 1) for extra e
     int32_t typeIndex = -1;  // serial index of the component's TechnologyItem
+    int16_t mountSide = MountNotPlaced;
+    int32_t valueA = 0, valueB = 0;
+    int16_t sortKey = 0;
     int32_t damage = 0;
     int32_t charge = 0;
     uint32_t lastCheckTime = 0;  // game time of the last failure roll without an amount

@@ -1,0 +1,42 @@
+// City and Spacedock: the stationary parts of a world. Cities hold the world's people and fire
+// its weapons; the spacedock builds and repairs its ships. Worlds make them and end them.
+#pragma once
+#include <cstdint>
+
+#include "galaxy/space_object.h"
+
+class World;
+
+class City : public SpaceObject {
+public:
+    City(World* world, int32_t index, int32_t x, int32_t y);
+    int32_t GetStarIndex() const override;
+    void GetPosition(int32_t* outX, int32_t* outY) const override {
+        *outX = x;
+        *outY = y;
+    }
+    const char* GetKindName() const override { return "City"; }
+    int32_t IsStationary() const override { return 1; }
+
+    World* world;  // not owned
+    int32_t index;
+    int32_t x, y;
+    int32_t people = 0;
+};
+
+class Spacedock : public SpaceObject {
+public:
+    explicit Spacedock(World* world);
+    int32_t GetStarIndex() const override;
+    void GetPosition(int32_t* outX, int32_t* outY) const override;
+    const char* GetKindName() const override { return "Port"; }
+    int32_t IsStationary() const override { return 1; }
+
+    World* world;  // not owned
+    SpaceObject* dockedShip = nullptr;
+};
+
+// Where city i of n stands around its world: evenly round it.
+void WorldPlaceCity(const World* world, int32_t i, int32_t n, int32_t* x, int32_t* y);
+// Spreads the world's people evenly over its live cities.
+void WorldDistributePopulation(World* world);

@@ -1,0 +1,19 @@
+// The weapon candidate lists of a research state: known weapons sorted by rating, by what they
+// can target, so that captains, governors, the pirates and new games pick a component for a
+// design with one weighted draw instead of scanning the type catalogue.
+#pragma once
+#include <cstdint>
+
+struct ResearchState;
+class SpaceObject;
+
+// Upkeep when the player learns (added 1) or loses (added 0) the item type of that serial index.
+// Types other than weapons are ignored.
+void UpdateComponentCandidates(ResearchState* research, int32_t itemIndex, int32_t added);
+// A weighted draw over list B or C: types larger than largestSize weigh 0; types of an earlier
+// age than the player's weigh 1; halveEnergy halves the weight of types that need charge. Returns
+// the code, or none when every weight is 0.
+const char* PickCandidateFromListB(ResearchState* research, int32_t largestSize, int32_t halveEnergy,
+                                   const SpaceObject* unit);
+const char* PickCandidateFromListC(ResearchState* research, int32_t largestSize, int32_t halveEnergy,
+                                   const SpaceObject* unit);

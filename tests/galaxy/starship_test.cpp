@@ -1,0 +1,103 @@
+// Starships as their builders make them: names, kinds, hull tables, upsizing, the first crew mix.
+#include <gtest/gtest.h>
+
+#include "engine/random.h"
+#include "galaxy/object_list.h"
+#include "galaxy/starship.h"
+#include "players/dealer.h"
+#include "players/players.h"
+#include "shell/new_game_setup.h"
+#include "technology/component_set.h"
+#include "../support/players_fixture.h"
+
+namespace {
+
+class Starships : public testplayers::Civilizations {
+protected:
+    Starship* Make(const char* name, int8_t owner, int32_t hull) {
+        return Keep(StarshipInit(name, owner, -1, 100, 200, hull, 0, 0));
+    }
+};
+
+TEST_F(Starships, NamesKindsAndHullTables) {
+    struct Case {
+        const char* name;
+        int8_t owner;
+        int32_t hull;
+        const char* shown;
+        uint32_t kind;
+        int32_t places, crew;
+    } const cases[] = {
+        {"Pirate", 0, 3, "Pirate Frigate", KindPirateShip, 16, 35},
+        {"Ajax", 2, 0, "Scout Ajax", KindStarship, 10, 20},
+        {"Ajax", 2, 7, "Cruiser Ajax", KindStarship, 20, 45},
+        {"", 2, 1, "", KindStarship, 12, 25},
+        {"Abcdefghijklmnopqrstuvwxyz0123456789", 2, 4, "Destroyer Abcdefghijklmnopqrstu", KindStarship, 18, 40},
+    };
+    for (const Case& c : cases) {
+        Starship* const ship = Make(c.name, c.owner, c.hull);
+        EXPECT_STREQ(ship->GetName(), c.shown);
+        EXPECT_EQ(ship->kindFlags, c.kind) << c.shown;
+        EXPECT_EQ(ship->componentSet->places, c.places) << c.shown;
+        EXPECT_EQ(ship->crewCapacity, c.crew) << c.shown;
+        EXPECT_EQ(ship->designFreeSpace, 20);
+        EXPECT_EQ(ship->designStamp, -1);
+    }
+    EXPECT_EQ(PlayerStarshipCount(computer), 4);
+    EXPECT_EQ(StarshipHullClass(static_cast<Starship*>(units[2])), 5);
+}
+
+TEST_F(Starships, AHumansShipAwaitsConfigurationWithAnUnskilledCrew) {
+    Starship* const ship = Make("Ajax", 1, 2);
+    EXPECT_EQ(ship->awaitsConfiguration, 1);
+    EXPECT_EQ(ship->crewAdvicePending, 1);
+    const uint8_t unskilled[5] = {0, 0, 0, 0, 30};
+    EXPECT_TRUE(std::equal(ship->crewMix, ship->crewMix + 5, unskilled));
+    EXPECT_EQ(Make("Ajax", 2, 2)->awaitsConfiguration, 0);
+    // Destroying the ship takes it off its owner's list.
+    AddToDeleteList(ship);
+    units.erase(units.begin());
+    DeletePendingObjects(1);
+    EXPECT_EQ(PlayerStarshipCount(human), 0);
+}
+
+TEST_F(Starships, UpsizingACorvette) {
+    Starship* const ship = Make("Ajax", 1, 2);
+    const uint8_t mix[5] = {2, 3, 0, 5, 20};
+    std::copy(mix, mix + 5, ship->crewMix);
+    ship->StarshipUpsizeHull();
+    EXPECT_STREQ(ship->GetName(), "Frigate Ajax");
+    EXPECT_EQ(ship->componentSet->places, 16);
+    EXPECT_EQ(GetFreeSpace(ship->componentSet.get()), 16);
+    EXPECT_EQ(ship->crewCapacity, 35);
+    const uint8_t grown[5] = {2, 3, 0, 5, 25};
+    EXPECT_TRUE(std::equal(ship->crewMix, ship->crewMix + 5, grown));
+    Starship* const cruiser = Make("Big", 1, 5);
+    cruiser->StarshipUpsizeHull();
+    EXPECT_STREQ(cruiser->GetName(), "Cruiser Big");
+    EXPECT_EQ(cruiser->componentSet->places, 20);
+}
+
+TEST_F(Starships, AComputerWithMoneyAboveTheEasiestTierSkillsItsCrew) {
+    SetComputerSkill(4);
+    computer->cash = 2000;
+    Starship* const poor = Make("Ajax", 2, 0);
+    EXPECT_EQ(poor->crewMix[4], 20);
+    computer->cash = 2001;
+    for (uint32_t seed : {3u, 4000u, 65000u}) {
+        Starship* const scout = Make("Ajax", 2, 0);
+        SetRandomSeed(seed);
+        const int32_t scientists = 15 + Random(6);
+        SetRandomSeed(seed);
+        scout->StarshipInitCrewMix();
+        EXPECT_EQ(scout->crewMix[0], scientists);
+        int32_t total = 0;
+        for (uint8_t n : scout->crewMix) total += n;
+        EXPECT_EQ(total, 20);
+    }
+    SetComputerSkill(0);
+    Starship* const easy = Make("Ajax", 2, 0);
+    EXPECT_EQ(easy->crewMix[4], 20);
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+// Worlds: size tables, cities and places, colonies, spy odds and the training mix.
+#include <gtest/gtest.h>
+
+#include "command/world_governor.h"
+#include "galaxy/cities.h"
+#include "galaxy/object_list.h"
+#include "galaxy/world.h"
+#include "players/dealer.h"
+#include "players/players.h"
+#include "technology/component_set.h"
+#include "../support/players_fixture.h"
+
+namespace {
+
+class Worlds : public testplayers::Civilizations {
+protected:
+    World* Make(int8_t owner, int32_t size, int32_t type, int32_t people) {
+        return Keep(WorldInit(owner, 0, "Terra", size, type, -1, 1000, 1000, people));
+    }
+};
+
+TEST_F(Worlds, SizeAndTypeGiveLimitRatingCitiesAndPlaces) {
+    struct Case {
+        int32_t size, type, limit, rating, cities, places;
+    } const cases[] = {
+        {3, 1, 180, 4, 4, 16},
+        {3, 3, 170, 3, 4, 16},
+        {0, 1, 150, 3, 3, 10},
+        {5, 1, 200, 4, 4, 20},
+    };
+    for (const Case& c : cases) {
+        World* const w = Make(2, c.size, c.type, 0);
+        EXPECT_EQ(w->populationCapacity, c.limit);
+        EXPECT_EQ(WorldSizeRating(w), c.rating);
+        EXPECT_EQ(PtrListCount(&w->cities), c.cities);
+        EXPECT_EQ(w->componentSet->places, c.places);
+    }
+}
+
+TEST_F(Worlds, ALaterWorldIsAColonyAndPeopleLiveInTheCities) {
+    World* const home = Make(1, 3, 1, 50);
+    EXPECT_STREQ(home->GetName(), "Terra");
+    EXPECT_EQ(PlayerWorldAt(human, 0), home);
+    int32_t housed = 0;
+    for (int32_t i = 0; i < PtrListCount(&home->cities); ++i) housed += PtrListGetPtr<City>(&home->cities, i)->people;
+    EXPECT_EQ(housed, 50);
+    World* const colony = Make(1, 2, 1, 0);
+    EXPECT_EQ(colony->colonyCountdown, ColonyCountdownStart);
+    EXPECT_STREQ(colony->GetName(), "Colony Terra");
+    EXPECT_EQ(PlayerWorldCount(human), 2);
+}
+
+TEST_F(Worlds, SpyOddsFallWithSecurity) {
+    World* const guarded = Make(2, 5, 1, 0);
+    guarded->people[2] = 50;
+    guarded->people[4] = 150;
+    EXPECT_EQ(WorldSpyChance(guarded), 1);
+    World* const empty = Make(2, 5, 1, 0);
+    EXPECT_EQ(WorldSpyChance(empty), 25);
+    EXPECT_EQ(WorldSpyCatchChance(empty, 1), 25);
+    EXPECT_EQ(WorldSpyCatchChance(empty, 2), 43);
+    World* const dealers = Make(0, 5, 1, 0);
+    dealers->owner = 9;  // no such player
+    EXPECT_EQ(WorldSpyChance(dealers), 0);
+}
+
+TEST_F(Worlds, TrainingIsPaidOrTheTargetsFallBackToTheCounts) {
+    human->cash = 37;
+    World* const w = Make(1, 3, 1, 100);
+    EXPECT_EQ(human->cash, 37);  // the first training came out of its own purse
+    auto* const governor = static_cast<WorldGovernor*>(w->commander.get());
+    const int32_t percent[5] = {20, 20, 10, 10, 40};
+    std::copy(percent, percent + 5, governor->trainingPercent);
+    human->cash = 1000;
+    WorldApplyTrainingMix(w);
+    EXPECT_EQ(human->cash, 1000 - 60 * 5);
+    const int32_t trained[5] = {20, 20, 10, 10, 40};
+    EXPECT_TRUE(std::equal(w->people, w->people + 5, trained));
+    // Too poor for more: the governor's targets become the counts again.
+    governor->trainingPercent[0] = 40;
+    governor->trainingPercent[4] = 20;
+    human->cash = 50;
+    WorldApplyTrainingMix(w);
+    EXPECT_EQ(human->cash, 50);
+    EXPECT_EQ(governor->trainingPercent[0], 20);
+    EXPECT_EQ(governor->trainingPercent[4], 40);
+}
+
+}  // namespace
