@@ -15,7 +15,8 @@ MODEL = ["engine/", "ui/", "shell/", "galaxy/", "technology/", "combat/", "comma
 # the update asks of it, the view settings the settings file keeps, what the main view shows, and
 # the page builder.
 SCREEN_ENTRIES = ["screens/news.h", "screens/event_line_query.h", "screens/view_settings.h",
-                  "screens/view_state.h", "screens/screen_pages.h"]
+                  "screens/view_state.h", "screens/screen_pages.h",
+                  "screens/bridge_blocks.h"]
 PLATFORM_INTERFACE = ["engine/platform/platform.h", "engine/platform/platform_audio.h"]
 TABLE = [
     # folder                 may include                                   forbidden within it

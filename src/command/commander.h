@@ -5,15 +5,20 @@
 #include <cstdint>
 
 #include "command/destination.h"
+#include "engine/growable_arrays.h"
 
 class FieldReader;
 class FieldWriter;
 class SpaceObject;
 
+constexpr int32_t MissionNone = 0;
+constexpr int32_t MissionCapture = 8;
+constexpr int32_t CommanderTargetLists = 2;
+
 class Commander {
 public:
-    Commander() = default;
-    virtual ~Commander() = default;
+    Commander();
+    virtual ~Commander();
     Commander(const Commander&) = delete;
     Commander& operator=(const Commander&) = delete;
 
@@ -21,11 +26,19 @@ public:
     virtual int32_t MayAttack(SpaceObject* unit, SpaceObject* target);
     // The commander's turn in a battle, after the unit's battle step.
     virtual void CombatThink(SpaceObject*) {}
-    virtual void Save(FieldWriter& io) = 0;
-    virtual bool Load(FieldReader& io) = 0;
+    // Pursues the unit's mission; a unit of a human player without one asks for orders.
+    virtual void RunMission(SpaceObject* unit);
+    // The commander kinds save their own records; the base keeps nothing of its own on disk yet.
+    virtual void Save(FieldWriter&) {}
+    virtual bool Load(FieldReader&) { return true; }
+    void ClearTargetLists();
 
     SpaceObject* target = nullptr;  // not owned
     Destination destination;
+    int32_t mission = MissionNone;
+    int32_t pendingMission = MissionNone;
+    uint8_t captureReady = 0;
+    PtrList targets[CommanderTargetLists];
 };
 
 // The unit's commander decides, or the default attack rule without one.

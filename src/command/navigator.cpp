@@ -4,6 +4,8 @@
 #include "engine/trig.h"
 #include "galaxy/object_refs.h"
 #include "galaxy/space_object.h"
+#include "players/players.h"
+#include "shell/prompts.h"
 
 namespace {
 
@@ -51,4 +53,10 @@ void SaveNavigator(FieldWriter& io, Navigator& navigator) { Fields(io, navigator
 bool LoadNavigator(FieldReader& io, Navigator& navigator) {
     Fields(io, navigator);
     return !io.Failed();
+}
+
+void NavigatorUpdate(SpaceObject* unit) {
+    Navigator* const navigator = unit ? unit->navigator.get() : nullptr;
+    const Player* const owner = unit ? GetPlayer(unit->owner) : nullptr;
+    if (navigator && navigator->orderKind == NavOrderNone && owner && owner->human) SetPromptDoneState3(1);
 }

@@ -10,8 +10,10 @@ class FieldReader;
 class FieldWriter;
 class SpaceObject;
 
-// Order kinds the unit's base step asks about.
+// Order kinds the unit's base step and the prompt cycle ask about.
+constexpr int32_t NavOrderNone = 0;
 constexpr int32_t NavOrderCombatManeuver = 5;
+constexpr int32_t NavOrderDrift = 8;
 // Order state of a unit whose orders are on hold.
 constexpr uint8_t NavOrderStateHeld = 2;
 
@@ -37,4 +39,6 @@ void NavigatorDisrupt(Navigator* navigator, int32_t direction, int32_t speed);
 // One step of a disrupted unit's drift slowing down: the drift loses a quarter of its speed.
 void NavigatorSlowDown(Navigator* navigator);
 void SaveNavigator(FieldWriter& io, Navigator& navigator);
+// The prompt cycle's step for a unit without a commander: a human's unit with no order asks for one.
+void NavigatorUpdate(SpaceObject* unit);
 bool LoadNavigator(FieldReader& io, Navigator& navigator);

@@ -121,18 +121,6 @@ namespace {
 // The engine clock's saved record: seven words.
 constexpr size_t EngineClockBytes = 28;
 
-template <class Io>
-void EngineClockFields(Io& io) {
-    io.Field(SpeedStep);
-    io.Field(CalendarStartYear);
-    io.Field(TimeStopped);
-    io.Field(FrameCount);
-    io.Field(FramesPerSecond);
-    io.Field(GameTicks);
-    io.Field(GameTime);
-    // A zero rate would divide by zero at the next tick.
-    if (Io::kReading && FramesPerSecond < 1) FramesPerSecond = 1;
-}
 }  // namespace
 
 void SaveEngineClock(FileWriter& file) {

@@ -67,5 +67,18 @@ uint32_t GetFrameCount();
 // ten; fast, 1 when (FrameCount mod FramesPerSecond) mod 20 is above 10.
 int32_t Blink(int32_t slow);
 
+// The engine clock's saved fields, in file order; also a part of the saved game's globals.
+template <class Io>
+void EngineClockFields(Io& io) {
+    io.Field(SpeedStep);
+    io.Field(CalendarStartYear);
+    io.Field(TimeStopped);
+    io.Field(FrameCount);
+    io.Field(FramesPerSecond);
+    io.Field(GameTicks);
+    io.Field(GameTime);
+    // A zero rate would divide by zero at the next tick.
+    if (Io::kReading && FramesPerSecond < 1) FramesPerSecond = 1;
+}
 void SaveEngineClock(FileWriter& file);
 void LoadEngineClock(FileReader& file);

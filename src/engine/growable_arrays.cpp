@@ -210,6 +210,18 @@ void PtrArrayInit(PtrArray* array, int32_t slots) {
     if (!array->items) std::abort();
 }
 
+PtrList MakePtrList(int32_t capacity) {
+    PtrList list;
+    PtrListInit(&list, capacity);
+    return list;
+}
+
+PtrArray MakePtrArray(int32_t slots) {
+    PtrArray array;
+    PtrArrayInit(&array, slots);
+    return array;
+}
+
 void PtrArrayInit16(PtrArray* array) { PtrArrayInit(array, 16); }
 
 void PtrArrayFree(PtrArray* array) {

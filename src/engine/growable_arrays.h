@@ -69,6 +69,9 @@ void ByteArraySave(const ByteArray* array, FileWriter& file);
 bool ByteArrayLoad(ByteArray* array, FileReader& file);
 
 void PtrArrayInit(PtrArray* array, int32_t slots);
+// Containers built at start-up with their initial room, for globals defined with them.
+PtrList MakePtrList(int32_t capacity);
+PtrArray MakePtrArray(int32_t slots);
 void PtrArrayInit16(PtrArray* array);
 void PtrArrayFree(PtrArray* array);
 void* PtrArrayGetAt(const PtrArray* array, int32_t id);

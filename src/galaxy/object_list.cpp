@@ -2,9 +2,9 @@
 
 #include "galaxy/space_object.h"
 
-PtrList SpaceObjectList;
-PtrList PendingDeleteList;
-PtrList PendingRemoveList;
+PtrList SpaceObjectList = MakePtrList(200);
+PtrList PendingDeleteList = MakePtrList(16);
+PtrList PendingRemoveList = MakePtrList(16);
 
 namespace {
 

@@ -3,7 +3,7 @@
 int16_t ComputerSkill = 0;
 
 namespace {
-PtrArray gPlayerTable;
+PtrArray gPlayerTable = MakePtrArray(10);
 int32_t gPlayerIdLimit = 0;
 }  // namespace
 

@@ -3,11 +3,11 @@
 // calendar's random events rank them by strength. New-game setup and loading fill the table.
 #pragma once
 #include <cstdint>
-
 #include <memory>
 
 #include "engine/growable_arrays.h"
 #include "players/relations.h"
+#include "technology/research_state.h"
 
 class Player {
 public:
@@ -34,6 +34,8 @@ public:
     PtrList presenceStars;
     // None for the Dealer.
     std::unique_ptr<Relations> relations;
+    // Every player but the Dealer researches.
+    std::unique_ptr<ResearchState> research;
 };
 
 // None for an id outside the table or an empty slot.

@@ -34,7 +34,7 @@ constexpr int32_t IndexPages[ConsoleButtonIndexCount] = {
     FinancesPageId,       ComparisonGraphsPageId, BestPlanetsPageId,    MessageLogPageId,
     AdvisorsPageId,       ProductionPageId,       TrainingPageId,       ArtifactsPageId,
     EnergyPageId,         WeaponsPageId,          WeaponsPageId,        NavigationPageId,
-    0,                    FocusUnitPageId,        UnitStatisticsPageId,
+    0,                    FocusUnitPageId,        UnitListPageId,
 };
 
 const char* const IndexHelp[ConsoleButtonIndexCount] = {

@@ -348,6 +348,23 @@ void MessageLogSave(FileWriter& file) {
     for (const SpaceObject* object : MessageLog.queueObjects) SaveObjectRef(file, object);
 }
 
+void MessageLogSave(FieldWriter& io) {
+    Fields(io, MessageLog);
+    for (const SpaceObject* object : MessageLog.queueObjects) SaveObjectRef(io, object);
+}
+
+bool MessageLogLoad(FieldReader& io) {
+    MessageLogRecord log;
+    Fields(io, log);
+    for (SpaceObject*& object : log.queueObjects) object = LoadObjectRef(io);
+    if (io.Failed() || !ImageIsConsistent(log)) {
+        MessageLogReset();
+        return false;
+    }
+    MessageLog = log;
+    return true;
+}
+
 bool MessageLogLoad(FileReader& file) {
     // Read into a copy: a damaged image must not leave half of it in the live log.
     MessageLogRecord log;

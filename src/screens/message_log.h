@@ -9,12 +9,13 @@
 
 class FileReader;
 class FileWriter;
+class FieldReader;
+class FieldWriter;
 class SpaceObject;
 struct Destination;
 
 constexpr int32_t MessageSlots = 16;
 constexpr uint32_t MessageSlotMask = 15;
-constexpr int32_t EventLineTextSize = 128;  // at most 127 characters shown
 constexpr int32_t MessageTextSize = 96;     // at most 95 characters queued or logged
 // Bytes of the saved message-log record; the queue objects follow it as references.
 constexpr uint32_t MessageLogImageBytes = 3528;
@@ -75,7 +76,6 @@ int32_t AttentionHold(int32_t value);
 
 // Message log record.
 void MessageLogInit();
-void MessageLogReset();
 void MessageLogPush(const char* text, uint32_t colour, uint32_t colour2, int32_t kind, int32_t tip, int32_t category,
                     int32_t hasPosition, int32_t x, int32_t y, SpaceObject* object);
 void MessageLogPushObject(const char* text, uint32_t colour, uint32_t colour2, int32_t kind, int32_t tip,
@@ -102,3 +102,6 @@ void MessageLogSave(FileWriter& file);
 // False (and the log emptied) when the file is short or holds a count, index, kind or category
 // the log cannot take.
 bool MessageLogLoad(FileReader& file);
+// The same inside a saved-game block.
+void MessageLogSave(FieldWriter& io);
+bool MessageLogLoad(FieldReader& io);

@@ -6,6 +6,8 @@
 
 class SpaceObject;
 
+constexpr int32_t EventLineTextSize = 128;  // at most 127 characters shown
+
 // Message kinds: how a message shown on the line behaves when another one displaces it.
 enum MessageKind : int8_t {
     MessageQueued = 0,  // goes to the back of the queue; NextEventMessage(1) does not show it
@@ -30,3 +32,5 @@ void ClearEventLine();
 void MessageLogPurge();
 // The same for the object of the shown message.
 void EventLineForgetDeadObject();
+// Empties the line, the queue and the log (a new game or a load).
+void MessageLogReset();

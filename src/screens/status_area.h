@@ -7,7 +7,6 @@
 
 // The star system overlay stays shown while set; the main view's reset sets it back to 1.
 extern uint8_t SystemOverlayShown;
-extern int16_t FlyoverInfoShown;
 // The main view's draw frame of the last edge scroll.
 extern uint32_t LastEdgeScrollFrame;
 

@@ -6,3 +6,7 @@
 extern uint8_t HoverMenus;
 extern uint8_t FloatingTextHidden;
 extern uint32_t MainViewSetting;
+// The star map follows the focus unit (F2 on the star map).
+extern uint8_t StarMapAutoCenter;
+// Code of a key held with Ctrl on the star map; 0 when none.
+extern uint32_t StarMapKey;

@@ -11,3 +11,5 @@ extern uint8_t AutoCenterOnFocus;
 // The solar view's centre.
 extern int32_t ViewCentreX;
 extern int32_t ViewCentreY;
+// The status area shows the information of the unit under the pointer.
+extern int16_t FlyoverInfoShown;

@@ -78,6 +78,10 @@ bool DismissesTextBox(const InputEvent& event) {
 }
 
 void TextBoxEvent(const InputEvent& event) {
+    if (TipsPopupMode) {
+        TipsPopupEvent(event.type, event.key);
+        return;
+    }
     if (!DismissesTextBox(event)) return;
     const bool quit = ExitConfirmPending && !(event.type == EventKeyUp && event.key == KeyEscape);
     ExitConfirmPending = 0;

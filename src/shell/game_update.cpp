@@ -22,7 +22,7 @@
 uint8_t FrontEndOpen = 0;
 uint8_t AttentionKind = 0;
 uint8_t SavedTimeStop = 0;
-PtrArray PromptQueue;
+PtrArray PromptQueue = MakePtrArray(16);
 uint16_t SkipCleanupOnce = 0;
 uint8_t GameSpeed = 2;
 uint8_t GameOverFlag = 0;
@@ -79,6 +79,8 @@ void AppendToPromptQueue(SpaceObject* object) {
     PtrArraySetAtGrow(&PromptQueue, PromptQueue.used, object);
     ++PromptQueue.used;
 }
+
+void NoteHoldApplied() { gHeldLastFrame = true; }
 
 void ApplyGameSpeed() {
     if (CurrentDate.periodStartTime != GameTime) return;

@@ -27,6 +27,9 @@ extern uint8_t GameOverFlag;
 extern std::vector<std::string> SavedGameNames;
 
 void GameUpdate();
+// Counts the coming hold as already applied, so that the text box a quick save shows does not
+// silence the sounds.
+void NoteHoldApplied();
 void PeriodStart();
 // At the very start of a date unit, sets the speed step from GameSpeed (1, 5 or 10).
 void ApplyGameSpeed();

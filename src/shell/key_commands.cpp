@@ -1,11 +1,132 @@
 #include "shell/key_commands.h"
 
+#include "engine/engine_config.h"
+#include "engine/input_events.h"
+#include "engine/messages.h"
+#include "engine/virtual_keys.h"
+#include "galaxy/space_object.h"
+#include "players/focus_unit.h"
+#include "screens/view_settings.h"
+#include "screens/view_state.h"
+#include "shell/attention_cycle.h"
+#include "shell/calendar.h"
+#include "shell/frame_state.h"
+#include "shell/game.h"
+#include "shell/game_update.h"
+#include "shell/prompts.h"
+#include "shell/saved_game.h"
+#include "shell/sound_table.h"
+#include "shell/tips.h"
+#include "ui/page_ids.h"
+#include "ui/page_manager.h"
 #include "ui/text_input.h"
 
+namespace {
+
+constexpr uint32_t StarshipFlag = 1024;
+constexpr uint32_t WorldFlag = 2048;
+constexpr uint8_t GameSpeeds = 3;
+constexpr const char* QuickSaveName = "Quick";
+
+void TogglePage(int32_t id) {
+    if (!IsPageShown(static_cast<uint32_t>(id))) ShowPage(id, -1);
+    else CloseModalPopup(0);
+}
+
+bool FocusHasFlag(uint32_t flag) {
+    const SpaceObject* const unit = GetFocusUnit();
+    return unit && (unit->kindFlags & flag) != 0;
+}
+
+// Keys that act on release before anything else, also while the text input line runs.
+bool ImmediateKey(uint32_t key) {
+    switch (key) {
+        case KeyTab: ShowTipsPopup(); return true;
+        case KeyF1: OpenDocument("help.htm", nullptr, InstallFolder.c_str(), 1); return true;
+        case KeyF2:
+            if (!IsGameInProgress()) return false;
+            if (!IsPageShown(StarMapPageId)) AutoCenterOnFocus = 1;
+            else StarMapAutoCenter = StarMapAutoCenter ? 0 : 1;
+            return true;
+        case KeyF5:
+            if (!IsGameInProgress()) return false;
+            NoteHoldApplied();
+            SaveGame(QuickSaveName);
+            return true;
+        case KeyF9: ToggleSoftwarePointer(); return true;
+        default: return false;
+    }
+}
+
+void EscapeKey() {
+    if (GetModalPopupId() == 0) {
+        ShowPage(GameMenuPageId, -1);
+        return;
+    }
+    CloseModalPopup(0);
+    CloseOverlaysExcept(OverlayPageId);
+}
+
+// The shortcuts that need no game.
+bool FrontKey(uint32_t key) {
+    switch (key) {
+        case KeyEscape: EscapeKey(); return true;
+        case LetterKey('L'): ShowPage(LoadGamePageId, -1); return true;
+        default: return false;
+    }
+}
+
+void GameKey(uint32_t key) {
+    switch (key) {
+        case KeyReturn:
+            PlayGameSound(SoundClick);
+            GamePaused(GamePaused(-99) ? 0 : 1);
+            break;
+        case KeySpace:
+            if (CombatInProgress()) break;
+            PlayGameSound(SoundClick);
+            AdvanceToNextPrompt(0);
+            break;
+        case LetterKey('A'): TogglePage(ArtifactsPageId); break;
+        case LetterKey('C'):
+            if (FocusHasFlag(StarshipFlag)) TogglePage(ConfigurationPageId);
+            else if (FocusHasFlag(WorldFlag)) TogglePage(ProductionPageId);
+            break;
+        case LetterKey('D'): TogglePage(DiplomacyPageId); break;
+        case LetterKey('E'): TogglePage(EnergyPageId); break;
+        case LetterKey('F'): TogglePage(FinancesPageId); break;
+        case LetterKey('G'): TogglePage(MessageLogPageId); break;
+        case LetterKey('J'): AutoCenterOnFocus = AutoCenterOnFocus ? 0 : 1; break;
+        case LetterKey('M'): ShowPage(IsPageShown(StarMapPageId) ? MainViewPageId : StarMapPageId, -1); break;
+        case LetterKey('N'): TogglePage(NavigationPageId); break;
+        case LetterKey('P'): TogglePage(BestPlanetsPageId); break;
+        case LetterKey('Q'): FlyoverInfoShown = FlyoverInfoShown ? 0 : 1; break;
+        case LetterKey('R'): TogglePage(ResearchProjectsPageId); break;
+        case LetterKey('S'): GameSpeed = static_cast<uint8_t>(GameSpeed + 1 >= GameSpeeds ? 0 : GameSpeed + 1); break;
+        case LetterKey('T'): TogglePage(FocusHasFlag(WorldFlag) ? TrainingPageId : CrewMixPageId); break;
+        case LetterKey('U'): TogglePage(UnitListPageId); break;
+        case LetterKey('V'): ShowPage(SaveGamePageId, -1); break;
+        case LetterKey('W'): TogglePage(WeaponsPageId); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
 uint32_t KeyCommand(uint32_t type) {
+    const uint32_t key = LastKeyCode;
+    if (type == EventKeyUp && ImmediateKey(key)) return 1;
     if (IsTextInputActive()) {
         TextInputKey(type);
         return 1;
     }
-    return 0;
+    if (type != EventKeyDown && type != EventKeyUp) return 0;
+    if (IsGameInProgress() && IsPageShown(StarMapPageId) && IsControlDown()) {
+        StarMapKey = type == EventKeyDown && key >= Key0 + 1 ? key : 0;
+        return 1;
+    }
+    StarMapKey = 0;
+    if (type == EventKeyDown) return 0;
+    if (!FrontKey(key) && IsGameInProgress()) GameKey(key);
+    return 1;
 }

@@ -1,7 +1,9 @@
-// The game's keyboard layer: every page offers each event here first. While the text input line
-// runs it takes every event; the game's shortcuts come with the game shell.
+// The game's keyboard layer: every page offers each event here first. Immediate keys (tips, help,
+// quick save, pointer) act on release; while the text input line runs it takes every event;
+// otherwise every key release is consumed and runs the game's shortcuts, and key presses go on
+// to the page.
 #pragma once
 #include <cstdint>
 
-// 1 when the event is consumed and the page must not act on it.
+// 1 when the event is consumed and the page must not act on it. The key is LastKeyCode's.
 uint32_t KeyCommand(uint32_t type);

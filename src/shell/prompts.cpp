@@ -1,14 +1,29 @@
 #include "shell/prompts.h"
 
+#include <cstdio>
+
+#include "combat/attack_lists.h"
+#include "command/commander.h"
+#include "command/navigator.h"
+#include "engine/pixel_format.h"
+#include "players/player_colours.h"
+#include "players/players.h"
+#include "galaxy/space_object.h"
+#include "galaxy/starship.h"
 #include "screens/event_line_query.h"
 #include "screens/news.h"
+#include "shell/calendar.h"
+#include "shell/game.h"
 #include "shell/game_update.h"
+#include "shell/sound_table.h"
+#include "technology/component_set.h"
 
 PromptStateRecord PromptState;
 uint8_t PromptWaiting = 0;
 uint8_t PromptSoundPending = 0;
 uint8_t ConfigurationPrompted = 0;
 uint8_t ResearchPromptPending = 0;
+uint8_t ResearchSuspended = 0;
 SpaceObject* FocusReturnUnit = nullptr;
 
 namespace {
@@ -18,6 +33,59 @@ namespace {
 void PassRemainingEntries() {
     PromptState.index = PromptQueueLength();
     PromptState.object = nullptr;
+}
+
+const char* const PodCodes[] = {"AsPo", "TAPo"};
+
+// A prompt line about a unit: date, the unit's name, the text; the sound once per unit.
+void PostUnitPrompt(SpaceObject* unit, const char* text, int32_t kind, int32_t tip, int32_t category) {
+    char line[EventLineTextSize];
+    std::snprintf(line, sizeof line, "%s: %s %s", CurrentDateText(), unit->GetName(), text);
+    if (PromptSoundPending) {
+        PlayGameSound(SoundMessage);
+        PromptSoundPending = 0;
+    }
+    PostEventMessage(line, PlayerColour(unit->owner, 0), UiColours[Grey], kind, tip, category, unit);
+}
+
+void ClearFirstTargets(Commander* commander) {
+    if (commander && PtrListCount(&commander->targets[0]) > 0) commander->ClearTargetLists();
+}
+
+bool CarriesAssaultPods(Starship* ship) {
+    for (const char* code : PodCodes)
+        if (HasInstalledItem(ship->componentSet.get(), code)) return true;
+    return false;
+}
+
+// The human's starship waiting for its configuration or crew advice: true when it posted and stops.
+bool PromptStarshipSetup(Starship* ship) {
+    Commander* const commander = ship->commander.get();
+    bool podsMissing = false;
+    if (!ship->needsConfiguration && commander &&
+        (commander->mission == MissionCapture || commander->pendingMission == MissionCapture) &&
+        !commander->captureReady && !(ship->componentSet && ship->componentSet->captureReady) && !CarriesAssaultPods(ship)) {
+        ship->needsConfiguration = 1;
+        podsMissing = true;
+    }
+    if (ship->needsConfiguration) {
+        ConfigurationPrompted = 1;
+        PostUnitPrompt(ship,
+                       podsMissing ? "awaits Configuration Setup (Capture Mission needs Assault Pods)"
+                                   : "awaits Configuration Setup",
+                       MessageStatus, 1, 3);
+        ClearFirstTargets(commander);
+        return true;
+    }
+    constexpr int32_t Trained = 5, Crew = 4;
+    if (ship->crewAdvice && ship->personnel[Trained] == ship->personnel[Crew]) {
+        ship->crewAdvice = 0;
+        if (!ship->crewAdvised)
+            PostUnitPrompt(ship, "will benefit from having some trained crew members.", MessageNews, 38, 1);
+        ClearFirstTargets(commander);
+        return true;
+    }
+    return false;
 }
 
 void ClearStageFlags() {
@@ -53,12 +121,40 @@ SpaceObject* GetPromptEntry(int32_t which) {
 
 SpaceObject* GetPromptObject() { return PromptState.state != PromptIdle ? PromptState.object : nullptr; }
 
+SpaceObject* GetPromptUnitState1() {
+    return PromptState.state == PromptBattles && PromptState.manualFire ? GetPromptEntry(-1) : nullptr;
+}
+
+SpaceObject* GetPromptUnitState3() {
+    return PromptState.state == PromptOrders && PromptState.ordersWaiting ? GetPromptEntry(-1) : nullptr;
+}
+
+SpaceObject* GetPromptUnitAnyState() {
+    const bool stopped = PromptState.state >= PromptBattles && PromptState.state <= PromptOrders;
+    return stopped ? GetPromptEntry(-1) : nullptr;
+}
+
+int32_t CombatInProgress() {
+    const bool attacking = GetAttackCount() > 0;
+    if (attacking && PromptState.hold && !PromptState.manualFire) return 0;
+    return attacking || CountQueuedDamage() > 0 ? 1 : 0;
+}
+
 void PickResearchPrompt() {
     if (EventLineHasMessage() && EventLineMessageKind() != 0) return;
     if (PromptState.state != PromptDateUnit) return;
     NextEventMessage(0);
-    // The research prompt itself needs the human player's research state.
-    if (!EventLineHasMessage()) ResearchPromptPending = 0;
+    if (!EventLineHasMessage()) {
+        ResearchPromptPending = 0;
+        const Player* const human = GetPlayer(HumanPlayerId);
+        if (human && human->human && !ResearchSuspended && NeedsResearchProject(human->research.get())) {
+            char text[EventLineTextSize];
+            std::snprintf(text, sizeof text, "%s: Pick a Research Project", CurrentDateText());
+            QueueEventMessage(text, PlayerColour(HumanPlayerId, 0), UiColours[Grey], 0, 2,
+                              PtrListGetPtr<SpaceObject>(&human->worlds, 0));
+            NextEventMessage(0);
+        }
+    }
     if (!EventLineHasMessage()) {
         PromptState.state = PromptBattles;
         PromptState.index = 0;
@@ -89,7 +185,33 @@ void PromptHails() {
 
 void PromptWaitingUnits() {
     if (EventLineHasMessage()) return;
-    PassRemainingEntries();
+    for (int32_t i = PromptState.index; i < PromptQueueLength(); ++i) {
+        SpaceObject* const unit = PromptQueueAt(i);
+        Navigator* const navigator = unit ? unit->navigator.get() : nullptr;
+        if (!navigator || (unit->lifeState != LifeNormal && navigator->orderKind != NavOrderDrift)) {
+            PromptState.object = nullptr;
+            continue;
+        }
+        PromptSoundPending = 1;
+        PromptState.object = unit;
+        PromptState.index = i;
+        Starship* const ship = AsStarship(unit);
+        const Player* const owner = GetPlayer(unit->owner);
+        if (ship && owner && owner->human && PromptStarshipSetup(ship)) return;
+        Commander* const commander = unit->commander.get();
+        if (commander) commander->RunMission(unit);
+        else NavigatorUpdate(unit);
+        if (PromptState.ordersWaiting) {
+            const bool choosesMission = ship && commander && commander->mission == MissionNone && !ship->stranded;
+            PostUnitPrompt(unit, choosesMission ? "awaits Mission Selection" : "awaits Navigational Order",
+                           MessageStatus, 32, 4);
+            return;
+        }
+        if (EventLineHasMessage() && EventLineMessageKind() != 0) {
+            PromptState.index = i + 1;
+            return;
+        }
+    }
     PromptState.state = PromptIdle;
     PromptState.index = 0;
     if (!EventLineHasMessage()) PromptWaiting = 0;

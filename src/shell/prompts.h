@@ -31,6 +31,8 @@ extern uint8_t PromptWaiting;
 extern uint8_t PromptSoundPending;
 extern uint8_t ConfigurationPrompted;
 extern uint8_t ResearchPromptPending;
+// The player has paused research: no research prompt is posted.
+extern uint8_t ResearchSuspended;
 // The focus unit to go back to after a communications prompt.
 extern SpaceObject* FocusReturnUnit;
 
@@ -48,6 +50,15 @@ uint8_t IsPromptStage1Done();
 SpaceObject* GetPromptEntry(int32_t which);
 // The prompt object while the state is not idle.
 SpaceObject* GetPromptObject();
+
+// The current entry while the cycle stops at it in stage 1 with manual fire, in stage 3 with
+// orders waiting, or in any of stages 1 to 3; none otherwise.
+SpaceObject* GetPromptUnitState1();
+SpaceObject* GetPromptUnitState3();
+SpaceObject* GetPromptUnitAnyState();
+// 1 while an attack runs or damage is queued, except while combat holds the cycle without
+// manual fire.
+int32_t CombatInProgress();
 
 // The steps of the cycle, run by the game update.
 void PickResearchPrompt();

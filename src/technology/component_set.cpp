@@ -1,6 +1,9 @@
 #include "technology/component_set.h"
 
+#include <algorithm>
+
 #include "engine/field_io.h"
+#include "technology/technology_item.h"
 
 namespace {
 
@@ -24,4 +27,10 @@ void ComponentSetSave(FieldWriter& io, ComponentSet& set) { Fields(io, set); }
 bool ComponentSetLoad(FieldReader& io, ComponentSet& set) {
     Fields(io, set);
     return !io.Failed();
+}
+
+bool HasInstalledItem(const ComponentSet* set, const char* code) {
+    const TechnologyItem* const type = FindTechnologyItem(code);
+    if (!set || !type || type->serial > 254) return false;
+    return std::find(set->items.begin(), set->items.end(), static_cast<uint8_t>(type->serial + 1)) != set->items.end();
 }

@@ -12,7 +12,7 @@ enum PageIdValue : int32_t {
     OverlayPageId = 6,
     BestPlanetsPageId = 7,
     ComparisonGraphsPageId = 8,
-    UnitStatisticsPageId = 9,
+    UnitListPageId = 9,
     ViewOptionsPageId = 10,
     TrainingPageId = 11,
     ResearchProjectsPageId = 12,
@@ -31,5 +31,7 @@ enum PageIdValue : int32_t {
     LoadGamePageId = 29,
     MessageLogPageId = 32,
     AboutPageId = 33,
+    CrewMixPageId = 34,
+    ConfigurationPageId = 35,
     AdvisorsPageId = 40,
 };

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/app.h"
@@ -31,6 +34,18 @@ bool BootGame() {
     PlatformSetTestInstallFolder(QUORVANE_INSTALL_TREE);
 #endif
     return Startup() == 1;
+}
+
+bool UseTempInstallFolder() {
+    char folder[] = "/tmp/quorvane_install_XXXXXX";
+    if (!mkdtemp(folder)) return false;
+    InstallFolder = std::string(folder) + "/";
+    return true;
+}
+
+void RemoveTempInstallFolder() {
+    std::error_code error;
+    if (InstallFolder.rfind("/tmp/quorvane_install_", 0) == 0) std::filesystem::remove_all(InstallFolder, error);
 }
 
 int StepFrames(int frames) {

@@ -15,6 +15,12 @@ void StartBareEngine(App* app, uint32_t fps = 20);
 // Boots the real game from the built installation folder, as the program entry does.
 bool BootGame();
 
+// After the boot: the installation folder becomes a fresh temporary folder, so that the files a
+// test makes the game write (saved games, settings) stay apart from other tests.
+bool UseTempInstallFolder();
+// Removes that folder with everything in it.
+void RemoveTempInstallFolder();
+
 // Runs frame-timer ticks until `frames` frames have run (or the loop ended); returns frames run.
 int StepFrames(int frames);
 

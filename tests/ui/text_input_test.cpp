@@ -48,7 +48,7 @@ TEST_F(TextInputTest, CapitalAtTheStartAndAfterBlanks) {
     Type(13);
     EXPECT_EQ(gResults, std::vector<std::string>{"New World7"});
     EXPECT_FALSE(IsTextInputActive());
-    EXPECT_EQ(KeyCommand(EventKeyUp), 0u);  // the keyboard layer lets keys through again
+    EXPECT_EQ(KeyCommand(EventKeyDown), 0u);  // key presses reach the page again
 }
 
 TEST_F(TextInputTest, KeypadDigitsCountOnlyInDigitsMode) {

@@ -1,0 +1,24 @@
+#include "shell/new_game.h"
+
+#include "players/focus_unit.h"
+#include "screens/news.h"
+#include "shell/game.h"
+#include "shell/game_update.h"
+#include "shell/prompts.h"
+#include "shell/tips.h"
+
+void ResetForNewGame() {
+    GameInit();
+    ClearTipQueue();
+    ClearEventLine();
+    MessageLogReset();
+    ClearFocusUnits();
+    ClearGameOverFlag();
+    AttentionKind = 0;
+    SavedTimeStop = 0;
+    SkipCleanupOnce = 0;
+    ResearchPromptPending = 0;
+    ResearchSuspended = 0;
+    ConfigurationPrompted = 0;
+    PromptSoundPending = 0;
+}

@@ -1,0 +1,300 @@
+#include "shell/saved_game.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "combat/shots_block.h"
+#include "engine/binary_io.h"
+#include "engine/display.h"
+#include "engine/field_io.h"
+#include "engine/messages.h"
+#include "engine/text_box.h"
+#include "galaxy/galaxy_blocks.h"
+#include "galaxy/galaxy_list_blocks.h"
+#include "galaxy/ship_icons.h"
+#include "players/player_blocks.h"
+#include "players/player_colours.h"
+#include "players/players.h"
+#include "screens/bridge_blocks.h"
+#include "shell/calendar.h"
+#include "shell/game.h"
+#include "shell/game_globals_block.h"
+#include "shell/game_update.h"
+#include "shell/new_game.h"
+#include "shell/new_game_settings.h"
+#include "shell/new_game_setup.h"
+#include "shell/random_events.h"
+#include "shell/settings_file.h"
+#include "shell/sound_table.h"
+#include "technology/technology_blocks.h"
+#include "ui/page_ids.h"
+#include "ui/page_manager.h"
+
+uint8_t SaveHeaderReserved[SaveHeaderReservedBytes] = {};
+uint16_t SaveLaterAgeFlag = 0;
+uint8_t LoadingGame = 0;
+int32_t SaveWriteFaultAt = -1;
+
+const SaveBlock SaveBlocks[SaveBlockCount] = {
+    {1, "planet records", SavePlanetRecords, LoadPlanetRecords},
+    {2, "space objects", SaveAllSpaceObjects, LoadAllSpaceObjects},
+    {3, "debris", SaveDebrisList, LoadDebrisList},
+    {4, "beacons", SaveBeaconList, LoadBeaconList},
+    {5, "game globals", SaveGameGlobals, LoadGameGlobals},
+    {6, "race profiles", RaceProfilesSave, RaceProfilesLoad},
+    {7, "players", SavePlayers, LoadPlayers},
+    {8, "pirate raids", SavePirateRaids, LoadPirateRaids},
+    {9, "star systems", SaveStarSystems, LoadStarSystems},
+    {10, "shots", SaveShots, LoadShots},
+    {11, "component flag", SaveComponentGlobalFlag, LoadComponentGlobalFlag},
+    {12, "wormholes", SaveWormholeList, LoadWormholeList},
+    {13, "conversation", SaveConversation, LoadConversation},
+    {14, "communications", SaveComms, LoadComms},
+    {15, "destination cache", SaveDestinationCacheKey, LoadDestinationCacheKey},
+    {16, "bridge", SaveBridgeState, LoadBridgeState},
+    {17, "star map", SaveStarMap, LoadStarMap},
+    {18, "discovery stamps", SaveTechDiscoveryStamps, LoadTechDiscoveryStamps},
+};
+
+namespace {
+
+constexpr size_t WriteChunkBytes = 4096;
+constexpr const char* AutosaveName = "Autosave";
+
+template <class Io>
+void HeaderFields(Io& io, SaveHeader& h) {
+    io.Field(h.magic);
+    io.Field(h.version);
+    io.Raw(h.reserved, sizeof h.reserved);
+    io.Field(h.laterAge);
+    io.Raw(h.raceNames, sizeof h.raceNames);
+    io.Field(h.playerColour);
+    io.Field(h.face);
+    io.Field(h.shipIcons);
+    for (uint8_t& style : h.styles) io.Field(style);
+    io.Field(h.speakingStyle);
+    io.Field(h.planetKillers);
+    io.Field(h.weaponsHeadstart);
+    io.Field(h.technologyHeadstart);
+    io.Field(h.computerWeaponsHeadstart);
+    io.Field(h.computerTechnologyHeadstart);
+    io.Field(h.chosenAdvantage);
+    io.Field(h.opponentAdvantage);
+    io.Field(h.noRandomEvents);
+    io.Raw(h.reservedSettings, sizeof h.reservedSettings);
+    io.Field(h.excludeJumpTechs);
+    io.Field(h.computerSkill);
+    io.Field(h.challengingPirates);
+    io.Field(h.civilizations);
+    io.Field(h.stars);
+    io.Field(h.ages);
+    io.Field(h.galaxySeed);
+    io.Field(h.galaxyShape);
+}
+
+int32_t AllowedStyleCount(const SaveHeader& h) {
+    const int32_t allowed = static_cast<int32_t>(std::count_if(std::begin(h.styles), std::end(h.styles),
+                                                               [](uint8_t flag) { return flag != 0; }));
+    return std::max(allowed, 1);  // style 0 stays allowed when none is
+}
+
+bool Flag(uint8_t v) { return v <= 1; }
+
+// The settings the game indexes or branches on; face and ship icons are taken modulo their
+// counts instead, the colour and the later-age flag as they come.
+bool HeaderInRange(const SaveHeader& h) {
+    return std::all_of(std::begin(h.styles), std::end(h.styles), Flag) &&
+           h.speakingStyle < AllowedStyleCount(h) && Flag(h.planetKillers) && h.weaponsHeadstart < WeaponFamilies &&
+           h.technologyHeadstart < TechnologyCategories && Flag(h.computerWeaponsHeadstart) &&
+           Flag(h.computerTechnologyHeadstart) && h.chosenAdvantage < Advantages && Flag(h.opponentAdvantage) &&
+           Flag(h.noRandomEvents) && Flag(h.excludeJumpTechs) && h.computerSkill <= 4 && Flag(h.challengingPirates) &&
+           h.civilizations < CivilizationChoices && h.stars < StarCountChoices && h.galaxyShape < GalaxyShapes;
+}
+
+SaveHeader CollectHeader() {
+    SaveHeader h;
+    std::memcpy(h.reserved, SaveHeaderReserved, sizeof h.reserved);
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
+        if (const Player* const player = GetPlayer(id); player && player->age >= 2) h.laterAge = 1;
+    for (int32_t race = 0; race < RaceCount; ++race) {
+        std::memcpy(h.raceNames[2 * race], GetRaceName(race, 0), RaceNameFieldSize);
+        std::memcpy(h.raceNames[2 * race + 1], GetRaceName(race, 1), RaceNameFieldSize);
+    }
+    h.playerColour = PlayerColour(1, -1);
+    h.face = static_cast<uint8_t>(FaceChoice);
+    h.shipIcons = static_cast<uint8_t>(ShipIconChoice);
+    for (int32_t s = 0; s < SpeakerStyleCount; ++s) h.styles[s] = IsSpeakerStyleAllowed(s) ? 1 : 0;
+    h.speakingStyle = static_cast<uint8_t>(SpeakingStyleChoice);
+    h.planetKillers = static_cast<uint8_t>(PlanetKillersAllowed);
+    h.weaponsHeadstart = static_cast<uint8_t>(WeaponsHeadstart);
+    h.technologyHeadstart = static_cast<uint8_t>(TechnologyHeadstart);
+    h.computerWeaponsHeadstart = static_cast<uint8_t>(ComputerWeaponsHeadstart);
+    h.computerTechnologyHeadstart = static_cast<uint8_t>(ComputerTechnologyHeadstart);
+    h.chosenAdvantage = static_cast<uint8_t>(ChosenAdvantage);
+    h.opponentAdvantage = static_cast<uint8_t>(OpponentAdvantage);
+    h.noRandomEvents = RandomEventsEnabled(-99) ? 0 : 1;
+    std::memcpy(h.reservedSettings, ReservedSetupBytes, sizeof h.reservedSettings);
+    h.excludeJumpTechs = static_cast<uint8_t>(ExcludeJumpTechs);
+    h.computerSkill = static_cast<uint8_t>(ComputerSkillTier(1));
+    h.challengingPirates = static_cast<uint8_t>(ChallengingPirates);
+    h.civilizations = static_cast<uint8_t>(ChoiceIndex(GetCivilizationsChoice()));
+    h.stars = static_cast<uint8_t>(ChoiceIndex(GetStarCountChoice()));
+    h.ages = static_cast<uint8_t>(ChoiceIndex(GetAgesChoice()));
+    h.galaxySeed = GalaxySeed;
+    h.galaxyShape = static_cast<uint8_t>(GalaxyShape);
+    return h;
+}
+
+void ApplyHeader(const SaveHeader& h) {
+    std::memcpy(SaveHeaderReserved, h.reserved, sizeof SaveHeaderReserved);
+    SaveLaterAgeFlag = static_cast<uint16_t>(h.laterAge);
+    SetRaceNames(h.raceNames, 1);  // every field gets its terminator
+    PlayerColourChoice = static_cast<uint16_t>(h.playerColour);
+    FaceChoice = static_cast<int16_t>(h.face % FaceChoices);
+    ShipIconChoice = static_cast<int16_t>(h.shipIcons % ShipIconSetCount());
+    SetAllowedSpeakerStyles(h.styles);
+    SpeakingStyleChoice = static_cast<int8_t>(h.speakingStyle);
+    GameSpeakerStyle = SpeakingStyleChoice;
+    PlanetKillersAllowed = static_cast<int8_t>(h.planetKillers);
+    WeaponsHeadstart = static_cast<int8_t>(h.weaponsHeadstart);
+    TechnologyHeadstart = static_cast<int8_t>(h.technologyHeadstart);
+    ComputerWeaponsHeadstart = static_cast<int8_t>(h.computerWeaponsHeadstart);
+    ComputerTechnologyHeadstart = static_cast<int8_t>(h.computerTechnologyHeadstart);
+    ChosenAdvantage = static_cast<int8_t>(h.chosenAdvantage);
+    OpponentAdvantage = static_cast<int8_t>(h.opponentAdvantage);
+    NoRandomEvents = h.noRandomEvents;
+    RandomEventsEnabled(h.noRandomEvents ? 0 : 1);
+    std::memcpy(ReservedSetupBytes, h.reservedSettings, sizeof ReservedSetupBytes);
+    ExcludeJumpTechs = static_cast<int8_t>(h.excludeJumpTechs);
+    SetComputerSkill(h.computerSkill);
+    ChallengingPirates = static_cast<int8_t>(h.challengingPirates);
+    UpdateNewGameLabels();
+    SetChoiceIndex(GetCivilizationsChoice(), h.civilizations);
+    SetChoiceIndex(GetStarCountChoice(), h.stars);
+    SetChoiceIndex(GetAgesChoice(), h.ages < AgesChoices ? h.ages : 0);
+    GalaxySeed = h.galaxySeed;
+    GalaxyShape = static_cast<int8_t>(h.galaxyShape);
+}
+
+// Open, every chunk and the commit are the steps a test can make fail.
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+    int32_t step = 0;
+    const auto stepFails = [&step] { return step++ == SaveWriteFaultAt; };
+    AtomicFile target(path);
+    if (stepFails() || !target.Open()) return false;
+    FILE* const file = target.Open();
+    bool ok = true;
+    for (size_t at = 0; at < bytes.size() && ok; at += WriteChunkBytes) {
+        const size_t n = std::min(WriteChunkBytes, bytes.size() - at);
+        ok = !stepFails() && std::fwrite(bytes.data() + at, 1, n, file) == n;
+    }
+    if (stepFails()) ok = false;
+    return target.Commit(ok);
+}
+
+void ShowSaveError(const char* text) {
+    TextBoxTimeout = 0;
+    InfoMessage("%s", text);
+}
+
+// A typed name stays a file name inside the games folder.
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name[0] != '.' && name.find_first_of("/\\") == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+bool ReadBlocks(FieldReader& io) {
+    for (const SaveBlock& block : SaveBlocks)
+        if (!block.load(io) || io.Failed()) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string SaveGamePath(const std::string& name) { return InstallSubfolder("games/") + name + ".sav"; }
+
+void WriteSavedGame(FieldWriter& io) {
+    SaveHeader header = CollectHeader();
+    HeaderFields(io, header);
+    for (const SaveBlock& block : SaveBlocks) block.save(io);
+}
+
+const char* ReadSaveHeader(FieldReader& io, SaveHeader* header) {
+    HeaderFields(io, *header);
+    if (io.Position() >= 4 && header->magic != SaveFileMagic) return SaveUnknownOriginText;
+    if (io.Position() >= 8 && header->version != SaveFileVersion) return SaveOutdatedText;
+    if (io.Failed() || !HeaderInRange(*header)) return SaveCorruptText;
+    return nullptr;
+}
+
+bool RebuildFromSave(const SaveHeader& header, FieldReader& io) {
+    ResetForNewGame();
+    ApplyHeader(header);
+    if (!ReadBlocks(io)) return false;
+    SkipCleanupOnce = 1;
+    return true;
+}
+
+bool SaveGame(const std::string& name) {
+    if (!IsPlainName(name)) {
+        ShowSaveError(SaveOpenFailedText);
+        return false;
+    }
+    EnsureGameFolders();
+    const bool autosave = name == AutosaveName;
+    if (!autosave) {
+        ShowTextBox("Saving game ...", "");
+        SetTextBoxText(nullptr, nullptr);
+        PlayGameSound(SoundSave);
+        TextBoxTimeout = 10;
+    }
+    std::vector<uint8_t> bytes;
+    FieldWriter io(&bytes);
+    WriteSavedGame(io);
+    if (io.Failed() || !WriteFileAtomically(SaveGamePath(name), bytes)) {
+        ShowSaveError(SaveWriteFailedText);
+        return false;
+    }
+    LastSaveDate = GetCurrentDate();
+    if (std::find(SavedGameNames.begin(), SavedGameNames.end(), name) == SavedGameNames.end())
+        SavedGameNames.push_back(name);
+    return true;
+}
+
+bool StartLoadGame(const std::string& name) {
+    std::vector<uint8_t> bytes;
+    if (!IsPlainName(name) || !ReadWholeFile(SaveGamePath(name), &bytes)) return false;
+
+    FieldReader io(bytes);
+    SaveHeader header;
+    if (const char* const refused = ReadSaveHeader(io, &header)) {
+        ShowSaveError(refused);
+        return false;
+    }
+
+    // The running game in memory, to come back when a block is refused after the reset.
+    std::vector<uint8_t> previous;
+    const bool hadGame = IsGameInProgress();
+    if (hadGame) {
+        FieldWriter snapshot(&previous);
+        WriteSavedGame(snapshot);
+    }
+
+    LoadingGame = 1;
+    ShowTextBox("Loading game ...", "");
+    SetTextBoxText(nullptr, nullptr);
+    TextBoxTimeout = 5;
+    Present();
+
+    const bool loaded = RebuildFromSave(header, io);
+    if (!loaded) {
+        FieldReader back(previous);
+        SaveHeader previousHeader;
+        if (!hadGame || ReadSaveHeader(back, &previousHeader) || !RebuildFromSave(previousHeader, back))
+            ResetForNewGame();
+        ShowSaveError(SaveCorruptText);
+    }
+    LoadingGame = 0;
+    ShowPage(ConsolePageId, -1);
+    return loaded;
+}

@@ -1,0 +1,65 @@
+// The saved-game reader from whatever bytes the fuzzer makes: the header check, then the
+// rebuild from the blocks over a game with a few registered objects. A file that loads must
+// leave every value the game indexes with inside its range; nothing may read past the data.
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/app.h"
+#include "engine/field_io.h"
+#include "fuzz_abandon.h"
+#include "galaxy/object_list.h"
+#include "galaxy/race_names.h"
+#include "galaxy/ship_icons.h"
+#include "galaxy/space_object.h"
+#include "players/speaker_styles.h"
+#include "shell/game_update.h"
+#include "shell/new_game_settings.h"
+#include "shell/new_game_setup.h"
+#include "shell/prompts.h"
+#include "shell/saved_game.h"
+#include "shell/tips.h"
+#include "../support/stub_units.h"
+
+namespace {
+
+stubs::StubUnit gProbes[3];
+
+bool ObjectListed(const SpaceObject* object) {
+    return !object || PtrListIndexOf(&SpaceObjectList, reinterpret_cast<uintptr_t>(object)) > 1;
+}
+
+bool LoadedGameInRange() {
+    bool ok = FramesPerSecond >= 1 && (SpeedStep == 1 || SpeedStep == 5 || SpeedStep == 10);
+    ok = ok && AttentionKind < 7 && PromptState.state <= PromptDateUnit && PromptState.index >= 0 &&
+         PromptState.index <= PromptQueueLength() && PromptQueueLength() <= PtrListCount(&SpaceObjectList);
+    for (int32_t i = 0; i < PromptQueueLength(); ++i) ok = ok && ObjectListed(PromptQueueAt(i));
+    ok = ok && ObjectListed(PromptState.object);
+    ok = ok && TipCursor >= 0 && (TipCursor == 0 || TipCursor < static_cast<int32_t>(TipQueue.size()));
+    for (const uint8_t tip : TipQueue) ok = ok && tip < TipStateCount;
+    for (const uint8_t state : TipStates) ok = ok && state <= TipRead;
+    ok = ok && FaceChoice >= 0 && FaceChoice < FaceChoices && ShipIconChoice >= 0 && ShipIconChoice < ShipIconSetCount();
+    ok = ok && SpeakingStyleChoice >= 0 && SpeakingStyleChoice < static_cast<int32_t>(AllowedSpeakerStyles.size());
+    ok = ok && ChoiceIndex(GetStarCountChoice()) < StarCountChoices && ChoiceIndex(GetAgesChoice()) < AgesChoices &&
+         ChoiceIndex(GetCivilizationsChoice()) < CivilizationChoices && GalaxyShape >= 0 && GalaxyShape < GalaxyShapes;
+    for (int32_t i = 0; i < RaceNameFieldCount; ++i) ok = ok && std::memchr(RaceNameTable[i], 0, RaceNameFieldSize);
+    return ok;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = [] {
+        fuzzabandon::Install();
+        for (stubs::StubUnit& probe : gProbes) AddSpaceObject(&probe);
+        return true;
+    }();
+    (void)ready;
+    FieldReader io(data, size);
+    SaveHeader header;
+    if (ReadSaveHeader(io, &header)) return 0;
+    try {
+        if (RebuildFromSave(header, io) && !LoadedGameInRange()) std::abort();
+    } catch (const fuzzabandon::Abandoned&) {
+    }
+    return 0;
+}

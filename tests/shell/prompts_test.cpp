@@ -1,0 +1,184 @@
+// The prompt cycle's questions to the human: the research prompt at the start of a date unit, and
+// the orders stage stopping at starships that await configuration, crew advice or orders.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "engine/app.h"
+#include "engine/trig.h"
+#include "galaxy/object_list.h"
+#include "command/commander.h"
+#include "galaxy/starship.h"
+#include "players/players.h"
+#include "screens/message_log.h"
+#include "shell/game.h"
+#include "shell/attention_cycle.h"
+#include "shell/game_update.h"
+#include "shell/prompts.h"
+#include "support/stub_units.h"
+#include "technology/component_set.h"
+#include "technology/technology_item.h"
+#include "technology/type_catalogue.h"
+
+namespace {
+
+class Researcher : public Player {
+public:
+    explicit Researcher(int32_t id) : Player(id) {
+        human = 1;
+        research = std::make_unique<ResearchState>();
+    }
+    void PeriodicUpdate() override {}
+    void InterimStep(uint32_t, uint32_t) override {}
+};
+
+TEST(ResearchPrompt, PostedOnlyWhenThePlayerMustPickAProject) {
+    struct Case {
+        const char* what;
+        uint32_t project;
+        bool topicOpen;
+        uint8_t suspended;
+        bool prompted;
+    };
+    const Case cases[] = {
+        {"no project, a topic open", 0, true, 0, true},
+        {"research suspended", 0, true, 1, false},
+        {"a project running", 0x6F47694Bu, true, 0, false},
+        {"nothing left to research", 0, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FramesPerSecond = 20;
+        Game game;
+        TheApp = &game;
+        ClearEventLine();
+        MessageLogReset();
+        AttentionKind = 0;
+        Researcher human(HumanPlayerId);
+        human.research->currentProject = c.project;
+        if (c.topicOpen) human.research->openTopics.push_back(0x65476946u);
+        ResearchSuspended = c.suspended;
+
+        GameUpdate();
+        const bool shown = EventLine.text && std::strstr(EventLine.text, ": Pick a Research Project");
+        EXPECT_EQ(shown, c.prompted);
+        EXPECT_EQ(AttentionKind, c.prompted ? 2 : 0);
+        // The prompt holds the cycle before its battle stage; without it the unit ran through.
+        EXPECT_EQ(PromptState.state, c.prompted ? PromptDateUnit : PromptIdle);
+        EXPECT_EQ(ResearchPromptPending, 0);
+        TheApp = nullptr;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A component byte: the item type's serial + 1.
+uint8_t ItemSlot(const char* code) { return static_cast<uint8_t>(FindTechnologyItem(code)->serial + 1); }
+
+// The orders stage over a queue of starships, stopped and continued as the player would.
+class OrdersStageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FramesPerSecond = 20;
+        game = std::make_unique<Game>();
+        TheApp = game.get();
+        ClearEventLine();
+        MessageLogReset();
+        BuildTrigTables();
+        BuildTypeCatalogue();
+    }
+    void TearDown() override {
+        ClearPromptQueue();
+        TheApp = nullptr;
+    }
+    void StartOrders(std::initializer_list<Starship*> ships) {
+        ClearPromptQueue();
+        for (Starship* ship : ships) {
+            AddSpaceObject(ship);
+            AppendToPromptQueue(ship);
+        }
+        PromptState.state = PromptOrders;
+        PromptState.index = 0;
+    }
+    static std::string Line() { return EventLine.text ? EventLine.text : ""; }
+    static bool EndsWith(const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    }
+
+    std::unique_ptr<Game> game;
+    stubs::StubPlayer human{1, 1};
+    stubs::StubPlayer rival{2, 0};
+};
+
+TEST_F(OrdersStageTest, CaptureWithoutAssaultPodsNamesThePodsOnceThenAsksPlainly) {
+    Starship ship(1, "Vanguard", 0);
+    ship.commander->mission = MissionCapture;
+    ship.componentSet->items = {ItemSlot("LaBe")};  // a laser only
+    StartOrders({&ship});
+
+    PromptWaitingUnits();
+    EXPECT_TRUE(EndsWith(Line(), ": Vanguard awaits Configuration Setup (Capture Mission needs Assault Pods)")) << Line();
+    EXPECT_EQ(EventLine.kind, MessageStatus);
+    EXPECT_EQ(AttentionKind, 3);
+    EXPECT_EQ(ConfigurationPrompted, 1);
+    EXPECT_EQ(GetPromptObject(), &ship);
+
+    AdvanceToNextPrompt(1);  // dismissed without configuring
+    EXPECT_EQ(ConfigurationPrompted, 0);
+    EXPECT_EQ(Line(), "");
+    PromptWaitingUnits();
+    EXPECT_TRUE(EndsWith(Line(), ": Vanguard awaits Configuration Setup")) << Line();
+
+    // Configured: the stage passes the ship, whose mission needs no orders.
+    ship.needsConfiguration = 0;
+    ship.componentSet->items = {ItemSlot("LaBe"), ItemSlot("AsPo")};
+    AdvanceToNextPrompt(1);
+    PromptWaitingUnits();
+    EXPECT_EQ(Line(), "");
+    EXPECT_EQ(PromptState.state, PromptIdle);
+}
+
+TEST_F(OrdersStageTest, ShipsWithoutAMissionAwaitOrdersOnlyFromTheHuman) {
+    Starship theirs(2, "Raider", 0);
+    Starship ours(1, "Pathfinder", 0);
+    Starship stranded(1, "Drifter", 0);
+    stranded.stranded = 1;
+    StartOrders({&theirs, &ours, &stranded});
+
+    PromptWaitingUnits();
+    EXPECT_TRUE(EndsWith(Line(), ": Pathfinder awaits Mission Selection")) << Line();
+    EXPECT_EQ(PromptState.index, 1);
+    EXPECT_EQ(GetPromptUnitState3(), &ours);
+    EXPECT_EQ(AttentionKind, 4);
+
+    AdvancePrompt();
+    ClearEventLine();
+    AttentionKind = 0;
+    PromptWaitingUnits();
+    EXPECT_TRUE(EndsWith(Line(), ": Drifter awaits Navigational Order")) << Line();
+    EXPECT_EQ(PromptState.index, 2);
+}
+
+TEST_F(OrdersStageTest, CrewAdviceIsPostedOnceAndNotAgainOnceAdvised) {
+    Starship ship(1, "Warden", 0);
+    ship.commander->mission = 2;
+    ship.crewAdvice = 1;
+    StartOrders({&ship});
+    PromptWaitingUnits();
+    EXPECT_TRUE(EndsWith(Line(), ": Warden will benefit from having some trained crew members.")) << Line();
+    EXPECT_EQ(ship.crewAdvice, 0);
+
+    ClearEventLine();
+    ship.crewAdvice = 1;
+    ship.crewAdvised = 1;
+    PromptWaitingUnits();
+    EXPECT_EQ(Line(), "");
+    EXPECT_EQ(ship.crewAdvice, 0);
+}
+
+}  // namespace
