@@ -5,17 +5,36 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/field_io.h"
 #include "engine/trig.h"
 #include "galaxy/object_list.h"
+#include "galaxy/object_save.h"
 #include "galaxy/star_systems.h"
 #include "shell/calendar.h"
 #include "shell/new_game_setup.h"
+#include "technology/artifacts.h"
+#include "technology/native_tasks.h"
 
 namespace {
 
 std::vector<PlanetRecord> gPlanetRecords;
 ByteArray gRelicLists[RelicAges];
 bool gRelicsMade = false;
+
+// Live planets are not re-created: the seed has rebuilt every record and its object. A dead one
+// comes back as a placeholder that keeps the saved numbering.
+SpaceObject* CreatePlanetForLoad(const uint8_t header[4])
+{
+    const int32_t index = header[2] | (header[3] << 8);
+    PlanetRecord* const record = GetPlanetRecord(index);
+    if (!record) return nullptr;
+    if (!(header[1] & 1)) return record->object;
+    return new Planet(index, 'p', header[1] & 2, 0, 1);
+}
+
+struct RegisterPlanetLoader {
+    RegisterPlanetLoader() { SetLoadCreator('p', CreatePlanetForLoad); }
+} gRegisterPlanetLoader;
 
 const char* const SizeNames[PlanetSizes] = {"Very Small", "Small", "Medium", "Large", "Very Large", "Huge"};
 const char* const HazardNames[PlanetHazards] = {"Atmosphere", "Gravity", "Radiation"};
@@ -174,4 +193,45 @@ int32_t RelicCount(int32_t age) { return age < 0 || age >= RelicAges ? 0 : ByteA
 void ClearRelics()
 {
     for (int32_t age = 0; age < RelicAges; ++age) ByteArrayClear(RelicList(age));
+}
+
+bool PlanetGuardExists(int32_t tier, int32_t kind)
+{
+    return tier >= 0 && tier < SentryTierCount && (kind == 0 || kind - 1 < SentryTierCountOf(tier));
+}
+
+void SavePlanetRecords(FieldWriter& io)
+{
+    for (PlanetRecord& record : gPlanetRecords) Fields(io, record);
+    for (int32_t age = 0; age < RelicAges; ++age) {
+        const ByteArray* const list = RelicList(age);
+        uint32_t count = static_cast<uint32_t>(ByteArrayCount(list));
+        io.Field(count);
+        for (int32_t i = 0; i < ByteArrayCount(list); ++i) {
+            int8_t entry = static_cast<int8_t>(ByteArrayGetAt(list, i));
+            io.Field(entry);
+        }
+    }
+}
+
+bool LoadPlanetRecords(FieldReader& io)
+{
+    // No count in the file: exactly the records the seed has just rebuilt.
+    for (PlanetRecord& record : gPlanetRecords) {
+        Fields(io, record);
+        if (io.Failed()) return false;
+    }
+    ClearRelics();
+    for (int32_t age = 0; age < RelicAges; ++age) {
+        uint32_t count = 0;
+        io.Field(count);
+        if (!io.Check(count <= static_cast<uint32_t>(RelicsPerAge))) return false;
+        for (uint32_t i = 0; i < count; ++i) {
+            int8_t entry = 0;
+            io.Field(entry);
+            if (!io.Check(entry >= 0 && entry < GetArtifactCount())) return false;
+            ByteArrayAppend(RelicList(age), entry);
+        }
+    }
+    return !io.Failed();
 }

@@ -13,6 +13,7 @@ constexpr int32_t PlanetSizes = 6;
 constexpr int32_t PlanetHazards = 3;
 constexpr int32_t PlanetNameSize = 16;
 constexpr int32_t RelicAges = 4;
+constexpr int32_t RelicsPerAge = 8;  // twice the civilizations, at most 8
 
 struct PlanetRecord {
     int32_t starIndex = 0;
@@ -85,6 +86,35 @@ char PlanetTypeLetter(int32_t planetType);
 int32_t PlanetSpriteSize(int32_t planetType);
 // Player 0 always knows; value -99 reads, 0 clears, anything else sets the player's scan bit.
 bool PlanetKnownTo(PlanetRecord* record, int32_t player, int32_t value);
+
+// A tier 0..2 with kind 0 (no guards) or kind k + 1 of a tier list that has an entry k.
+bool PlanetGuardExists(int32_t tier, int32_t kind);
+
+// The changing part of a record as block 1 saves it (22 bytes); the rest comes from the seed.
+// A read refuses a guard, type or size the game does not have.
+template <class Io>
+void Fields(Io& io, PlanetRecord& r)
+{
+    io.Field(r.lastCollectYear);
+    io.Field(r.scannedBy);
+    io.Field(r.sentryKind);
+    io.Field(r.sentryTier);
+    io.Field(r.sentriesTriggered);
+    io.Field(r.sentriesAwake);
+    io.Field(r.sentriesCleared);
+    io.Field(r.spare);
+    io.Field(r.spare2);
+    io.Field(r.planetType);
+    io.Field(r.yearlyValue);
+    io.Field(r.sizeIndex);
+    io.Check(PlanetGuardExists(r.sentryTier, r.sentryKind) && r.planetType >= 0 && r.planetType < PlanetTypes &&
+             r.sizeIndex >= 0 && r.sizeIndex < PlanetSizes);
+}
+
+// Block 1: every record of the regenerated table, then the four relic lists. A relic must name
+// an artifact, and an age holds at most RelicsPerAge of them.
+void SavePlanetRecords(FieldWriter& io);
+bool LoadPlanetRecords(FieldReader& io);
 
 // Relics: one list of artifact indexes per age; ages above the game's last age keep nothing.
 void AddRelic(int32_t artifactIndex, int32_t age);

@@ -63,7 +63,7 @@ int32_t RaceProfileByte3(int32_t index)
     return p ? p->nameList : 0;
 }
 
-void SaveRaceProfiles(FieldWriter& io)
+void RaceProfilesSave(FieldWriter& io)
 {
     uint32_t count = static_cast<uint32_t>(RaceProfileCount());
     io.Field(count);
@@ -73,7 +73,7 @@ void SaveRaceProfiles(FieldWriter& io)
     }
 }
 
-bool LoadRaceProfiles(FieldReader& io)
+bool RaceProfilesLoad(FieldReader& io)
 {
     ClearRaceProfiles();
     uint32_t count = 0;

@@ -45,8 +45,8 @@ int32_t RaceProfileByte3(int32_t index);
 
 // Block 6: the count, then each profile. A load refuses more profiles than player slots, and a
 // portrait, name list or icon set the game does not have.
-void SaveRaceProfiles(FieldWriter& io);
-bool LoadRaceProfiles(FieldReader& io);
+void RaceProfilesSave(FieldWriter& io);
+bool RaceProfilesLoad(FieldReader& io);
 
 // An empty list: the last one given back, else a new one. Pooled lists are kept for the run.
 PtrList* ListPoolTake();

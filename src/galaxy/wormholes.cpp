@@ -6,6 +6,7 @@
 #include "engine/field_io.h"
 #include "engine/random.h"
 #include "galaxy/object_list.h"
+#include "galaxy/object_refs.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "shell/game.h"
@@ -121,27 +122,26 @@ void Wormhole::FillSaveHeader(uint8_t header[4]) const
     header[3] = 0;
 }
 
-void Wormhole::Save(FieldWriter& io)
+// The saved body: its own 20 bytes, without the base part.
+template <class Io>
+void Fields(Io& io, Wormhole& w)
 {
-    io.Field(x);
-    io.Field(y);
-    io.Field(star);
-    io.Field(seen);
-    io.Field(destinationKnown);
-    io.Field(index);
+    io.Field(w.x);
+    io.Field(w.y);
+    io.Field(w.star);
+    io.Field(w.seen);
+    io.Field(w.destinationKnown);
+    io.Field(w.index);
 }
+
+void Wormhole::Save(FieldWriter& io) { Fields(io, *this); }
 
 bool Wormhole::Load(FieldReader& io)
 {
     // The regenerated end must be the one the file saved: same star and place in the list.
     const int32_t oldStar = star;
     const uint32_t oldIndex = index;
-    io.Field(x);
-    io.Field(y);
-    io.Field(star);
-    io.Field(seen);
-    io.Field(destinationKnown);
-    io.Field(index);
+    Fields(io, *this);
     return io.Check(star == oldStar && index == oldIndex);
 }
 
@@ -207,4 +207,28 @@ void WormholeMarkDestinationKnown(Wormhole* end, int32_t player)
 int32_t WormholeDestinationKnown(const Wormhole* end, int32_t player)
 {
     return WormholeKnownTo(end, player) && ((end->destinationKnown >> player) & 1);
+}
+
+void SaveWormholeList(FieldWriter& io) { SaveObjectRefList(io, &WormholeList); }
+
+bool LoadWormholeList(FieldReader& io)
+{
+    // The regenerated ends, read back as references: the same ends, each at its own index.
+    PtrList read{};
+    bool ok = LoadObjectRefList(io, &read);
+    const int32_t n = PtrListCount(&read);
+    ok = ok && io.Check(n == WormholeCount());
+    std::vector<Wormhole*> ends;
+    for (int32_t i = 0; ok && i < n; ++i) {
+        SpaceObject* const object = PtrListGetPtr<SpaceObject>(&read, i);
+        ok = io.Check(object && object->kindLetter == 'h' &&
+                      static_cast<Wormhole*>(object)->index == static_cast<uint32_t>(i) &&
+                      GetWormholeEnd(i) == object);
+        if (ok) ends.push_back(static_cast<Wormhole*>(object));
+    }
+    PtrListFree(&read);
+    if (!ok) return false;
+    PtrListClear(&WormholeList);
+    for (Wormhole* end : ends) PtrListAppendPtr(&WormholeList, end);
+    return true;
 }

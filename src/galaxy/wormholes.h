@@ -48,6 +48,10 @@ void ClearWormholes();
 // Empties the list and draws 0..3 pairs (0..4 from 75 stars) between stars 6..25 parsecs apart,
 // each end more than 5 parsecs from every other end. A pair no star fits is given up.
 void PlaceWormholes();
+// Block 12: the list as object references. The galaxy rebuilt from the seed has placed the ends
+// already; a read refuses anything but those ends, each at its own index.
+void SaveWormholeList(FieldWriter& io);
+bool LoadWormholeList(FieldReader& io);
 Wormhole* WormholePartner(const Wormhole* end);
 // 0 for player < 0; else the player's seen bit.
 int32_t WormholeKnownTo(const Wormhole* end, int32_t player);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "engine/field_io.h"
+#include "technology/artifacts.h"
 
 #include "galaxy/planets.h"
 #include "shell/new_game_setup.h"
@@ -115,6 +119,55 @@ TEST_F(Planets, RelicsKeepOnlyTheGamesAges)
     EXPECT_EQ(TakeRelic(3, 1), -1);
     EXPECT_EQ(TakeRelic(-1, 1), -1);
     SetChoiceIndex(GetAgesChoice(), 0);
+}
+
+TEST_F(Planets, BlockOneRoundTripsTheRecordsAndRefusesWhatTheGameLacks)
+{
+    PlanetRecord* const r = GetPlanetRecord(1);
+    r->planetType = 6;
+    r->sizeIndex = 5;
+    r->yearlyValue = 24;
+    r->scannedBy = 6;
+    std::vector<uint8_t> bytes;
+    FieldWriter out(&bytes);
+    SavePlanetRecords(out);
+    ASSERT_EQ(bytes.size(), 3 * 22u + 4 * 4u);
+    r->planetType = 2;
+    {
+        FieldReader in(bytes);
+        ASSERT_TRUE(LoadPlanetRecords(in));
+    }
+    EXPECT_EQ(r->planetType, 6);
+    EXPECT_EQ(r->yearlyValue, 24);
+    EXPECT_EQ(r->scannedBy, 6u);
+
+    const size_t relics0 = 3 * 22;
+    const struct {
+        const char* what;
+        size_t at;
+        uint8_t value;
+    } hostile[] = {
+        {"planet type 7", 22 + 16, 7},
+        {"size 6", 22 + 20, 6},
+        {"guard of a tier that does not exist", 22 + 9, 3},
+        {"guard past its tier list", 22 + 8, 200},
+        {"nine relics in one age", relics0, 9},
+    };
+    for (const auto& h : hostile) {
+        std::vector<uint8_t> bad = bytes;
+        bad[h.at] = h.value;
+        FieldReader in(bad);
+        EXPECT_FALSE(LoadPlanetRecords(in)) << h.what;
+    }
+    // A relic must name an artifact the game has.
+    std::vector<uint8_t> relic = bytes;
+    relic[relics0] = 1;
+    relic.insert(relic.begin() + static_cast<ptrdiff_t>(relics0 + 4), static_cast<uint8_t>(GetArtifactCount()));
+    FieldReader in(relic);
+    EXPECT_FALSE(LoadPlanetRecords(in));
+    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 30);
+    FieldReader shortRead(cut);
+    EXPECT_FALSE(LoadPlanetRecords(shortRead));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ std::vector<uint8_t> Block6()
 {
     std::vector<uint8_t> bytes;
     FieldWriter io(&bytes);
-    SaveRaceProfiles(io);
+    RaceProfilesSave(io);
     return bytes;
 }
 
@@ -28,7 +28,7 @@ TEST_F(RaceProfiles, BlockSixRoundTripsAndRefusesWhatTheGameLacks)
     ClearRaceProfiles();
     {
         FieldReader io(bytes);
-        ASSERT_TRUE(LoadRaceProfiles(io));
+        ASSERT_TRUE(RaceProfilesLoad(io));
     }
     ASSERT_EQ(RaceProfileCount(), 4);
     EXPECT_EQ(RaceProfilePortrait(GetRaceProfile(2)), 2);
@@ -50,11 +50,11 @@ TEST_F(RaceProfiles, BlockSixRoundTripsAndRefusesWhatTheGameLacks)
         std::vector<uint8_t> bad = bytes;
         bad[h.offset] = h.value;
         FieldReader io(bad);
-        EXPECT_FALSE(LoadRaceProfiles(io)) << h.offset;
+        EXPECT_FALSE(RaceProfilesLoad(io)) << h.offset;
     }
     bytes.resize(20);
     FieldReader shortRead(bytes);
-    EXPECT_FALSE(LoadRaceProfiles(shortRead));
+    EXPECT_FALSE(RaceProfilesLoad(shortRead));
 }
 
 TEST_F(RaceProfiles, DestroyingAProfileMovesTheLaterOnesDown)

@@ -20,6 +20,7 @@
 #include "shell/new_game_setup.h"
 #include "shell/star_planets.h"
 #include "support/headless.h"
+#include "support/picture_setup.h"
 #include "ui/button_handler.h"
 
 namespace {
@@ -83,18 +84,12 @@ uint32_t Hash(const GalaxySnapshot& s)
     return h;
 }
 
-// The real picture set-up and archive without a whole boot: the screen, the angle tables and
-// the game's own "nebs" and star names from the built archive.
+// The real picture set-up and archive without a whole boot; the star names come from it too.
 class Generation : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetPixelFormatFromMasks(0xF800, 0x07E0, 0x001F);
-        SetScreenWidth(800);
-        SetScreenHeight(600);
-        BuildTrigTables();
-        ArchivePath = std::string(QUORVANE_INSTALL_TREE) + "demo.ga";
-        NewGameSetupInit();
+        picturesetup::SetUpGalaxyPicture();
         ASSERT_NE(NebulaSprite, nullptr);
         savedSprite_ = NebulaSprite;
     }
