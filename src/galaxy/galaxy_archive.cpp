@@ -74,3 +74,23 @@ char** GalaxyArchive::Strings(const char* name) {
         return nullptr;
     return static_cast<char**>(item);
 }
+
+std::vector<std::vector<std::string>> GalaxyArchive::StringGroup(const char* group) {
+    std::vector<std::vector<std::string>> lists;
+    for (int32_t i = 0; i < archive_.Count(); ++i) {
+        const GaEntry& e = archive_.Directory()[static_cast<size_t>(i)];
+        if (!FieldEquals(e.group, sizeof e.group, group) || !FieldEquals(e.type, sizeof e.type, "txt") ||
+            e.itemCount != 1)
+            continue;
+        void* item = nullptr;
+        if (!LoadArchiveEntry(i, &item, 1, archive_.Directory().data(), archive_.Count(), ScreenWidth, archive_.File(),
+                              nullptr))
+            continue;
+        char** const strings = static_cast<char**>(item);
+        std::vector<std::string> list;
+        for (int32_t k = 0; strings && strings[k] && strings[k][0]; ++k) list.emplace_back(strings[k]);
+        FreeArchiveStrings(strings);
+        lists.push_back(std::move(list));
+    }
+    return lists;
+}

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/ga_archive.h"
@@ -28,6 +29,10 @@ public:
     std::vector<RLSprite*> Sprites(const char* name, int32_t limit);
     // The strings of a "txt" entry, or none; free with FreeArchiveStrings.
     char** Strings(const char* name);
+
+    // The strings of every "txt" entry of a group, in directory order; an entry of another type
+    // is skipped.
+    std::vector<std::vector<std::string>> StringGroup(const char* group);
 
 private:
     int32_t Find(const char* name, const char* type) const;

@@ -24,3 +24,10 @@ int32_t ReadConfigLine(FILE* file, char* buffer);
 // Reads "namelist.txt" from the folder (with its trailing slash): 10 or more names, each cut to
 // 10 characters, the first 50 kept, replace the player's list. Returns whether it did.
 bool LoadShipNameLists(const std::string& folder);
+
+// Loads the archive's "names" lists once into the categories the player's own file left empty.
+void LoadShipIcons();
+// New random orders of every list: entry j of a list's order is the name drawn for position j.
+void ShuffleShipNames(uint32_t seed);
+// The name at that position of the list's order; empty for a list or position that has none.
+const char* PickShipName(int32_t position, int32_t list);

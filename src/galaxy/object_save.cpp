@@ -10,6 +10,7 @@
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
+#include "galaxy/planets.h"
 #include "galaxy/wormholes.h"
 #include "players/players.h"
 
@@ -49,6 +50,8 @@ void BuildObjectList(int32_t all) {
         if (Star* star = GetStarObject(i)) Append(star);
     for (int32_t i = 0; i < WormholeCount(); ++i)
         if (SpaceObject* wormhole = GetWormhole(i)) Append(wormhole);
+    for (int32_t i = 0; i < GetPlanetRecordCount(); ++i)
+        if (SpaceObject* planet = GetPlanetRecord(i)->object) Append(planet);
     if (!all) return;
     for (int32_t s = 0; s + 1 < GetStarCount(); ++s) {
         const StarSystem* const system = GetStarSystem(s);

@@ -1,6 +1,7 @@
 #include "shell/galaxy_generation.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/clip_view.h"
 #include "engine/display.h"
@@ -9,7 +10,23 @@
 #include "engine/random.h"
 #include "engine/rl_sprite.h"
 #include "engine/trig.h"
+#include "galaxy/name_lists.h"
+#include "galaxy/object_list.h"
+#include "galaxy/planets.h"
+#include "galaxy/star_systems.h"
+#include "galaxy/stars.h"
+#include "galaxy/wormholes.h"
+#include "players/player_colours.h"
+#include "players/speaker_styles.h"
+#include "shell/galaxy_grid.h"
+#include "shell/new_game_settings.h"
 #include "shell/new_game_setup.h"
+#include "shell/star_planets.h"
+
+int16_t GameShipIconSet = 0;
+int16_t GameFace = 0;
+int16_t GameShipNameCategory = 0;
+int32_t GameCivilizations = 2;
 
 namespace {
 
@@ -268,4 +285,164 @@ std::vector<StarCandidate> DrawGalaxyPicture(const uint16_t* background)
     std::vector<StarCandidate> candidates = DrawGalaxyPass(0, nullptr);
     DrawGalaxyPass(1, background);
     return candidates;
+}
+
+int32_t StarCountForChoice(int32_t index)
+{
+    switch (index) {
+    case 0: return 50;
+    case 1: return 75;
+    case 2: return 100;
+    default: return 150;
+    }
+}
+
+namespace {
+
+constexpr int32_t PictureTries = 10;
+constexpr int32_t PixelsPerCell = 13;
+
+// At least TargetStarCount candidates, trying the next seeds; the stored seed stays as drawn.
+std::vector<StarCandidate> FindEnoughCandidates(const uint16_t* background)
+{
+    const uint32_t seed = GalaxySeed;
+    std::vector<StarCandidate> list;
+    for (int32_t tries = PictureTries;;) {
+        list = DrawGalaxyPicture(background);
+        if (static_cast<int32_t>(list.size()) >= TargetStarCount || --tries == 0) break;
+        ++GalaxySeed;
+    }
+    GalaxySeed = seed;
+    if (static_cast<int32_t>(list.size()) < TargetStarCount) TargetStarCount = static_cast<int32_t>(list.size());
+    return list;
+}
+
+void StrikeSurplus(std::vector<StarCandidate>& list)
+{
+    const int32_t count = static_cast<int32_t>(list.size());
+    for (int32_t excess = count - TargetStarCount; excess > 0;) {
+        StarCandidate& c = list[static_cast<size_t>(Random(count))];
+        if (c.x == -1) continue;
+        c.x = -1;
+        --excess;
+    }
+}
+
+struct Cell {
+    int32_t x, y;
+};
+
+// The cells of the stars in candidate order; a candidate beyond the grid is struck out.
+std::vector<Cell> StarCells(std::vector<StarCandidate>& list)
+{
+    std::vector<Cell> cells;
+    for (StarCandidate& c : list) {
+        if (c.x <= 0) continue;
+        const Cell cell{c.x / PixelsPerCell, c.y / PixelsPerCell};
+        if (cell.x < 0 || cell.x >= GalaxyGridSize || cell.y > GalaxyGridSize - 1) {
+            c.x = -1;
+            continue;
+        }
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+// Every cell the index of its nearest star, the first one on a tie.
+void FillGrid(const std::vector<Cell>& stars)
+{
+    ClearGalaxyGrid();
+    int16_t filled[GalaxyGridSize * GalaxyGridSize];
+    for (int32_t cx = 0; cx < GalaxyGridSize; ++cx)
+        for (int32_t cy = 0; cy < GalaxyGridSize; ++cy) {
+            int32_t best = -1, bestD = 0;
+            for (size_t i = 0; i < stars.size(); ++i) {
+                const int32_t dx = stars[i].x - cx, dy = stars[i].y - cy, d = dx * dx + dy * dy;
+                if (best < 0 || d < bestD) {
+                    best = static_cast<int32_t>(i);
+                    bestD = d;
+                }
+            }
+            filled[cx * GalaxyGridSize + cy] = static_cast<int16_t>(best);
+        }
+    std::copy(std::begin(filled), std::end(filled), GalaxyGrid);
+}
+
+}  // namespace
+
+void GenerateGalaxy(const uint16_t* background)
+{
+    SetRandomSeed(GalaxySeed);
+    const int32_t civilizationsChoice = ChoiceIndex(GetCivilizationsChoice());
+    // "Random Civilizations" draws right after the first seeding, so a load draws the same.
+    GameCivilizations = civilizationsChoice >= 1 && civilizationsChoice < CivilizationChoices ? civilizationsChoice + 1
+                                                                                             : 2 + Random(7);
+    TargetStarCount = StarCountForChoice(ChoiceIndex(GetStarCountChoice()));
+    GameShipIconSet = ShipIconChoice;
+    GameFace = FaceChoice;
+    GameSpeakerStyle = SpeakingStyleChoice;
+    GameShipNameCategory = ShipNameCategory;
+
+    SetRandomSeed(GalaxySeed);
+    AssignPlayerColours(0);
+    SetRandomSeed(GalaxySeed);
+    std::vector<StarCandidate> list = FindEnoughCandidates(background);
+
+    SetRandomSeed(GalaxySeed);
+    for (int32_t i = 0; i < TargetStarCount; ++i) StarRecordInit();
+    SetRandomSeed(GalaxySeed);
+    CreateStarSystems(TargetStarCount);
+    SetRandomSeed(GalaxySeed);
+    ShuffleStarOrder(GalaxySeed);
+    SetRandomSeed(GalaxySeed);
+    LoadShipIcons();
+    ShuffleShipNames(GalaxySeed);
+    SetRandomSeed(GalaxySeed);
+
+    StrikeSurplus(list);
+    const std::vector<Cell> cells = StarCells(list);
+    FillGrid(cells);
+    for (size_t i = 0; i < cells.size() && static_cast<int32_t>(i) < GetStarTableCount(); ++i) {
+        StarRecord* const record = GetStarRecord(static_cast<int32_t>(i));
+        record->x = (cells[i].x + 1) * GetGalaxyCellSize() - GetGalaxyCellSize() / 2;
+        record->y = (cells[i].y + 1) * GetGalaxyCellSize() - GetGalaxyCellSize() / 2;
+    }
+
+    SetRandomSeed(GalaxySeed);
+    UnrevealedStarCount = GetStarTableCount();
+    size_t next = 0;
+    for (int32_t i = 0; i < GetStarTableCount(); ++i) {
+        while (next < list.size() && list[next].x <= 0) ++next;
+        if (next >= list.size()) break;
+        const StarCandidate& c = list[next++];
+        new Star(i, c.x, c.y + 3);
+        new Sun(i);
+        const StarRecord* const record = GetStarRecord(i);
+        StarSystemSetExtent(GetStarSystem(i), record->x, record->y);
+        StarSystemSetOrigin(GetStarSystem(i), record->x, record->y);
+    }
+
+    SetRandomSeed(GalaxySeed);
+    std::vector<int32_t> planets(static_cast<size_t>(GetStarTableCount()));
+    int32_t total = 0;
+    for (int32_t& n : planets) total += n = Random(4) + 1;
+    CreatePlanetRecords(total);
+    for (int32_t i = 0, first = 0; i < GetStarTableCount(); first += planets[static_cast<size_t>(i)], ++i)
+        CreateStarPlanets(i, first, planets[static_cast<size_t>(i)]);
+
+    SetRandomSeed(GalaxySeed);
+    PlaceWormholes();
+    SetRandomSeed(GalaxySeed);
+}
+
+void ResetGalaxy()
+{
+    ClearWormholes();
+    FlushRemoveList();
+    DeletePendingObjects(0);
+    DestroyStarSystems();
+    ClearStarTable();
+    DestroyPlanetRecords();
+    ClearRelics();
+    ClearGalaxyGrid();
 }

@@ -1,13 +1,17 @@
 #include "shell/new_game.h"
 
+#include "galaxy/race_profiles.h"
 #include "players/focus_unit.h"
 #include "screens/news.h"
 #include "shell/game.h"
+#include "shell/galaxy_generation.h"
 #include "shell/game_update.h"
 #include "shell/prompts.h"
 #include "shell/tips.h"
 
 void ResetForNewGame() {
+    ResetGalaxy();
+    ClearRaceProfiles();
     GameInit();
     ClearTipQueue();
     ClearEventLine();

@@ -20,6 +20,7 @@
 #include "shell/game.h"
 #include "shell/game_globals_block.h"
 #include "shell/game_update.h"
+#include "shell/galaxy_generation.h"
 #include "shell/new_game.h"
 #include "shell/new_game_settings.h"
 #include "shell/new_game_setup.h"
@@ -230,6 +231,8 @@ const char* ReadSaveHeader(FieldReader& io, SaveHeader* header) {
 bool RebuildFromSave(const SaveHeader& header, FieldReader& io) {
     ResetForNewGame();
     ApplyHeader(header);
+    // The galaxy comes back from the seed and the set-up; the blocks hold what changed since.
+    GenerateGalaxy(nullptr);
     if (!ReadBlocks(io)) return false;
     SkipCleanupOnce = 1;
     return true;

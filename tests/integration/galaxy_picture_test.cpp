@@ -15,6 +15,7 @@
 #include "shell/galaxy_generation.h"
 #include "shell/new_game_setup.h"
 #include "support/headless.h"
+#include "support/picture_setup.h"
 #include "writers/picture.h"
 #include "writers/rls_writer.h"
 
@@ -41,12 +42,7 @@ class PictureOnly : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetPixelFormatFromMasks(0xF800, 0x07E0, 0x001F);
-        SetScreenWidth(800);
-        SetScreenHeight(600);
-        BuildTrigTables();
-        ArchivePath = std::string(QUORVANE_INSTALL_TREE) + "demo.ga";
-        NewGameSetupInit();
+        picturesetup::SetUpGalaxyPicture();
         ASSERT_NE(NebulaSprite, nullptr);
     }
 };

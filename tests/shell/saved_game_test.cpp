@@ -23,6 +23,7 @@
 #include "players/players.h"
 #include "players/speaker_styles.h"
 #include "shell/calendar.h"
+#include "shell/galaxy_generation.h"
 #include "shell/game.h"
 #include "shell/game_update.h"
 #include "shell/new_game_settings.h"
@@ -34,6 +35,7 @@
 #include "support/headless.h"
 #include "support/galaxy_fixture.h"
 #include "support/stub_units.h"
+#include "support/ui_pictures.h"
 
 namespace {
 
@@ -66,8 +68,15 @@ protected:
         HideTextBox();
         ASSERT_TRUE(headless::UseTempInstallFolder());
         human = std::make_unique<stubs::StubPlayer>(1);
-        // A galaxy of one star: its Star and Sun stand in the prompt queue.
-        testgalaxy::BuildGalaxy(1);
+        // The galaxy of the saved seed and look, as a load regenerates it: its first two suns
+        // stand in the prompt queue. A small nebula keeps each regeneration quick.
+        nebula = uitest::SolidSprite(9, 9, {40, 40, 40});
+        savedNebula = NebulaSprite;
+        NebulaSprite = nebula.get();
+        GalaxySeed = 0xC0FFEE;
+        GalaxyShape = 1;
+        SetChoiceIndex(GetStarCountChoice(), 0);
+        GenerateGalaxy(nullptr);
         BuildObjectList(0);
         units[0] = PtrListGetPtr<SpaceObject>(&SpaceObjectList, 1);
         units[1] = PtrListGetPtr<SpaceObject>(&SpaceObjectList, 2);
@@ -76,7 +85,9 @@ protected:
     }
     void TearDown() override {
         headless::RemoveTempInstallFolder();
+        ResetGalaxy();
         testgalaxy::Teardown();
+        NebulaSprite = savedNebula;
         human.reset();
         Shutdown();
     }
@@ -124,6 +135,8 @@ protected:
 
     std::unique_ptr<stubs::StubPlayer> human;
     SpaceObject* units[2] = {};
+    uitest::Owned<RLSprite> nebula;
+    RLSprite* savedNebula = nullptr;
 };
 
 TEST_F(SavedGameTest, SaveThenLoadGivesTheGameBack) {
@@ -150,9 +163,10 @@ TEST_F(SavedGameTest, SaveThenLoadGivesTheGameBack) {
     EXPECT_EQ(PromptState.state, PromptOrders);
     EXPECT_EQ(PromptState.index, 1);
     EXPECT_EQ(PromptState.ordersWaiting, 1);
-    EXPECT_EQ(GetPromptObject(), units[1]);
+    // The load rebuilt the galaxy: the queue names the new suns of the same stars.
+    EXPECT_EQ(GetPromptObject(), GetSunObject(1));
     ASSERT_EQ(PromptQueueLength(), 2);
-    EXPECT_EQ(PromptQueueAt(0), units[0]);
+    EXPECT_EQ(PromptQueueAt(0), GetSunObject(0));
     EXPECT_EQ(TipQueue, (std::vector<uint8_t>{4, 22, 8}));
     EXPECT_EQ(TipCursor, 2);
     EXPECT_EQ(TipStates[4], TipQueued);
@@ -205,16 +219,16 @@ TEST_F(SavedGameTest, RefusedFilesLeaveTheRunningGame) {
         {"speaking style past the allowed ones", 359, 5, 1, SaveCorruptText},
         {"speed step 3", SpeedStepAt(), 3, 4, SaveCorruptText},
         {"attention kind 7", AttentionKindAt(), 7, 1, SaveCorruptText},
-        {"prompt object past the object list", PromptObjectAt(), 99, 4, SaveCorruptText},
+        {"prompt object past the object list", PromptObjectAt(), 60000, 4, SaveCorruptText},
         {"prompt queue longer than the object list", QueueCountAt(), 1000, 4, SaveCorruptText},
-        {"prompt queue entry past the object list", QueueFirstAt(), 3, 4, SaveCorruptText},
+        {"prompt queue entry past the object list", QueueFirstAt(), 60000, 4, SaveCorruptText},
         {"tip cursor outside the tip queue", TipCursorAt(), 3, 1, SaveCorruptText},
         {"tip number 115", TipFirstAt(), 115, 1, SaveCorruptText},
         {"tip state 3", TipStatesAt() + 7, 3, 1, SaveCorruptText},
         {"prompt index past the queue", PromptIndexAt(), 3, 4, SaveCorruptText},
         {"prompt state 5", PromptStageAt(), 5, 1, SaveCorruptText},
         {"cut inside block 5", PromptIndexAt(), 0, 0, SaveCorruptText},
-        {"star system shown past the table", bridgeAt, 7, 4, SaveCorruptText},
+        {"star system shown past the table", bridgeAt, 60000, 4, SaveCorruptText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/random.h"
+#include "galaxy/wormholes.h"
+#include "support/galaxy_fixture.h"
+
+namespace {
+
+struct PairFigures {
+    int32_t maxPairs = 0;
+    bool farEnough = true;
+};
+
+// Places the wormholes of a star grid for many seeds and checks every galaxy's ends.
+PairFigures PlaceForSeeds(int32_t stars)
+{
+    PairFigures f;
+    testgalaxy::BuildGalaxy(stars);
+    // Spread over the whole grid, three cells apart, as a generated galaxy is.
+    for (int32_t i = 0; i < stars; ++i) {
+        GetStarRecord(i)->x = (i % 15) * 3 * 16384 + 8192;
+        GetStarRecord(i)->y = (i / 15) * 3 * 16384 + 8192;
+    }
+    for (uint32_t seed = 1; seed < 200; ++seed) {
+        ClearWormholes();
+        SetRandomSeed(seed);
+        PlaceWormholes();
+        const int32_t ends = WormholeCount();
+        EXPECT_EQ(ends % 2, 0);
+        f.maxPairs = std::max(f.maxPairs, ends / 2);
+        for (int32_t i = 0; i < ends; ++i) {
+            const Wormhole* const a = GetWormholeEnd(i);
+            EXPECT_EQ(a->index, static_cast<uint32_t>(i));
+            EXPECT_EQ(WormholePartner(a)->index, static_cast<uint32_t>(i ^ 1));
+            for (int32_t j = i + 1; j < ends; ++j) {
+                const int32_t d = StarDistance(a->star, GetWormholeEnd(j)->star);
+                if (j == (i ^ 1)) EXPECT_TRUE(d >= 6 && d <= 25) << d;
+                else if (d <= 5) f.farEnough = false;
+            }
+        }
+    }
+    ClearWormholes();
+    testgalaxy::Teardown();
+    return f;
+}
+
+TEST(Wormholes, PairsByGalaxySizeWithEndsApart)
+{
+    const PairFigures small = PlaceForSeeds(74);
+    EXPECT_EQ(small.maxPairs, 3);
+    EXPECT_TRUE(small.farEnough);
+    const PairFigures large = PlaceForSeeds(75);
+    EXPECT_EQ(large.maxPairs, 4);
+    EXPECT_TRUE(large.farEnough);
+}
+
+TEST(Wormholes, SameSeedSameEnds)
+{
+    testgalaxy::BuildGalaxy(80);
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> first;
+    for (int pass = 0; pass < 2; ++pass) {
+        ClearWormholes();
+        SetRandomSeed(77);
+        PlaceWormholes();
+        std::vector<std::tuple<int32_t, int32_t, int32_t>> ends;
+        for (int32_t i = 0; i < WormholeCount(); ++i)
+            ends.emplace_back(GetWormholeEnd(i)->star, GetWormholeEnd(i)->x, GetWormholeEnd(i)->y);
+        if (pass == 0) first = ends;
+        else EXPECT_EQ(ends, first);
+    }
+    ClearWormholes();
+    testgalaxy::Teardown();
+}
+
+TEST(Wormholes, NoFittingStarGivesThePairUp)
+{
+    // Three stars in one row lie at most 2 parsecs apart: no second end ever fits, and the
+    // draws give the pair up instead of running for ever.
+    testgalaxy::BuildGalaxy(3);
+    for (uint32_t seed = 1; seed < 50; ++seed) {
+        ClearWormholes();
+        SetRandomSeed(seed);
+        PlaceWormholes();
+        EXPECT_EQ(WormholeCount(), 0);
+    }
+    testgalaxy::Teardown();
+}
+
+TEST(Wormholes, LearningOneDestinationTeachesBothEnds)
+{
+    testgalaxy::BuildGalaxy(40);
+    SetRandomSeed(3);
+    int32_t seed = 3;
+    while (WormholeCount() == 0) {
+        SetRandomSeed(static_cast<uint32_t>(++seed));
+        PlaceWormholes();
+    }
+    Wormhole* const a = GetWormholeEnd(0);
+    Wormhole* const b = GetWormholeEnd(1);
+    EXPECT_TRUE(WormholeKnownTo(a, 0));
+    EXPECT_TRUE(WormholeDestinationKnown(b, 0));
+    EXPECT_FALSE(WormholeKnownTo(a, 2));
+    WormholeMarkSeen(a, 2);
+    EXPECT_TRUE(WormholeKnownTo(a, 2));
+    EXPECT_FALSE(WormholeDestinationKnown(a, 2));
+    EXPECT_FALSE(WormholeKnownTo(b, 2));
+    WormholeMarkDestinationKnown(b, 2);
+    EXPECT_TRUE(WormholeDestinationKnown(a, 2));
+    EXPECT_TRUE(WormholeDestinationKnown(b, 2));
+    EXPECT_EQ(WormholeKnownTo(a, -1), 0);
+    std::string name = a->GetName();
+    EXPECT_NE(name.find(" Wormhole"), std::string::npos);
+    uint8_t header[4];
+    b->FillSaveHeader(header);
+    EXPECT_EQ(header[0], 'h');
+    EXPECT_EQ(header[1], 1);
+    ClearWormholes();
+    testgalaxy::Teardown();
+}
+
+}  // namespace
