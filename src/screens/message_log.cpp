@@ -1,6 +1,7 @@
 #include "screens/message_log.h"
 
 #include <cstring>
+#include <vector>
 
 #include "command/destination.h"
 #include "engine/app.h"
@@ -343,17 +344,13 @@ bool ImageIsConsistent(const MessageLogRecord& log) {
 
 }  // namespace
 
-void MessageLogSave(FileWriter& file) {
-    WriteFieldsTo(file, [](FieldWriter& io) { Fields(io, MessageLog); });
-    for (const SpaceObject* object : MessageLog.queueObjects) SaveObjectRef(file, object);
-}
-
 void MessageLogSave(FieldWriter& io) {
     Fields(io, MessageLog);
     for (const SpaceObject* object : MessageLog.queueObjects) SaveObjectRef(io, object);
 }
 
 bool MessageLogLoad(FieldReader& io) {
+    // Read into a copy: a damaged image must not leave half of it in the live log.
     MessageLogRecord log;
     Fields(io, log);
     for (SpaceObject*& object : log.queueObjects) object = LoadObjectRef(io);
@@ -365,15 +362,19 @@ bool MessageLogLoad(FieldReader& io) {
     return true;
 }
 
+void MessageLogSave(FileWriter& file) {
+    std::vector<uint8_t> bytes;
+    FieldWriter io(&bytes);
+    MessageLogSave(io);
+    file.Bytes(bytes.data(), bytes.size());
+}
+
 bool MessageLogLoad(FileReader& file) {
-    // Read into a copy: a damaged image must not leave half of it in the live log.
-    MessageLogRecord log;
-    ReadFieldsFrom(file, MessageLogImageBytes, [&log](FieldReader& io) { Fields(io, log); });
-    for (SpaceObject*& object : log.queueObjects) object = LoadObjectRef(file);
-    if (file.Failed() || !ImageIsConsistent(log)) {
+    std::vector<uint8_t> bytes(MessageLogImageBytes + 4 * MessageSlots);
+    if (!file.Bytes(bytes.data(), bytes.size())) {
         MessageLogReset();
         return false;
     }
-    MessageLog = log;
-    return true;
+    FieldReader io(bytes);
+    return MessageLogLoad(io);
 }
