@@ -76,7 +76,6 @@ Setup& Shared() {
     return setup;
 }
 
-
 void BM_FillFullScreen(benchmark::State& state) {
     Setup& s = Shared();
     RunPair(

@@ -65,7 +65,8 @@ struct Setup {
         SetPixelFormatFromMasks(0xF800, 0x07E0, 0x001F);
         BuildUiColours();
         ClipViewInitScreen(&view, 0, 0, Width - 1, Height - 1, frame.data());
-        target = SDL_CreateRGBSurfaceWithFormatFrom(sdlFrame.data(), Width, Height, 16, Width * 2, SDL_PIXELFORMAT_RGB565);
+        target =
+            SDL_CreateRGBSurfaceWithFormatFrom(sdlFrame.data(), Width, Height, 16, Width * 2, SDL_PIXELFORMAT_RGB565);
         Make(small, 32);
         Make(large, 96);
         SetRandomSeed(77);
@@ -114,10 +115,7 @@ Setup& Shared() {
     return setup;
 }
 
-
-SpriteCase& CaseOf(const benchmark::State& state) {
-    return state.range(0) == 32 ? Shared().small : Shared().large;
-}
+SpriteCase& CaseOf(const benchmark::State& state) { return state.range(0) == 32 ? Shared().small : Shared().large; }
 
 void Blit(SDL_Surface* surface, SDL_Surface* target, const Place& p, int size) {
     SDL_Rect r{p.x, p.y, size, size};
@@ -129,24 +127,39 @@ void BM_SpritePlain(benchmark::State& state) {
     Setup& s = Shared();
     const SpriteCase& c = CaseOf(state);
     RunPair(
-        state, [&] { for (const Place& p : s.inside) DrawSprite(s.frame.data(), p.x, p.y, c.sprite, 0); },
-        [&] { for (const Place& p : s.inside) Blit(c.keyed, s.target, p, c.size); });
+        state,
+        [&] {
+            for (const Place& p : s.inside) DrawSprite(s.frame.data(), p.x, p.y, c.sprite, 0);
+        },
+        [&] {
+            for (const Place& p : s.inside) Blit(c.keyed, s.target, p, c.size);
+        });
 }
 
 void BM_SpriteClipped(benchmark::State& state) {
     Setup& s = Shared();
     const SpriteCase& c = CaseOf(state);
     RunPair(
-        state, [&] { for (const Place& p : c.edges) DrawSprite(s.frame.data(), p.x, p.y, c.sprite, 0); },
-        [&] { for (const Place& p : c.edges) Blit(c.keyed, s.target, p, c.size); });
+        state,
+        [&] {
+            for (const Place& p : c.edges) DrawSprite(s.frame.data(), p.x, p.y, c.sprite, 0);
+        },
+        [&] {
+            for (const Place& p : c.edges) Blit(c.keyed, s.target, p, c.size);
+        });
 }
 
 void BM_SpriteAdditive(benchmark::State& state) {
     Setup& s = Shared();
     const SpriteCase& c = CaseOf(state);
     RunPair(
-        state, [&] { for (const Place& p : s.inside) DrawSpriteAdditive(s.frame.data(), p.x, p.y, c.sprite, 1); },
-        [&] { for (const Place& p : s.inside) Blit(c.additive, s.target, p, c.size); });
+        state,
+        [&] {
+            for (const Place& p : s.inside) DrawSpriteAdditive(s.frame.data(), p.x, p.y, c.sprite, 1);
+        },
+        [&] {
+            for (const Place& p : s.inside) Blit(c.additive, s.target, p, c.size);
+        });
 }
 
 // Our additive draw beside SDL's colour-keyed copy: what adding costs over a plain blit.
@@ -154,8 +167,13 @@ void BM_SpriteAdditiveOverKeyedBlit(benchmark::State& state) {
     Setup& s = Shared();
     const SpriteCase& c = CaseOf(state);
     RunPair(
-        state, [&] { for (const Place& p : s.inside) DrawSpriteAdditive(s.frame.data(), p.x, p.y, c.sprite, 1); },
-        [&] { for (const Place& p : s.inside) Blit(c.keyed, s.target, p, c.size); });
+        state,
+        [&] {
+            for (const Place& p : s.inside) DrawSpriteAdditive(s.frame.data(), p.x, p.y, c.sprite, 1);
+        },
+        [&] {
+            for (const Place& p : s.inside) Blit(c.keyed, s.target, p, c.size);
+        });
 }
 
 }  // namespace

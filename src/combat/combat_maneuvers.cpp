@@ -27,7 +27,7 @@ namespace {
 std::vector<std::unique_ptr<CombatManeuver>> gManeuvers;
 std::vector<std::unique_ptr<ManeuverCriterion>> gCriteria;
 std::vector<uint8_t> gWeightedCriteria;
-int32_t gCriteriaManeuverCount = 0;  // M, fixed by the first criterion
+int32_t gCriteriaManeuverCount = 0;    // M, fixed by the first criterion
 std::vector<uint32_t> gChoiceWeights;  // M + 2
 bool gArrowsLoaded = false;
 OwnedRay gArrows, gFaintArrows, gStartMark;
@@ -84,7 +84,8 @@ void ReadCombatManeuvers(FILE* file) {
     FileReader reader(file);
     const uint32_t count = reader.U32();
     if (reader.Failed()) FatalError("%s: Unable to read file", Loader);
-    if (count < MinCombatManeuvers) FatalError("%s: %u maneuvers, at least %u needed", Loader, count, MinCombatManeuvers);
+    if (count < MinCombatManeuvers)
+        FatalError("%s: %u maneuvers, at least %u needed", Loader, count, MinCombatManeuvers);
     // Every record is checked before the first is kept: a refused table adds nothing.
     const std::vector<uint8_t> body = ReadBody(reader, uint64_t{count} * CombatManeuverBytes, Loader);
     FieldReader fields(body);
@@ -193,17 +194,15 @@ void DrawCombatManeuverIcon(const CombatManeuver* maneuver, uint16_t* buffer, co
     }
     const int32_t width = rect->x1 - rect->x0 + 1;
     const int32_t height = rect->y1 - rect->y0 + 1;
-    int32_t originX = minX == 0 ? rect->x0 + (width - (maxX - minX + 1)) / 2
-                                : rect->x0 + (width - (maxX - minX + 5 + 1)) / 2 - minX;
+    int32_t originX =
+        minX == 0 ? rect->x0 + (width - (maxX - minX + 1)) / 2 : rect->x0 + (width - (maxX - minX + 5 + 1)) / 2 - minX;
     if (originX & 1) ++originX;
-    int32_t originY = minY == 0 ? rect->y0 + (height - (maxY - minY + 1)) / 2
-                                : rect->y1 - (height - (maxY - minY + 5 + 1)) / 2 - 1;
+    int32_t originY =
+        minY == 0 ? rect->y0 + (height - (maxY - minY + 1)) / 2 : rect->y1 - (height - (maxY - minY + 5 + 1)) / 2 - 1;
     if (!(originY & 1)) ++originY;
 
-    if (colour == UiColours[DarkGrey])
-        DrawFrame(buffer, ManeuverFaintArrows, 0, originX, originY);
-    else
-        DrawFrame(buffer, ManeuverStartMark, 0, originX, originY);
+    if (colour == UiColours[DarkGrey]) DrawFrame(buffer, ManeuverFaintArrows, 0, originX, originY);
+    else DrawFrame(buffer, ManeuverStartMark, 0, originX, originY);
     const RlsRay* const arrows = colour == UiColours[White] ? ManeuverArrows : ManeuverFaintArrows;
     for (int32_t k = 1; k <= 4; ++k)
         DrawFrame(buffer, arrows, maneuver->facings[k - 1] & 7, originX + px[k], originY + py[k]);

@@ -27,7 +27,8 @@ void Fields(Io& io, CombatManeuver& m) {
     for (int16_t& l : m.lengths) io.Field(l);
     io.Field(m.reserved);
     // They index the arrow sets, the screen steps and a nibble of the packed byte.
-    for (int k = 0; k < 4; ++k) io.Check(m.facings[k] >= 0 && m.facings[k] <= 7 && m.directions[k] >= 0 && m.directions[k] <= 7);
+    for (int k = 0; k < 4; ++k)
+        io.Check(m.facings[k] >= 0 && m.facings[k] <= 7 && m.directions[k] >= 0 && m.directions[k] <= 7);
 }
 
 constexpr uint32_t CombatManeuverBytes = 25;

@@ -6,8 +6,12 @@
 #include "technology/components/component.h"
 
 WeaponType::WeaponType(const char* code, const WeaponConstants& constants, std::vector<uint16_t> palette)
-    : TechnologyItem(code), targetRules(constants.targetRules), targetKinds(constants.targetKinds),
-      soundCueSet(constants.soundCueSet), k_(constants), palette_(std::move(palette)) {
+    : TechnologyItem(code),
+      targetRules(constants.targetRules),
+      targetKinds(constants.targetKinds),
+      soundCueSet(constants.soundCueSet),
+      k_(constants),
+      palette_(std::move(palette)) {
     names_[0] = k_.name;
     names_[1] = k_.sided ? "Fwd " + names_[0] : names_[0];
     names_[2] = k_.sided ? "Aft " + names_[0] : names_[0];
@@ -42,8 +46,7 @@ int32_t WeaponType::AttackEffect(int32_t* showsHit) const {
 int32_t WeaponType::RollDamage(const Component* component, int32_t maximum) const {
     const int32_t spread = DamageSpread();
     switch (k_.roll) {
-        case DamageRoll::Base:
-            return ChargeNeeded() - (maximum || spread == 0 ? 0 : Random(spread + 1));
+        case DamageRoll::Base: return ChargeNeeded() - (maximum || spread == 0 ? 0 : Random(spread + 1));
         case DamageRoll::Charged: {
             const int32_t base = component ? component->charge : ChargeNeeded();
             if (base == 0) return 0;
@@ -51,12 +54,9 @@ int32_t WeaponType::RollDamage(const Component* component, int32_t maximum) cons
             const int32_t r = base == ChargeNeeded() || spread == 0 ? Random(spread + 1) : Random(2);
             return base - r == 0 ? 1 : base - r;
         }
-        case DamageRoll::Field:
-            return k_.damage - (maximum ? 0 : Random(spread + 1));
-        case DamageRoll::FieldSpread:
-            return k_.damage - (maximum || spread == 0 ? 0 : Random(spread));
-        case DamageRoll::Fixed:
-            return k_.damage;
+        case DamageRoll::Field: return k_.damage - (maximum ? 0 : Random(spread + 1));
+        case DamageRoll::FieldSpread: return k_.damage - (maximum || spread == 0 ? 0 : Random(spread));
+        case DamageRoll::Fixed: return k_.damage;
         case DamageRoll::HullClass:
         case DamageRoll::Troops:
             // Both need what a unit carries (its hull, its pod's troops); no set, no damage.

@@ -97,8 +97,8 @@ WeaponConstants Standoff(const char* name, const char* className, int32_t size, 
 
 void MakeMissilesAndTorpedoes() {
     const char* const missileCodes[] = {"NuMi", "N+Mi", "FuMi", "F+Mi", "AmMi", "A+Mi", "SiMi", "S+Mi"};
-    const char* const missileNames[] = {"Nuclear Missiles",     "Adv Nuclear Missiles",     "Fusion Missiles",
-                                        "Adv Fusion Missiles",  "Anti-matter Missiles",     "Adv Anti-matter Missiles",
+    const char* const missileNames[] = {"Nuclear Missiles",     "Adv Nuclear Missiles",    "Fusion Missiles",
+                                        "Adv Fusion Missiles",  "Anti-matter Missiles",    "Adv Anti-matter Missiles",
                                         "Singularity Missiles", "Adv Singularity Missiles"};
     Make("DeMi", DefensiveLauncher("Defensive Missiles", "Missile", 40, 4, 4, DamageRoll::FieldSpread));
     for (int32_t i = 0; i < 8; ++i) {
@@ -110,8 +110,8 @@ void MakeMissilesAndTorpedoes() {
         Make(missileCodes[i], k);
     }
     const char* const torpCodes[] = {"NuTo", "N+To", "FuTo", "F+To", "AmTo", "A+To", "SiTo", "S+To"};
-    const char* const torpNames[] = {"Nuclear Torpedoes",     "Adv Nuclear Torpedoes",     "Fusion Torpedoes",
-                                     "Adv Fusion Torpedoes",  "Anti-matter Torpedoes",     "Adv Anti-matter Torpedoes",
+    const char* const torpNames[] = {"Nuclear Torpedoes",     "Adv Nuclear Torpedoes",    "Fusion Torpedoes",
+                                     "Adv Fusion Torpedoes",  "Anti-matter Torpedoes",    "Adv Anti-matter Torpedoes",
                                      "Singularity Torpedoes", "Adv Singularity Torpedoes"};
     Make("DeTo", DefensiveLauncher("Defensive Torpedoes", "Torp", 40, 3, 2, DamageRoll::FieldSpread));
     for (int32_t i = 0; i < 8; ++i) {
@@ -132,10 +132,11 @@ void MakeStandoffsAndMines() {
     WeaponConstants defensive = DefensiveLauncher("Defensive Standoffs", "Standoff", 44, 5, 0, DamageRoll::Fixed);
     Make("DeSt", defensive);
     const char* const codes[] = {"NuSt", "N+St", "FuSt", "F+St", "AmSt", "A+St", "SiSt", "S+St"};
-    const char* const names[] = {"Nuclear Standoffs",     "Adv Nuclear Standoffs",     "Fusion Standoffs",
-                                 "Adv Fusion Standoffs",  "Anti-matter Standoffs",     "Adv Anti-matter Standoffs",
+    const char* const names[] = {"Nuclear Standoffs",     "Adv Nuclear Standoffs",    "Fusion Standoffs",
+                                 "Adv Fusion Standoffs",  "Anti-matter Standoffs",    "Adv Anti-matter Standoffs",
                                  "Singularity Standoffs", "Adv Singularity Standoffs"};
-    for (int32_t i = 0; i < 8; ++i) Make(codes[i], Standoff(names[i], "Standoff", 2, 60, 15, 20 + 10 * i, 30 + 2 * (i / 2)));
+    for (int32_t i = 0; i < 8; ++i)
+        Make(codes[i], Standoff(names[i], "Standoff", 2, 60, 15, 20 + 10 * i, 30 + 2 * (i / 2)));
     Make("Bomb", Standoff("Interstellar Standoff", "Bomb", 1, 200, 1, 300, 128));
     const char* const mineCodes[] = {"NuMn", "FuMn", "AmMn", "SiMn"};
     const char* const mineNames[] = {"Nuclear Mines", "Fusion Mines", "Anti-matter Mines", "Singularity Mines"};
@@ -342,8 +343,8 @@ void MakeGun(const GunRow& row) {
 
 void MakeFighterBays() {
     const char* const codes[] = {"NuFi", "N+Fi", "FuFi", "F+Fi", "AmFi", "A+Fi", "SiFi", "S+Fi"};
-    const char* const names[] = {"Nuclear Fighters",     "Adv Nuclear Fighters",     "Fusion Fighters",
-                                 "Adv Fusion Fighters",  "Anti-matter Fighters",     "Adv Anti-matter Fighters",
+    const char* const names[] = {"Nuclear Fighters",     "Adv Nuclear Fighters",    "Fusion Fighters",
+                                 "Adv Fusion Fighters",  "Anti-matter Fighters",    "Adv Anti-matter Fighters",
                                  "Singularity Fighters", "Adv Singularity Fighters"};
     for (int32_t i = 0; i < 8; ++i) {
         WeaponConstants k;
@@ -409,8 +410,8 @@ void MakeRays(const RaysRow& row, uint16_t a, uint16_t b, uint16_t shade) {
     Make(row.code, k, {a, b, shade});
 }
 
-void MakeDoomsdayWeapon(const char* code, const char* name, int32_t range, int32_t arc, int32_t damage,
-                        uint32_t flags, int32_t shotDuration, int32_t jitterAim, uint32_t rules, uint32_t kinds) {
+void MakeDoomsdayWeapon(const char* code, const char* name, int32_t range, int32_t arc, int32_t damage, uint32_t flags,
+                        int32_t shotDuration, int32_t jitterAim, uint32_t rules, uint32_t kinds) {
     WeaponConstants k;
     k.name = name;
     k.size = 0;

@@ -10,8 +10,8 @@ std::vector<std::unique_ptr<Mission>> gMissions;
 Mission* gMissionTypes[MissionKindCount] = {};
 int32_t gMissionIdLimit = 0;
 
-const char* const MissionNames[MissionKindCount] = {"Home", "Rescue", "Wormhole", "Explore",
-                                                    "Patrol", "Raid", "Attack", "Capture"};
+const char* const MissionNames[MissionKindCount] = {"Home",   "Rescue", "Wormhole", "Explore",
+                                                    "Patrol", "Raid",   "Attack",   "Capture"};
 
 }  // namespace
 

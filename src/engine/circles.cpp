@@ -65,8 +65,7 @@ template <typename Segment>
 void WalkPolyCircle(int32_t cx, int32_t cy, int32_t r, int32_t step, int32_t margin, Segment segment) {
     const ClipView* v = CurrentClipView;
     const int32_t ry = static_cast<int32_t>((static_cast<int64_t>(r) * CircleYTable[90]) >> 14);
-    const bool inside =
-        v && cx - r > v->x0 && cx + r + margin < v->x1 && cy - ry > v->y0 && cy + ry + margin < v->y1;
+    const bool inside = v && cx - r > v->x0 && cx + r + margin < v->x1 && cy - ry > v->y0 && cy + ry + margin < v->y1;
     const Point first = CirclePoint(cx, cy, r, 0);
     Point previous = first;
     for (int32_t a = step; a < 360; a += step) {
@@ -288,8 +287,7 @@ void DrawPolyRingArc(uint16_t* buffer, int32_t cx, int32_t cy, int32_t innerR, i
     PolyRingArc(buffer, cx, cy, innerR, outerR, centreAngle, spanWord, colour, divisor, numerator, Stroke::Plain);
 }
 
-void DrawPolyRingArcAA(uint16_t* buffer, int32_t cx, int32_t cy, int32_t innerR, int32_t outerR,
-                       int32_t centreAngle, int32_t spanWord, uint16_t colour, int32_t divisor, int32_t numerator) {
-    PolyRingArc(buffer, cx, cy, innerR, outerR, centreAngle, spanWord, colour, divisor, numerator,
-                Stroke::AntiAliased);
+void DrawPolyRingArcAA(uint16_t* buffer, int32_t cx, int32_t cy, int32_t innerR, int32_t outerR, int32_t centreAngle,
+                       int32_t spanWord, uint16_t colour, int32_t divisor, int32_t numerator) {
+    PolyRingArc(buffer, cx, cy, innerR, outerR, centreAngle, spanWord, colour, divisor, numerator, Stroke::AntiAliased);
 }

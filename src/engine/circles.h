@@ -45,5 +45,5 @@ void DrawPolyArcAA(uint16_t* buffer, int32_t cx, int32_t cy, int32_t r, int32_t 
 // Outline of the band between two radii; nothing unless 0 < innerR < outerR.
 void DrawPolyRingArc(uint16_t* buffer, int32_t cx, int32_t cy, int32_t innerR, int32_t outerR, int32_t centreAngle,
                      int32_t spanWord, uint16_t colour, int32_t divisor, int32_t numerator);
-void DrawPolyRingArcAA(uint16_t* buffer, int32_t cx, int32_t cy, int32_t innerR, int32_t outerR,
-                       int32_t centreAngle, int32_t spanWord, uint16_t colour, int32_t divisor, int32_t numerator);
+void DrawPolyRingArcAA(uint16_t* buffer, int32_t cx, int32_t cy, int32_t innerR, int32_t outerR, int32_t centreAngle,
+                       int32_t spanWord, uint16_t colour, int32_t divisor, int32_t numerator);

@@ -42,7 +42,8 @@ void PointerSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t col
 
 void PointerPixel(int32_t x, int32_t y, uint16_t colour) {
     const ClipView* v = CurrentClipView;
-    if (x > v->x0 && x < v->x1 && y > v->y0 && y < v->y1) FrameBuffer[static_cast<std::ptrdiff_t>(y) * ScreenWidth + x] = colour;
+    if (x > v->x0 && x < v->x1 && y > v->y0 && y < v->y1)
+        FrameBuffer[static_cast<std::ptrdiff_t>(y) * ScreenWidth + x] = colour;
 }
 
 // The help question mark drawn beside the arrow while Shift is held.
@@ -201,8 +202,8 @@ void DrawPointer() {
 
     const uint16_t white = UiColours[White], black = 0;
     static constexpr int8_t Body[][4] = {
-        {1, 2, 1, 12}, {2, 3, 2, 11}, {3, 4, 3, 10}, {4, 5, 4, 11},  {5, 6, 5, 13},  {6, 7, 6, 9},
-        {6, 12, 6, 15}, {7, 8, 7, 9}, {7, 9, 8, 9},  {7, 14, 7, 17}, {8, 16, 8, 17},
+        {1, 2, 1, 12},  {2, 3, 2, 11}, {3, 4, 3, 10}, {4, 5, 4, 11},  {5, 6, 5, 13},  {6, 7, 6, 9},
+        {6, 12, 6, 15}, {7, 8, 7, 9},  {7, 9, 8, 9},  {7, 14, 7, 17}, {8, 16, 8, 17},
     };
     static constexpr int8_t Outline[][4] = {
         {0, 0, 0, 14}, {0, 0, 10, 10}, {0, 14, 3, 11}, {3, 11, 7, 18}, {8, 18, 9, 17}, {9, 17, 6, 10}, {6, 10, 9, 10},

@@ -27,7 +27,7 @@ int32_t MeasuredWidth(const char* text) {
 
 size_t ScreenPixels() {
     return ScreenWidth > 0 && ScreenHeight > 0 ? static_cast<size_t>(ScreenWidth) * static_cast<size_t>(ScreenHeight)
-                                                : 0;
+                                               : 0;
 }
 
 // The cursor's underline; it stays inside the target buffer like the glyphs do.
@@ -76,15 +76,14 @@ int32_t StringWidth(int32_t slot, const char* text, int32_t* height) {
     return width;
 }
 
-int32_t DrawString(const Rect* rect, uint16_t colour, int32_t slot, int32_t align, const char* text,
-                   int32_t shadow, int32_t reserved, uint32_t cursorColour, int32_t cursorIndex, int32_t codes) {
+int32_t DrawString(const Rect* rect, uint16_t colour, int32_t slot, int32_t align, const char* text, int32_t shadow,
+                   int32_t reserved, uint32_t cursorColour, int32_t cursorIndex, int32_t codes) {
     return DrawStringEx(FrameBuffer, rect, colour, slot, align, text, shadow, reserved, cursorColour, cursorIndex,
                         codes);
 }
 
-int32_t DrawStringEx(uint16_t* buffer, const Rect* rect, uint16_t colour, int32_t slot, int32_t align,
-                     const char* text, int32_t shadow, int32_t /*reserved*/, uint32_t cursorColour,
-                     int32_t cursorIndex, int32_t codes) {
+int32_t DrawStringEx(uint16_t* buffer, const Rect* rect, uint16_t colour, int32_t slot, int32_t align, const char* text,
+                     int32_t shadow, int32_t /*reserved*/, uint32_t cursorColour, int32_t cursorIndex, int32_t codes) {
     if (!rect || !text) return 0;
     SelectFont(slot);
     SetTextBuffer(buffer, ScreenPixels());
@@ -94,12 +93,9 @@ int32_t DrawStringEx(uint16_t* buffer, const Rect* rect, uint16_t colour, int32_
     const char* const measured = codes ? StripColourCodes(text, stripped, sizeof stripped) : text;
     const int32_t width = MeasuredWidth(measured);
     int32_t x;
-    if (align == 0)
-        x = CentreTextX(rect, measured);
-    else if (align == 1)
-        x = Saturated(static_cast<int64_t>(rect->x1) - width);
-    else
-        x = rect->x0;
+    if (align == 0) x = CentreTextX(rect, measured);
+    else if (align == 1) x = Saturated(static_cast<int64_t>(rect->x1) - width);
+    else x = rect->x0;
 
     if (shadow) {
         TextColour = 0;
@@ -115,10 +111,8 @@ int32_t DrawStringEx(uint16_t* buffer, const Rect* rect, uint16_t colour, int32_
 
     TextColour = colour;
     PlaceTextPen(x, y, ScreenWidth);
-    if (codes)
-        DrawGlyphRunsColoured(text, 0);
-    else
-        DrawGlyphRuns(text);
+    if (codes) DrawGlyphRunsColoured(text, 0);
+    else DrawGlyphRuns(text);
 
     if (cursorColour != 0) {
         const int32_t xc = Saturated(static_cast<int64_t>(x) + static_cast<int64_t>(cursorIndex) * GlyphWidth);
@@ -147,7 +141,8 @@ char* PadWithDashes(const Rect* rect, int32_t slot, const char* text, char* out,
     const int64_t length = text ? static_cast<int64_t>(std::strlen(text)) : 0;
     int64_t n = 0;
     if (GlyphWidth != 0) {
-        const int64_t spare = (static_cast<int64_t>(rect->x1) - rect->x0 + 1) - static_cast<int64_t>(GlyphWidth) * (length + 2);
+        const int64_t spare =
+            (static_cast<int64_t>(rect->x1) - rect->x0 + 1) - static_cast<int64_t>(GlyphWidth) * (length + 2);
         n = (spare >> 1) / GlyphWidth;
     }
     if (n < 0) n = 0;

@@ -34,12 +34,11 @@ int32_t StringWidth(int32_t slot, const char* text, int32_t* height = nullptr);
 // 0xFFFFFFFF: underline the character at cursorIndex; else draw that character again in the
 // colour. codes: the text holds colour codes. Returns the measured width. DrawString draws into
 // the frame buffer, DrawStringEx into any screen-sized buffer.
-int32_t DrawString(const Rect* rect, uint16_t colour, int32_t slot, int32_t align, const char* text,
-                   int32_t shadow = 0, int32_t reserved = 0, uint32_t cursorColour = 0,
-                   int32_t cursorIndex = 0, int32_t codes = 0);
-int32_t DrawStringEx(uint16_t* buffer, const Rect* rect, uint16_t colour, int32_t slot, int32_t align,
-                     const char* text, int32_t shadow = 0, int32_t reserved = 0, uint32_t cursorColour = 0,
-                     int32_t cursorIndex = 0, int32_t codes = 0);
+int32_t DrawString(const Rect* rect, uint16_t colour, int32_t slot, int32_t align, const char* text, int32_t shadow = 0,
+                   int32_t reserved = 0, uint32_t cursorColour = 0, int32_t cursorIndex = 0, int32_t codes = 0);
+int32_t DrawStringEx(uint16_t* buffer, const Rect* rect, uint16_t colour, int32_t slot, int32_t align, const char* text,
+                     int32_t shadow = 0, int32_t reserved = 0, uint32_t cursorColour = 0, int32_t cursorIndex = 0,
+                     int32_t codes = 0);
 
 // Fills out (size bytes) with the run of dashes that fits on each side of the text centred in
 // the rectangle with a blank on each side, for titles like "---- Text ----". Returns out.

@@ -74,13 +74,34 @@ struct RlsFamily;
 struct RlsRay;
 struct SoundBuffer;
 struct Vfont;
-template <> struct GaStoredType<RLSprite> { static constexpr const char* type = "rls"; };
-template <> struct GaStoredType<RLMask> { static constexpr const char* type = "rlm"; };
-template <> struct GaStoredType<RlsRay> { static constexpr const char* type = "sh"; };
-template <> struct GaStoredType<RlsFamily> { static constexpr const char* type = "shp"; };
-template <> struct GaStoredType<Vfont> { static constexpr const char* type = "vft"; };
-template <> struct GaStoredType<SoundBuffer> { static constexpr const char* type = "wav"; };
-template <> struct GaStoredType<uint16_t> { static constexpr const char* type = "tga"; };
+template <>
+struct GaStoredType<RLSprite> {
+    static constexpr const char* type = "rls";
+};
+template <>
+struct GaStoredType<RLMask> {
+    static constexpr const char* type = "rlm";
+};
+template <>
+struct GaStoredType<RlsRay> {
+    static constexpr const char* type = "sh";
+};
+template <>
+struct GaStoredType<RlsFamily> {
+    static constexpr const char* type = "shp";
+};
+template <>
+struct GaStoredType<Vfont> {
+    static constexpr const char* type = "vft";
+};
+template <>
+struct GaStoredType<SoundBuffer> {
+    static constexpr const char* type = "wav";
+};
+template <>
+struct GaStoredType<uint16_t> {
+    static constexpr const char* type = "tga";
+};
 
 // Index of the first entry whose item name is `name`; -1 when none has it.
 int32_t FindArchiveItem(const char* name, const GaEntry* directory, int32_t count);

@@ -39,8 +39,7 @@ public:
     bool SkipSubBlocks() {
         uint8_t block[256];
         int32_t count;
-        while ((count = ReadSubBlock(block)) > 0) {
-        }
+        while ((count = ReadSubBlock(block)) > 0) {}
         return count == 0;
     }
 
@@ -130,8 +129,7 @@ private:
             lastBit_ = lastByte_ * 8;
         }
         int32_t code = 0;
-        for (int32_t j = 0; j < width; ++j, ++curBit_)
-            code |= ((buffer_[curBit_ >> 3] >> (curBit_ & 7)) & 1) << j;
+        for (int32_t j = 0; j < width; ++j, ++curBit_) code |= ((buffer_[curBit_ >> 3] >> (curBit_ & 7)) & 1) << j;
         return code;
     }
 
@@ -220,13 +218,10 @@ bool ReadExtension(GifDecoder& decoder, int32_t label, PendingControl* pending, 
             return true;
         }
         case 0xFE:  // comment and application data: nothing reads them
-        case 0xFF:
-            return decoder.SkipSubBlocks();
+        case 0xFF: return decoder.SkipSubBlocks();
         case 0x01:  // plain text is not accepted
             return false;
-        default:
-            decoder.SkipSubBlocks();
-            return false;
+        default: decoder.SkipSubBlocks(); return false;
     }
 }
 
@@ -256,8 +251,7 @@ bool ReadGifImage(GifDecoder& decoder, FILE* file, GifImageInfo info, std::vecto
         }
         image.data.insert(image.data.end(), row.begin(), row.end());
     }
-    while (decoder.LzwNextPixel() >= 0) {
-    }
+    while (decoder.LzwNextPixel() >= 0) {}
     image.data.shrink_to_fit();
     return true;
 }
@@ -291,7 +285,8 @@ int32_t ReadGif(FILE* file, std::vector<GifBlock>* blocks) {
     } else {
         // Only indices are ever copied out, so any default serves.
         global.count = 256;
-        for (int32_t i = 0; i < 256; ++i) global.rgb[i][0] = global.rgb[i][1] = global.rgb[i][2] = static_cast<uint8_t>(i);
+        for (int32_t i = 0; i < 256; ++i)
+            global.rgb[i][0] = global.rgb[i][1] = global.rgb[i][2] = static_cast<uint8_t>(i);
     }
 
     GifDecoder decoder(file);
@@ -343,10 +338,8 @@ int32_t ReadGif(FILE* file, std::vector<GifBlock>* blocks) {
         }
         std::memcpy(info.colourMap, map->rgb, sizeof info.colourMap);
         info.colourCount = map->count;
-        if (ReadGifImage(decoder, file, info, blocks))
-            ++images;
-        else
-            failed = true;
+        if (ReadGifImage(decoder, file, info, blocks)) ++images;
+        else failed = true;
         pending = PendingControl{};
     }
 }

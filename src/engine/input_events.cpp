@@ -108,8 +108,7 @@ void StepButton(int b, uint32_t kind, uint32_t data) {
                 s.state = ButtonHeld;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -53,10 +53,8 @@ void InfoMessage(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    if (PlatformHasWindow())
-        ShowTextBox(text, "Info");
-    else
-        PlatformMessageBox("Info", text);
+    if (PlatformHasWindow()) ShowTextBox(text, "Info");
+    else PlatformMessageBox("Info", text);
 }
 
 int32_t OpenDocument(const char* file, const char* /*parameters*/, const char* folder, int32_t minimise) {

@@ -13,10 +13,10 @@ struct Rgb {
 };
 
 constexpr Rgb UiColourValues[UiColourCount] = {
-    {255, 255, 255}, {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},     {128, 0, 128},
-    {0, 128, 128},   {255, 0, 0},     {0, 255, 0},     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},
-    {0, 255, 255},   {192, 192, 192}, {128, 128, 128}, {80, 80, 80},    {224, 216, 168}, {224, 136, 80},
-    {152, 96, 64},   {208, 176, 160}, {32, 32, 32},    {56, 56, 56},    {152, 128, 120},
+    {255, 255, 255}, {128, 0, 0},     {0, 128, 0},     {128, 128, 0}, {0, 0, 128},     {128, 0, 128},
+    {0, 128, 128},   {255, 0, 0},     {0, 255, 0},     {255, 255, 0}, {0, 0, 255},     {255, 0, 255},
+    {0, 255, 255},   {192, 192, 192}, {128, 128, 128}, {80, 80, 80},  {224, 216, 168}, {224, 136, 80},
+    {152, 96, 64},   {208, 176, 160}, {32, 32, 32},    {56, 56, 56},  {152, 128, 120},
 };
 
 // Brings a channel value of `from` bits to `to` bits by shifting.
@@ -62,12 +62,9 @@ uint32_t SetPixelFormatFromMasks(uint32_t redMask, uint32_t greenMask, uint32_t 
     MaskToShift(redMask, &f.redBits, &f.redShift);
     MaskToShift(greenMask, &f.greenBits, &f.greenShift);
     MaskToShift(blueMask, &f.blueBits, &f.blueShift);
-    if (f.redShift == 11 && f.greenShift == 5 && f.blueShift == 0)
-        f.formatCode = 565;
-    else if (f.redShift == 10 && f.greenShift == 5 && f.blueShift == 0)
-        f.formatCode = 555;
-    else
-        f.formatCode = 0;
+    if (f.redShift == 11 && f.greenShift == 5 && f.blueShift == 0) f.formatCode = 565;
+    else if (f.redShift == 10 && f.greenShift == 5 && f.blueShift == 0) f.formatCode = 555;
+    else f.formatCode = 0;
     PixelFormat = f;
     // A layout change invalidates any tables built for the old one.
     BlendTables.pending = 1;

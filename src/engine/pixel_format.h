@@ -15,8 +15,29 @@ struct PixelFormatInfo {
 extern PixelFormatInfo PixelFormat;
 
 enum UiColour : int {
-    White, Maroon, Green, Olive, Navy, Purple, Teal, Red, Lime, Yellow, Blue, Fuchsia, Aqua,
-    Silver, Grey, DarkGrey, Parchment, Apricot, Umber, Rose, NearBlack, Charcoal, Taupe,
+    White,
+    Maroon,
+    Green,
+    Olive,
+    Navy,
+    Purple,
+    Teal,
+    Red,
+    Lime,
+    Yellow,
+    Blue,
+    Fuchsia,
+    Aqua,
+    Silver,
+    Grey,
+    DarkGrey,
+    Parchment,
+    Apricot,
+    Umber,
+    Rose,
+    NearBlack,
+    Charcoal,
+    Taupe,
     UiColourCount
 };
 

@@ -40,8 +40,8 @@ void OnMouseMove(int x, int y) { EngineWndProc(WM_MOUSEMOVE, 0, static_cast<intp
 
 void OnMouseButton(int kind, int device, int x, int y) {
     const bool left = device == DeviceLeft;
-    const uint32_t message = kind == InputPress ? (left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN)
-                                                : (left ? WM_LBUTTONUP : WM_RBUTTONUP);
+    const uint32_t message =
+        kind == InputPress ? (left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN) : (left ? WM_LBUTTONUP : WM_RBUTTONUP);
     EngineWndProc(message, 0, static_cast<intptr_t>(PackPosition(x, y)));
 }
 
@@ -102,8 +102,7 @@ int IdleHook() { return 1; }
 intptr_t EngineWndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     const uint32_t data = static_cast<uint32_t>(lParam);
     switch (message) {
-        case WM_CREATE:
-            return 0;
+        case WM_CREATE: return 0;
         case WM_DESTROY:
             EngineStopping = 1;
             if (TimerLive) {
@@ -130,29 +129,17 @@ intptr_t EngineWndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
                 MusicPause();
             }
             return 0;
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_SYSCOMMAND:
-            return 0;  // screen saver and monitor power-down are refused; nothing else arrives here
-        case WM_MOUSEMOVE:
-            TranslateInput(InputMove, DevicePointer, data);
-            return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_SYSCOMMAND: return 0;  // screen saver and monitor power-down are refused; nothing else arrives here
+        case WM_MOUSEMOVE: TranslateInput(InputMove, DevicePointer, data); return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
-        case WM_LBUTTONDBLCLK:
-            TranslateInput(InputPress + (message - WM_LBUTTONDOWN), DeviceLeft, data);
-            return 0;
+        case WM_LBUTTONDBLCLK: TranslateInput(InputPress + (message - WM_LBUTTONDOWN), DeviceLeft, data); return 0;
         case WM_RBUTTONDOWN:
         case WM_RBUTTONUP:
-        case WM_RBUTTONDBLCLK:
-            TranslateInput(InputPress + (message - WM_RBUTTONDOWN), DeviceRight, data);
-            return 0;
-        case WM_KEYDOWN:
-            TranslateInput(InputPress, DeviceKeyboard, static_cast<uint32_t>(wParam));
-            return 0;
-        case WM_KEYUP:
-            TranslateInput(InputRelease, DeviceKeyboard, static_cast<uint32_t>(wParam));
-            return 0;
+        case WM_RBUTTONDBLCLK: TranslateInput(InputPress + (message - WM_RBUTTONDOWN), DeviceRight, data); return 0;
+        case WM_KEYDOWN: TranslateInput(InputPress, DeviceKeyboard, static_cast<uint32_t>(wParam)); return 0;
+        case WM_KEYUP: TranslateInput(InputRelease, DeviceKeyboard, static_cast<uint32_t>(wParam)); return 0;
         case WM_SYSKEYDOWN:
             if (!(data & KeyAltFlag)) return 0;
             if (wParam == 'Q') {
@@ -167,8 +154,7 @@ intptr_t EngineWndProc(uint32_t message, uintptr_t wParam, intptr_t lParam) {
             if (const uint32_t letter = AltLetter(wParam))
                 TranslateInput(InputRelease, DeviceKeyboard, letter + AltLetterFlag);
             return 0;
-        default:
-            return 0;
+        default: return 0;
     }
 }
 
@@ -241,8 +227,7 @@ int EngineMain() {
         PlatformQuit();
         return 0;
     }
-    while (RunLoopOnce()) {
-    }
+    while (RunLoopOnce()) {}
     Shutdown();
     return gQuitCode;
 }

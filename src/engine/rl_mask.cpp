@@ -42,8 +42,8 @@ RLMask* LoadRLMask(const char* name, int32_t stride, FILE* file) {
     m.hotY = static_cast<int8_t>(header[9]);
     m.box = {I32At(&header[12]), I32At(&header[16]), I32At(&header[20]), I32At(&header[24])};
     const auto inRange = [](int32_t v) { return v >= -MaxBoxExtent && v <= MaxBoxExtent; };
-    if (!inRange(m.box.x0) || !inRange(m.box.y0) || !inRange(m.box.x1) || !inRange(m.box.y1) ||
-        m.box.x1 < m.box.x0 || m.box.y1 < m.box.y0)
+    if (!inRange(m.box.x0) || !inRange(m.box.y0) || !inRange(m.box.x1) || !inRange(m.box.y1) || m.box.x1 < m.box.x0 ||
+        m.box.y1 < m.box.y0)
         FatalError("LoadRLMask: Bad bounding box");
     if (!reader.Has(uint64_t{m.entryCount} * 2)) FatalError("LoadRLMask: Unable to read to file");
     m.entries.resize(m.entryCount);

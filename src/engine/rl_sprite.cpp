@@ -25,8 +25,8 @@ constexpr int32_t MaxBoxExtent = 65536;
 int16_t I16At(const uint8_t* p) { return static_cast<int16_t>(p[0] | (p[1] << 8)); }
 uint16_t U16At(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t U32At(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
 
 std::vector<uint8_t> ReadBlock(FileReader& in, uint64_t bytes) {
@@ -149,9 +149,7 @@ void BlendsClipped(const Placement& p, const RLSprite* s) {
 }
 
 struct CopySpan {
-    void operator()(uint16_t* d, const uint16_t* s, uint32_t n) const {
-        std::memcpy(d, s, static_cast<size_t>(n) * 2);
-    }
+    void operator()(uint16_t* d, const uint16_t* s, uint32_t n) const { std::memcpy(d, s, static_cast<size_t>(n) * 2); }
 };
 
 // About a quarter of the run (1 to 16 pixels, chosen at random) keeps the background.
@@ -227,14 +225,13 @@ void WithAdditiveOp(int32_t saturate, Draw draw) {
 
 // Common start of the clipped draws: the view, the box, the placement, and whether the whole box
 // lies inside the view (then the precomputed offsets are used, when made for this stride).
-bool Place(uint16_t* buffer, int32_t x, int32_t y, const RLSprite* sprite, Rect* box, Placement* p,
-           bool* inside) {
+bool Place(uint16_t* buffer, int32_t x, int32_t y, const RLSprite* sprite, Rect* box, Placement* p, bool* inside) {
     const ClipView* view = CurrentClipView;
     if (!sprite || !buffer || !view || !view->firstRow) return false;
     if (!SpriteBoxVisible(x, y, sprite, box)) return false;
     *p = {buffer, x - sprite->hotX, y - sprite->hotY, view->x0, view->y0, view->x1, view->y1};
-    *inside = sprite->stride == ClipStride && box->x0 >= view->x0 && box->x1 <= view->x1 &&
-              box->y0 >= view->y0 && box->y1 <= view->y1;
+    *inside = sprite->stride == ClipStride && box->x0 >= view->x0 && box->x1 <= view->x1 && box->y0 >= view->y0 &&
+              box->y1 <= view->y1;
     return true;
 }
 
@@ -271,8 +268,8 @@ RLSprite* LoadRLSprite(const char* name, int32_t stride, FILE* file) {
     s.box = {static_cast<int32_t>(U32At(&header[32])), static_cast<int32_t>(U32At(&header[36])),
              static_cast<int32_t>(U32At(&header[40])), static_cast<int32_t>(U32At(&header[44]))};
     const auto inRange = [](int32_t v) { return v >= -MaxBoxExtent && v <= MaxBoxExtent; };
-    if (!inRange(s.box.x0) || !inRange(s.box.y0) || !inRange(s.box.x1) || !inRange(s.box.y1) ||
-        s.box.x1 < s.box.x0 || s.box.y1 < s.box.y0)
+    if (!inRange(s.box.x0) || !inRange(s.box.y0) || !inRange(s.box.x1) || !inRange(s.box.y1) || s.box.x1 < s.box.x0 ||
+        s.box.y1 < s.box.y0)
         FatalError("LoadRLSprite: Bad bounding box");
     if (s.runWords > 0) ParseRuns(s, ReadBlock(reader, uint64_t{s.runWords} * 4));
     if (s.blendWords > 0) ParseBlends(s, ReadBlock(reader, uint64_t{s.blendWords} * 4));
@@ -447,8 +444,7 @@ void DrawSpriteAdditiveRuns(uint16_t* destination, const RLSprite* sprite, int32
     WithAdditiveOp(saturate, [&](auto& op) { RunsUnclipped(origin, sprite, op); });
 }
 
-const Rect* DrawSpriteAdditive(uint16_t* buffer, int32_t x, int32_t y, const RLSprite* sprite,
-                               int32_t saturate) {
+const Rect* DrawSpriteAdditive(uint16_t* buffer, int32_t x, int32_t y, const RLSprite* sprite, int32_t saturate) {
     Placement p;
     bool inside = false;
     if (!Place(buffer, x, y, sprite, &AdditiveSpriteBox, &p, &inside)) return nullptr;

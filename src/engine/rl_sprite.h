@@ -93,5 +93,4 @@ const Rect* DrawSprite(uint16_t* buffer, int32_t x, int32_t y, const RLSprite* s
 void DrawSpriteRuns(uint16_t* destination, const RLSprite* sprite);
 void DrawSpriteAdditiveRuns(uint16_t* destination, const RLSprite* sprite, int32_t saturate);
 // Runs added to the background (saturated) or mixed one quarter in; blend records are not used.
-const Rect* DrawSpriteAdditive(uint16_t* buffer, int32_t x, int32_t y, const RLSprite* sprite,
-                               int32_t saturate);
+const Rect* DrawSpriteAdditive(uint16_t* buffer, int32_t x, int32_t y, const RLSprite* sprite, int32_t saturate);

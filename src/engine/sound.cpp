@@ -110,8 +110,7 @@ void SetSoundEnabled(int on) {
         PlatformMessageBox(WindowTitle.c_str(), "Failed to initialize the sound output: no audio device is available.");
 }
 
-int ParseWave(const uint8_t* image, size_t size, WaveFormat* format, const uint8_t** samples,
-              uint32_t* sampleBytes) {
+int ParseWave(const uint8_t* image, size_t size, WaveFormat* format, const uint8_t** samples, uint32_t* sampleBytes) {
     if (format) *format = WaveFormat{};
     if (samples) *samples = nullptr;
     if (sampleBytes) *sampleBytes = 0;
@@ -161,8 +160,7 @@ SoundBuffer* LoadWave(const char* name, FILE* file) {
     WaveFormat format;
     const uint8_t* samples = nullptr;
     uint32_t sampleBytes = 0;
-    if (!ReadWaveImage(name, file, &image) ||
-        !ParseWave(image.data(), image.size(), &format, &samples, &sampleBytes)) {
+    if (!ReadWaveImage(name, file, &image) || !ParseWave(image.data(), image.size(), &format, &samples, &sampleBytes)) {
         DebugLine("Failed to create sound buffer\n");
         return nullptr;
     }

@@ -41,8 +41,7 @@ void SoundRelease();
 SoundBuffer* LoadWave(const char* name, FILE* file);
 // 1 when both the "fmt " and the "data" chunk lie inside the `size` bytes of image; samples then
 // points into image.
-int ParseWave(const uint8_t* image, size_t size, WaveFormat* format, const uint8_t** samples,
-              uint32_t* sampleBytes);
+int ParseWave(const uint8_t* image, size_t size, WaveFormat* format, const uint8_t** samples, uint32_t* sampleBytes);
 
 void PlaySample(SoundBuffer* buffer, int loop);
 void StopSample(SoundBuffer* buffer);

@@ -65,8 +65,7 @@ std::vector<uint8_t> LoadTGA(const char* name, FILE* file, int32_t* width, int32
 uint16_t* TgaToDisplay(const uint8_t* rgb, int32_t width, int32_t height) {
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     auto* out = new uint16_t[pixels];
-    for (size_t i = 0; i < pixels; ++i)
-        out[i] = ToDisplayPixel(Rgb565(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]));
+    for (size_t i = 0; i < pixels; ++i) out[i] = ToDisplayPixel(Rgb565(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]));
     return out;
 }
 

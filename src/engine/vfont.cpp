@@ -74,9 +74,7 @@ void SetTextBuffer(uint16_t* buffer, size_t pixelCount) {
     TextPen = pen;
 }
 
-void PlaceTextPen(int32_t x, int32_t y, int32_t stride) {
-    SetPenIndex(static_cast<intptr_t>(y) * stride + x);
-}
+void PlaceTextPen(int32_t x, int32_t y, int32_t stride) { SetPenIndex(static_cast<intptr_t>(y) * stride + x); }
 
 intptr_t TextPenIndex() { return PenIndex(); }
 
@@ -165,8 +163,7 @@ void VfontToScreen(Vfont* font, int32_t stride) {
         ptrdiff_t at = 0;
         bool first = true;
         for (uint32_t i = 0; i < n; ++i) {
-            const ptrdiff_t offset = static_cast<ptrdiff_t>(glyph.steps[2 * i + 1]) * stride +
-                                     glyph.steps[2 * i];
+            const ptrdiff_t offset = static_cast<ptrdiff_t>(glyph.steps[2 * i + 1]) * stride + glyph.steps[2 * i];
             glyph.offsets[i] = offset;
             at += offset;
             if (i + 1 < n) {  // every step but the last lands on a pixel
@@ -209,10 +206,8 @@ void DrawGlyphRunsColoured(const char* text, int32_t raw) {
             int taken = 0;
             for (++p; taken < 3 && *p; ++taken, ++p) digits[taken] = static_cast<char>(*p);
             const long number = std::strtol(digits, nullptr, 10);
-            if (raw)
-                colour = static_cast<uint16_t>(number);
-            else
-                colour = UiColours[(number < 0 || number >= UiColourCount) ? 0 : number];
+            if (raw) colour = static_cast<uint16_t>(number);
+            else colour = UiColours[(number < 0 || number >= UiColourCount) ? 0 : number];
             continue;
         }
         if (code == 8) {

@@ -11,13 +11,13 @@
 // row stride of the target buffers.
 struct VfontGlyph {
     uint32_t entryCount = 0;
-    std::vector<int16_t> steps;       // dx, dy pairs exactly as in the file
-    std::vector<ptrdiff_t> offsets;   // dy * stride + dx per entry, after VfontToScreen
+    std::vector<int16_t> steps;      // dx, dy pairs exactly as in the file
+    std::vector<ptrdiff_t> offsets;  // dy * stride + dx per entry, after VfontToScreen
     // Span of the pixels the walk stores, relative to the pen at the glyph's start, so a glyph
     // that would leave its buffer is caught with one test instead of one per pixel.
     ptrdiff_t minPixel = 0;
     ptrdiff_t maxPixel = 0;
-    ptrdiff_t advance = 0;            // pen movement of the whole glyph
+    ptrdiff_t advance = 0;  // pen movement of the whole glyph
 };
 
 struct Vfont {

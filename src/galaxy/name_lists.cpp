@@ -69,5 +69,7 @@ const char* PickShipName(int32_t position, int32_t list) {
     const std::vector<int32_t>& order = gShipNameOrder[list];
     if (position < 0 || static_cast<size_t>(position) >= order.size()) return "";
     const int32_t name = order[static_cast<size_t>(position)];
-    return name >= 0 && static_cast<size_t>(name) < ShipNameLists[list].size() ? ShipNameLists[list][static_cast<size_t>(name)].c_str() : "";
+    return name >= 0 && static_cast<size_t>(name) < ShipNameLists[list].size()
+               ? ShipNameLists[list][static_cast<size_t>(name)].c_str()
+               : "";
 }

@@ -15,8 +15,7 @@ void AppendOnce(PtrList* list, const SpaceObject* object) {
 }
 
 void RemoveEvery(PtrList* list, const SpaceObject* object) {
-    while (PtrListRemoveValue(list, Key(object)) >= 0) {
-    }
+    while (PtrListRemoveValue(list, Key(object)) >= 0) {}
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include "galaxy/galaxy_blocks.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_refs.h"
+#include "galaxy/planets.h"
 #include "galaxy/race_names.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
-#include "galaxy/planets.h"
 #include "galaxy/wormholes.h"
 #include "players/players.h"
 
@@ -68,12 +68,12 @@ void BuildObjectList(int32_t all) {
 
 SpaceObject* CreateObjectForLoad(const uint8_t header[4]) {
     switch (header[0]) {
-    case 't': return GetStarObject(HeaderWord(header));
-    case 'u': return GetSunObject(HeaderWord(header));
-    case 'h': return GetWormhole(header[1]);
-    default:
-        // A letter whose class has not registered names nothing this game can rebuild.
-        return header[0] < 128 && gCreators[header[0]] ? gCreators[header[0]](header) : nullptr;
+        case 't': return GetStarObject(HeaderWord(header));
+        case 'u': return GetSunObject(HeaderWord(header));
+        case 'h': return GetWormhole(header[1]);
+        default:
+            // A letter whose class has not registered names nothing this game can rebuild.
+            return header[0] < 128 && gCreators[header[0]] ? gCreators[header[0]](header) : nullptr;
     }
 }
 

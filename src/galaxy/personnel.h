@@ -16,8 +16,7 @@ struct Personnel {
 // The saved form: the five counts, then the capacity; a load refuses negative counts and more
 // people than the capacity holds.
 template <class Io>
-void Fields(Io& io, Personnel& p)
-{
+void Fields(Io& io, Personnel& p) {
     int64_t total = 0;
     for (int32_t& n : p.count) {
         io.Field(n);

@@ -23,8 +23,7 @@ bool gRelicsMade = false;
 
 // Live planets are not re-created: the seed has rebuilt every record and its object. A dead one
 // comes back as a placeholder that keeps the saved numbering.
-SpaceObject* CreatePlanetForLoad(const uint8_t header[4])
-{
+SpaceObject* CreatePlanetForLoad(const uint8_t header[4]) {
     const int32_t index = header[2] | (header[3] << 8);
     PlanetRecord* const record = GetPlanetRecord(index);
     if (!record) return nullptr;
@@ -41,8 +40,7 @@ const char* const HazardNames[PlanetHazards] = {"Atmosphere", "Gravity", "Radiat
 
 int32_t CheckedPlanetIndex(int32_t index) { return index < 0 || index >= GetPlanetRecordCount() ? 0 : index; }
 
-ByteArray* RelicList(int32_t age)
-{
+ByteArray* RelicList(int32_t age) {
     if (!gRelicsMade) {
         for (ByteArray& list : gRelicLists) ByteArrayInit(&list, 8);
         gRelicsMade = true;
@@ -52,8 +50,7 @@ ByteArray* RelicList(int32_t age)
 
 }  // namespace
 
-void CreatePlanetRecords(int32_t count)
-{
+void CreatePlanetRecords(int32_t count) {
     DestroyPlanetRecords();
     gPlanetRecords.resize(static_cast<size_t>(count > 0 ? count : 0));
     for (size_t i = 0; i < gPlanetRecords.size(); ++i) {
@@ -62,33 +59,31 @@ void CreatePlanetRecords(int32_t count)
     }
 }
 
-void DestroyPlanetRecords()
-{
+void DestroyPlanetRecords() {
     for (PlanetRecord& record : gPlanetRecords) PtrListFree(&record.sentries);
     gPlanetRecords.clear();
 }
 
 int32_t GetPlanetRecordCount() { return static_cast<int32_t>(gPlanetRecords.size()); }
 
-PlanetRecord* GetPlanetRecord(int32_t index)
-{
+PlanetRecord* GetPlanetRecord(int32_t index) {
     if (index < 0 || index >= GetPlanetRecordCount()) return nullptr;
     return &gPlanetRecords[static_cast<size_t>(index)];
 }
 
-const char* SetPlanetRecordName(PlanetRecord* record, const char* text)
-{
+const char* SetPlanetRecordName(PlanetRecord* record, const char* text) {
     if (text) std::snprintf(record->name, sizeof record->name, "%s", text);
     return record->name;
 }
 
 const char* PlanetSizeName(int32_t size) { return size >= 0 && size < PlanetSizes ? SizeNames[size] : ""; }
-const char* PlanetHazardName(int32_t hazard) { return hazard >= 0 && hazard < PlanetHazards ? HazardNames[hazard] : ""; }
+const char* PlanetHazardName(int32_t hazard) {
+    return hazard >= 0 && hazard < PlanetHazards ? HazardNames[hazard] : "";
+}
 char PlanetTypeLetter(int32_t planetType) { return static_cast<char>('0' + std::abs(planetType)); }
 int32_t PlanetSpriteSize(int32_t planetType) { return std::abs(planetType) < 5 ? 256 : 240; }
 
-bool PlanetKnownTo(PlanetRecord* record, int32_t player, int32_t value)
-{
+bool PlanetKnownTo(PlanetRecord* record, int32_t player, int32_t value) {
     if (player == 0) return true;
     if (player < 0 || player > 31) return false;
     const uint32_t bit = 1u << player;
@@ -97,8 +92,7 @@ bool PlanetKnownTo(PlanetRecord* record, int32_t player, int32_t value)
 }
 
 Planet::Planet(int32_t index, char kindLetter, int32_t isPlaced, int8_t ownerId, int32_t restoring)
-    : SpaceObject(kindLetter, ownerId)
-{
+    : SpaceObject(kindLetter, ownerId) {
     planetIndex = static_cast<int16_t>(CheckedPlanetIndex(index));
     placed = static_cast<int16_t>(isPlaced);
     PlanetRecord* const record = GetPlanetRecord(planetIndex);
@@ -117,21 +111,18 @@ Planet::Planet(int32_t index, char kindLetter, int32_t isPlaced, int8_t ownerId,
     }
 }
 
-Planet::~Planet()
-{
+Planet::~Planet() {
     PlanetRecord* const record = GetPlanetRecord(planetIndex);
     if (record && record->object == this) record->object = nullptr;
     if (placed && record) StarSystemRemoveObject(GetStarSystem(record->starIndex), this);
 }
 
-PlanetRecord& Planet::Record() const
-{
+PlanetRecord& Planet::Record() const {
     // A planet outlives no table: generation makes the table before its planets.
     return gPlanetRecords[static_cast<size_t>(planetIndex)];
 }
 
-int32_t Planet::IsAt(int32_t x, int32_t y) const
-{
+int32_t Planet::IsAt(int32_t x, int32_t y) const {
     int32_t px = 0, py = 0, distance = 0;
     GetPosition(&px, &py);
     GetDirectionDistance(2 * x, y, 2 * px, py, &distance);
@@ -141,45 +132,40 @@ int32_t Planet::IsAt(int32_t x, int32_t y) const
 int32_t Planet::GetStarIndex() const { return Record().starIndex; }
 void Planet::SetStarIndex(int32_t star) { Record().starIndex = star; }
 
-void Planet::GetPosition(int32_t* x, int32_t* y) const
-{
+void Planet::GetPosition(int32_t* x, int32_t* y) const {
     *x = Record().x;
     *y = Record().y;
 }
 
-void Planet::SetPosition(int32_t x, int32_t y)
-{
+void Planet::SetPosition(int32_t x, int32_t y) {
     Record().x = x;
     Record().y = y;
 }
 
 const char* Planet::GetName() const { return Record().name; }
 
-int32_t Planet::GetInfoText()
-{
+int32_t Planet::GetInfoText() {
     const PlanetRecord& r = Record();
-    std::snprintf(InfoTextLines[0], InfoTextLineSize, r.planetType >= 1 ? "%s Type-%c Major %s" : "%s Dead Type-%c Major %s",
-                  PlanetSizeName(r.sizeIndex), PlanetTypeLetter(r.planetType), PlanetHazardName(r.hazard));
+    std::snprintf(InfoTextLines[0], InfoTextLineSize,
+                  r.planetType >= 1 ? "%s Type-%c Major %s" : "%s Dead Type-%c Major %s", PlanetSizeName(r.sizeIndex),
+                  PlanetTypeLetter(r.planetType), PlanetHazardName(r.hazard));
     std::snprintf(InfoTextLines[1], InfoTextLineSize, "Capable of $%d/year", r.yearlyValue);
     return 2;
 }
 
-void Planet::FillSaveHeader(uint8_t header[4]) const
-{
+void Planet::FillSaveHeader(uint8_t header[4]) const {
     header[0] = static_cast<uint8_t>(kindLetter);
     header[1] = static_cast<uint8_t>((lifeState < LifeLimbo ? 1 : 0) | (placed ? 2 : 0));
     header[2] = static_cast<uint8_t>(planetIndex & 0xFF);
     header[3] = static_cast<uint8_t>((planetIndex >> 8) & 0xFF);
 }
 
-void AddRelic(int32_t artifactIndex, int32_t age)
-{
+void AddRelic(int32_t artifactIndex, int32_t age) {
     if (age < 0 || age > LastAge()) return;
     ByteArrayAppend(RelicList(age), artifactIndex);
 }
 
-int32_t TakeRelic(int32_t age, int32_t remove)
-{
+int32_t TakeRelic(int32_t age, int32_t remove) {
     if (age < 0 || age > LastAge() || age >= RelicAges) return -1;
     ByteArray* const list = RelicList(age);
     if (ByteArrayCount(list) == 0) return -1;
@@ -190,18 +176,15 @@ int32_t TakeRelic(int32_t age, int32_t remove)
 
 int32_t RelicCount(int32_t age) { return age < 0 || age >= RelicAges ? 0 : ByteArrayCount(RelicList(age)); }
 
-void ClearRelics()
-{
+void ClearRelics() {
     for (int32_t age = 0; age < RelicAges; ++age) ByteArrayClear(RelicList(age));
 }
 
-bool PlanetGuardExists(int32_t tier, int32_t kind)
-{
+bool PlanetGuardExists(int32_t tier, int32_t kind) {
     return tier >= 0 && tier < SentryTierCount && (kind == 0 || kind - 1 < SentryTierCountOf(tier));
 }
 
-void SavePlanetRecords(FieldWriter& io)
-{
+void SavePlanetRecords(FieldWriter& io) {
     for (PlanetRecord& record : gPlanetRecords) Fields(io, record);
     for (int32_t age = 0; age < RelicAges; ++age) {
         const ByteArray* const list = RelicList(age);
@@ -214,8 +197,7 @@ void SavePlanetRecords(FieldWriter& io)
     }
 }
 
-bool LoadPlanetRecords(FieldReader& io)
-{
+bool LoadPlanetRecords(FieldReader& io) {
     // No count in the file: exactly the records the seed has just rebuilt.
     for (PlanetRecord& record : gPlanetRecords) {
         Fields(io, record);

@@ -31,7 +31,7 @@ struct PlanetRecord {
     int16_t yearlyValue = 0;
     int16_t sizeIndex = 0;
     int16_t hazard = 0;
-    int32_t orbitRadius = 0;  // overview pixels from the star
+    int32_t orbitRadius = 0;        // overview pixels from the star
     SpaceObject* object = nullptr;  // the Planet or World standing on it; owned by its star system
     char name[PlanetNameSize] = {};
     int32_t index = 0;
@@ -93,8 +93,7 @@ bool PlanetGuardExists(int32_t tier, int32_t kind);
 // The changing part of a record as block 1 saves it (22 bytes); the rest comes from the seed.
 // A read refuses a guard, type or size the game does not have.
 template <class Io>
-void Fields(Io& io, PlanetRecord& r)
-{
+void Fields(Io& io, PlanetRecord& r) {
     io.Field(r.lastCollectYear);
     io.Field(r.scannedBy);
     io.Field(r.sentryKind);

@@ -9,9 +9,8 @@
 namespace {
 
 const char* const BuiltInRaceNames[RaceNameFieldCount] = {
-    "Orvani",  "Orvani",   "Keth",    "Kethi",    "Solmari", "Solmari",  "Dravik",  "Draviks",
-    "Ulunne",  "Ulunnes",  "Pashkar", "Pashkari", "Zenthi",  "Zenthis",  "Morwen",  "Morwenne",
-    "Tiraxi",  "Tiraxi",   "Velquor", "Velquori",
+    "Orvani",  "Orvani",   "Keth",   "Kethi",   "Solmari", "Solmari",  "Dravik", "Draviks", "Ulunne",  "Ulunnes",
+    "Pashkar", "Pashkari", "Zenthi", "Zenthis", "Morwen",  "Morwenne", "Tiraxi", "Tiraxi",  "Velquor", "Velquori",
 };
 
 // The archive's defaults, once loaded; the built-in names stand in for a missing entry.

@@ -19,8 +19,7 @@ PtrList gListPool;
 
 }  // namespace
 
-RaceProfile* RaceProfileCreate(int32_t index, int32_t portrait, int32_t shipIcons, int32_t spare, int32_t nameList)
-{
+RaceProfile* RaceProfileCreate(int32_t index, int32_t portrait, int32_t shipIcons, int32_t spare, int32_t nameList) {
     if (index < 0) return nullptr;
     auto profile = std::make_unique<RaceProfile>();
     profile->spare = static_cast<uint8_t>(spare);
@@ -33,8 +32,7 @@ RaceProfile* RaceProfileCreate(int32_t index, int32_t portrait, int32_t shipIcon
     return gProfiles[static_cast<size_t>(index)].get();
 }
 
-void RaceProfileDestroy(RaceProfile* profile)
-{
+void RaceProfileDestroy(RaceProfile* profile) {
     const auto it = std::find_if(gProfiles.begin(), gProfiles.end(),
                                  [profile](const std::unique_ptr<RaceProfile>& p) { return p.get() == profile; });
     if (it != gProfiles.end()) gProfiles.erase(it);
@@ -44,27 +42,23 @@ void ClearRaceProfiles() { gProfiles.clear(); }
 
 int32_t RaceProfileCount() { return static_cast<int32_t>(gProfiles.size()); }
 
-RaceProfile* GetRaceProfile(int32_t index)
-{
+RaceProfile* GetRaceProfile(int32_t index) {
     return index < 0 || index >= RaceProfileCount() ? nullptr : gProfiles[static_cast<size_t>(index)].get();
 }
 
 int32_t RaceProfilePortrait(const RaceProfile* profile) { return profile ? profile->portrait : 0; }
 
-int32_t RaceProfileShipIcons(int32_t index)
-{
+int32_t RaceProfileShipIcons(int32_t index) {
     const RaceProfile* const p = GetRaceProfile(index);
     return p ? p->shipIcons : 0;
 }
 
-int32_t RaceProfileByte3(int32_t index)
-{
+int32_t RaceProfileByte3(int32_t index) {
     const RaceProfile* const p = GetRaceProfile(index);
     return p ? p->nameList : 0;
 }
 
-void RaceProfilesSave(FieldWriter& io)
-{
+void RaceProfilesSave(FieldWriter& io) {
     uint32_t count = static_cast<uint32_t>(RaceProfileCount());
     io.Field(count);
     for (int32_t i = 0; i < RaceProfileCount(); ++i) {
@@ -73,8 +67,7 @@ void RaceProfilesSave(FieldWriter& io)
     }
 }
 
-bool RaceProfilesLoad(FieldReader& io)
-{
+bool RaceProfilesLoad(FieldReader& io) {
     ClearRaceProfiles();
     uint32_t count = 0;
     io.Field(count);
@@ -89,8 +82,7 @@ bool RaceProfilesLoad(FieldReader& io)
     return !io.Failed();
 }
 
-PtrList* ListPoolTake()
-{
+PtrList* ListPoolTake() {
     const int32_t n = PtrListCount(&gListPool);
     if (n == 0) {
         auto* list = new PtrList;
@@ -103,20 +95,17 @@ PtrList* ListPoolTake()
     return list;
 }
 
-void ListPoolGive(PtrList* list)
-{
+void ListPoolGive(PtrList* list) {
     if (list && PtrListIndexOf(&gListPool, reinterpret_cast<uintptr_t>(list)) == 0) PtrListAppendPtr(&gListPool, list);
 }
 
-void SaveListOfLists(FieldWriter& io, const PtrList* lists)
-{
+void SaveListOfLists(FieldWriter& io, const PtrList* lists) {
     uint32_t n = static_cast<uint32_t>(PtrListCount(lists));
     io.Field(n);
     for (int32_t i = 0; i < PtrListCount(lists); ++i) SaveIntList(io, PtrListGetPtr<PtrList>(lists, i));
 }
 
-bool LoadListOfLists(FieldReader& io, PtrList* lists)
-{
+bool LoadListOfLists(FieldReader& io, PtrList* lists) {
     for (int32_t i = 0; i < PtrListCount(lists); ++i) ListPoolGive(PtrListGetPtr<PtrList>(lists, i));
     PtrListClear(lists);
     uint32_t n = 0;
@@ -131,13 +120,11 @@ bool LoadListOfLists(FieldReader& io, PtrList* lists)
     return !io.Failed();
 }
 
-int32_t PackShorts(int32_t low, int32_t high)
-{
+int32_t PackShorts(int32_t low, int32_t high) {
     return static_cast<int32_t>((static_cast<uint32_t>(low) & 0xFFFFu) | (static_cast<uint32_t>(high) << 16));
 }
 
-void UnpackShorts(int32_t value, int32_t* low, int32_t* high)
-{
+void UnpackShorts(int32_t value, int32_t* low, int32_t* high) {
     *low = static_cast<int16_t>(value & 0xFFFF);
     *high = static_cast<int16_t>((static_cast<uint32_t>(value) >> 16) & 0xFFFF);
 }

@@ -21,8 +21,7 @@ struct RaceProfile {
 
 // The 8 saved bytes of a profile.
 template <class Io>
-void Fields(Io& io, RaceProfile& r)
-{
+void Fields(Io& io, RaceProfile& r) {
     io.Field(r.spare);
     io.Field(r.index);
     io.Field(r.portrait);

@@ -477,10 +477,9 @@ void SpaceObjectBattleStep(SpaceObject* object) {
         for (int32_t i = 0; i < PtrListCount(list); ++i) {
             SpaceObject* const candidate = PtrListGetPtr<SpaceObject>(list, i);
             if (!candidate || candidate == object) continue;
-            const bool encounter = relations && IsStateLive(candidate) && candidate->owner != 0 &&
-                                   candidate->owner != object->owner &&
-                                   GetRelation(relations, candidate->owner, 0) == RelationUnknown &&
-                                   DefaultMayAttack(object, candidate);
+            const bool encounter =
+                relations && IsStateLive(candidate) && candidate->owner != 0 && candidate->owner != object->owner &&
+                GetRelation(relations, candidate->owner, 0) == RelationUnknown && DefaultMayAttack(object, candidate);
             const bool mayAttack = UnitMayAttack(object, candidate) != 0;
             if (!encounter && !mayAttack) continue;
             const int32_t distance = DistanceBetween(object, candidate);
@@ -514,8 +513,7 @@ void SpaceObjectBattleStep(SpaceObject* object) {
     if (!tips) return;
     if (counted >= 2 && AutoCenterOnFocus && (object->contactKinds & ~static_cast<uint32_t>(KindMonsterMask)))
         QueueTip(104, 1);
-    else if (pirate && object->commander && object->commanderWord)
-        QueueTip(17, 1);
+    else if (pirate && object->commander && object->commanderWord) QueueTip(17, 1);
 }
 
 void UnitAddSpecialAbility(SpaceObject* unit, int32_t id) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/clip_view.h"
 #include "engine/app.h"
+#include "engine/clip_view.h"
 #include "engine/field_io.h"
 #include "engine/fonts.h"
 #include "engine/ga_archive.h"
@@ -45,9 +45,7 @@ constexpr uint32_t FreeMark = 0xFFFFFFFFu;
 constexpr int32_t CellShift = 14;
 const char* const EnvironmentNames[3] = {"Atmosphere", "Gravity", "Radiation"};
 
-int32_t CheckedIndex(int32_t starIndex) {
-    return starIndex < 0 || starIndex >= GetStarTableCount() ? 0 : starIndex;
-}
+int32_t CheckedIndex(int32_t starIndex) { return starIndex < 0 || starIndex >= GetStarTableCount() ? 0 : starIndex; }
 
 // A free entry drawn with Random(span) from base; for the first name only among the first 50.
 void PlaceName(uint32_t name, int32_t base, int32_t span) {
@@ -130,8 +128,7 @@ void Star::Draw(uint16_t* canvas, int32_t pass) {
     uint16_t nameColour = nameOwner ? PlayerColour(nameOwner, -1) : UiColours[Grey];
     uint16_t outline = UiColours[White];
     if (known && StarSystemPresenceMask(system) != 0) outline = UiColours[Aqua];
-    const Rect* const drawn =
-        DrawStar(canvas, static_cast<int32_t>(starIndex), screenX, screenY, colour, outline, 0);
+    const Rect* const drawn = DrawStar(canvas, static_cast<int32_t>(starIndex), screenX, screenY, colour, outline, 0);
     if (!selectionColour || !drawn) return;
     int32_t height = 0;
     const int32_t width = StringWidth(1, GetName(), &height);
@@ -165,7 +162,8 @@ int32_t Sun::GetStarIndex() const {
 }
 
 void Sun::SetStarIndex(int32_t star) {
-    if (StarRecord* record = GetStarRecord(static_cast<int32_t>(starIndex))) record->recordIndex = static_cast<uint16_t>(star);
+    if (StarRecord* record = GetStarRecord(static_cast<int32_t>(starIndex)))
+        record->recordIndex = static_cast<uint16_t>(star);
 }
 
 void Sun::GetPosition(int32_t* x, int32_t* y) const {
@@ -351,7 +349,8 @@ const Rect* DrawStar(uint16_t* canvas, int32_t starIndex, int32_t x, int32_t y, 
         if (outline) {
             if (gSprites.shadow) drawn = DrawRLMask(canvas, x, y, gSprites.shadow, 0);
             if (gSprites.outline) drawn = DrawRLMask(canvas, x, y, gSprites.outline, static_cast<uint16_t>(outline));
-            if (!explored && gSprites.circle) drawn = DrawRLMask(canvas, x, y, gSprites.circle, static_cast<uint16_t>(outline));
+            if (!explored && gSprites.circle)
+                drawn = DrawRLMask(canvas, x, y, gSprites.circle, static_cast<uint16_t>(outline));
         }
         if (drawn) {
             result = *drawn;

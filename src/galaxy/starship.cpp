@@ -76,10 +76,8 @@ Starship::~Starship() {
 void Starship::NameStarship(const char* text) {
     if (!text || !*text) return;
     char full[96];
-    if (std::strcmp(text, "Pirate") == 0)
-        std::snprintf(full, sizeof full, "Pirate %s", HullClassNames[hullClass]);
-    else
-        std::snprintf(full, sizeof full, "%s %s", HullClassNames[hullClass], text);
+    if (std::strcmp(text, "Pirate") == 0) std::snprintf(full, sizeof full, "Pirate %s", HullClassNames[hullClass]);
+    else std::snprintf(full, sizeof full, "%s %s", HullClassNames[hullClass], text);
     SetName(full);
 }
 
@@ -109,26 +107,19 @@ void Starship::StarshipInitCrewMix() {
     if (player && !player->human && tier != 0 && player->cash > CashForSkilledCrew) {
         int32_t s;
         if (WisdomPercent(player->research.get(), 0) < 90) {
-            if (hullClass >= 2)
-                s = cap / 4 + Random(cap / 4 + 1);
-            else if (tier == 2)
-                s = cap * 3 / 4 + Random(cap / 4 + 1);
-            else
-                s = cap / 2 + Random(cap / 2 + 1);
+            if (hullClass >= 2) s = cap / 4 + Random(cap / 4 + 1);
+            else if (tier == 2) s = cap * 3 / 4 + Random(cap / 4 + 1);
+            else s = cap / 2 + Random(cap / 2 + 1);
         } else {
             s = Random(6);
         }
         int32_t rest = cap - s;
         int32_t n = 0, e = 0, k = 0;
         if (rest > 0) {
-            if (GetHostileCount(player->relations.get()) == 0)
-                n = Random(6) + 2;
-            else if (hullClass < 3)
-                n = rest / 4 + Random(rest / 4 + 1);
-            else if (tier == 2)
-                n = rest * 3 / 4 + Random(rest / 4 + 1);
-            else
-                n = rest / 2 + Random(rest / 2 + 1);
+            if (GetHostileCount(player->relations.get()) == 0) n = Random(6) + 2;
+            else if (hullClass < 3) n = rest / 4 + Random(rest / 4 + 1);
+            else if (tier == 2) n = rest * 3 / 4 + Random(rest / 4 + 1);
+            else n = rest / 2 + Random(rest / 2 + 1);
             n = Capped(n, rest);
             rest -= n;
         }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 #include "command/world_governor.h"
 #include "engine/random.h"
@@ -131,9 +131,7 @@ World* WorldInit(int8_t owner, int8_t portrait, const char* planetName, int32_t 
     return world;
 }
 
-int32_t WorldSizeRating(const World* world) {
-    return (PlanetSizeValue(world->sizeIndex, world->planetType) + 25) / 50;
-}
+int32_t WorldSizeRating(const World* world) { return (PlanetSizeValue(world->sizeIndex, world->planetType) + 25) / 50; }
 
 int32_t WorldResearchOutput(const World* world, int32_t raw) {
     const Player* const player = GetPlayer(world->owner);

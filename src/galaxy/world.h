@@ -58,7 +58,7 @@ public:
     uint16_t discoveredMask = 0;
     uint16_t cityLevel = 0;
     uint8_t firingCity = 0;
-    PtrList cities{};  // City objects, Alpha first; owned by the object list
+    PtrList cities{};                // City objects, Alpha first; owned by the object list
     Spacedock* spacedock = nullptr;  // owned by the object list
 };
 

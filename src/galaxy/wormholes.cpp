@@ -22,31 +22,27 @@ constexpr int32_t WormholeNameSize = 32;
 // given up instead of drawing for ever when no star fits.
 constexpr int32_t DrawsPerEnd = 2000;
 
-bool NearAnyEnd(int32_t s)
-{
+bool NearAnyEnd(int32_t s) {
     for (int32_t i = 0; i < WormholeCount(); ++i)
         if (StarDistance(GetWormholeEnd(i)->star, s) <= NearLimit) return true;
     return false;
 }
 
-bool FitsSecondEnd(int32_t s, int32_t t)
-{
+bool FitsSecondEnd(int32_t s, int32_t t) {
     const int32_t d = StarDistance(s, t);
     return d >= PairMin && d <= PairMax && !NearAnyEnd(t);
 }
 
 // Whether some star passes the test: a draw loop only runs when it can end with a fit.
 template <class Test>
-bool AnyStar(int32_t stars, Test test)
-{
+bool AnyStar(int32_t stars, Test test) {
     for (int32_t s = 0; s < stars; ++s)
         if (test(s)) return true;
     return false;
 }
 
 template <class Test>
-int32_t DrawStar(int32_t stars, Test test)
-{
+int32_t DrawStar(int32_t stars, Test test) {
     if (!AnyStar(stars, test)) return -1;
     for (int32_t k = 0; k < DrawsPerEnd; ++k) {
         const int32_t s = Random(stars);
@@ -57,8 +53,7 @@ int32_t DrawStar(int32_t stars, Test test)
 
 }  // namespace
 
-Wormhole::Wormhole(int32_t starIndex) : SpaceObject('h', 0), star(starIndex)
-{
+Wormhole::Wormhole(int32_t starIndex) : SpaceObject('h', 0), star(starIndex) {
     StarSystem* const system = GetStarSystem(star);
     std::vector<SpaceObject*> bodies;
     if (system)
@@ -69,10 +64,10 @@ Wormhole::Wormhole(int32_t starIndex) : SpaceObject('h', 0), star(starIndex)
     if (!bodies.empty()) {
         bodies[static_cast<size_t>(Random(static_cast<int32_t>(bodies.size())))]->GetPosition(&x, &y);
         switch (Random(4)) {
-        case 0: x -= 400; break;
-        case 1: x += 400; break;
-        case 2: y -= 800; break;
-        default: y += 800; break;
+            case 0: x -= 400; break;
+            case 1: x += 400; break;
+            case 2: y -= 800; break;
+            default: y += 800; break;
         }
     }
     BuildName();
@@ -80,42 +75,35 @@ Wormhole::Wormhole(int32_t starIndex) : SpaceObject('h', 0), star(starIndex)
     index = static_cast<uint32_t>(WormholeCount());
 }
 
-Wormhole::~Wormhole()
-{
+Wormhole::~Wormhole() {
     StarSystemRemoveObject(GetStarSystem(star), this);
     PtrListRemoveValue(&WormholeList, reinterpret_cast<uintptr_t>(this));
 }
 
-void Wormhole::GetPosition(int32_t* outX, int32_t* outY) const
-{
+void Wormhole::GetPosition(int32_t* outX, int32_t* outY) const {
     *outX = x;
     *outY = y;
 }
 
-int32_t Wormhole::IsVisibleTo(int32_t player) const
-{
+int32_t Wormhole::IsVisibleTo(int32_t player) const {
     return SpaceObject::IsVisibleTo(player) && WormholeKnownTo(this, player);
 }
 
-void Wormhole::BuildName()
-{
+void Wormhole::BuildName() {
     char text[WormholeNameSize];
     std::snprintf(text, sizeof text, "%s Wormhole", GetStarName(star));
     SetName(text);
 }
 
-int32_t Wormhole::GetInfoText()
-{
+int32_t Wormhole::GetInfoText() {
     const Wormhole* const partner = WormholePartner(this);
     if (partner && WormholeDestinationKnown(this, HumanPlayerId))
         std::snprintf(InfoTextLines[0], InfoTextLineSize, "Goes to %s Star System", GetStarName(partner->star));
-    else
-        std::snprintf(InfoTextLines[0], InfoTextLineSize, "Goes to Unknown Star System");
+    else std::snprintf(InfoTextLines[0], InfoTextLineSize, "Goes to Unknown Star System");
     return 1;
 }
 
-void Wormhole::FillSaveHeader(uint8_t header[4]) const
-{
+void Wormhole::FillSaveHeader(uint8_t header[4]) const {
     header[0] = 'h';
     header[1] = static_cast<uint8_t>(index & 0xFF);
     header[2] = 0;
@@ -124,8 +112,7 @@ void Wormhole::FillSaveHeader(uint8_t header[4]) const
 
 // The saved body: its own 20 bytes, without the base part.
 template <class Io>
-void Fields(Io& io, Wormhole& w)
-{
+void Fields(Io& io, Wormhole& w) {
     io.Field(w.x);
     io.Field(w.y);
     io.Field(w.star);
@@ -136,8 +123,7 @@ void Fields(Io& io, Wormhole& w)
 
 void Wormhole::Save(FieldWriter& io) { Fields(io, *this); }
 
-bool Wormhole::Load(FieldReader& io)
-{
+bool Wormhole::Load(FieldReader& io) {
     // The regenerated end must be the one the file saved: same star and place in the list.
     const int32_t oldStar = star;
     const uint32_t oldIndex = index;
@@ -149,20 +135,17 @@ int32_t WormholeCount() { return PtrListCount(&WormholeList); }
 
 SpaceObject* GetWormhole(int32_t index) { return GetWormholeEnd(index); }
 
-Wormhole* GetWormholeEnd(int32_t index)
-{
+Wormhole* GetWormholeEnd(int32_t index) {
     if (index < 0 || index >= WormholeCount()) return nullptr;
     return PtrListGetPtr<Wormhole>(&WormholeList, index);
 }
 
-void ClearWormholes()
-{
+void ClearWormholes() {
     while (WormholeCount() > 0) delete GetWormholeEnd(WormholeCount() - 1);
     PtrListClear(&WormholeList);
 }
 
-void PlaceWormholes()
-{
+void PlaceWormholes() {
     PtrListClear(&WormholeList);
     const int32_t stars = GetStarTableCount();
     const int32_t pairs = stars >= 75 ? Random(5) : Random(4);
@@ -181,21 +164,20 @@ void PlaceWormholes()
     }
 }
 
-Wormhole* WormholePartner(const Wormhole* end) { return end ? GetWormholeEnd(static_cast<int32_t>(end->index ^ 1u)) : nullptr; }
+Wormhole* WormholePartner(const Wormhole* end) {
+    return end ? GetWormholeEnd(static_cast<int32_t>(end->index ^ 1u)) : nullptr;
+}
 
-int32_t WormholeKnownTo(const Wormhole* end, int32_t player)
-{
+int32_t WormholeKnownTo(const Wormhole* end, int32_t player) {
     if (!end || player < 0 || player > 15) return 0;
     return (end->seen >> player) & 1;
 }
 
-void WormholeMarkSeen(Wormhole* end, int32_t player)
-{
+void WormholeMarkSeen(Wormhole* end, int32_t player) {
     if (end && player >= 0 && player <= 15) end->seen = static_cast<uint16_t>(end->seen | (1u << player));
 }
 
-void WormholeMarkDestinationKnown(Wormhole* end, int32_t player)
-{
+void WormholeMarkDestinationKnown(Wormhole* end, int32_t player) {
     if (!end || player < 0 || player > 15) return;
     end->destinationKnown = static_cast<uint16_t>(end->destinationKnown | (1u << player));
     WormholeMarkSeen(end, player);
@@ -204,15 +186,13 @@ void WormholeMarkDestinationKnown(Wormhole* end, int32_t player)
     if (partner && !WormholeDestinationKnown(partner, player)) WormholeMarkDestinationKnown(partner, player);
 }
 
-int32_t WormholeDestinationKnown(const Wormhole* end, int32_t player)
-{
+int32_t WormholeDestinationKnown(const Wormhole* end, int32_t player) {
     return WormholeKnownTo(end, player) && ((end->destinationKnown >> player) & 1);
 }
 
 void SaveWormholeList(FieldWriter& io) { SaveObjectRefList(io, &WormholeList); }
 
-bool LoadWormholeList(FieldReader& io)
-{
+bool LoadWormholeList(FieldReader& io) {
     // The regenerated ends, read back as references: the same ends, each at its own index.
     PtrList read{};
     bool ok = LoadObjectRefList(io, &read);
@@ -222,8 +202,7 @@ bool LoadWormholeList(FieldReader& io)
     for (int32_t i = 0; ok && i < n; ++i) {
         SpaceObject* const object = PtrListGetPtr<SpaceObject>(&read, i);
         ok = io.Check(object && object->kindLetter == 'h' &&
-                      static_cast<Wormhole*>(object)->index == static_cast<uint32_t>(i) &&
-                      GetWormholeEnd(i) == object);
+                      static_cast<Wormhole*>(object)->index == static_cast<uint32_t>(i) && GetWormholeEnd(i) == object);
         if (ok) ends.push_back(static_cast<Wormhole*>(object));
     }
     PtrListFree(&read);

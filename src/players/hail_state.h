@@ -8,7 +8,7 @@ class FieldWriter;
 class SpaceObject;
 
 struct HailState {
-    uint32_t value = 0;  // the owner's speaking style
+    uint32_t value = 0;                 // the owner's speaking style
     SpaceObject* hailedUnit = nullptr;  // not owned
 };
 

@@ -21,10 +21,10 @@ void BuildPalette() {
     if (gPalette[0] != 0) return;
     const auto rgb = [](int32_t r, int32_t g, int32_t b) { return ToDisplayPixel(Rgb565(r, g, b)); };
     const uint16_t palette[PaletteSize] = {
-        UiColours[White],   UiColours[Yellow], UiColours[Red],    UiColours[Lime],  UiColours[Fuchsia],
-        rgb(224, 136, 80),  rgb(152, 96, 64),  UiColours[Aqua],   rgb(121, 113, 230), UiColours[White],
-        UiColours[Olive],   rgb(80, 0, 0),     UiColours[Green],  UiColours[Purple], rgb(200, 128, 88),
-        rgb(88, 56, 40),    UiColours[Teal],   rgb(50, 37, 209),
+        UiColours[White],  UiColours[Yellow], UiColours[Red],   UiColours[Lime],    UiColours[Fuchsia],
+        rgb(224, 136, 80), rgb(152, 96, 64),  UiColours[Aqua],  rgb(121, 113, 230), UiColours[White],
+        UiColours[Olive],  rgb(80, 0, 0),     UiColours[Green], UiColours[Purple],  rgb(200, 128, 88),
+        rgb(88, 56, 40),   UiColours[Teal],   rgb(50, 37, 209),
     };
     for (int32_t i = 0; i < PaletteSize; ++i) gPalette[i] = palette[i];
 }

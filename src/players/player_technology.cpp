@@ -16,7 +16,8 @@ const char* BestTechOfKind(const Player* player, const char* code, int32_t* foun
     if (research) {
         const char* const kind = asked->ClassName();
         int32_t bestRating = -9999;
-        if (asked->technology && ItemStateOf(research, asked->Code()) >= ItemKnown) bestRating = asked->technology->value;
+        if (asked->technology && ItemStateOf(research, asked->Code()) >= ItemKnown)
+            bestRating = asked->technology->value;
         for (int32_t i = 0; i < GetTechnologyItemCount(); ++i) {
             const TechnologyItem* const t = TechnologyItemByIndex(i);
             if (!t || i >= static_cast<int32_t>(research->itemStates.size()) || research->itemStates[i] != ItemKnown)

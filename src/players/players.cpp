@@ -43,10 +43,8 @@ Player::Player(int32_t playerId, int32_t raceProfileIndex, int32_t style, int32_
     if (id >= 0 && id < MaxPlayerIds) std::memset(BuiltLostTable[id], 0, sizeof BuiltLostTable[id]);
     if (!human) researchHandicap = static_cast<int16_t>(ComputerSkillTier(0) ? Random(101) - 10 : Random(61) - 20);
     int32_t chosen = 0;
-    if (human)
-        chosen = ChosenAdvantage;
-    else if (id != 0)
-        chosen = OpponentAdvantage ? 6 : 0;
+    if (human) chosen = ChosenAdvantage;
+    else if (id != 0) chosen = OpponentAdvantage ? 6 : 0;
     if (chosen == 6) chosen = Random(6);
     advantage = static_cast<uint8_t>(chosen);
     if (!isDealer) {

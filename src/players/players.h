@@ -67,7 +67,7 @@ public:
     uint32_t nextYearDate = 0;
     uint32_t planningDate = 99999;
     uint32_t automationBits = 0;
-    int32_t playStyle = 0;  // 0..2, given to new captains
+    int32_t playStyle = 0;       // 0..2, given to new captains
     int32_t ageDiscoveries = 0;  // technologies found in the current age
     PtrList worlds{};
     PtrList starships{};

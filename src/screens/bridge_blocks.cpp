@@ -22,7 +22,6 @@ uint8_t StarNamesMode = 0;
 
 namespace {
 
-
 template <class Io>
 void EventLineFields(Io& io) {
     io.Field(CurrentStarSystem);

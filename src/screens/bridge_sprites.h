@@ -22,7 +22,7 @@ struct BridgeSpriteSet {
     RlsRay* hook = nullptr;
     RlsRay* focus = nullptr;  // "ctrl"
     RlsRay* chair = nullptr;
-    RlsRay* topButtons = nullptr;  // "btntop"
+    RlsRay* topButtons = nullptr;    // "btntop"
     uint16_t* background = nullptr;  // "bgtile", display pixels, stride = its width
     int32_t backgroundWidth = 0;
     int32_t backgroundHeight = 0;

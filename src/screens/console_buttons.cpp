@@ -12,8 +12,8 @@
 #include "ui/button.h"
 #include "ui/button_handler.h"
 #include "ui/help_box.h"
-#include "ui/page_manager.h"
 #include "ui/page_ids.h"
+#include "ui/page_manager.h"
 
 namespace {
 
@@ -30,11 +30,25 @@ bool FocusIsShipOrWorld() { return FocusKind() == StarshipKind || FocusKind() ==
 
 // Pages the indices open; 9 and 10 depend on the focus unit's kind.
 constexpr int32_t IndexPages[ConsoleButtonIndexCount] = {
-    MainViewPageId,       DiplomacyPageId,        CommunicationsPageId, ResearchProjectsPageId,
-    FinancesPageId,       ComparisonGraphsPageId, BestPlanetsPageId,    MessageLogPageId,
-    AdvisorsPageId,       ProductionPageId,       TrainingPageId,       ArtifactsPageId,
-    EnergyPageId,         WeaponsPageId,          WeaponsPageId,        NavigationPageId,
-    0,                    FocusUnitPageId,        UnitListPageId,
+    MainViewPageId,
+    DiplomacyPageId,
+    CommunicationsPageId,
+    ResearchProjectsPageId,
+    FinancesPageId,
+    ComparisonGraphsPageId,
+    BestPlanetsPageId,
+    MessageLogPageId,
+    AdvisorsPageId,
+    ProductionPageId,
+    TrainingPageId,
+    ArtifactsPageId,
+    EnergyPageId,
+    WeaponsPageId,
+    WeaponsPageId,
+    NavigationPageId,
+    0,
+    FocusUnitPageId,
+    UnitListPageId,
 };
 
 const char* const IndexHelp[ConsoleButtonIndexCount] = {
@@ -172,7 +186,8 @@ const char* ConsoleButtonHelp(int32_t index) {
         if (FocusIsShip())
             return "Allows you to select the crew mix you want trained for the starship.\nIt will be checked each "
                    "time the starship docks.\nUse the shortcut key 'T' to call up the popup.";
-        if (FocusKind() == WorldKind) return "Retrains the world's people.\nUse the shortcut key 'T' to call up the popup.";
+        if (FocusKind() == WorldKind)
+            return "Retrains the world's people.\nUse the shortcut key 'T' to call up the popup.";
         return "Retrains a world's people or allows you to\nselect the crew mix of a starship.\nUse the shortcut key "
                "'T' to call up the popup.";
     }

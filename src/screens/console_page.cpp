@@ -18,19 +18,19 @@
 #include "screens/console_buttons.h"
 #include "screens/message_log.h"
 #include "screens/status_area.h"
+#include "shell/attention_cycle.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
 #include "shell/game_update.h"
 #include "shell/key_commands.h"
-#include "shell/attention_cycle.h"
 #include "shell/shared_buttons.h"
 #include "shell/sound_table.h"
 #include "ui/button.h"
 #include "ui/button_handler.h"
 #include "ui/button_looks.h"
 #include "ui/help_box.h"
-#include "ui/page_manager.h"
 #include "ui/page_ids.h"
+#include "ui/page_manager.h"
 
 ClipView ConsoleClip;
 
@@ -227,10 +227,8 @@ uint32_t ConsolePage::Draw() {
     if (InGame()) {
         const Rect line = {inner.x0, inner.y1 - 15, inner.x1, inner.y1};
         uint16_t colour = 0;
-        if (const char* const text = GetEventLineText(&colour))
-            DrawString(&line, colour, 2, AlignCentre, text, 1);
-        else
-            DrawString(&line, PlayerColour(HumanPlayerId, -1), 2, AlignCentre, CurrentDateText(), 1);
+        if (const char* const text = GetEventLineText(&colour)) DrawString(&line, colour, 2, AlignCentre, text, 1);
+        else DrawString(&line, PlayerColour(HumanPlayerId, -1), 2, AlignCentre, CurrentDateText(), 1);
     }
     for (Button* button = buttons; button; button = button->next) {
         RefreshButton(button, 1);

@@ -6,11 +6,10 @@
 #include "shell/game.h"
 #include "shell/game_update.h"
 #include "ui/help_box.h"
-#include "ui/page_manager.h"
 #include "ui/page_ids.h"
+#include "ui/page_manager.h"
 
 namespace {
-
 
 const char* const WelcomeHelp =
     "Welcome to Quorvane\n\nThe game features extensive in-game help. Remember\nto get help on everything "

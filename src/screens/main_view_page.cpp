@@ -16,8 +16,8 @@
 #include "shell/shared_buttons.h"
 #include "ui/button.h"
 #include "ui/button_looks.h"
-#include "ui/page_manager.h"
 #include "ui/page_ids.h"
+#include "ui/page_manager.h"
 
 ClipView MainViewClip;
 MainViewPage* MainViewPagePtr = nullptr;

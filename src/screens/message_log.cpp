@@ -61,8 +61,8 @@ uint32_t QueueFront() { return Slot(MessageLog.queueHead + 1); }
 
 }  // namespace
 
-void PostEventMessage(const char* text, uint32_t colour, uint32_t colour2, int32_t kind, int32_t tip,
-                      int32_t category, SpaceObject* object) {
+void PostEventMessage(const char* text, uint32_t colour, uint32_t colour2, int32_t kind, int32_t tip, int32_t category,
+                      SpaceObject* object) {
     if (kind == MessageStatus) {
         if (EventLine.text && EventLine.kind == MessageStatus) {
             // A status line replaces the one shown without logging it.

@@ -16,7 +16,7 @@ struct Destination;
 
 constexpr int32_t MessageSlots = 16;
 constexpr uint32_t MessageSlotMask = 15;
-constexpr int32_t MessageTextSize = 96;     // at most 95 characters queued or logged
+constexpr int32_t MessageTextSize = 96;  // at most 95 characters queued or logged
 // Bytes of the saved message-log record; the queue objects follow it as references.
 constexpr uint32_t MessageLogImageBytes = 3528;
 

@@ -8,11 +8,10 @@
 #include "ui/button_handler.h"
 #include "ui/help_box.h"
 #include "ui/page.h"
-#include "ui/page_manager.h"
 #include "ui/page_ids.h"
+#include "ui/page_manager.h"
 
 namespace {
-
 
 const char* const TopMenuHelp[3] = {
     "Allows you to change how things are viewed on either the main view or the Star Map.",

@@ -6,11 +6,10 @@
 #include "shell/game.h"
 #include "shell/game_update.h"
 #include "shell/prompts.h"
-#include "ui/page_manager.h"
 #include "ui/page_ids.h"
+#include "ui/page_manager.h"
 
 namespace {
-
 
 void ClosePopupIfShown(int32_t id) {
     if (GetModalPopupId() == id) CloseModalPopup(0);

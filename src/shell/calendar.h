@@ -6,10 +6,10 @@
 #include <cstdint>
 
 struct CurrentDateRecord {
-    uint32_t currentDate = 0;        // date units since the game began
-    uint32_t yearCount = 0;          // whole game years passed
-    uint32_t periodStartTime = 0;    // game time at which the current date unit's work started
-    uint32_t nextDateUnitTime = 0;   // game time at which the date advances next
+    uint32_t currentDate = 0;       // date units since the game began
+    uint32_t yearCount = 0;         // whole game years passed
+    uint32_t periodStartTime = 0;   // game time at which the current date unit's work started
+    uint32_t nextDateUnitTime = 0;  // game time at which the date advances next
     uint32_t nextMonthDate = 5;
     uint32_t nextYearDate = 60;
     uint32_t yearlyUpdateDate = 60;  // date of the next yearly player update

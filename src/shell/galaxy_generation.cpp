@@ -43,22 +43,20 @@ bool InView(int32_t x, int32_t y) { return x >= ViewX0 && x <= ViewX1 && y >= Vi
 // More than the smallest galaxy: the looks grow.
 bool MoreStars() { return TargetStarCount > 50; }
 
-bool NebulaFits()
-{
+bool NebulaFits() {
     const RLSprite* s = NebulaSprite;
     return s && ViewX0 + s->box.x0 >= 0 && ViewY0 + s->box.y0 >= 0 && ViewX1 + s->box.x1 < ScreenWidth &&
            ViewY1 + s->box.y1 < ScreenHeight && GalaxyPicture.size() >= static_cast<size_t>(ScreenWidth) * ScreenHeight;
 }
 
-void NebulaDot(int32_t x, int32_t y)
-{
+void NebulaDot(int32_t x, int32_t y) {
     if (!InView(x, y) || !NebulaSprite) return;
-    if (gNebulaFits) DrawSpriteAdditiveRuns(GalaxyPicture.data() + static_cast<ptrdiff_t>(y) * ScreenWidth + x, NebulaSprite, 1);
+    if (gNebulaFits)
+        DrawSpriteAdditiveRuns(GalaxyPicture.data() + static_cast<ptrdiff_t>(y) * ScreenWidth + x, NebulaSprite, 1);
     else DrawSpriteAdditive(GalaxyPicture.data(), x, y, NebulaSprite, 1);
 }
 
-void SplatDots(int32_t cx, int32_t cy, int32_t r, int32_t dots)
-{
+void SplatDots(int32_t cx, int32_t cy, int32_t r, int32_t dots) {
     for (int32_t i = 0; i < dots; ++i) {
         const int32_t a = Random(360);
         const int32_t d = Random(r);
@@ -73,8 +71,7 @@ void SplatNebulaDense(int32_t cx, int32_t cy, int32_t r) { SplatDots(cx, cy, r, 
 void SplatNebulaSparse(int32_t cx, int32_t cy, int32_t r) { SplatDots(cx, cy, r, std::max(2, r / 6)); }
 
 // 1 when the arm was drawn, 0 when it left the view and came back.
-int DrawSpiralArm(int32_t cx, int32_t cy, int32_t rot, int32_t scalePct, int32_t width, int32_t length)
-{
+int DrawSpiralArm(int32_t cx, int32_t cy, int32_t rot, int32_t scalePct, int32_t width, int32_t length) {
     const int32_t scale = scalePct * 128 / 100;
     int32_t div = length / (width / 2);
     if (div == 0) div = 1;
@@ -99,8 +96,7 @@ int DrawSpiralArm(int32_t cx, int32_t cy, int32_t rot, int32_t scalePct, int32_t
     return 1;
 }
 
-void DrawNebulaBar(int32_t cx, int32_t cy, int32_t length, int32_t width, int32_t angle)
-{
+void DrawNebulaBar(int32_t cx, int32_t cy, int32_t length, int32_t width, int32_t angle) {
     int32_t div = length / width;
     if (div == 0) div = 1;
     for (const int32_t streak : {angle, WrapDegrees(angle + 180)})
@@ -119,8 +115,7 @@ void DrawNebulaBar(int32_t cx, int32_t cy, int32_t length, int32_t width, int32_
         }
 }
 
-void DrawSpiralGalaxy()
-{
+void DrawSpiralGalaxy() {
     Random(360);
     if (Random(2) != 0) {
         for (int tries = 0; tries < 5; ++tries) {
@@ -154,8 +149,7 @@ void DrawSpiralGalaxy()
     }
 }
 
-void DrawRingGalaxy()
-{
+void DrawRingGalaxy() {
     const int32_t R = MoreStars() ? 200 : 140;
     const int32_t base = 20 + Random(20);
     for (int32_t a = 0; a < 360;) {
@@ -171,8 +165,7 @@ void DrawRingGalaxy()
     if (TargetStarCount > 100 || RandomPercent() < 20) SplatNebulaDense(CentreX, CentreY, 50);
 }
 
-void DrawEllipticalGalaxy()
-{
+void DrawEllipticalGalaxy() {
     int32_t length = 550, width = 45 + Random(41);
     if (!MoreStars()) {
         length = 350;
@@ -195,8 +188,7 @@ void DrawEllipticalGalaxy()
     }
 }
 
-void DrawClusteredGalaxy()
-{
+void DrawClusteredGalaxy() {
     const int32_t n = MoreStars() ? 900 : 500;
     for (int32_t t = 0; t < n; t += 30 + Random(51)) {
         const int32_t a = WrapDegrees(t), d = t / 3;
@@ -216,8 +208,7 @@ void DrawClusteredGalaxy()
 }
 
 // Lit pixels of the 7 x 7 block from (x, y); too few count as none.
-int32_t Density(const uint16_t* picture, int32_t x, int32_t y)
-{
+int32_t Density(const uint16_t* picture, int32_t x, int32_t y) {
     int32_t lit = 0;
     for (int32_t j = 0; j < 7; ++j)
         for (int32_t i = 0; i < 7; ++i) lit += picture[static_cast<ptrdiff_t>(y + j) * ScreenWidth + x + i] != 0;
@@ -226,8 +217,7 @@ int32_t Density(const uint16_t* picture, int32_t x, int32_t y)
 
 }  // namespace
 
-std::vector<StarCandidate> FindStarCandidates(const uint16_t* picture)
-{
+std::vector<StarCandidate> FindStarCandidates(const uint16_t* picture) {
     std::vector<StarCandidate> found;
     for (int32_t y = 10; y <= 523; y += 13) {
         for (int32_t x = 7 + Random(7); x <= 526;) {
@@ -254,8 +244,7 @@ std::vector<StarCandidate> FindStarCandidates(const uint16_t* picture)
     return found;
 }
 
-std::vector<StarCandidate> DrawGalaxyPass(int pass, const uint16_t* background)
-{
+std::vector<StarCandidate> DrawGalaxyPass(int pass, const uint16_t* background) {
     std::vector<StarCandidate> candidates;
     if (GalaxyPicture.empty()) return candidates;
     SetRandomSeed(GalaxySeed);
@@ -267,18 +256,17 @@ std::vector<StarCandidate> DrawGalaxyPass(int pass, const uint16_t* background)
     ClipViewInitScreen(&GalaxyView, ViewX0, ViewY0, ViewX1, ViewY1, GalaxyPicture.data());
     gNebulaFits = NebulaFits();
     switch (look) {
-    case 0: DrawSpiralGalaxy(); break;
-    case 1: DrawRingGalaxy(); break;
-    case 2: DrawEllipticalGalaxy(); break;
-    default: DrawClusteredGalaxy(); break;
+        case 0: DrawSpiralGalaxy(); break;
+        case 1: DrawRingGalaxy(); break;
+        case 2: DrawEllipticalGalaxy(); break;
+        default: DrawClusteredGalaxy(); break;
     }
     if (pass == 0) candidates = FindStarCandidates(GalaxyPicture.data());
     ClipViewInitScreen(&GalaxyView, 0, 0, ScreenWidth - 1, 544, GalaxyPicture.data());
     return candidates;
 }
 
-std::vector<StarCandidate> DrawGalaxyPicture(const uint16_t* background)
-{
+std::vector<StarCandidate> DrawGalaxyPicture(const uint16_t* background) {
     // Both passes draw the same picture: same seed, same draws.
     if (GalaxyPicture.empty()) return {};
     std::fill(GalaxyPicture.begin(), GalaxyPicture.end(), 0);
@@ -287,13 +275,12 @@ std::vector<StarCandidate> DrawGalaxyPicture(const uint16_t* background)
     return candidates;
 }
 
-int32_t StarCountForChoice(int32_t index)
-{
+int32_t StarCountForChoice(int32_t index) {
     switch (index) {
-    case 0: return 50;
-    case 1: return 75;
-    case 2: return 100;
-    default: return 150;
+        case 0: return 50;
+        case 1: return 75;
+        case 2: return 100;
+        default: return 150;
     }
 }
 
@@ -303,8 +290,7 @@ constexpr int32_t PictureTries = 10;
 constexpr int32_t PixelsPerCell = 13;
 
 // At least TargetStarCount candidates, trying the next seeds; the stored seed stays as drawn.
-std::vector<StarCandidate> FindEnoughCandidates(const uint16_t* background)
-{
+std::vector<StarCandidate> FindEnoughCandidates(const uint16_t* background) {
     const uint32_t seed = GalaxySeed;
     std::vector<StarCandidate> list;
     for (int32_t tries = PictureTries;;) {
@@ -317,8 +303,7 @@ std::vector<StarCandidate> FindEnoughCandidates(const uint16_t* background)
     return list;
 }
 
-void StrikeSurplus(std::vector<StarCandidate>& list)
-{
+void StrikeSurplus(std::vector<StarCandidate>& list) {
     const int32_t count = static_cast<int32_t>(list.size());
     for (int32_t excess = count - TargetStarCount; excess > 0;) {
         StarCandidate& c = list[static_cast<size_t>(Random(count))];
@@ -333,8 +318,7 @@ struct Cell {
 };
 
 // The cells of the stars in candidate order; a candidate beyond the grid is struck out.
-std::vector<Cell> StarCells(std::vector<StarCandidate>& list)
-{
+std::vector<Cell> StarCells(std::vector<StarCandidate>& list) {
     std::vector<Cell> cells;
     for (StarCandidate& c : list) {
         if (c.x <= 0) continue;
@@ -349,8 +333,7 @@ std::vector<Cell> StarCells(std::vector<StarCandidate>& list)
 }
 
 // Every cell the index of its nearest star, the first one on a tie.
-void FillGrid(const std::vector<Cell>& stars)
-{
+void FillGrid(const std::vector<Cell>& stars) {
     ClearGalaxyGrid();
     int16_t filled[GalaxyGridSize * GalaxyGridSize];
     for (int32_t cx = 0; cx < GalaxyGridSize; ++cx)
@@ -370,13 +353,12 @@ void FillGrid(const std::vector<Cell>& stars)
 
 }  // namespace
 
-void GenerateGalaxy(const uint16_t* background)
-{
+void GenerateGalaxy(const uint16_t* background) {
     SetRandomSeed(GalaxySeed);
     const int32_t civilizationsChoice = ChoiceIndex(GetCivilizationsChoice());
     // "Random Civilizations" draws right after the first seeding, so a load draws the same.
-    GameCivilizations = civilizationsChoice >= 1 && civilizationsChoice < CivilizationChoices ? civilizationsChoice + 1
-                                                                                             : 2 + Random(7);
+    GameCivilizations =
+        civilizationsChoice >= 1 && civilizationsChoice < CivilizationChoices ? civilizationsChoice + 1 : 2 + Random(7);
     TargetStarCount = StarCountForChoice(ChoiceIndex(GetStarCountChoice()));
     GameShipIconSet = ShipIconChoice;
     GameFace = FaceChoice;
@@ -435,8 +417,7 @@ void GenerateGalaxy(const uint16_t* background)
     SetRandomSeed(GalaxySeed);
 }
 
-void ResetGalaxy()
-{
+void ResetGalaxy() {
     ClearWormholes();
     FlushRemoveList();
     DeletePendingObjects(0);

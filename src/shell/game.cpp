@@ -99,9 +99,7 @@ void Game::Frame() { GameFrame(); }
 void Game::RequestQuit() { GameExit(); }
 
 namespace {
-void PlayButtonSoundFromTable(ButtonSound sound) {
-    PlayGameSound(sound == ButtonSoundClick ? SoundClick : SoundTick);
-}
+void PlayButtonSoundFromTable(ButtonSound sound) { PlayGameSound(sound == ButtonSoundClick ? SoundClick : SoundTick); }
 }  // namespace
 
 void RegisterGame() {

@@ -24,11 +24,10 @@
 #include "technology/type_catalogue.h"
 #include "ui/button.h"
 #include "ui/button_looks.h"
-#include "ui/page_manager.h"
 #include "ui/page_ids.h"
+#include "ui/page_manager.h"
 
 namespace {
-
 
 ScreenCanvas gScreenCanvas;
 ClipView gScreenView;

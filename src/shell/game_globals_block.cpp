@@ -46,8 +46,7 @@ void PromptQueueFields(Io& io) {
     io.Field(count);
     if constexpr (Io::kReading) {
         // Each object at most once, so never more entries than objects.
-        if (!io.Check(count <= static_cast<uint32_t>(PtrListCount(&SpaceObjectList)) && io.Has(4ull * count)))
-            return;
+        if (!io.Check(count <= static_cast<uint32_t>(PtrListCount(&SpaceObjectList)) && io.Has(4ull * count))) return;
         ClearPromptQueue();
     }
     for (uint32_t i = 0; i < count && !io.Failed(); ++i) {

@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
-extern uint8_t ControlLevel;          // 1: captains and governors handle combat by default
-extern uint32_t DefaultAutomations;   // automation bits of the human player
-extern uint8_t ResearchPace;          // 1 normal, 2 slow
-extern int8_t ManualControlLevel;     // low two bits: 3 (or 0) maneuvering and firing, 1 maneuvering, 2 firing
+extern uint8_t ControlLevel;         // 1: captains and governors handle combat by default
+extern uint32_t DefaultAutomations;  // automation bits of the human player
+extern uint8_t ResearchPace;         // 1 normal, 2 slow
+extern int8_t ManualControlLevel;    // low two bits: 3 (or 0) maneuvering and firing, 1 maneuvering, 2 firing
 extern uint8_t DragFollowsMouse;
 extern uint8_t SoftwareMusicPlayback;

@@ -169,11 +169,13 @@ void SortPromptQueue() {
     // Within each star's run, strongest first; the first of equal ratings wins.
     for (int32_t start = 0; start < n;) {
         int32_t end = start + 1;
-        while (end < n && starOf(gSorted[static_cast<size_t>(end)]) == starOf(gSorted[static_cast<size_t>(start)])) ++end;
+        while (end < n && starOf(gSorted[static_cast<size_t>(end)]) == starOf(gSorted[static_cast<size_t>(start)]))
+            ++end;
         for (int32_t i = start; i < end; ++i) {
             int32_t best = i;
             for (int32_t j = i + 1; j < end; ++j)
-                if (gSorted[static_cast<size_t>(j)]->GetNavalRating() > gSorted[static_cast<size_t>(best)]->GetNavalRating())
+                if (gSorted[static_cast<size_t>(j)]->GetNavalRating() >
+                    gSorted[static_cast<size_t>(best)]->GetNavalRating())
                     best = j;
             std::swap(gSorted[static_cast<size_t>(i)], gSorted[static_cast<size_t>(best)]);
         }

@@ -8,18 +8,18 @@
 #include "engine/random.h"
 #include "galaxy/name_lists.h"
 #include "galaxy/object_list.h"
+#include "galaxy/ship_icons.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/world.h"
-#include "galaxy/ship_icons.h"
 #include "players/dealer.h"
 #include "players/player_services.h"
 #include "players/player_technology.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "players/speaker_styles.h"
-#include "shell/new_game_settings.h"
 #include "shell/home_planets.h"
+#include "shell/new_game_settings.h"
 #include "shell/new_game_setup.h"
 #include "shell/starting_technologies.h"
 #include "technology/component_candidates.h"
@@ -64,8 +64,7 @@ GenesisDraws DrawGenesisChoices(int32_t playerCount, int32_t iconSets, int32_t n
     std::vector<bool> takenIcons(static_cast<size_t>(iconSets), false);
     takenIcons[static_cast<size_t>(human)] = true;
     SetRandomSeed(GalaxySeed);
-    for (int32_t p = 0; p < playerCount; ++p)
-        d.iconSet[p] = p == 1 ? human : DrawUntaken(takenIcons, iconSets);
+    for (int32_t p = 0; p < playerCount; ++p) d.iconSet[p] = p == 1 ? human : DrawUntaken(takenIcons, iconSets);
 
     const int32_t face = std::clamp<int32_t>(FaceChoice, 0, FaceChoices - 1);
     std::vector<bool> takenFaces(FaceChoices, false);
@@ -119,12 +118,9 @@ void Genesis() {
     gLastDraws = DrawGenesisChoices(PlayerCount, ShipIconSetCount(), ShipNameListSlots);
     SetRandomSeed(GalaxySeed);
     for (int32_t p = 0; p < PlayerCount; ++p) {
-        if (p == 0)
-            DealerInit(RandomStyle());
-        else if (p == 1)
-            PlayerInit(1, 1, StyleAt(GameSpeakerStyle), 1, 0);
-        else
-            PlayerInit(p, p, RandomStyle(), 0, 0);
+        if (p == 0) DealerInit(RandomStyle());
+        else if (p == 1) PlayerInit(1, 1, StyleAt(GameSpeakerStyle), 1, 0);
+        else PlayerInit(p, p, RandomStyle(), 0, 0);
     }
     for (int32_t p = 0; p < PlayerCount; ++p) {
         GetPlayer(p)->iconSet = gLastDraws.iconSet[p];

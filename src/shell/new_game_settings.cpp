@@ -43,8 +43,10 @@ void SetupFields(Io& io) {
     }
     io.Field(PlayerColourChoice);
     for (const auto choice : {GetAgesChoice(), GetCivilizationsChoice(), GetStarCountChoice()})
-        Through<Io, int32_t>(io, [&] { return ChoiceIndex(choice); }, [&](int32_t v) { SetChoiceIndex(choice, v); });
-    Through<Io, int32_t>(io, [] { return ComputerSkillTier(1); }, [](int32_t v) { SetComputerSkill(v); });
+        Through<Io, int32_t>(
+            io, [&] { return ChoiceIndex(choice); }, [&](int32_t v) { SetChoiceIndex(choice, v); });
+    Through<Io, int32_t>(
+        io, [] { return ComputerSkillTier(1); }, [](int32_t v) { SetComputerSkill(v); });
     io.Field(ChallengingPirates);
     io.Field(FaceChoice);
     io.Field(ShipIconChoice);

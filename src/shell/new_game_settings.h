@@ -9,9 +9,9 @@
 constexpr int32_t ShipNameCategoryLabels = 9;
 constexpr int32_t FaceChoices = 3;
 
-extern int16_t FaceChoice;         // 0..2
-extern int16_t ShipIconChoice;     // below ShipIconSetCount
-extern int16_t ShipNameCategory;   // 0..ShipNameCategoryLabels - 1
+extern int16_t FaceChoice;        // 0..2
+extern int16_t ShipIconChoice;    // below ShipIconSetCount
+extern int16_t ShipNameCategory;  // 0..ShipNameCategoryLabels - 1
 extern int8_t PlanetKillersAllowed;
 extern int8_t ChallengingPirates;  // 1: the less-challenging pirates
 extern int8_t ExcludeJumpTechs;

@@ -41,7 +41,10 @@ constexpr AgeRange AgeRanges[AgesChoices] = {
 };
 
 const char* const StarLabels[StarCountChoices] = {
-    "50 Star Galaxy", "75 Star Galaxy", "100 Star Galaxy", "150 Star Galaxy",
+    "50 Star Galaxy",
+    "75 Star Galaxy",
+    "100 Star Galaxy",
+    "150 Star Galaxy",
 };
 const char* const CivilizationLabels[CivilizationChoices] = {
     "Random Civilizations", "2 Civilizations", "3 Civilizations", "4 Civilizations",
@@ -96,10 +99,8 @@ void UpdateNewGameLabels() {
     for (int32_t i = 0; i < AgesChoices; ++i) {
         char label[64];
         const AgeRange range = AgeRanges[i];
-        if (range.first == range.last)
-            std::snprintf(label, sizeof label, "%s age only", AgeName(range.first, 0));
-        else
-            std::snprintf(label, sizeof label, "%s to %s ages", AgeName(range.first, 0), AgeName(range.last, 0));
+        if (range.first == range.last) std::snprintf(label, sizeof label, "%s age only", AgeName(range.first, 0));
+        else std::snprintf(label, sizeof label, "%s to %s ages", AgeName(range.first, 0), AgeName(range.last, 0));
         gAgeLabels[i] = label;
         gAgeLabelTexts[i] = gAgeLabels[i].c_str();
     }

@@ -14,10 +14,10 @@ struct RLSprite;
 constexpr int32_t StarCountChoices = 4;
 constexpr int32_t AgesChoices = 10;
 constexpr int32_t CivilizationChoices = 8;
-constexpr int32_t GalaxyShapes = 5;       // 0 spiral, 1 ring, 2 elliptical, 3 clustered, 4 random
-constexpr int32_t WeaponFamilies = 10;    // 0 none, then the families
+constexpr int32_t GalaxyShapes = 5;     // 0 spiral, 1 ring, 2 elliptical, 3 clustered, 4 random
+constexpr int32_t WeaponFamilies = 10;  // 0 none, then the families
 constexpr int32_t TechnologyCategories = 5;
-constexpr int32_t Advantages = 6;         // 0 none, combat, research, production, starship, spy
+constexpr int32_t Advantages = 6;  // 0 none, combat, research, production, starship, spy
 
 extern const char* const WeaponFamilyNames[WeaponFamilies];
 extern const char* const TechnologyCategoryNames[TechnologyCategories];
@@ -30,12 +30,12 @@ extern RLSprite* NebulaSprite;
 extern uint32_t GalaxySeed;
 extern int8_t GalaxyShape;
 extern int32_t TargetStarCount;
-extern int8_t WeaponsHeadstart;           // 0..9
-extern int8_t TechnologyHeadstart;        // 0..4
-extern int8_t ComputerWeaponsHeadstart;   // 0 / 1
+extern int8_t WeaponsHeadstart;          // 0..9
+extern int8_t TechnologyHeadstart;       // 0..4
+extern int8_t ComputerWeaponsHeadstart;  // 0 / 1
 extern int8_t ComputerTechnologyHeadstart;
-extern int8_t ChosenAdvantage;            // 0..5
-extern int8_t OpponentAdvantage;          // 0 / 1
+extern int8_t ChosenAdvantage;    // 0..5
+extern int8_t OpponentAdvantage;  // 0 / 1
 
 // The first frame's set-up: galaxy picture and view, the "nebs" picture, the choice handlers.
 void NewGameSetupInit();

@@ -6,10 +6,10 @@
 #include "command/commander.h"
 #include "command/navigator.h"
 #include "engine/pixel_format.h"
-#include "players/player_colours.h"
-#include "players/players.h"
 #include "galaxy/space_object.h"
 #include "galaxy/starship.h"
+#include "players/player_colours.h"
+#include "players/players.h"
 #include "screens/event_line_query.h"
 #include "screens/news.h"
 #include "shell/calendar.h"
@@ -64,7 +64,8 @@ bool PromptStarshipSetup(Starship* ship) {
     bool podsMissing = false;
     if (!ship->awaitsConfiguration && commander &&
         (commander->mission == MissionCapture || commander->pendingMission == MissionCapture) &&
-        !commander->captureReady && !(ship->componentSet && ship->componentSet->captureReady) && !CarriesAssaultPods(ship)) {
+        !commander->captureReady && !(ship->componentSet && ship->componentSet->captureReady) &&
+        !CarriesAssaultPods(ship)) {
         ship->awaitsConfiguration = 1;
         podsMissing = true;
     }
@@ -235,9 +236,7 @@ void AdvancePrompt() {
             if (!PromptState.conversationWaiting) return;
             PromptState.conversationWaiting = 0;
             break;
-        default:
-            return;
+        default: return;
     }
     ++PromptState.index;
 }
-

@@ -7,7 +7,7 @@
 class SpaceObject;
 
 enum PromptStage : uint8_t {
-    PromptIdle = 0,      // time runs
+    PromptIdle = 0,  // time runs
     PromptBattles = 1,
     PromptHailsStage = 2,
     PromptOrders = 3,

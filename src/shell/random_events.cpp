@@ -61,7 +61,9 @@ void ChooseRandomEvent() {
         ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(at), p);
     }
     const int32_t count = static_cast<int32_t>(ids.size());
-    const auto strength = [&](int32_t i) { return i < count ? static_cast<int32_t>(strengths[static_cast<size_t>(i)]) : 0; };
+    const auto strength = [&](int32_t i) {
+        return i < count ? static_cast<int32_t>(strengths[static_cast<size_t>(i)]) : 0;
+    };
 
     // The walk stops at the second-to-last entry: the weakest is never picked for a misfortune.
     const int32_t r = Random(total < 0 ? 0 : total);
@@ -101,8 +103,7 @@ void ApplyRandomEvent(int32_t kind, int32_t playerId) {
             player->cash += 5000;
             news = "%s: Anonymous donor gives $5000 to your cause!";
             break;
-        default:
-            return;
+        default: return;
     }
     if (playerId != HumanPlayerId) return;
     char text[128];

@@ -17,10 +17,10 @@
 #include "players/players.h"
 #include "screens/bridge_blocks.h"
 #include "shell/calendar.h"
+#include "shell/galaxy_generation.h"
 #include "shell/game.h"
 #include "shell/game_globals_block.h"
 #include "shell/game_update.h"
-#include "shell/galaxy_generation.h"
 #include "shell/new_game.h"
 #include "shell/new_game_settings.h"
 #include "shell/new_game_setup.h"
@@ -94,8 +94,8 @@ void HeaderFields(Io& io, SaveHeader& h) {
 }
 
 int32_t AllowedStyleCount(const SaveHeader& h) {
-    const int32_t allowed = static_cast<int32_t>(std::count_if(std::begin(h.styles), std::end(h.styles),
-                                                               [](uint8_t flag) { return flag != 0; }));
+    const int32_t allowed = static_cast<int32_t>(
+        std::count_if(std::begin(h.styles), std::end(h.styles), [](uint8_t flag) { return flag != 0; }));
     return std::max(allowed, 1);  // style 0 stays allowed when none is
 }
 
@@ -104,8 +104,8 @@ bool Flag(uint8_t v) { return v <= 1; }
 // The settings the game indexes or branches on; face and ship icons are taken modulo their
 // counts instead, the colour and the later-age flag as they come.
 bool HeaderInRange(const SaveHeader& h) {
-    return std::all_of(std::begin(h.styles), std::end(h.styles), Flag) &&
-           h.speakingStyle < AllowedStyleCount(h) && Flag(h.planetKillers) && h.weaponsHeadstart < WeaponFamilies &&
+    return std::all_of(std::begin(h.styles), std::end(h.styles), Flag) && h.speakingStyle < AllowedStyleCount(h) &&
+           Flag(h.planetKillers) && h.weaponsHeadstart < WeaponFamilies &&
            h.technologyHeadstart < TechnologyCategories && Flag(h.computerWeaponsHeadstart) &&
            Flag(h.computerTechnologyHeadstart) && h.chosenAdvantage < Advantages && Flag(h.opponentAdvantage) &&
            Flag(h.noRandomEvents) && Flag(h.excludeJumpTechs) && h.computerSkill <= 4 && Flag(h.challengingPirates) &&

@@ -121,11 +121,33 @@ void Fields(Io& io, OptionsRecord& r) {
     Optional(io, r.face);
     Optional(io, r.shipIcons);
     OptionalArray(io, r.styles);
-    for (uint8_t* v : {&r.speakingStyle, &r.planetKillers, &r.skill, &r.weapons, &r.technology, &r.computerWeapons,
-                       &r.computerTechnology, &r.advantage, &r.softwarePointer, &r.overallVolume, &r.ambientVolume,
-                       &r.civilizations, &r.ages, &r.stars, &r.tips, &r.randomEvents, &r.galaxyShape, &r.mainView,
-                       &r.opponentAdvantage, &r.researchPace, &r.noRandomEvents, &r.reservedSetup[0],
-                       &r.reservedSetup[1], &r.controlLevel, &r.opaqueButtons, &r.hoverMenus, &r.manualControl,
+    for (uint8_t* v : {&r.speakingStyle,
+                       &r.planetKillers,
+                       &r.skill,
+                       &r.weapons,
+                       &r.technology,
+                       &r.computerWeapons,
+                       &r.computerTechnology,
+                       &r.advantage,
+                       &r.softwarePointer,
+                       &r.overallVolume,
+                       &r.ambientVolume,
+                       &r.civilizations,
+                       &r.ages,
+                       &r.stars,
+                       &r.tips,
+                       &r.randomEvents,
+                       &r.galaxyShape,
+                       &r.mainView,
+                       &r.opponentAdvantage,
+                       &r.researchPace,
+                       &r.noRandomEvents,
+                       &r.reservedSetup[0],
+                       &r.reservedSetup[1],
+                       &r.controlLevel,
+                       &r.opaqueButtons,
+                       &r.hoverMenus,
+                       &r.manualControl,
                        &r.dragFollowsMouse})
         Optional(io, *v);
     r.hasAutomations = Optional(io, r.automations);

@@ -18,7 +18,9 @@ namespace {
 
 constexpr uint8_t SpeedCount = 3;
 
-bool MainPageShown() { return IsPageShown(MainViewPageId) || IsPageShown(StarMapPageId) || IsPageShown(DiplomacyPageId); }
+bool MainPageShown() {
+    return IsPageShown(MainViewPageId) || IsPageShown(StarMapPageId) || IsPageShown(DiplomacyPageId);
+}
 
 class GameSpeedHandler : public ButtonHandler {
 public:

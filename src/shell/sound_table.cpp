@@ -11,11 +11,11 @@
 #include "engine/sound.h"
 
 const char* const SoundNames[GameSoundCount] = {
-    "ambient", "click",   "tick",    "msg",     "hail",    "hailed",  "lock",    "attack",  "electro", "phaser",
-    "blast",   "magic",   "cash",    "build",   "tada",    "dbolt",   "hbolt",   "pbolt",   "bolt",    "tbolt",
-    "hit",     "missile", "torp",    "stoff",   "dbeam",   "lbeam",   "cbeam",   "drocket", "mass",    "sshuttl",
-    "wave",    "wave1",   "wave2",   "wave3",   "wavedef", "shotgun", "dgun",    "pgun",    "pcannon", "take",
-    "ramsnd",  "assault", "storm",   "save",    "tips",    "minex",   "explode", "ssquad",  "whole",
+    "ambient", "click",   "tick",  "msg",   "hail",    "hailed",  "lock",    "attack",  "electro", "phaser",
+    "blast",   "magic",   "cash",  "build", "tada",    "dbolt",   "hbolt",   "pbolt",   "bolt",    "tbolt",
+    "hit",     "missile", "torp",  "stoff", "dbeam",   "lbeam",   "cbeam",   "drocket", "mass",    "sshuttl",
+    "wave",    "wave1",   "wave2", "wave3", "wavedef", "shotgun", "dgun",    "pgun",    "pcannon", "take",
+    "ramsnd",  "assault", "storm", "save",  "tips",    "minex",   "explode", "ssquad",  "whole",
 };
 
 SoundBuffer* SoundTable[GameSoundCount] = {};
@@ -36,11 +36,11 @@ constexpr int32_t BufferPoints[5] = {-10000, -2000, -1000, -500, 0};
 
 // The archive's order of loading, which is not the order of the numbers.
 const char* const LoadOrder[GameSoundCount] = {
-    "ambient", "click",   "tick",    "msg",     "hail",    "hailed",  "attack",  "lock",    "electro", "phaser",
-    "dbeam",   "lbeam",   "cbeam",   "blast",   "magic",   "cash",    "build",   "tada",    "dbolt",   "hbolt",
-    "pbolt",   "bolt",    "tbolt",   "hit",     "ramsnd",  "missile", "torp",    "stoff",   "sshuttl", "drocket",
-    "wavedef", "wave",    "wave1",   "wave2",   "wave3",   "dgun",    "pgun",    "pcannon", "shotgun", "mass",
-    "take",    "assault", "storm",   "save",    "tips",    "minex",   "explode", "ssquad",  "whole",
+    "ambient", "click",   "tick",  "msg",   "hail",   "hailed",  "attack",  "lock",    "electro", "phaser",
+    "dbeam",   "lbeam",   "cbeam", "blast", "magic",  "cash",    "build",   "tada",    "dbolt",   "hbolt",
+    "pbolt",   "bolt",    "tbolt", "hit",   "ramsnd", "missile", "torp",    "stoff",   "sshuttl", "drocket",
+    "wavedef", "wave",    "wave1", "wave2", "wave3",  "dgun",    "pgun",    "pcannon", "shotgun", "mass",
+    "take",    "assault", "storm", "save",  "tips",   "minex",   "explode", "ssquad",  "whole",
 };
 
 int32_t SoundNumber(const char* name) {
@@ -78,7 +78,8 @@ void LoadSounds() {
     if (OverallVolume != 0) {
         SetWaveOutVolume(static_cast<uint16_t>(OverallLevel), static_cast<uint16_t>(OverallLevel));
         if (wasOn) {
-            if (!IsPlaying(SoundTable[SoundAmbient]) && SoundTable[SoundAmbient]) PlaySample(SoundTable[SoundAmbient], 1);
+            if (!IsPlaying(SoundTable[SoundAmbient]) && SoundTable[SoundAmbient])
+                PlaySample(SoundTable[SoundAmbient], 1);
             if (SoundTable[SoundAmbient]) SetSampleVolume(SoundTable[SoundAmbient], AmbientLevel);
             for (int32_t i = 1; i < GameSoundCount; ++i)
                 if (SoundTable[i]) SetSampleVolume(SoundTable[i], EffectsLevel);

@@ -26,8 +26,7 @@ constexpr int32_t OrbitGap = 9;
 constexpr int32_t TypePoolSize = 41;
 constexpr int32_t TypeWeights[7] = {0, 1, 4, 6, 8, 10, 12};
 
-int32_t PoolType(int32_t slot)
-{
+int32_t PoolType(int32_t slot) {
     for (int32_t type = 1; type < 7; ++type) {
         if (slot < TypeWeights[type]) return type;
         slot -= TypeWeights[type];
@@ -37,14 +36,12 @@ int32_t PoolType(int32_t slot)
 
 const char* const Numerals[10] = {" I", " II", " III", " IV", " V", " VI", " VII", " VIII", " IX", " X"};
 
-int32_t OrbitOfCell(int32_t gx, int32_t gy)
-{
+int32_t OrbitOfCell(int32_t gx, int32_t gy) {
     const int32_t dx = (gx - 12) * 11, dy = (gy - 12) * 11;
     return IntSqrt(dx * dx + dy * dy) / 128;
 }
 
-bool AnyPlaceFree(const int32_t* radii, int32_t n)
-{
+bool AnyPlaceFree(const int32_t* radii, int32_t n) {
     for (int32_t gx = 2; gx <= 22; gx += 2)
         for (int32_t gy = 4; gy <= 20; gy += 4)
             if (!PlanetCellBlocked(gx, gy) && OrbitFree(OrbitOfCell(gx, gy), radii, n)) return true;
@@ -53,30 +50,26 @@ bool AnyPlaceFree(const int32_t* radii, int32_t n)
 
 }  // namespace
 
-uint8_t LayoutCell(int32_t gx, int32_t gy)
-{
+uint8_t LayoutCell(int32_t gx, int32_t gy) {
     if (gx < 0 || gx >= LayoutGridSize || gy < 0 || gy >= LayoutGridSize) return 0;
     return gLayout[gx * LayoutGridSize + gy];
 }
 
-int32_t PlanetCellBlocked(int32_t gx, int32_t gy)
-{
+int32_t PlanetCellBlocked(int32_t gx, int32_t gy) {
     for (int32_t x = std::max(0, gx - 2); x <= std::min(23, gx + 1); ++x)
         for (int32_t y = std::max(0, gy - 2); y <= std::min(23, gy + 1); ++y)
             if (gLayout[x * LayoutGridSize + y]) return 1;
     return 0;
 }
 
-int32_t OrbitFree(int32_t radius, const int32_t* radii, int32_t n)
-{
+int32_t OrbitFree(int32_t radius, const int32_t* radii, int32_t n) {
     if (radius > MaxOrbit) return 0;
     for (int32_t i = 0; i < n; ++i)
         if (std::abs(radius - radii[i]) < OrbitGap) return 0;
     return 1;
 }
 
-void CreateStarPlanets(int32_t star, int32_t first, int32_t count)
-{
+void CreateStarPlanets(int32_t star, int32_t first, int32_t count) {
     count = std::clamp(count, 0, MaxPlanetsPerStar);
     std::fill(std::begin(gLayout), std::end(gLayout), uint8_t{0});
     gLayout[12 * LayoutGridSize + 12] = 1;

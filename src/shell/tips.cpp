@@ -112,6 +112,5 @@ void TipsPopupEvent(uint32_t type, uint32_t key) {
     if (previous >= 0 && previous < static_cast<int32_t>(TipQueue.size()) &&
         TipStates[TipQueue[static_cast<size_t>(previous)]] != TipRead)
         ShowTipAt(previous);
-    else
-        CloseTipsPopup();
+    else CloseTipsPopup();
 }

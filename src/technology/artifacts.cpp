@@ -63,7 +63,8 @@ void AddPlayerSpecialists() {
         {"#ras", "Death Rays specialist", "Death Rays weapon technologies"},
     };
     for (const auto& s : specialists) {
-        const std::string line = std::string("The special ability allows the player to research ") + s[2] + " 25%% faster.";
+        const std::string line =
+            std::string("The special ability allows the player to research ") + s[2] + " 25%% faster.";
         AddAbility(s[0], s[1], 1, 1, line.c_str());
     }
 }
@@ -72,7 +73,10 @@ void AddPlayerSpecialists() {
 
 Artifact::Artifact(ArtifactFamily kindFamily, const char* kindCode, std::string name, std::string description,
                    int32_t weight, const char* componentCode)
-    : family(kindFamily), name_(std::move(name)), description_(std::move(description)), weight_(weight),
+    : family(kindFamily),
+      name_(std::move(name)),
+      description_(std::move(description)),
+      weight_(weight),
       componentCode_(componentCode) {
     std::strncpy(code, kindCode, 4);
     serial = static_cast<int16_t>(GetArtifactCount());
@@ -101,7 +105,8 @@ void CreateArtifactKinds() {
     AddAbility("#sce", "Master engineer", 0, 5,
                "The special ability cuts down repair and production times by 10%%.\nThe production benefit is only "
                "applicable to worlds.");
-    AddAbility("#msc", "Scientific genius", 0, 3, "The special ability adds the equivalent of 5 scientists to the unit.");
+    AddAbility("#msc", "Scientific genius", 0, 3,
+               "The special ability adds the equivalent of 5 scientists to the unit.");
     AddAbility("#rec", "Repair crew", 0, 4, "The special ability is to half the time of repairs.");
     AddAbility("#pod", "Point defender", 0, 3, "The special ability is to increases point-defense accuracy by 25%%.");
     AddAbility("#afd", "Anti-fighter defender", 0, 2,
@@ -131,13 +136,15 @@ void CreateArtifactKinds() {
                "The special ability allows the player's assault pods to ignore shields.");
     Add(F::Event, "!UpP", "Uplift alien world", "You've gained a new world by uplifting its natives!", 3);
     Add(F::Event, "!StG", "Starship Gift", "You've rescued a starship. The grateful crew has agreed to join you!", 4);
-    Add(F::InstallComponent, "Invi", "Invincible Shields", "Invincible shields can withstand any 5 attacks.", 10, "InSh");
+    Add(F::InstallComponent, "Invi", "Invincible Shields", "Invincible shields can withstand any 5 attacks.", 10,
+        "InSh");
     Add(F::Instant, "StSh", "Instant Starship", "Instantly creates a Starship over a world with a free city.", 4);
     Add(F::Instant, "InCo", "Instant Colony Ship",
         "Creates an Instant Colony Ship instead of having world build one. Used only on worlds.", 4, "Col0");
-    Add(F::InstallComponent, "KiBe", "Killer Beam", "Kills any ship without Invincible Shields in one shot.", 6, "KiBe");
-    Add(F::InstallComponent, "KiPl", "Planet Killer", "Destroys the targeted enemy world unless it has Invincible Shields.",
-        4, "KiPl");
+    Add(F::InstallComponent, "KiBe", "Killer Beam", "Kills any ship without Invincible Shields in one shot.", 6,
+        "KiBe");
+    Add(F::InstallComponent, "KiPl", "Planet Killer",
+        "Destroys the targeted enemy world unless it has Invincible Shields.", 4, "KiPl");
     CloseGroup();
 }
 

@@ -47,10 +47,8 @@ const char* PickCandidate(ResearchState* research, const PtrList& list, int32_t 
         int32_t w = t->rating;
         const bool older = !firstChoice && t->technology && t->technology->age < age;
         // Fighter weights need the crew of a unit, which no pick here passes.
-        if (older)
-            w = 1;
-        else if (halveEnergy && t->ChargeNeeded() != 0)
-            w >>= 1;
+        if (older) w = 1;
+        else if (halveEnergy && t->ChargeNeeded() != 0) w >>= 1;
         weights[static_cast<size_t>(i)] = w;
         total += w;
     }

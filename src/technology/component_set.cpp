@@ -122,8 +122,8 @@ Component* GetComponent(ComponentSet* set, int32_t index) {
 int32_t GetComponentCount(const ComponentSet* set) { return set ? set->installed : 0; }
 int32_t GetFreeSpace(const ComponentSet* set) { return set ? set->freeSpace - set->launchReserve : 0; }
 
-int32_t AddComponent(ComponentSet* set, int32_t typeIndex, int32_t valueA, int32_t valueB, int32_t side,
-                     int32_t damage, const Component* source, int32_t keepSide) {
+int32_t AddComponent(ComponentSet* set, int32_t typeIndex, int32_t valueA, int32_t valueB, int32_t side, int32_t damage,
+                     const Component* source, int32_t keepSide) {
     const TechnologyItem* const t = set ? TechnologyItemByIndex(typeIndex) : nullptr;
     if (!t) return NoComponent;
     SpaceObject* const unit = set->unit;
@@ -185,8 +185,7 @@ int32_t AddComponentByCode(ComponentSet* set, const char* code, int32_t valueA, 
     return t ? AddComponent(set, t->serial, valueA, valueB, MountNotPlaced, 0, nullptr, keepSide) : NoComponent;
 }
 
-int32_t AddComponentByIndex(ComponentSet* set, int32_t typeIndex, int32_t valueA, int32_t valueB,
-                            int32_t keepSide) {
+int32_t AddComponentByIndex(ComponentSet* set, int32_t typeIndex, int32_t valueA, int32_t valueB, int32_t keepSide) {
     return TechnologyItemByIndex(typeIndex)
                ? AddComponent(set, typeIndex, valueA, valueB, MountNotPlaced, 0, nullptr, keepSide)
                : NoComponent;
@@ -209,7 +208,8 @@ void RemoveComponent(ComponentSet* set, int32_t index, int32_t) {
     }
     if (index < 0) {
         set->extras.erase(set->extras.begin() + (-(index + 1)));
-        for (size_t e = 0; e < set->extras.size(); ++e) set->extras[e]->index = static_cast<int16_t>(-static_cast<int32_t>(e) - 1);
+        for (size_t e = 0; e < set->extras.size(); ++e)
+            set->extras[e]->index = static_cast<int16_t>(-static_cast<int32_t>(e) - 1);
     } else {
         for (int32_t i = index; i + 1 < set->installed; ++i) {
             Component& to = set->components[static_cast<size_t>(i)];
@@ -220,7 +220,8 @@ void RemoveComponent(ComponentSet* set, int32_t index, int32_t) {
         set->components[static_cast<size_t>(set->installed)] = Blank(set->installed, set);
         if (t) set->freeSpace = static_cast<int8_t>(set->freeSpace + t->Size());
     }
-    for (int32_t c2 = 0; c2 < CategoryListCount; ++c2) set->listLengths[c2] = static_cast<int32_t>(set->lists[c2].size());
+    for (int32_t c2 = 0; c2 < CategoryListCount; ++c2)
+        set->listLengths[c2] = static_cast<int32_t>(set->lists[c2].size());
 }
 
 const std::vector<int8_t>& GetCategoryList(ComponentSet* set, int32_t c) {

@@ -30,7 +30,7 @@ struct ComponentSet {
     int8_t weaponsPerSide[2] = {};
     int8_t shieldsPerSide[4] = {};
     uint8_t interstellarsOnStandby = 0;
-    SpaceObject* unit = nullptr;  // the owner unit, not owned
+    SpaceObject* unit = nullptr;        // the owner unit, not owned
     std::vector<Component> components;  // places elements; 0..installed-1 in use
     std::vector<std::unique_ptr<Component>> extras;
     // Entries are array indices, or -(e + 1) for extra e; a length of -1 marks a stale list.
@@ -51,11 +51,10 @@ Component* GetComponent(ComponentSet* set, int32_t index);
 int32_t GetComponentCount(const ComponentSet* set);
 int32_t GetFreeSpace(const ComponentSet* set);
 // The index of the new component, or NoComponent for an unknown type or too little space.
-int32_t AddComponent(ComponentSet* set, int32_t typeIndex, int32_t valueA, int32_t valueB, int32_t side,
-                     int32_t damage, const Component* source, int32_t keepSide);
+int32_t AddComponent(ComponentSet* set, int32_t typeIndex, int32_t valueA, int32_t valueB, int32_t side, int32_t damage,
+                     const Component* source, int32_t keepSide);
 int32_t AddComponentByCode(ComponentSet* set, const char* code, int32_t valueA, int32_t valueB, int32_t keepSide);
-int32_t AddComponentByIndex(ComponentSet* set, int32_t typeIndex, int32_t valueA, int32_t valueB,
-                            int32_t keepSide);
+int32_t AddComponentByIndex(ComponentSet* set, int32_t typeIndex, int32_t valueA, int32_t valueB, int32_t keepSide);
 // mode 0 destroys, 1 takes off to move, 2 takes off to place again.
 void RemoveComponent(ComponentSet* set, int32_t index, int32_t mode);
 // The list, rebuilt when stale; its length is CategoryListLength(set, c, -1).

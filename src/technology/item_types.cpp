@@ -116,12 +116,14 @@ ConstantItemType::ConstantItemType(const char* code, std::string name, int32_t i
 }
 
 GeneratorType::GeneratorType(const char* code, const char* name, int32_t itemRating, int32_t output, int32_t storage)
-    : ConstantItemType(code, name, itemRating, Family("Generator", nullptr, 100, 30)), output_(output),
+    : ConstantItemType(code, name, itemRating, Family("Generator", nullptr, 100, 30)),
+      output_(output),
       storage_(storage) {}
 
 ComputerType::ComputerType(const char* code, const char* name, int32_t itemRating, int32_t sensorValue,
                            int32_t rangeBonus)
-    : ConstantItemType(code, name, itemRating, Family("Computer", nullptr, 80, 50)), sensorValue_(sensorValue),
+    : ConstantItemType(code, name, itemRating, Family("Computer", nullptr, 80, 50)),
+      sensorValue_(sensorValue),
       rangeBonus_(rangeBonus) {}
 
 // Detectors (rated) are sensors that answer "Detector" as their class.
@@ -137,11 +139,14 @@ CloakType::CloakType(const char* code, const char* name, int32_t itemRating, int
 
 DriveType::DriveType(const char* code, const char* name, int32_t itemRating, int32_t size, int32_t charge,
                      int32_t sortKey, int32_t speed, int32_t secondValue, int32_t jump, int32_t usesLimit)
-    : ConstantItemType(code, name, itemRating, Drive(size, charge, sortKey)), speed_(speed),
-      secondValue_(secondValue), jump_(jump), usesLimit_(usesLimit) {}
+    : ConstantItemType(code, name, itemRating, Drive(size, charge, sortKey)),
+      speed_(speed),
+      secondValue_(secondValue),
+      jump_(jump),
+      usesLimit_(usesLimit) {}
 
-ShieldType::ShieldType(const char* code, const char* name, int32_t itemRating, int32_t charge,
-                       int32_t resistanceMask, int32_t size)
+ShieldType::ShieldType(const char* code, const char* name, int32_t itemRating, int32_t charge, int32_t resistanceMask,
+                       int32_t size)
     : ConstantItemType(code, name, itemRating, Shield(charge, size)), resistanceMask_(resistanceMask) {}
 
 HullType::HullType(const char* code, const char* name, int32_t cls)
@@ -164,7 +169,8 @@ AbilityType::AbilityType(const char* code, const char* category, const char* nam
 
 // A city level is named after its technology ("...Cities"), so the table must be loaded first.
 CityType::CityType(const char* code, int32_t cityLevel, int32_t cityProtection)
-    : ConstantItemType(code, "", 0, Family("City", nullptr, (cityLevel * 50 + 100) * 10, 0)), level(cityLevel),
+    : ConstantItemType(code, "", 0, Family("City", nullptr, (cityLevel * 50 + 100) * 10, 0)),
+      level(cityLevel),
       protection(cityProtection) {
     name_ = technology ? technology->name : code;
     k_.size = 0;
@@ -174,7 +180,8 @@ CityType::CityType(const char* code, int32_t cityLevel, int32_t cityProtection)
 FreighterType::FreighterType(const char* code, int32_t freighterDesign, int32_t freighterRange)
     : ConstantItemType(code, "Type-" + std::to_string(freighterDesign) + " Freighter", 0,
                        Family("Freighter", nullptr, 0, 0)),
-      design(freighterDesign), range(freighterRange) {
+      design(freighterDesign),
+      range(freighterRange) {
     k_.size = 0;
     k_.durability = 0;
 }
@@ -188,8 +195,8 @@ void CreateItemTypesBeforeWeapons() {
     Make<ConstantItemType>("SiWo", "Singularity Age Laboratory", 0, Wonder());
     Make<RouteType>();
     Make<FederationLawType>();
-    const char* const hulls[][2] = {{"ScSh", "Scout Starship"},   {"GbSh", "Gunboat Starship"},
-                                    {"CoSh", "Corvette Starship"}, {"FrSh", "Frigate Starship"},
+    const char* const hulls[][2] = {{"ScSh", "Scout Starship"},     {"GbSh", "Gunboat Starship"},
+                                    {"CoSh", "Corvette Starship"},  {"FrSh", "Frigate Starship"},
                                     {"DeSh", "Destroyer Starship"}, {"CrSh", "Cruiser Starship"}};
     for (int32_t c = 0; c < 6; ++c) Make<HullType>(hulls[c][0], hulls[c][1], c);
     Make<ConstantItemType>("Lab", "Laboratory", 0, Facility("Research", 100, 2, 94));

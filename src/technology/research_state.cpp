@@ -23,8 +23,7 @@ Technology* TechnologyOf(const ResearchState* research, const char* code) {
 
 TechnologyItem* ItemOf(const ResearchState* research, const char* code) {
     TechnologyItem* const item = code && *code ? FindTechnologyItem(code) : nullptr;
-    if (!item || item->serial < 0 || item->serial >= static_cast<int32_t>(research->itemStates.size()))
-        return nullptr;
+    if (!item || item->serial < 0 || item->serial >= static_cast<int32_t>(research->itemStates.size())) return nullptr;
     return item;
 }
 
@@ -176,7 +175,8 @@ void DiscoverTechnology(ResearchState* research, const char* code, int32_t, int3
         research->groupOrder[t->group - 1] = static_cast<uint8_t>(research->groupCounter | 0x80);
         ++research->groupCounter;
         for (int32_t g = 0; g < 2; ++g)
-            if (!(research->groupOrder[g] & 0x80)) research->groupOrder[g] = static_cast<uint8_t>(research->groupCounter);
+            if (!(research->groupOrder[g] & 0x80))
+                research->groupOrder[g] = static_cast<uint8_t>(research->groupCounter);
     }
     if (t->value >= 0) {
         MakeLeadsToAvailable(research, t->leadsTo);

@@ -26,9 +26,8 @@ struct CategoryColourEntry {
     UiColour colour;
 };
 constexpr CategoryColourEntry CategoryColours[] = {
-    {"Armor", Yellow},     {"Computer", Lime}, {"Drive", Aqua},   {"Generator", Apricot},
-    {"Sensor", Lime},      {"Gate", Aqua},     {"Tap", Aqua},     {"Stealth", Yellow},
-    {"Shield", Yellow},    {"Weapon", Red},
+    {"Armor", Yellow}, {"Computer", Lime}, {"Drive", Aqua},     {"Generator", Apricot}, {"Sensor", Lime},
+    {"Gate", Aqua},    {"Tap", Aqua},      {"Stealth", Yellow}, {"Shield", Yellow},     {"Weapon", Red},
 };
 
 // Field widths of one record of the table (buffer sizes: a field holds one character less).
@@ -79,10 +78,9 @@ void RefuseObsoleteCycles() {
 
 }  // namespace
 
-Technology* TechnologyInit(const char* category, const char* name, const char* code, int32_t age,
-                           int32_t costPercent, int32_t group, int32_t value, const char* description,
-                           const char* required, const char* leadsTo, const char* makesObsolete,
-                           const char* gives) {
+Technology* TechnologyInit(const char* category, const char* name, const char* code, int32_t age, int32_t costPercent,
+                           int32_t group, int32_t value, const char* description, const char* required,
+                           const char* leadsTo, const char* makesObsolete, const char* gives) {
     auto t = std::make_unique<Technology>();
     t->category = category ? category : "";
     t->name = name ? name : "";

@@ -36,10 +36,9 @@ struct Technology {
 };
 
 // Builds and registers one technology; texts are copied. gives may be null (then the own code).
-Technology* TechnologyInit(const char* category, const char* name, const char* code, int32_t age,
-                           int32_t costPercent, int32_t group, int32_t value, const char* description,
-                           const char* required, const char* leadsTo, const char* makesObsolete,
-                           const char* gives);
+Technology* TechnologyInit(const char* category, const char* name, const char* code, int32_t age, int32_t costPercent,
+                           int32_t group, int32_t value, const char* description, const char* required,
+                           const char* leadsTo, const char* makesObsolete, const char* gives);
 
 // The "tec" archive loader. A damaged table ends the program with a message naming the fault.
 void LoadTechnologies(FILE* stream);

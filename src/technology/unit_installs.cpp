@@ -22,9 +22,9 @@ SpaceObject* BuildStarship(const HullType* hull, SpaceObject* unit) {
     auto* const world = static_cast<World*>(unit);
     Player* const player = GetPlayer(world->owner);
     const char* const name = NextStarshipName(player, player ? player->shipNameList : 0);
-    Starship* const ship = StarshipInit(name ? name : "", world->owner, world->starIndex, world->x, world->y,
-                                        hull->hullClass, static_cast<uint16_t>(player ? player->iconSet : 0),
-                                        static_cast<uint8_t>(world->portrait));
+    Starship* const ship =
+        StarshipInit(name ? name : "", world->owner, world->starIndex, world->x, world->y, hull->hullClass,
+                     static_cast<uint16_t>(player ? player->iconSet : 0), static_cast<uint8_t>(world->portrait));
     for (const char* code : {BestGeneratorCode(player), BestDriveCode(player), BestComputerCode(player)})
         AddComponentByCode(ship->componentSet.get(), code, 0, 0, 0);
     return ship;
@@ -44,10 +44,9 @@ SpaceObject* BuildSpacedock(SpaceObject* unit) {
 
 SpaceObject* InstallOnUnitAt(const TechnologyItem* type, SpaceObject* unit, int32_t) {
     if (!type || !unit) return nullptr;
-    if (std::strcmp(type->CategoryName(), "Ship") == 0)
-        return BuildStarship(static_cast<const HullType*>(type), unit);
+    if (std::strcmp(type->CategoryName(), "Ship") == 0) return BuildStarship(static_cast<const HullType*>(type), unit);
     if (std::strcmp(type->CategoryName(), "Port") == 0) return BuildSpacedock(unit);
     if (!unit->componentSet) return nullptr;
     return AddComponent(unit->componentSet.get(), type->serial, 0, 0, -1, 0, nullptr, 0) != NoComponent ? unit
-                                                                                                           : nullptr;
+                                                                                                        : nullptr;
 }

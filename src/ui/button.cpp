@@ -71,8 +71,7 @@ void SetButtonDragMasks(Button* button, uint32_t dragMask, uint32_t dropMask) {
 uint32_t GetDropMask(const Button* button) { return button->dropMask; }
 
 bool IsButtonUnavailable(const Button* button) {
-    return button && button->colours[0] != 0 &&
-           static_cast<uint16_t>(button->colours[0]) == UiColours[DarkGrey];
+    return button && button->colours[0] != 0 && static_cast<uint16_t>(button->colours[0]) == UiColours[DarkGrey];
 }
 
 void DrawButton(Button* button, uint32_t afterEvent) {

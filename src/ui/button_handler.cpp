@@ -60,10 +60,8 @@ uint32_t OpenPageHandler::OnEvent(Button* button, uint32_t type) {
     if (callback) callback(callbackArgument);
     const Page* const page = GetPage(pageId);
     if (!page) return 0;
-    if (page->kind == PageKindPopup && IsPageShown(pageId))
-        CloseModalPopup(0);
-    else
-        ShowPage(pageId, mode ? -1 : 0);
+    if (page->kind == PageKindPopup && IsPageShown(pageId)) CloseModalPopup(0);
+    else ShowPage(pageId, mode ? -1 : 0);
     return 0;
 }
 

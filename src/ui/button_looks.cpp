@@ -99,8 +99,7 @@ void DrawButtonFace(const Button* b, const LabelStyle& style, uint16_t fallback)
             DrawSprite(FrameBuffer, r.x0 + width / 2, CentreY(r), b->labels[0].sprite, 0);
             if (b->labels[1].text) {
                 const Rect text = {r.x0 + width, r.y0, r.x1, r.y1};
-                DrawString(&text, LabelColour(b, 1, fallback), style.slot, AlignLeft, b->labels[1].text,
-                           style.shadow);
+                DrawString(&text, LabelColour(b, 1, fallback), style.slot, AlignLeft, b->labels[1].text, style.shadow);
             }
             break;
         }
@@ -193,8 +192,7 @@ void ListRowLook::Draw(Button* b, uint32_t afterEvent) {
 
 void ListRowLook::DrawGhost(Button* b, uint32_t) { DrawRowGhost(b, 2); }
 
-ManeuverButtonLook::ManeuverButtonLook(int32_t lookId)
-    : TwoColourLook(lookId, UiColours[Charcoal], UiColours[White]) {}
+ManeuverButtonLook::ManeuverButtonLook(int32_t lookId) : TwoColourLook(lookId, UiColours[Charcoal], UiColours[White]) {}
 
 void ManeuverButtonLook::Draw(Button* b, uint32_t afterEvent) {
     if (!AfterEventAllowsDrawing(afterEvent)) return;
@@ -224,8 +222,8 @@ void ColumnRowLook::Draw(Button* b, uint32_t afterEvent) {
         DrawString(&middle, b->flags >= 1 ? otherGrey : OwnColour(b, 2, colourB), 0, AlignCentre, b->labels[2].text, 1);
     const Rect last = {middle.x1, r.y0, r.x1, r.y1};
     if (b->labels[1].text)
-        DrawString(&last, b->flags >= 1 ? otherGrey : OwnColour(b, 1, colourB), 0, AlignCentre, b->labels[1].text, 1,
-                   0, 0, 0, 1);
+        DrawString(&last, b->flags >= 1 ? otherGrey : OwnColour(b, 1, colourB), 0, AlignCentre, b->labels[1].text, 1, 0,
+                   0, 0, 1);
 }
 
 void OwnerDrawnLook::Draw(Button* b, uint32_t afterEvent) {

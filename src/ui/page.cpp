@@ -36,8 +36,8 @@ void Page::Close() {
     buttons = nullptr;
 }
 
-void PageInit(Page* page, int32_t id, int32_t kind, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-              int32_t innerX0, int32_t innerY0, int32_t innerX1, int32_t innerY1, uint32_t eventMask) {
+void PageInit(Page* page, int32_t id, int32_t kind, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t innerX0,
+              int32_t innerY0, int32_t innerX1, int32_t innerY1, uint32_t eventMask) {
     page->id = id;
     if (id < 0) return;
     page->kind = kind;

@@ -19,8 +19,8 @@ class Page {
 public:
     // Inner x0 of -1 makes the inner rectangle a copy of the outer one. A negative id builds a
     // page that is never registered.
-    Page(int32_t id, int32_t kind, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t innerX0,
-         int32_t innerY0, int32_t innerX1, int32_t innerY1, uint32_t eventMask);
+    Page(int32_t id, int32_t kind, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t innerX0, int32_t innerY0,
+         int32_t innerX1, int32_t innerY1, uint32_t eventMask);
     virtual ~Page();
     Page(const Page&) = delete;
     Page& operator=(const Page&) = delete;
@@ -57,8 +57,8 @@ public:
 
 // The base constructor's work: stores the fields and registers the page under its id. A second
 // page under the same id replaces the first, after "Page %d already defined!".
-void PageInit(Page* page, int32_t id, int32_t kind, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-              int32_t innerX0, int32_t innerY0, int32_t innerX1, int32_t innerY1, uint32_t eventMask);
+void PageInit(Page* page, int32_t id, int32_t kind, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t innerX0,
+              int32_t innerY0, int32_t innerX1, int32_t innerY1, uint32_t eventMask);
 
 // Null for an id that holds no page.
 Page* GetPage(int32_t id);

@@ -163,10 +163,8 @@ uint32_t RedrawUnderHoveredPopup() {
     uint32_t drawnThisFrame = 0;
     auto mark = [&](Page* under) {
         if (!under || !Overlap(under, popup)) return;
-        if (under->lastDrawnFrame == frame)
-            drawnThisFrame = 1;
-        else
-            under->redraw = 1;
+        if (under->lastDrawnFrame == frame) drawnThisFrame = 1;
+        else under->redraw = 1;
     };
     mark(GetPage(ShownPages.baseId));
     for (int32_t i = 0; i < ShownPages.fullCount; ++i) mark(GetPage(ShownPages.fullIds[i]));

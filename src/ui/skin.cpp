@@ -31,8 +31,7 @@ void DrawPieceUnclipped(uint16_t* buffer, const RlsRay* skin, int32_t piece, int
     const bool onScreen = box.x0 >= 0 && box.y0 >= 0 && box.x1 < ScreenWidth && box.y1 < ScreenHeight;
     if (onScreen && sprite->stride == ClipStride)
         DrawSpriteRuns(buffer + static_cast<std::ptrdiff_t>(y) * ClipStride + x, sprite);
-    else
-        DrawSprite(buffer, x, y, sprite, 0);
+    else DrawSprite(buffer, x, y, sprite, 0);
 }
 
 }  // namespace

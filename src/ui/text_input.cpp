@@ -29,8 +29,8 @@ int32_t CharacterWidth() {
 }
 }  // namespace
 
-void BeginTextInput(int32_t x, int32_t y, int32_t maximumLength, TextInputCallback callback,
-                    const char* initialText, uint8_t digitsOnly) {
+void BeginTextInput(int32_t x, int32_t y, int32_t maximumLength, TextInputCallback callback, const char* initialText,
+                    uint8_t digitsOnly) {
     TextInput.active = 1;
     TextInput.digitsOnly = digitsOnly;
     const int32_t width = CharacterWidth();

@@ -24,8 +24,8 @@ extern TextInputState TextInput;
 
 // The box is sized for the requested maximum and kept on screen; at most 62 characters are
 // taken. An initial text longer than the maximum is dropped.
-void BeginTextInput(int32_t x, int32_t y, int32_t maximumLength, TextInputCallback callback,
-                    const char* initialText, uint8_t digitsOnly);
+void BeginTextInput(int32_t x, int32_t y, int32_t maximumLength, TextInputCallback callback, const char* initialText,
+                    uint8_t digitsOnly);
 // Ends a running input and calls its callback once: with "" when cancelled, else with the text
 // trimmed of blanks, tabs and line feeds at both ends.
 void EndTextInput(uint32_t cancel);

@@ -14,8 +14,7 @@ namespace {
 using testfiles::ByteFile;
 using testfiles::FatalMessage;
 
-CombatManeuver Legs(int facing, int direction, int length = 4)
-{
+CombatManeuver Legs(int facing, int direction, int length = 4) {
     CombatManeuver m;
     for (int k = 0; k < 4; ++k) {
         m.facings[k] = static_cast<int16_t>((facing + k) & 7);
@@ -25,28 +24,24 @@ CombatManeuver Legs(int facing, int direction, int length = 4)
     return m;
 }
 
-std::vector<CombatManeuver> Maneuvers(int n)
-{
+std::vector<CombatManeuver> Maneuvers(int n) {
     std::vector<CombatManeuver> list;
     for (int i = 0; i < n; ++i) list.push_back(Legs(i, (i * 3) & 7, i + 1));
     return list;
 }
 
-std::string LoadManeuvers(const std::vector<uint8_t>& bytes)
-{
+std::string LoadManeuvers(const std::vector<uint8_t>& bytes) {
     const ByteFile file(bytes);
     return FatalMessage([&] { ReadCombatManeuvers(file.get()); });
 }
 
-std::string LoadWeights(const std::vector<uint8_t>& bytes)
-{
+std::string LoadWeights(const std::vector<uint8_t>& bytes) {
     const ByteFile file(bytes);
     return FatalMessage([&] { ReadManeuverCriterionWeights(file.get()); });
 }
 
 // Stored bytes: table k of record r holds (r + k + i) % 7 for choice i.
-writers::SituationRecord Record(const std::string& name, uint32_t maneuvers, int r)
-{
+writers::SituationRecord Record(const std::string& name, uint32_t maneuvers, int r) {
     writers::SituationRecord rec{name, {}};
     for (int k = 1; k <= ManeuverTableCount; ++k) {
         std::vector<uint8_t> t(maneuvers + 2);
@@ -58,8 +53,7 @@ writers::SituationRecord Record(const std::string& name, uint32_t maneuvers, int
 
 }  // namespace
 
-TEST(CombatManeuvers, ReadsTheLegsAndPacksThemFacingTimesSixteenPlusDirection)
-{
+TEST(CombatManeuvers, ReadsTheLegsAndPacksThemFacingTimesSixteenPlusDirection) {
     std::vector<CombatManeuver> list = Maneuvers(5);
     list[4].reserved = 9;
     ASSERT_EQ(LoadManeuvers(writers::WriteManeuverTable(list)), "");
@@ -80,8 +74,7 @@ TEST(CombatManeuvers, ReadsTheLegsAndPacksThemFacingTimesSixteenPlusDirection)
     ReleaseCombatManeuvers();
 }
 
-TEST(CombatManeuvers, RefusesBadTablesAndKeepsNothingOfThem)
-{
+TEST(CombatManeuvers, RefusesBadTablesAndKeepsNothingOfThem) {
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -97,7 +90,8 @@ TEST(CombatManeuvers, RefusesBadTablesAndKeepsNothingOfThem)
     huge[3] = 0xFF;
     const Case cases[] = {
         {"empty", {}, "ReadCombatManeuvers: Unable to read file"},
-        {"three maneuvers", writers::WriteManeuverTable(Maneuvers(3)), "ReadCombatManeuvers: 3 maneuvers, at least 4 needed"},
+        {"three maneuvers", writers::WriteManeuverTable(Maneuvers(3)),
+         "ReadCombatManeuvers: 3 maneuvers, at least 4 needed"},
         {"none", writers::WriteManeuverTable({}), "ReadCombatManeuvers: 0 maneuvers, at least 4 needed"},
         {"a facing of 8", writers::WriteManeuverTable(facing8), "ReadCombatManeuvers: Bad leg in maneuver 5"},
         {"a direction of 9", writers::WriteManeuverTable(direction9), "ReadCombatManeuvers: Bad leg in maneuver 2"},
@@ -111,15 +105,14 @@ TEST(CombatManeuvers, RefusesBadTablesAndKeepsNothingOfThem)
     }
 }
 
-TEST(CombatManeuvers, WeightsAreCubedAndTheFourBlinCriteriaShareOneRecord)
-{
+TEST(CombatManeuvers, WeightsAreCubedAndTheFourBlinCriteriaShareOneRecord) {
     ASSERT_EQ(LoadManeuvers(writers::WriteManeuverTable(Maneuvers(26))), "");
     CreateManeuverCriteria();
     ASSERT_EQ(CountManeuverCriteria(), 9);
     EXPECT_EQ(CriteriaManeuverCount(), 26);
 
-    std::vector<writers::SituationRecord> records = {Record("NUSF", 26, 0), Record("BLIN", 26, 1), Record("XXXX", 26, 2),
-                                                     Record("AWAY", 26, 3)};
+    std::vector<writers::SituationRecord> records = {Record("NUSF", 26, 0), Record("BLIN", 26, 1),
+                                                     Record("XXXX", 26, 2), Record("AWAY", 26, 3)};
     // The byte 7 keeps the low 8 bits of its cube (343): 87.
     records[0].tables[0][0] = 7;
     records[0].tables[0][1] = 6;
@@ -138,7 +131,8 @@ TEST(CombatManeuvers, WeightsAreCubedAndTheFourBlinCriteriaShareOneRecord)
         EXPECT_STREQ(blin->name, "BLIN");
         for (int k = 1; k <= ManeuverTableCount; ++k) {
             ASSERT_EQ(blin->tables[k - 1].size(), 28u);
-            for (size_t i = 0; i < 28; ++i) ASSERT_EQ(blin->tables[k - 1][i], cubes[(1 + k + i) % 7]) << c << " " << k << " " << i;
+            for (size_t i = 0; i < 28; ++i)
+                ASSERT_EQ(blin->tables[k - 1][i], cubes[(1 + k + i) % 7]) << c << " " << k << " " << i;
         }
     }
     EXPECT_EQ(GetManeuverCriterion(8)->tables[14][0], cubes[(3 + 15) % 7]);
@@ -146,8 +140,7 @@ TEST(CombatManeuvers, WeightsAreCubedAndTheFourBlinCriteriaShareOneRecord)
     ReleaseCombatManeuvers();
 }
 
-TEST(CombatManeuvers, RefusesWeightsForAnotherCountOrCutShort)
-{
+TEST(CombatManeuvers, RefusesWeightsForAnotherCountOrCutShort) {
     ASSERT_EQ(LoadManeuvers(writers::WriteManeuverTable(Maneuvers(26))), "");
     CreateManeuverCriteria();
     std::vector<uint8_t> cut = writers::WriteSituationTable(26, {Record("NUSF", 26, 0), Record("AWAY", 26, 0)});
@@ -162,7 +155,8 @@ TEST(CombatManeuvers, RefusesWeightsForAnotherCountOrCutShort)
         const char* message;
     };
     const Case cases[] = {
-        {"for 25 maneuvers", writers::WriteSituationTable(25, {Record("NUSF", 25, 0)}), "Number of Maneuvers differs on Load"},
+        {"for 25 maneuvers", writers::WriteSituationTable(25, {Record("NUSF", 25, 0)}),
+         "Number of Maneuvers differs on Load"},
         {"for 27 maneuvers", writers::WriteSituationTable(27, {}), "Number of Maneuvers differs on Load"},
         {"no counts", {1, 0, 0}, "ReadManeuverCriterionWeights: Unable to read file"},
         {"cut short", cut, "ReadManeuverCriterionWeights: Unable to read file"},

@@ -145,8 +145,10 @@ TEST_F(CirclesTest, PolygonCirclesChooseTheirStepByRadius) {
         int r, step, wrongStep;
         void (*draw)(uint16_t*, int32_t, int32_t, int32_t, uint16_t, int32_t, int32_t);
     };
-    const Case cases[] = {{71, 20, 10, DrawPolyCircle}, {72, 10, 20, DrawPolyCircle},
-                          {71, 15, 10, DrawPolyCircleFine}, {72, 10, 15, DrawPolyCircleFine}};
+    const Case cases[] = {{71, 20, 10, DrawPolyCircle},
+                          {72, 10, 20, DrawPolyCircle},
+                          {71, 15, 10, DrawPolyCircleFine},
+                          {72, 10, 15, DrawPolyCircleFine}};
     for (const Case& c : cases) {
         const PixelSet expected = Polygon(400, 300, c.r, c.step);
         ASSERT_NE(expected, Polygon(400, 300, c.r, c.wrongStep));

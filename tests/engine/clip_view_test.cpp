@@ -36,13 +36,13 @@ TEST(Rects, OverlapContainmentPointAndUnion) {
         int overlap, containment;
     };
     const Case cases[] = {
-        {{0, 0, 9, 9}, {9, 9, 20, 20}, 1, 0},   // shared corner pixel
-        {{0, 0, 9, 9}, {10, 0, 20, 9}, 0, 0},   // side by side
-        {{0, 0, 9, 9}, {0, 0, 9, 9}, 1, -1},    // equal
-        {{0, 0, 5, 5}, {2, 2, 3, 3}, 1, 1},     // b inside a
-        {{2, 2, 3, 3}, {0, 0, 5, 5}, 1, -1},    // a inside b
-        {{0, 0, 5, 5}, {3, 3, 8, 8}, 1, 0},     // overlapping, not nested
-        {{0, 0, 5, 5}, {0, 6, 5, 9}, 0, 0},     // one row apart
+        {{0, 0, 9, 9}, {9, 9, 20, 20}, 1, 0},  // shared corner pixel
+        {{0, 0, 9, 9}, {10, 0, 20, 9}, 0, 0},  // side by side
+        {{0, 0, 9, 9}, {0, 0, 9, 9}, 1, -1},   // equal
+        {{0, 0, 5, 5}, {2, 2, 3, 3}, 1, 1},    // b inside a
+        {{2, 2, 3, 3}, {0, 0, 5, 5}, 1, -1},   // a inside b
+        {{0, 0, 5, 5}, {3, 3, 8, 8}, 1, 0},    // overlapping, not nested
+        {{0, 0, 5, 5}, {0, 6, 5, 9}, 0, 0},    // one row apart
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RectsOverlap(&c.a, &c.b), c.overlap);

@@ -55,7 +55,8 @@ TEST_F(DisplayTest, PresentCopiesEveryRowWhateverThePitch) {
         ASSERT_NE(PlatformBackSurfacePixels(&got), nullptr);
         ASSERT_EQ(got, pitch);
         for (int y = 0; y < 600; ++y)
-            for (int x : {0, 1, 399, 798, 799}) ASSERT_EQ(Presented(x, y), frame[y * 800 + x]) << pitch << ": " << x << "," << y;
+            for (int x : {0, 1, 399, 798, 799})
+                ASSERT_EQ(Presented(x, y), frame[y * 800 + x]) << pitch << ": " << x << "," << y;
         const uint8_t* surface = PlatformBackSurfacePixels(nullptr);
         for (int y = 0; y < 600; ++y)
             ASSERT_EQ(std::memcmp(surface + static_cast<size_t>(y) * pitch, &frame[y * 800], 1600), 0) << y;

@@ -20,7 +20,8 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
 }  // namespace
 
 TEST(FileList, MatchesWithoutCaseAndReturnsNamesAsOnDisk) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("qv_list_" + std::to_string(getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qv_list_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder / "games");
     for (const char* name : {"Autosave.sav", "Quick.SAV", "notes.txt", "saved.sav.bak", "two.dots.sav"})
         std::fclose(std::fopen((folder / "games" / name).c_str(), "w"));
@@ -50,9 +51,10 @@ TEST(FileList, WildcardMatching) {
         const char* name;
         bool match;
     } cases[] = {
-        {"*.sav", "Quick.SAV", true}, {"*.sav", "a.sav.bak", false}, {"*", "anything", true},
-        {"q?ick.*", "QUICK.sav", true}, {"*.ogg", "ogg", false}, {"a*b*c", "aXXbYYc", true},
-        {"a*b*c", "aXXbYY", false}, {"", "x", false},
+        {"*.sav", "Quick.SAV", true}, {"*.sav", "a.sav.bak", false},
+        {"*", "anything", true},      {"q?ick.*", "QUICK.sav", true},
+        {"*.ogg", "ogg", false},      {"a*b*c", "aXXbYYc", true},
+        {"a*b*c", "aXXbYY", false},   {"", "x", false},
     };
     for (const auto& c : cases) EXPECT_EQ(MatchesPattern(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }

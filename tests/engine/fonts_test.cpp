@@ -133,7 +133,7 @@ TEST_F(Fonts, SlotsWidthsAndDashes) {
     EXPECT_EQ(height, 9);
     EXPECT_EQ(CurrentVfont, wide);  // the previous slot is selected again
 
-    SelectFont(7);  // empty: keeps the font
+    SelectFont(7);   // empty: keeps the font
     SelectFont(12);  // outside the slots: ignored
     SelectFont(-1);
     EXPECT_EQ(CurrentVfont, wide);

@@ -94,7 +94,8 @@ TEST(GaArchive, GroupsAreFoundAsTheRunStartingAtTheirFirstEntry) {
 TEST(GaArchive, EachEngineTypeLoadsThroughItsLoader) {
     writers::VfontWriter font(8, 10);
     font.SetGlyphRows('A', {"#.#", ".#."});
-    const std::vector<uint8_t> gif = writers::WriteGif(4, 2, {0, 1, 2, 3, 3, 2, 1, 0}, {0, 0, 0, 9, 9, 9, 8, 8, 8, 7, 7, 7});
+    const std::vector<uint8_t> gif =
+        writers::WriteGif(4, 2, {0, 1, 2, 3, 3, 2, 1, 0}, {0, 0, 0, 9, 9, 9, 8, 8, 8, 7, 7, 7});
     writers::Picture shape(5, 3);
     shape.Fill(0, 0, 0);
 
@@ -105,11 +106,13 @@ TEST(GaArchive, EachEngineTypeLoadsThroughItsLoader) {
     writer.AddEntry("ui", "fam", "shp", {writers::WriteRlsFamily({0, 0}, {writers::WriteRlsRay({Sprite(4)})}, {"n"})});
     writer.AddEntry("ui", "fnt", "vft", {font.Build().Data()});
     writer.AddEntry("ui", "pic", "gif", {gif, gif});
-    writer.AddEntry("ui", "snd", "wav", {writers::WaveItem(writers::PcmWave(1, 11025, 16, writers::ToneSamples16(11025, 1, 20, 440)))});
+    writer.AddEntry("ui", "snd", "wav",
+                    {writers::WaveItem(writers::PcmWave(1, 11025, 16, writers::ToneSamples16(11025, 1, 20, 440)))});
     Archive archive(writer);
 
     RLSprite* sprites[3] = {};
-    ASSERT_EQ(LoadArchiveItemAs("spr", sprites, 3, archive.directory.data(), archive.count, Stride, archive.file.get()), 1);
+    ASSERT_EQ(LoadArchiveItemAs("spr", sprites, 3, archive.directory.data(), archive.count, Stride, archive.file.get()),
+              1);
     EXPECT_EQ(sprites[0]->box.x1, 2);
     EXPECT_EQ(sprites[1]->box.x1, 4);
     EXPECT_EQ(sprites[1]->stride, Stride);
@@ -294,13 +297,15 @@ TEST(GaArchive, DamagedArchivesEndTheGameWithTheLoadersMessage) {
     EXPECT_EQ(header({}), "LoadGAheader: Unable to read file");
     EXPECT_EQ(header({28, 0}), "LoadGAheader: Unable to read file");
     EXPECT_EQ(header(withSize(27)), "LoadGAheader: Bad directory size 27");
-    EXPECT_EQ(header(withSize(static_cast<uint32_t>((good.size() - 4) / 28 + 1) * 28)), "LoadGAheader: Unable to read file");
+    EXPECT_EQ(header(withSize(static_cast<uint32_t>((good.size() - 4) / 28 + 1) * 28)),
+              "LoadGAheader: Unable to read file");
     EXPECT_EQ(header(withSize(0xFFFFFFF0u / 28 * 28)), "LoadGAheader: Unable to read file");
     EXPECT_EQ(header(withSize(0)), "");
 
     Archive archive(writer);
     void* items[3] = {};
-    EXPECT_EQ(FatalMessage([&] { archive.Item("many", items, 2); }), "LoadArchiveEntry: many holds 3 items, room for 2");
+    EXPECT_EQ(FatalMessage([&] { archive.Item("many", items, 2); }),
+              "LoadArchiveEntry: many holds 3 items, room for 2");
     EXPECT_EQ(items[0], nullptr);
     EXPECT_EQ(FatalMessage([&] { archive.Item("txt", items, 0); }), "LoadArchiveEntry: txt holds 1 items, room for 0");
     EXPECT_EQ(FatalMessage([&] { archive.Item("odd", items, 3); }), "GA Type zzz currently not supported\n");

@@ -195,8 +195,8 @@ TEST(GifImage, DamagedDataKeepsTheRowsCompletedSoFar) {
     const Loaded got = Load(bytes, 64 * 64);
     EXPECT_EQ(got.width, 64);
     size_t rows = 0;
-    while (rows < 64 && std::equal(indices.begin() + rows * 64, indices.begin() + rows * 64 + 64,
-                                   got.pixels.begin() + rows * 64))
+    while (rows < 64 &&
+           std::equal(indices.begin() + rows * 64, indices.begin() + rows * 64 + 64, got.pixels.begin() + rows * 64))
         ++rows;
     EXPECT_GT(rows, 0u);
     EXPECT_LT(rows, 64u);
@@ -213,9 +213,11 @@ TEST(GifImage, DamagedDataKeepsTheRowsCompletedSoFar) {
 }
 
 TEST(GifImage, WhatIsNotAGifCopiesNothing) {
-    const std::vector<std::vector<uint8_t>> files = {
-        {}, {'G', 'I', 'F'}, {'P', 'N', 'G', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}, {'G', 'I', 'F', '8', '9', 'a', 1, 0},
-        {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 'x'}};
+    const std::vector<std::vector<uint8_t>> files = {{},
+                                                     {'G', 'I', 'F'},
+                                                     {'P', 'N', 'G', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0},
+                                                     {'G', 'I', 'F', '8', '9', 'a', 1, 0},
+                                                     {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 'x'}};
     for (const auto& bytes : files) {
         std::vector<GifBlock> blocks;
         EXPECT_EQ(Parse(bytes, &blocks), -1);

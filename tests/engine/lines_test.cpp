@@ -103,8 +103,8 @@ TEST_F(LinesTest, PlainLineIsTheSameFromEitherEndAndSymmetric) {
     struct Case {
         int x0, y0, x1, y1;
     };
-    const Case cases[] = {{10, 10, 57, 27}, {300, 200, 289, 260}, {5, 100, 80, 25}, {40, 40, 41, 41},
-                          {50, 50, 150, 50}, {60, 300, 60, 211}, {7, 7, 107, 107}};
+    const Case cases[] = {{10, 10, 57, 27},  {300, 200, 289, 260}, {5, 100, 80, 25}, {40, 40, 41, 41},
+                          {50, 50, 150, 50}, {60, 300, 60, 211},   {7, 7, 107, 107}};
     for (const Case& c : cases) {
         Clear();
         DrawLineUnclipped(fb(), c.x0, c.y0, c.x1, c.y1, 5);
@@ -306,7 +306,8 @@ TEST_F(LinesTest, ZigzagRunsBesideTheStraightLine) {
 TEST_F(LinesTest, WrappedImageRepeatsBothWays) {
     std::vector<uint16_t> image(512 * 512);
     for (int y = 0; y < 512; ++y)
-        for (int x = 0; x < 512; ++x) image[static_cast<size_t>(y) * 512 + x] = static_cast<uint16_t>(x | ((y & 127) << 9));
+        for (int x = 0; x < 512; ++x)
+            image[static_cast<size_t>(y) * 512 + x] = static_cast<uint16_t>(x | ((y & 127) << 9));
     DrawWrappedImage(fb(), image.data(), 300, 510);
     auto column = [&](int x, int y) { return At(x, y) & 511; };
     auto row = [&](int x, int y) { return At(x, y) >> 9; };

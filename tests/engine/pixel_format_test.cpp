@@ -8,7 +8,7 @@ TEST(PixelFormat, Rgb565PacksTopBitsAndDropsLowOnes) {
         uint16_t packed;
     };
     const Case cases[] = {
-        {255, 255, 255, 0xFFFF}, {8, 4, 8, 0x0821}, {7, 3, 7, 0x0000}, {255, 0, 0, 0xF800},
+        {255, 255, 255, 0xFFFF}, {8, 4, 8, 0x0821},   {7, 3, 7, 0x0000},    {255, 0, 0, 0xF800},
         {0, 255, 0, 0x07E0},     {0, 0, 255, 0x001F}, {80, 80, 80, 0x528A},
     };
     for (const Case& c : cases) EXPECT_EQ(Rgb565(c.r, c.g, c.b), c.packed) << c.r << "," << c.g << "," << c.b;

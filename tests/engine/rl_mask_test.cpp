@@ -178,7 +178,10 @@ TEST(RlMask, DamagedFilesEndTheGameWithTheLoadersMessage) {
         {with([](auto& p) { p.runs[0].length = 5; }), "LoadRLMask: Run outside the mask's box"},
         {with([](auto& p) { p.runs[0].x = -1; }), "LoadRLMask: Run outside the mask's box"},
         {with([](auto& p) { p.hotY = 1; }), "LoadRLMask: Run outside the mask's box"},
-        {with([](auto& p) { p.runs.push_back({0, -5, 0}); }), "LoadRLMask: Run outside the mask's box"},
+        {with([](auto& p) {
+             p.runs.push_back({0, -5, 0});
+         }),
+         "LoadRLMask: Run outside the mask's box"},
         {with([](auto& p) { p.x1 = -1; }), "LoadRLMask: Bad bounding box"},
         {with([](auto& p) { p.y1 = 1 << 20; }), "LoadRLMask: Bad bounding box"},
     };

@@ -109,13 +109,13 @@ TEST(RlSprite, ClippedDrawsMatchTheUnclippedDrawInsideTheView) {
     DrawSprite(reference.Buffer(), 30, 20, sprite.get(), 0);  // box 25..36 x 16..25, wholly inside
 
     const Rect views[] = {
-        {31, 0, 127, 47},  // cuts the left side
-        {0, 0, 30, 47},    // the right side
-        {0, 19, 127, 47},  // the top
-        {0, 0, 127, 22},   // the bottom
-        {33, 22, 127, 47}, // a corner
-        {28, 0, 30, 47},   // a band narrower than the runs: they are cut on both sides
-        {28, 18, 33, 23},  // a window in the middle
+        {31, 0, 127, 47},   // cuts the left side
+        {0, 0, 30, 47},     // the right side
+        {0, 19, 127, 47},   // the top
+        {0, 0, 127, 22},    // the bottom
+        {33, 22, 127, 47},  // a corner
+        {28, 0, 30, 47},    // a band narrower than the runs: they are cut on both sides
+        {28, 18, 33, 23},   // a window in the middle
     };
     for (const Rect& v : views) {
         Canvas canvas(W, H);
@@ -195,7 +195,8 @@ TEST(RlSprite, BlendModesKeepTheirShareOfTheBackground) {
         uint16_t mode;
         uint16_t want565, want555;
     };
-    const Case cases[] = {{1, 0xC618, 0x6318}, {2, 0x7BEF, 0x3DEF}, {3, 0x39E7, 0x1CE7}, {4, 0x18E3, 0x0C63}, {9, 0x18E3, 0x0C63}};
+    const Case cases[] = {
+        {1, 0xC618, 0x6318}, {2, 0x7BEF, 0x3DEF}, {3, 0x39E7, 0x1CE7}, {4, 0x18E3, 0x0C63}, {9, 0x18E3, 0x0C63}};
     for (const bool is555 : {false, true}) {
         if (is555) SetPixelFormatFromMasks(0x7C00, 0x03E0, 0x001F);
         for (const Case& c : cases) {
@@ -259,9 +260,9 @@ TEST(RlSprite, ScatterLetsUpToAQuarterOfEachRunShowTheBackground) {
         int minShown, maxShown;
     };
     const Case cases[] = {
-        {3, {0, 0, W - 1, H - 1}, 1, 1},    // 3 / 4 is raised to one position
-        {100, {0, 0, W - 1, H - 1}, 1, 16}, // 25 positions are capped at 16
-        {100, {0, 0, 49, H - 1}, 1, 10},    // clipped to 40 pixels: 10 positions
+        {3, {0, 0, W - 1, H - 1}, 1, 1},     // 3 / 4 is raised to one position
+        {100, {0, 0, W - 1, H - 1}, 1, 16},  // 25 positions are capped at 16
+        {100, {0, 0, 49, H - 1}, 1, 10},     // clipped to 40 pixels: 10 positions
     };
     for (const Case& c : cases) {
         const SpritePtr sprite = LoadSprite(writers::EncodeRLSprite(OneRun(c.length, 0xF800)));
@@ -383,23 +384,30 @@ TEST(RlSprite, DamagedFilesEndTheGameWithTheLoadersMessage) {
     };
     const std::vector<std::pair<std::vector<uint8_t>, std::string>> cases = {
         {std::vector<uint8_t>(good.begin(), good.begin() + 47), "LoadRLSprite: Unable to read file"},
-        {patched(0, 1000), "LoadRLSprite: Unable to read file"},           // run block past the end
+        {patched(0, 1000), "LoadRLSprite: Unable to read file"},  // run block past the end
         {patched(0, 0xFFFFFFFF), "LoadRLSprite: Unable to read file"},
-        {patched(4, 2), "LoadRLSprite: Unable to read file"},              // blend block past the end
-        {patched(8, 100), "LoadRLSprite: Unable to read file"},            // markers past the end
-        {patched(52, 1000), "LoadRLSprite: Bad run data"},                 // pixels past the run block
-        {patched(0, 1), "LoadRLSprite: Bad run data"},                     // half a run header
+        {patched(4, 2), "LoadRLSprite: Unable to read file"},    // blend block past the end
+        {patched(8, 100), "LoadRLSprite: Unable to read file"},  // markers past the end
+        {patched(52, 1000), "LoadRLSprite: Bad run data"},       // pixels past the run block
+        {patched(0, 1), "LoadRLSprite: Bad run data"},           // half a run header
         {parts([](auto& p) { p.runs[0].x = 1; }), "LoadRLSprite: Run outside the sprite's box"},
         {parts([](auto& p) { p.runs[0].x = -1; }), "LoadRLSprite: Run outside the sprite's box"},
         {parts([](auto& p) { p.runs[0].y = 1; }), "LoadRLSprite: Run outside the sprite's box"},
-        {parts([](auto& p) { p.runs.push_back({0, -300, {}}); }), "LoadRLSprite: Run outside the sprite's box"},
+        {parts([](auto& p) {
+             p.runs.push_back({0, -300, {}});
+         }),
+         "LoadRLSprite: Run outside the sprite's box"},
         {parts([](auto& p) { p.hotX = 1; }), "LoadRLSprite: Run outside the sprite's box"},
-        {parts([](auto& p) { p.blends.push_back({3, 0, 1, 0}); }), "LoadRLSprite: Blend record outside the sprite's box"},
+        {parts([](auto& p) {
+             p.blends.push_back({3, 0, 1, 0});
+         }),
+         "LoadRLSprite: Blend record outside the sprite's box"},
         {parts([](auto& p) { p.x1 = -1; }), "LoadRLSprite: Bad bounding box"},
         {parts([](auto& p) { p.y0 = -70000; }), "LoadRLSprite: Bad bounding box"},
     };
     for (const auto& [bytes, message] : cases) EXPECT_EQ(SpriteFailure(bytes), message);
-    EXPECT_EQ(FatalMessage([] { LoadRLSprite("/nonexistent/a.rls", W, nullptr); }), "LoadRLSprite: Unable to open file");
+    EXPECT_EQ(FatalMessage([] { LoadRLSprite("/nonexistent/a.rls", W, nullptr); }),
+              "LoadRLSprite: Unable to open file");
 }
 
 TEST(RlSprite, DamagedRaysAndFamiliesEndTheGameWithTheLoadersMessage) {
@@ -426,7 +434,8 @@ TEST(RlSprite, DamagedRaysAndFamiliesEndTheGameWithTheLoadersMessage) {
     EXPECT_EQ(run(loadFamily, {0x02, 0xAE, 0x01, 0x00}), "RlsFamily: Unable to read file");
     EXPECT_EQ(run(loadFamily, {0x02, 0xAE, 0x02, 0x00, 0x00, 0x00, 0x00}), "RlsFamily: Unable to read file");
     EXPECT_EQ(run(loadFamily, {0x02, 0xAE, 53, 0x00, 0x00, 0x00}), "RlsFamilyLoad: Too many slots (53)");
-    EXPECT_EQ(run(loadFamily, std::vector<uint8_t>(family.begin(), family.begin() + 12)), "LoadRLSprite: Unable to read file");
+    EXPECT_EQ(run(loadFamily, std::vector<uint8_t>(family.begin(), family.begin() + 12)),
+              "LoadRLSprite: Unable to read file");
     std::vector<uint8_t> longName = writers::WriteRlsFamily({0}, {ray}, {std::string(1027, 'n')});
     EXPECT_EQ(run(loadFamily, longName), "");
     longName.insert(longName.end() - 1, static_cast<uint8_t>('n' ^ RlsFamilyNameKey));

@@ -56,7 +56,7 @@ TEST_F(TrigTest, Atan2CoversEveryQuadrant) {
     struct Case {
         int dy, dx, eighths;
     };
-    const Case cases[] = {{0, 1, 0}, {1, 0, 720}, {0, -1, 1440}, {-1, 0, 2160}, {0, 0, 0},
+    const Case cases[] = {{0, 1, 0},   {1, 0, 720},   {0, -1, 1440},  {-1, 0, 2160}, {0, 0, 0},
                           {5, 5, 360}, {5, -5, 1080}, {-5, -5, 1800}, {-5, 5, 2520}};
     for (const Case& c : cases) EXPECT_EQ(Atan2Eighth(c.dy, c.dx), c.eighths) << c.dy << "," << c.dx;
     EXPECT_EQ(Atan2Deg(0, 0, 10, 10), 45);
@@ -72,9 +72,8 @@ TEST_F(TrigTest, DirectionAndDistance) {
         int x0, y0, x1, y1, degrees, distance;
     };
     const Case cases[] = {
-        {0, 0, 30, 40, 53, 50},     {0, 0, 300, 400, 53, 501}, {0, 0, -100, 0, 180, 100},
-        {5, 5, 5, 5, 0, 0},         {0, 0, 0, -7, 270, 7},     {10, 10, 10, 30, 90, 20},
-        {0, 0, 400, -300, 323, 501},
+        {0, 0, 30, 40, 53, 50}, {0, 0, 300, 400, 53, 501}, {0, 0, -100, 0, 180, 100},   {5, 5, 5, 5, 0, 0},
+        {0, 0, 0, -7, 270, 7},  {10, 10, 10, 30, 90, 20},  {0, 0, 400, -300, 323, 501},
     };
     for (const Case& c : cases) {
         int32_t distance = -1;

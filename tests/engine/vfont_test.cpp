@@ -31,10 +31,8 @@ struct Canvas {
         SetTextBuffer(pixels.data(), pixels.size());
         TextColour = colour;
         PlaceTextPen(x, y, W);
-        if (coded)
-            DrawGlyphRunsColoured(text, 0);
-        else
-            DrawGlyphRuns(text);
+        if (coded) DrawGlyphRunsColoured(text, 0);
+        else DrawGlyphRuns(text);
     }
 };
 
@@ -140,8 +138,10 @@ TEST(Vfont, ColourCodesSelectInterfaceColours) {
         {"\t-05A", {UiColours[White]}},
         {"\t 12A", {UiColours[Aqua]}},
         {"A\t007A\bA", {base, UiColours[Red], base}},
-        {"\x89" "010A", {UiColours[Blue]}},  // a tab with the high bit set is still a tab
-        {"A\t0", {base}},                    // text ending inside the number
+        {"\x89"
+         "010A",
+         {UiColours[Blue]}},  // a tab with the high bit set is still a tab
+        {"A\t0", {base}},     // text ending inside the number
         {"A\t", {base}},
     };
     for (const Case& c : cases) {

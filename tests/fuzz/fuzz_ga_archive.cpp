@@ -2,18 +2,18 @@
 // loader of its type (the game's four types through hooks that read fields), each loaded object
 // drawn or read back and freed; then every item the game looks up by name, through the typed
 // lookups of a scoped archive handle, as the game does.
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "draw_loaded.h"
 #include "engine/ga_archive.h"
 #include "engine/gif_image.h"
-#include "engine/tga_image.h"
 #include "engine/rl_sprite.h"
 #include "engine/sound.h"
+#include "engine/tga_image.h"
 #include "engine/vfont.h"
 #include "shell/sound_table.h"
 
@@ -63,7 +63,7 @@ void Consume(const GaEntry& e, void** items, const GaItemSize& size) {
 // The items the game's start-up, title, splash and bridge look up by name, by their types.
 constexpr const char* FontNames[] = {"tiny", "tinyo", "std", "stdo", "fat", "fato"};
 constexpr const char* SpriteNames[] = {"tip", "nebs", "title"};
-constexpr const char* RayNames[] = {"btnnorm", "btnact", "pause", "speed", "ack", "ackcntr",
+constexpr const char* RayNames[] = {"btnnorm", "btnact", "pause", "speed", "ack",   "ackcntr",
                                     "bmask",   "hook",   "ctrl",  "chair", "btntop"};
 constexpr const char* PictureNames[] = {"splash", "bgtile", "bridge"};
 
@@ -72,8 +72,7 @@ void LookUp(const ArchiveHandle& archive, const char* name, Use use) {
     try {
         GaItemSize size;
         if (T* const item = archive.Load<T>(name, &size)) use(item, size);
-    } catch (const fuzzdraw::Abandoned&) {
-    }
+    } catch (const fuzzdraw::Abandoned&) {}
 }
 
 // The game opens archives by path: each input goes to this file, removed when the run ends.
@@ -106,9 +105,9 @@ void GameLookups(const uint8_t* data, size_t size) {
         for (const char* name : PictureNames)
             LookUp<uint16_t>(archive, name, [](uint16_t* picture, const GaItemSize&) { FreeTgaPicture(picture); });
         for (const char* name : SoundNames)
-            LookUp<SoundBuffer>(archive, name, [](SoundBuffer*, const GaItemSize&) {});  // sound is off: checked, not kept
-    } catch (const fuzzdraw::Abandoned&) {
-    }
+            LookUp<SoundBuffer>(archive, name,
+                                [](SoundBuffer*, const GaItemSize&) {});  // sound is off: checked, not kept
+    } catch (const fuzzdraw::Abandoned&) {}
 }
 
 }  // namespace
@@ -143,8 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GaItemSize itemSize;
         try {
             LoadArchiveEntry(i, items, Slots, directory.data(), count, fuzzdraw::Width, f, &itemSize);
-        } catch (const fuzzdraw::Abandoned&) {
-        }
+        } catch (const fuzzdraw::Abandoned&) {}
         if (!TypeIs(directory[i], "gif")) Consume(directory[i], items, itemSize);
     }
     std::fclose(f);

@@ -21,12 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!f) return 0;
         try {
             int32_t w = -1, h = -1;
-            if (big)
-                LoadGifImage(screen.data(), screen.size(), f, &w, &h);
-            else
-                LoadGifImage(small.data(), small.size(), f, &w, &h);
-        } catch (const Abandoned&) {
-        }
+            if (big) LoadGifImage(screen.data(), screen.size(), f, &w, &h);
+            else LoadGifImage(small.data(), small.size(), f, &w, &h);
+        } catch (const Abandoned&) {}
         std::fclose(f);
     }
     return 0;

@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<RLMask, void (*)(RLMask*)> mask(nullptr, FreeRLMask);
     try {
         mask.reset(LoadRLMask("fuzz.rlm", fuzzdraw::Width, f));
-    } catch (const fuzzdraw::Abandoned&) {
-    }
+    } catch (const fuzzdraw::Abandoned&) {}
     std::fclose(f);
     fuzzdraw::DrawMaskEverywhere(mask.get());
     return 0;

@@ -15,14 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<RlsRay, void (*)(RlsRay*)> ray(nullptr, FreeRlsRay);
     std::unique_ptr<RlsFamily, void (*)(RlsFamily*)> family(nullptr, FreeRlsFamily);
     try {
-        if (magic == RlsRayMagic)
-            ray.reset(LoadRlsRay("fuzz.sh", fuzzdraw::Width, f));
-        else if (magic == RlsFamilyMagic)
-            family.reset(RlsFamilyLoad("fuzz.shp", fuzzdraw::Width, f));
-        else
-            sprite.reset(LoadRLSprite("fuzz.rls", fuzzdraw::Width, f));
-    } catch (const fuzzdraw::Abandoned&) {
-    }
+        if (magic == RlsRayMagic) ray.reset(LoadRlsRay("fuzz.sh", fuzzdraw::Width, f));
+        else if (magic == RlsFamilyMagic) family.reset(RlsFamilyLoad("fuzz.shp", fuzzdraw::Width, f));
+        else sprite.reset(LoadRLSprite("fuzz.rls", fuzzdraw::Width, f));
+    } catch (const fuzzdraw::Abandoned&) {}
     std::fclose(f);
     fuzzdraw::DrawSpriteEverywhere(sprite.get());
     fuzzdraw::DrawRayEverywhere(ray.get());

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../support/stub_units.h"
 #include "engine/app.h"
 #include "engine/field_io.h"
 #include "fuzz_abandon.h"
@@ -18,7 +19,6 @@
 #include "shell/prompts.h"
 #include "shell/saved_game.h"
 #include "shell/tips.h"
-#include "../support/stub_units.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ bool LoadedGameInRange() {
     ok = ok && TipCursor >= 0 && (TipCursor == 0 || TipCursor < static_cast<int32_t>(TipQueue.size()));
     for (const uint8_t tip : TipQueue) ok = ok && tip < TipStateCount;
     for (const uint8_t state : TipStates) ok = ok && state <= TipRead;
-    ok = ok && FaceChoice >= 0 && FaceChoice < FaceChoices && ShipIconChoice >= 0 && ShipIconChoice < ShipIconSetCount();
+    ok =
+        ok && FaceChoice >= 0 && FaceChoice < FaceChoices && ShipIconChoice >= 0 && ShipIconChoice < ShipIconSetCount();
     ok = ok && SpeakingStyleChoice >= 0 && SpeakingStyleChoice < static_cast<int32_t>(AllowedSpeakerStyles.size());
     ok = ok && ChoiceIndex(GetStarCountChoice()) < StarCountChoices && ChoiceIndex(GetAgesChoice()) < AgesChoices &&
          ChoiceIndex(GetCivilizationsChoice()) < CivilizationChoices && GalaxyShape >= 0 && GalaxyShape < GalaxyShapes;
@@ -59,7 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ReadSaveHeader(io, &header)) return 0;
     try {
         if (RebuildFromSave(header, io) && !LoadedGameInRange()) std::abort();
-    } catch (const fuzzabandon::Abandoned&) {
-    }
+    } catch (const fuzzabandon::Abandoned&) {}
     return 0;
 }

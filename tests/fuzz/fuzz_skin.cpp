@@ -41,10 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InterfaceSkin = {};
     try {
         LoadInterfaceSkin();
-    } catch (const fuzzdraw::Abandoned&) {
-    }
+    } catch (const fuzzdraw::Abandoned&) {}
     // Widths of 15n + 6 (borders) and 15n (backgrounds), heights with and without the fillers.
-    const Rect rects[] = {{100, 100, 375, 241}, {0, 0, 275, 141}, {524, 458, 799, 599},
+    const Rect rects[] = {{100, 100, 375, 241}, {0, 0, 275, 141},       {524, 458, 799, 599},
                           {-10, 500, 265, 640}, {5, 5, 5 + 14, 5 + 21}, {795, 590, 795 + 20, 590 + 6}};
     for (const Rect& r : rects) {
         DrawSkinBorder(frame.data(), &r);

@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (const std::string& e : t->makesObsolete) (void)TechChainContains(t->code, e.c_str());
             for (const std::string& r : t->required) (void)FindTechnology(r.c_str());
         }
-    } catch (const fuzzabandon::Abandoned&) {
-    }
+    } catch (const fuzzabandon::Abandoned&) {}
     std::fclose(f);
     ClearTechnologies();
     return 0;

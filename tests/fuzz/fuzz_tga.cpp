@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "engine/messages.h"
-#include "fuzz_abandon.h"
 #include "engine/tga_image.h"
+#include "fuzz_abandon.h"
 
 using fuzzabandon::Abandon;
 using fuzzabandon::Abandoned;
@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (sum == 0xFFFFFFFFu) std::fputc('!', stderr);
         }
         FreeTgaPicture(picture);
-    } catch (const Abandoned&) {
-    }
+    } catch (const Abandoned&) {}
     std::fclose(f);
     return 0;
 }

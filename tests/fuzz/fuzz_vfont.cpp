@@ -37,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Vfont* font = nullptr;
     try {
         font = LoadVfont("fuzz.vft", Width, f);
-    } catch (const fuzzabandon::Abandoned&) {
-    }
+    } catch (const fuzzabandon::Abandoned&) {}
     std::fclose(f);
     if (!font) return 0;
 

@@ -8,8 +8,7 @@
 
 namespace {
 
-Personnel Make(std::initializer_list<int32_t> counts, int32_t capacity)
-{
+Personnel Make(std::initializer_list<int32_t> counts, int32_t capacity) {
     Personnel p;
     PersonnelInit(&p, capacity);
     int32_t k = 0;
@@ -17,8 +16,7 @@ Personnel Make(std::initializer_list<int32_t> counts, int32_t capacity)
     return p;
 }
 
-TEST(Personnel, AddingAndRemovingStopAtCapacityAndAtNobody)
-{
+TEST(Personnel, AddingAndRemovingStopAtCapacityAndAtNobody) {
     Personnel p = Make({0, 0, 0, 0, 190}, 200);
     EXPECT_EQ(PersonnelAdd(&p, 1, 25), 15);
     EXPECT_EQ(PersonnelCount(&p, 1), 10);
@@ -31,8 +29,7 @@ TEST(Personnel, AddingAndRemovingStopAtCapacityAndAtNobody)
     EXPECT_EQ(PersonnelCount(&p, 9), 0);
 }
 
-TEST(Personnel, OutputsFollowTheRateTable)
-{
+TEST(Personnel, OutputsFollowTheRateTable) {
     const Personnel p = Make({10, 5, 0, 0, 20}, 100);
     const int32_t expected[5] = {10 * 8 + 5 * 4 + 20, 100, 10 + 5 + 20, 10 + 5 + 20, 0};
     for (int32_t output = 0; output < 5; ++output) EXPECT_EQ(PersonnelOutput(&p, output), expected[output]) << output;
@@ -48,8 +45,7 @@ TEST(Personnel, OutputsFollowTheRateTable)
     EXPECT_EQ(kind, -1);
 }
 
-TEST(Personnel, RemovalsNeverGoBelowZero)
-{
+TEST(Personnel, RemovalsNeverGoBelowZero) {
     for (uint32_t seed = 1; seed < 40; ++seed) {
         SetRandomSeed(seed);
         Personnel p = Make({3, 0, 1, 0, 6}, 20);
@@ -65,8 +61,7 @@ TEST(Personnel, RemovalsNeverGoBelowZero)
     EXPECT_EQ(PersonnelRemoveRandom(&r, 6), 2);
 }
 
-TEST(Personnel, TransferKeepsWhatTheOtherMustKeep)
-{
+TEST(Personnel, TransferKeepsWhatTheOtherMustKeep) {
     Personnel crew = Make({}, 100);
     Personnel world = Make({20, 10, 0, 0, 20}, 500);
     PersonnelTransferFrom(&crew, &world, 50);
@@ -79,8 +74,7 @@ TEST(Personnel, TransferKeepsWhatTheOtherMustKeep)
     EXPECT_EQ(small.count[1], 5);
 }
 
-TEST(Personnel, ASavedRecordIsCheckedOnLoad)
-{
+TEST(Personnel, ASavedRecordIsCheckedOnLoad) {
     const struct {
         std::vector<int32_t> counts;
         int32_t capacity;

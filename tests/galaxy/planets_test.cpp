@@ -14,22 +14,19 @@ namespace {
 
 class Planets : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         testgalaxy::BuildGalaxy(2);
         CreatePlanetRecords(3);
         for (int32_t i = 0; i < 3; ++i) GetPlanetRecord(i)->starIndex = i == 2 ? 1 : 0;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         testgalaxy::Teardown();
         DestroyPlanetRecords();
         ClearRelics();
     }
 };
 
-TEST_F(Planets, APlacedPlanetStandsOnItsRecordInItsSystem)
-{
+TEST_F(Planets, APlacedPlanetStandsOnItsRecordInItsSystem) {
     auto* planet = new Planet(2, 'p', 1, 0, 0);
     PlanetRecord* const r = GetPlanetRecord(2);
     EXPECT_EQ(r->object, planet);
@@ -43,8 +40,7 @@ TEST_F(Planets, APlacedPlanetStandsOnItsRecordInItsSystem)
     EXPECT_EQ(stray->planetIndex, 0);
 }
 
-TEST_F(Planets, ARestoredDeadPlanetIsAnUnlinkedPlaceholder)
-{
+TEST_F(Planets, ARestoredDeadPlanetIsAnUnlinkedPlaceholder) {
     auto* live = new Planet(1, 'p', 1, 0, 0);
     Planet placeholder(1, 'p', 1, 0, 1);
     EXPECT_EQ(GetPlanetRecord(1)->object, live);
@@ -57,8 +53,7 @@ TEST_F(Planets, ARestoredDeadPlanetIsAnUnlinkedPlaceholder)
     EXPECT_EQ(header[2], 1);
 }
 
-TEST_F(Planets, InfoLineAndHitSizeFollowTheType)
-{
+TEST_F(Planets, InfoLineAndHitSizeFollowTheType) {
     const struct {
         int16_t type, size, hazard;
         const char* line;
@@ -90,8 +85,7 @@ TEST_F(Planets, InfoLineAndHitSizeFollowTheType)
     EXPECT_TRUE(planet->IsAt(5000, 5000 + 250));
 }
 
-TEST_F(Planets, ScansArePerPlayerAndThePiratesKnowEveryPlanet)
-{
+TEST_F(Planets, ScansArePerPlayerAndThePiratesKnowEveryPlanet) {
     PlanetRecord* const r = GetPlanetRecord(0);
     EXPECT_TRUE(PlanetKnownTo(r, 0, 0));
     EXPECT_EQ(r->scannedBy, 0u);
@@ -103,8 +97,7 @@ TEST_F(Planets, ScansArePerPlayerAndThePiratesKnowEveryPlanet)
     EXPECT_FALSE(PlanetKnownTo(r, -1, 1));
 }
 
-TEST_F(Planets, RelicsKeepOnlyTheGamesAges)
-{
+TEST_F(Planets, RelicsKeepOnlyTheGamesAges) {
     UpdateNewGameLabels();
     SetChoiceIndex(GetAgesChoice(), 6);  // anti-matter age only
     ASSERT_EQ(LastAge(), 2);
@@ -121,8 +114,7 @@ TEST_F(Planets, RelicsKeepOnlyTheGamesAges)
     SetChoiceIndex(GetAgesChoice(), 0);
 }
 
-TEST_F(Planets, BlockOneRoundTripsTheRecordsAndRefusesWhatTheGameLacks)
-{
+TEST_F(Planets, BlockOneRoundTripsTheRecordsAndRefusesWhatTheGameLacks) {
     PlanetRecord* const r = GetPlanetRecord(1);
     r->planetType = 6;
     r->sizeIndex = 5;

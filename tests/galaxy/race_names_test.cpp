@@ -67,7 +67,8 @@ TEST(ShipNameLists, AValidFileReplacesThePlayersList) {
 
 TEST(RaceNames, FormsFacesAndArchiveDefaults) {
     std::vector<std::string> defaults;
-    for (int i = 0; i < RaceNameFieldCount; ++i) defaults.push_back(i == 8 ? "Averyverylongname" : "Race" + std::to_string(i));
+    for (int i = 0; i < RaceNameFieldCount; ++i)
+        defaults.push_back(i == 8 ? "Averyverylongname" : "Race" + std::to_string(i));
     writers::GaWriter ga;
     std::vector<std::vector<uint8_t>> faces;
     for (int i = 0; i < 3; ++i) {

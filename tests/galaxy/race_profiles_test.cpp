@@ -12,16 +12,14 @@ protected:
     void TearDown() override { ClearRaceProfiles(); }
 };
 
-std::vector<uint8_t> Block6()
-{
+std::vector<uint8_t> Block6() {
     std::vector<uint8_t> bytes;
     FieldWriter io(&bytes);
     RaceProfilesSave(io);
     return bytes;
 }
 
-TEST_F(RaceProfiles, BlockSixRoundTripsAndRefusesWhatTheGameLacks)
-{
+TEST_F(RaceProfiles, BlockSixRoundTripsAndRefusesWhatTheGameLacks) {
     for (int32_t i = 0; i < 4; ++i) RaceProfileCreate(i, i % 3, 2, 0, 8 - i);
     std::vector<uint8_t> bytes = Block6();
     ASSERT_EQ(bytes.size(), 36u);
@@ -40,11 +38,11 @@ TEST_F(RaceProfiles, BlockSixRoundTripsAndRefusesWhatTheGameLacks)
         size_t offset;
         uint8_t value;
     } hostile[] = {
-        {0, 11},          // more profiles than player slots
-        {4 + 8 + 1, 0},   // profile 1 claiming index 0
-        {4 + 2, 3},       // portrait past the three faces
-        {4 + 3, 9},       // name list past the nine
-        {4 + 7, 3},       // icon set past the three
+        {0, 11},         // more profiles than player slots
+        {4 + 8 + 1, 0},  // profile 1 claiming index 0
+        {4 + 2, 3},      // portrait past the three faces
+        {4 + 3, 9},      // name list past the nine
+        {4 + 7, 3},      // icon set past the three
     };
     for (const auto& h : hostile) {
         std::vector<uint8_t> bad = bytes;
@@ -57,8 +55,7 @@ TEST_F(RaceProfiles, BlockSixRoundTripsAndRefusesWhatTheGameLacks)
     EXPECT_FALSE(RaceProfilesLoad(shortRead));
 }
 
-TEST_F(RaceProfiles, DestroyingAProfileMovesTheLaterOnesDown)
-{
+TEST_F(RaceProfiles, DestroyingAProfileMovesTheLaterOnesDown) {
     RaceProfileCreate(0, 0, 0, 0, 0);
     RaceProfile* const middle = RaceProfileCreate(1, 1, 0, 0, 0);
     RaceProfileCreate(2, 2, 0, 0, 0);
@@ -67,8 +64,7 @@ TEST_F(RaceProfiles, DestroyingAProfileMovesTheLaterOnesDown)
     EXPECT_EQ(RaceProfilePortrait(GetRaceProfile(1)), 2);
 }
 
-TEST(PooledLists, ListsComeBackEmptyAndOnce)
-{
+TEST(PooledLists, ListsComeBackEmptyAndOnce) {
     PtrList* const list = ListPoolTake();
     for (int32_t v = 0; v < 5; ++v) PtrListAppend(list, static_cast<uintptr_t>(v));
     ListPoolGive(list);
@@ -82,8 +78,7 @@ TEST(PooledLists, ListsComeBackEmptyAndOnce)
     ListPoolGive(other);
 }
 
-TEST(PooledLists, ListOfListsRoundTripsAndRefusesHugeCounts)
-{
+TEST(PooledLists, ListOfListsRoundTripsAndRefusesHugeCounts) {
     PtrList outer{};
     for (int32_t n = 0; n < 3; ++n) {
         PtrList* const inner = ListPoolTake();

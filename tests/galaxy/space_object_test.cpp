@@ -38,10 +38,9 @@ TEST_F(SpaceObjectTest, BattleStepTakesContactsBelowRangeAndMonstersOnlyBelow550
         bool contact;
     };
     const Case cases[] = {
-        {499, false, false, true}, {500, false, false, false}, {499, true, false, true},
-        {520, true, false, false}, {549, true, true, true},    {550, true, true, false},
-        {800, false, true, true},  {800, true, true, false},   {999, false, true, true},
-        {1000, false, true, false},
+        {499, false, false, true}, {500, false, false, false}, {499, true, false, true}, {520, true, false, false},
+        {549, true, true, true},   {550, true, true, false},   {800, false, true, true}, {800, true, true, false},
+        {999, false, true, true},  {1000, false, true, false},
     };
     for (const Case& c : cases) {
         TestUnit* const unit = AddUnit('s', 2, 0, 0, 0);

@@ -173,13 +173,13 @@ TEST_F(StarsTest, DrawsStarsOfEachKindAndASun) {
         const Star* s = GetStarObject(star);
         return canvas.At(s->screenX + dx, s->screenY + dy);
     };
-    EXPECT_EQ(at(0, 0, 0), UiColours[DarkGrey]);        // unknown: the plain disk
-    EXPECT_EQ(at(1, 0, 0), PlayerColour(2, -1));        // the owner's colour
-    EXPECT_EQ(at(2, 0, 0), UiColours[Grey]);            // a box filled with the star colour
-    EXPECT_EQ(at(2, 7, 0), UiColours[White]);           // its outline
-    EXPECT_EQ(at(2, 8, 0), 0);                          // and the dark edge around it
-    EXPECT_EQ(at(3, 7, 0), UiColours[Aqua]);            // disputed
-    EXPECT_NE(canvas.At(600, 400), 0);                  // the sun
+    EXPECT_EQ(at(0, 0, 0), UiColours[DarkGrey]);  // unknown: the plain disk
+    EXPECT_EQ(at(1, 0, 0), PlayerColour(2, -1));  // the owner's colour
+    EXPECT_EQ(at(2, 0, 0), UiColours[Grey]);      // a box filled with the star colour
+    EXPECT_EQ(at(2, 7, 0), UiColours[White]);     // its outline
+    EXPECT_EQ(at(2, 8, 0), 0);                    // and the dark edge around it
+    EXPECT_EQ(at(3, 7, 0), UiColours[Aqua]);      // disputed
+    EXPECT_NE(canvas.At(600, 400), 0);            // the sun
     ReleaseLoadedFonts();
 }
 

@@ -1,6 +1,7 @@
 // Starships as their builders make them: names, kinds, hull tables, upsizing, the first crew mix.
 #include <gtest/gtest.h>
 
+#include "../support/players_fixture.h"
 #include "engine/random.h"
 #include "galaxy/object_list.h"
 #include "galaxy/starship.h"
@@ -8,7 +9,6 @@
 #include "players/players.h"
 #include "shell/new_game_setup.h"
 #include "technology/component_set.h"
-#include "../support/players_fixture.h"
 
 namespace {
 

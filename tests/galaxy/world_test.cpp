@@ -1,6 +1,7 @@
 // Worlds: size tables, cities and places, colonies, spy odds and the training mix.
 #include <gtest/gtest.h>
 
+#include "../support/players_fixture.h"
 #include "command/world_governor.h"
 #include "galaxy/cities.h"
 #include "galaxy/object_list.h"
@@ -8,7 +9,6 @@
 #include "players/dealer.h"
 #include "players/players.h"
 #include "technology/component_set.h"
-#include "../support/players_fixture.h"
 
 namespace {
 

@@ -14,8 +14,7 @@ struct PairFigures {
 };
 
 // Places the wormholes of a star grid for many seeds and checks every galaxy's ends.
-PairFigures PlaceForSeeds(int32_t stars)
-{
+PairFigures PlaceForSeeds(int32_t stars) {
     PairFigures f;
     testgalaxy::BuildGalaxy(stars);
     // Spread over the whole grid, three cells apart, as a generated galaxy is.
@@ -46,8 +45,7 @@ PairFigures PlaceForSeeds(int32_t stars)
     return f;
 }
 
-TEST(Wormholes, PairsByGalaxySizeWithEndsApart)
-{
+TEST(Wormholes, PairsByGalaxySizeWithEndsApart) {
     const PairFigures small = PlaceForSeeds(74);
     EXPECT_EQ(small.maxPairs, 3);
     EXPECT_TRUE(small.farEnough);
@@ -56,8 +54,7 @@ TEST(Wormholes, PairsByGalaxySizeWithEndsApart)
     EXPECT_TRUE(large.farEnough);
 }
 
-TEST(Wormholes, SameSeedSameEnds)
-{
+TEST(Wormholes, SameSeedSameEnds) {
     testgalaxy::BuildGalaxy(80);
     std::vector<std::tuple<int32_t, int32_t, int32_t>> first;
     for (int pass = 0; pass < 2; ++pass) {
@@ -74,8 +71,7 @@ TEST(Wormholes, SameSeedSameEnds)
     testgalaxy::Teardown();
 }
 
-TEST(Wormholes, NoFittingStarGivesThePairUp)
-{
+TEST(Wormholes, NoFittingStarGivesThePairUp) {
     // Three stars in one row lie at most 2 parsecs apart: no second end ever fits, and the
     // draws give the pair up instead of running for ever.
     testgalaxy::BuildGalaxy(3);
@@ -88,8 +84,7 @@ TEST(Wormholes, NoFittingStarGivesThePairUp)
     testgalaxy::Teardown();
 }
 
-TEST(Wormholes, LearningOneDestinationTeachesBothEnds)
-{
+TEST(Wormholes, LearningOneDestinationTeachesBothEnds) {
     testgalaxy::BuildGalaxy(40);
     SetRandomSeed(3);
     int32_t seed = 3;

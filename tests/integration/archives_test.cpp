@@ -59,24 +59,23 @@ const std::vector<Size> PageButtonSizes = {{37, 35}, {45, 35}, {32, 35}, {43, 35
                                            {43, 35}, {30, 35}, {33, 35}, {36, 35}, {32, 35}};
 
 const char* const SoundNames[49] = {
-    "ambient", "click",  "tick",    "msg",     "hail",   "hailed", "lock",  "attack", "electro", "phaser",
-    "blast",   "magic",  "cash",    "build",   "tada",   "dbolt",  "hbolt", "pbolt",  "bolt",    "tbolt",
-    "hit",     "missile", "torp",   "stoff",   "dbeam",  "lbeam",  "cbeam", "drocket", "mass",   "sshuttl",
-    "wave",    "wave1",  "wave2",   "wave3",   "wavedef", "shotgun", "dgun", "pgun",   "pcannon", "take",
-    "ramsnd",  "assault", "storm",  "save",    "tips",   "minex",  "explode", "ssquad", "whole"};
+    "ambient", "click",   "tick",  "msg",   "hail",    "hailed",  "lock",    "attack",  "electro", "phaser",
+    "blast",   "magic",   "cash",  "build", "tada",    "dbolt",   "hbolt",   "pbolt",   "bolt",    "tbolt",
+    "hit",     "missile", "torp",  "stoff", "dbeam",   "lbeam",   "cbeam",   "drocket", "mass",    "sshuttl",
+    "wave",    "wave1",   "wave2", "wave3", "wavedef", "shotgun", "dgun",    "pgun",    "pcannon", "take",
+    "ramsnd",  "assault", "storm", "save",  "tips",    "minex",   "explode", "ssquad",  "whole"};
 
 // The ship-name lists in the order of the New Game page's labels.
-const char* const ShipNameLists[9] = {"naval", "myths", "explor", "bugs", "trees", "birds", "animals", "nations", "mylist"};
+const char* const ShipNameLists[9] = {"naval", "myths",   "explor",  "bugs",  "trees",
+                                      "birds", "animals", "nations", "mylist"};
 
-std::vector<Expected> Fonts()
-{
+std::vector<Expected> Fonts() {
     // Cells: glyph width (the fixed advance) x cell height.
-    return {{"tiny", "vft", 1, {{4, 8}}}, {"tinyo", "vft", 1, {{4, 8}}}, {"std", "vft", 1, {{6, 10}}},
-            {"stdo", "vft", 1, {{6, 10}}}, {"fat", "vft", 1, {{6, 10}}}, {"fato", "vft", 1, {{6, 10}}}};
+    return {{"tiny", "vft", 1, {{4, 8}}},  {"tinyo", "vft", 1, {{4, 8}}}, {"std", "vft", 1, {{6, 10}}},
+            {"stdo", "vft", 1, {{6, 10}}}, {"fat", "vft", 1, {{6, 10}}},  {"fato", "vft", 1, {{6, 10}}}};
 }
 
-std::vector<Expected> DemoItems()
-{
+std::vector<Expected> DemoItems() {
     std::vector<Expected> items = Fonts();
     const std::vector<Expected> pictures = {
         {"splash", "tga", 1, {{800, 600}}},
@@ -87,7 +86,7 @@ std::vector<Expected> DemoItems()
         {"btnact", "sh", 19, PageButtonSizes, Hot::Centre},
         {"pause", "sh", 4, {{22, 14}}, Hot::Centre},
         {"speed", "sh", 6, {{22, 14}}, Hot::Centre},
-        {"ack", "sh", 2, {{22, 14}}, Hot::Centre},      // steady, flashing or hovered
+        {"ack", "sh", 2, {{22, 14}}, Hot::Centre},  // steady, flashing or hovered
         {"ackcntr", "sh", 2, {{22, 14}}, Hot::Centre},
         {"bmask", "sh", 2, {{22, 14}}, Hot::Centre},
         {"bridge", "tga", 1, {{800, 56}}},
@@ -101,8 +100,11 @@ std::vector<Expected> DemoItems()
     for (const char* s : SoundNames) items.push_back({s, "wav", 1, {}});
     // Combat: the effect families and the two tables have their own test (combat_archive_test).
     const std::vector<Expected> combat = {
-        {"ptr", "sh", 8, {{5, 5}}, Hot::Centre}, {"fptr", "sh", 8, {{5, 5}}, Hot::Centre},
-        {"sptr", "sh", 1, {{5, 5}}, Hot::Centre}, {"manu", "man", 1, {}}, {"situ", "sit", 1, {}},
+        {"ptr", "sh", 8, {{5, 5}}, Hot::Centre},
+        {"fptr", "sh", 8, {{5, 5}}, Hot::Centre},
+        {"sptr", "sh", 1, {{5, 5}}, Hot::Centre},
+        {"manu", "man", 1, {}},
+        {"situ", "sit", 1, {}},
     };
     items.insert(items.end(), combat.begin(), combat.end());
     for (const char* s : {"bang", "hot", "shield", "armor", "bolts", "light", "smoke", "apod", "ringxpl"})
@@ -123,7 +125,12 @@ std::vector<Expected> DemoItems()
         {"starnms", "txt", 151, {}},
         {"racenms", "txt", 20, {}},
         // Planets: 256 pixels across for the hit radius of 256 units, 240 for types 5 and 6.
-        {"world", "rls", 1, {{256, 256}, {256, 256}, {256, 256}, {256, 256}, {256, 256}, {240, 240}, {240, 240}}, Hot::Centre, 7},
+        {"world",
+         "rls",
+         1,
+         {{256, 256}, {256, 256}, {256, 256}, {256, 256}, {256, 256}, {240, 240}, {240, 240}},
+         Hot::Centre,
+         7},
         {"plan", "sh", 6, {{90, 90}}, Hot::Centre},
         {"planet", "rlm", 1, {{10, 10}}, Hot::Centre},
         {"planeto", "rlm", 1, {{12, 12}}, Hot::Centre},
@@ -163,8 +170,7 @@ std::vector<Expected> DemoItems()
     return items;
 }
 
-std::vector<Expected> UtilItems()
-{
+std::vector<Expected> UtilItems() {
     std::vector<Expected> items = Fonts();
     items.push_back({"click", "wav", 1, {}});
     items.push_back({"tick", "wav", 1, {}});
@@ -176,23 +182,19 @@ std::string Field(const char* text, size_t n) { return std::string(text, strnlen
 struct Archive {
     FILE* file = nullptr;
     std::vector<GaEntry> dir;
-    explicit Archive(const std::string& path) : file(OpenArchive(path))
-    {
+    explicit Archive(const std::string& path) : file(OpenArchive(path)) {
         if (file) LoadGAheader(file, &dir);
     }
-    ~Archive()
-    {
+    ~Archive() {
         if (file) CloseArchive(file);
     }
-    int Find(const std::string& name) const
-    {
+    int Find(const std::string& name) const {
         for (size_t i = 0; i < dir.size(); ++i)
             if (Field(dir[i].name, 8) == name) return static_cast<int>(i);
         return -1;
     }
     // The raw bytes of an entry, up to the next entry or the directory.
-    std::vector<uint8_t> Body(int index) const
-    {
+    std::vector<uint8_t> Body(int index) const {
         fseek(file, 0, SEEK_END);
         uint32_t end = static_cast<uint32_t>(ftell(file)) - static_cast<uint32_t>(dir.size()) * GaEntryBytes;
         for (const GaEntry& e : dir)
@@ -206,36 +208,33 @@ struct Archive {
 
 Size BoxSize(const RLSprite* s) { return {s->box.x1 - s->box.x0 + 1, s->box.y1 - s->box.y0 + 1}; }
 
-void ExpectHotSpot(const RLSprite* s, Hot hot, const std::string& what)
-{
+void ExpectHotSpot(const RLSprite* s, Hot hot, const std::string& what) {
     const Size size = BoxSize(s);
     switch (hot) {
-    case Hot::TopLeft:
-        EXPECT_EQ(s->hotX, 0) << what;
-        EXPECT_EQ(s->hotY, 0) << what;
-        break;
-    case Hot::Centre:
-        // Looks draw these at their button's centre: (x0 + w / 2, y0 + h / 2) must be the hot spot.
-        EXPECT_EQ(s->hotX, size.w / 2) << what;
-        EXPECT_EQ(s->hotY, size.h / 2) << what;
-        break;
-    case Hot::BottomCentre:
-        EXPECT_EQ(s->hotY, size.h - 1) << what;
-        EXPECT_NEAR(s->hotX, size.w / 2, 1) << what;
-        break;
-    case Hot::Inside:
-        EXPECT_TRUE(s->hotX >= 0 && s->hotX < size.w && s->hotY >= 0 && s->hotY < size.h) << what;
-        break;
-    case Hot::Any:
-        break;
+        case Hot::TopLeft:
+            EXPECT_EQ(s->hotX, 0) << what;
+            EXPECT_EQ(s->hotY, 0) << what;
+            break;
+        case Hot::Centre:
+            // Looks draw these at their button's centre: (x0 + w / 2, y0 + h / 2) must be the hot spot.
+            EXPECT_EQ(s->hotX, size.w / 2) << what;
+            EXPECT_EQ(s->hotY, size.h / 2) << what;
+            break;
+        case Hot::BottomCentre:
+            EXPECT_EQ(s->hotY, size.h - 1) << what;
+            EXPECT_NEAR(s->hotX, size.w / 2, 1) << what;
+            break;
+        case Hot::Inside:
+            EXPECT_TRUE(s->hotX >= 0 && s->hotX < size.w && s->hotY >= 0 && s->hotY < size.h) << what;
+            break;
+        case Hot::Any: break;
     }
 }
 
 Size BoxSize(const RLMask* m) { return {m->box.x1 - m->box.x0 + 1, m->box.y1 - m->box.y0 + 1}; }
 
 // A mask drawn by its centre: the same rule as a sprite's.
-void ExpectHotSpot(const RLMask* m, Hot hot, const std::string& what)
-{
+void ExpectHotSpot(const RLMask* m, Hot hot, const std::string& what) {
     RLSprite probe;
     probe.box = m->box;
     probe.hotX = m->hotX;
@@ -245,8 +244,7 @@ void ExpectHotSpot(const RLMask* m, Hot hot, const std::string& what)
 
 // A picture's box against the table: the exact size of frame or item i, or the box it fits in.
 template <class Picture>
-void ExpectSize(const Picture* p, const Expected& e, size_t i, const std::string& what)
-{
+void ExpectSize(const Picture* p, const Expected& e, size_t i, const std::string& what) {
     const Size got = BoxSize(p);
     if (e.within.w > 0) {
         EXPECT_LE(got.w, e.within.w) << what;
@@ -260,8 +258,7 @@ void ExpectSize(const Picture* p, const Expected& e, size_t i, const std::string
 }
 
 // Frames of a ray: the count, each frame's box, and something to show.
-void ExpectRay(const RlsRay* ray, const Expected& e, const std::string& what)
-{
+void ExpectRay(const RlsRay* ray, const Expected& e, const std::string& what) {
     ASSERT_NE(ray, nullptr) << what;
     ASSERT_EQ(ray->frameCount, static_cast<uint32_t>(e.frames)) << what;
     for (int f = 0; f < e.frames; ++f) {
@@ -274,10 +271,10 @@ void ExpectRay(const RlsRay* ray, const Expected& e, const std::string& what)
 
 // A wrapping background shows no seam: across its edges the picture changes no more than it does
 // between any two neighbouring rows or columns inside it.
-void ExpectSeamless(const uint16_t* p, int w, int h)
-{
+void ExpectSeamless(const uint16_t* p, int w, int h) {
     auto diff = [](uint16_t a, uint16_t b) {
-        return std::abs((a >> 11) - (b >> 11)) + std::abs(((a >> 5) & 63) - ((b >> 5) & 63)) / 2 + std::abs((a & 31) - (b & 31));
+        return std::abs((a >> 11) - (b >> 11)) + std::abs(((a >> 5) & 63) - ((b >> 5) & 63)) / 2 +
+               std::abs((a & 31) - (b & 31));
     };
     double inside = 0, acrossX = 0, acrossY = 0;
     for (int y = 0; y < h; ++y) {
@@ -291,8 +288,7 @@ void ExpectSeamless(const uint16_t* p, int w, int h)
 }
 
 // Loads every entry of an archive through LoadArchiveEntry and checks it against the table.
-void CheckArchive(const std::string& path, const std::vector<Expected>& table)
-{
+void CheckArchive(const std::string& path, const std::vector<Expected>& table) {
     Archive archive(path);
     ASSERT_NE(archive.file, nullptr) << path;
     std::set<std::string> expectedNames, foundNames;
@@ -323,7 +319,8 @@ void CheckArchive(const std::string& path, const std::vector<Expected>& table)
         std::vector<void*> items(entry.itemCount, nullptr);
         GaItemSize size;
         ASSERT_EQ(LoadArchiveEntry(index, items.data(), static_cast<int32_t>(items.size()), archive.dir.data(),
-                                   static_cast<int32_t>(archive.dir.size()), ScreenWidth, archive.file, &size), 1);
+                                   static_cast<int32_t>(archive.dir.size()), ScreenWidth, archive.file, &size),
+                  1);
         ASSERT_NE(items[0], nullptr);
         if (type == "shp" && e.rays == 1) {
             // The effect families are checked set by set in combat_archive_test.
@@ -335,7 +332,8 @@ void CheckArchive(const std::string& path, const std::vector<Expected>& table)
         } else if (type == "tga") {
             EXPECT_EQ(size.width, e.sizes[0].w);
             EXPECT_EQ(size.height, e.sizes[0].h);
-            if (std::string(e.name) == "bgtile") ExpectSeamless(static_cast<uint16_t*>(items[0]), size.width, size.height);
+            if (std::string(e.name) == "bgtile")
+                ExpectSeamless(static_cast<uint16_t*>(items[0]), size.width, size.height);
             FreeTgaPicture(static_cast<uint16_t*>(items[0]));
             items[0] = nullptr;
         } else if (type == "rls") {
@@ -366,12 +364,14 @@ void CheckArchive(const std::string& path, const std::vector<Expected>& table)
                 if (!ray) continue;
                 Size big{0, 0};
                 for (int f = 0; f < e.frames; ++f)
-                    if (const RLSprite* s = RlsRayFrame(ray, f)) big = {std::max(big.w, BoxSize(s).w), std::max(big.h, BoxSize(s).h)};
+                    if (const RLSprite* s = RlsRayFrame(ray, f))
+                        big = {std::max(big.w, BoxSize(s).w), std::max(big.h, BoxSize(s).h)};
                 largest.push_back(big);
             }
             EXPECT_EQ(PtrArrayGetAt(&family->rays, e.rays), nullptr) << "no more hull classes than " << e.rays;
             // Hulls grow from scout to cruiser.
-            for (size_t r = 1; r < largest.size(); ++r) EXPECT_GT(largest[r].w, largest[r - 1].w) << e.name << " hull " << r;
+            for (size_t r = 1; r < largest.size(); ++r)
+                EXPECT_GT(largest[r].w, largest[r - 1].w) << e.name << " hull " << r;
             FreeRlsFamily(family);
         } else if (type == "txt") {
             char** strings = static_cast<char**>(items[0]);
@@ -401,8 +401,7 @@ void CheckArchive(const std::string& path, const std::vector<Expected>& table)
 
 class Archives : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         PlatformSetTestMode(true);
         SetPixelFormatFromMasks(0xF800, 0x07E0, 0x001F);
         SetScreenWidth(800);
@@ -410,16 +409,14 @@ protected:
         SetSoundEnabled(1);
         ASSERT_EQ(SoundOn, 1u) << "the dummy audio driver opens a device";
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SetSoundEnabled(0);
         ReleaseLoadedFonts();
     }
 };
 
 // The pixels a glyph's walk stores, relative to the pen.
-std::set<std::pair<int, int>> GlyphPixels(const VfontGlyph& g)
-{
+std::set<std::pair<int, int>> GlyphPixels(const VfontGlyph& g) {
     std::set<std::pair<int, int>> pixels;
     int x = 0, y = 0;
     const size_t n = g.steps.size() / 2;
@@ -433,15 +430,13 @@ std::set<std::pair<int, int>> GlyphPixels(const VfontGlyph& g)
 
 }  // namespace
 
-TEST_F(Archives, EveryItemOfBothArchivesLoadsThroughTheEngineLoaders)
-{
+TEST_F(Archives, EveryItemOfBothArchivesLoadsThroughTheEngineLoaders) {
     CheckArchive(Tree + "demo.ga", DemoItems());
     CheckArchive(Tree + "util.ga", UtilItems());
 }
 
 // Fonts: every printable glyph, the crew icon, the walk limit, and outlines that ring their glyph.
-TEST_F(Archives, FontsHoldEveryGlyphAndOutlinesRingThem)
-{
+TEST_F(Archives, FontsHoldEveryGlyphAndOutlinesRingThem) {
     Archive archive(Tree + "demo.ga");
     ASSERT_NE(archive.file, nullptr);
     auto load = [&](const char* name) {
@@ -496,8 +491,7 @@ TEST_F(Archives, FontsHoldEveryGlyphAndOutlinesRingThem)
     }
 }
 
-TEST_F(Archives, SoundsAreAudibleAndTheLoopsHaveNoSeam)
-{
+TEST_F(Archives, SoundsAreAudibleAndTheLoopsHaveNoSeam) {
     Archive archive(Tree + "demo.ga");
     ASSERT_NE(archive.file, nullptr);
     for (const char* name : SoundNames) {
@@ -533,8 +527,7 @@ TEST_F(Archives, SoundsAreAudibleAndTheLoopsHaveNoSeam)
     }
 }
 
-TEST_F(Archives, MusicTrackPlaysFirstFromTheMusicFolder)
-{
+TEST_F(Archives, MusicTrackPlaysFirstFromTheMusicFolder) {
     InstallFolder = Tree;
     std::vector<std::string> playlist;
     BuildMusicPlaylist("divided", &playlist);
@@ -551,8 +544,7 @@ TEST_F(Archives, MusicTrackPlaysFirstFromTheMusicFolder)
 // Lays the pictures out where the screens place them (title screen, console, top bar, a skinned
 // popup over the solar view's background) with the engine's drawing, checks where they land and
 // writes the frames for people to look at.
-TEST_F(Archives, PicturesFitWhereTheScreensDrawThem)
-{
+TEST_F(Archives, PicturesFitWhereTheScreensDrawThem) {
     ASSERT_TRUE(headless::BootGame());
     Archive archive(Tree + "demo.ga");
     ASSERT_NE(archive.file, nullptr);
@@ -603,12 +595,15 @@ TEST_F(Archives, PicturesFitWhereTheScreensDrawThem)
     // The console: the panel at row 544 and the buttons centred in their slots.
     auto drawConsole = [&](bool active) {
         std::memcpy(FrameBuffer + 544 * ScreenWidth, bridge, static_cast<size_t>(bridgeSize.height) * ScreenWidth * 2);
-        struct Slot { int x, y, w, h, index; };
-        const Slot slots[] = {{0, 547, 45, 35, 1},   {49, 547, 32, 35, 2},   {79, 547, 43, 35, 3},  {125, 547, 35, 35, 5},
-                              {163, 547, 43, 35, 4}, {209, 547, 35, 35, 11}, {243, 547, 42, 35, 7}, {291, 547, 28, 35, 8},
-                              {325, 547, 40, 35, 6}, {439, 547, 33, 35, 16}, {481, 547, 32, 35, 18}, {518, 547, 36, 35, 17},
-                              {561, 547, 33, 35, 9}, {605, 547, 27, 35, 10}, {642, 547, 32, 35, 12}, {678, 547, 43, 35, 13},
-                              {725, 547, 30, 35, 15}, {760, 547, 37, 35, 0}};
+        struct Slot {
+            int x, y, w, h, index;
+        };
+        const Slot slots[] = {{0, 547, 45, 35, 1},    {49, 547, 32, 35, 2},   {79, 547, 43, 35, 3},
+                              {125, 547, 35, 35, 5},  {163, 547, 43, 35, 4},  {209, 547, 35, 35, 11},
+                              {243, 547, 42, 35, 7},  {291, 547, 28, 35, 8},  {325, 547, 40, 35, 6},
+                              {439, 547, 33, 35, 16}, {481, 547, 32, 35, 18}, {518, 547, 36, 35, 17},
+                              {561, 547, 33, 35, 9},  {605, 547, 27, 35, 10}, {642, 547, 32, 35, 12},
+                              {678, 547, 43, 35, 13}, {725, 547, 30, 35, 15}, {760, 547, 37, 35, 0}};
         for (const Slot& s : slots) {
             const RLSprite* frame = RlsRayFrame(active && s.index % 3 == 0 ? lit : norm, s.index);
             ASSERT_NE(frame, nullptr);
@@ -622,7 +617,8 @@ TEST_F(Archives, PicturesFitWhereTheScreensDrawThem)
         }
         const int smallX[4] = {377, 400, 377, 400}, smallY[4] = {545, 545, 560, 560};
         for (int k = 0; k < 4; ++k) {
-            const Rect* box = DrawSprite(FrameBuffer, smallX[k] + 11, smallY[k] + 7, RlsRayFrame(small[k], active ? 1 : 0), 0);
+            const Rect* box =
+                DrawSprite(FrameBuffer, smallX[k] + 11, smallY[k] + 7, RlsRayFrame(small[k], active ? 1 : 0), 0);
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->x0, smallX[k]);
             EXPECT_EQ(box->y1, smallY[k] + 13);
@@ -660,8 +656,11 @@ TEST_F(Archives, PicturesFitWhereTheScreensDrawThem)
     const Rect version{4, 15, 795, 30};
     DrawString(&version, UiColours[White], 2, 1, VersionText.c_str(), 0, 0, 0, 0, 0);
     const Rect hint1{4, 543 - 48, 795, 543 - 32}, hint2{4, 543 - 32, 795, 543 - 16};
-    DrawString(&hint1, UiColours[White], 2, 0, "Get help on almost anything by clicking on it with the Shift key held down", 1, 0, 0, 0, 0);
-    DrawString(&hint2, UiColours[White], 2, 0, "Press F9 if you can't see the cursor. Make it your default from the Game Options screen.", 1, 0, 0, 0, 0);
+    DrawString(&hint1, UiColours[White], 2, 0,
+               "Get help on almost anything by clicking on it with the Shift key held down", 1, 0, 0, 0, 0);
+    DrawString(&hint2, UiColours[White], 2, 0,
+               "Press F9 if you can't see the cursor. Make it your default from the Game Options screen.", 1, 0, 0, 0,
+               0);
     drawChairs();
     drawTopBar();
     drawConsole(false);
@@ -686,7 +685,8 @@ TEST_F(Archives, PicturesFitWhereTheScreensDrawThem)
     RlsRay* skin = ray("skin");
     const Rect popup{262, 180, 262 + 275, 180 + 141};
     for (int y = popup.y0; y <= popup.y1; ++y)
-        std::memcpy(FrameBuffer + y * ScreenWidth + popup.x0, splash + y * ScreenWidth + popup.x0, (popup.x1 - popup.x0 + 1) * 2);
+        std::memcpy(FrameBuffer + y * ScreenWidth + popup.x0, splash + y * ScreenWidth + popup.x0,
+                    (popup.x1 - popup.x0 + 1) * 2);
     const int pieces = 18;
     DrawSprite(FrameBuffer, popup.x0 - 5, popup.y0 - 5, RlsRayFrame(skin, 0), 0);
     DrawSprite(FrameBuffer, popup.x1 + 5, popup.y0 - 5, RlsRayFrame(skin, 2), 0);
@@ -724,14 +724,13 @@ TEST_F(Archives, PicturesFitWhereTheScreensDrawThem)
 
 // The name tables fit the fields and lines that show them: star names leave room for a planet's
 // " III" within 15 characters, race names fit the Game Options editor, ship names the name buffer.
-TEST_F(Archives, NameTablesFitWhereTheGameShowsThem)
-{
+TEST_F(Archives, NameTablesFitWhereTheGameShowsThem) {
     Archive archive(Tree + "demo.ga");
     ASSERT_NE(archive.file, nullptr);
     struct Table {
         const char* name;
         size_t atLeast;
-        size_t longest;       // for every text; race names alternate singular and plural
+        size_t longest;  // for every text; race names alternate singular and plural
         size_t longestPlural;
         bool closingEmpty;
     };

@@ -39,8 +39,7 @@ struct Family {
     bool additive = false;
 };
 
-std::vector<Family> Families()
-{
+std::vector<Family> Families() {
     std::vector<int> oneEach(11, 1);
     return {
         {"bang", {10, 16, 32, 16}, {{24, 24}, {48, 48}, {48, 130}, {56, 56}}},
@@ -58,24 +57,20 @@ std::vector<Family> Families()
 struct Archive {
     FILE* file = nullptr;
     std::vector<GaEntry> dir;
-    Archive() : file(OpenArchive(Tree + "demo.ga"))
-    {
+    Archive() : file(OpenArchive(Tree + "demo.ga")) {
         if (file) LoadGAheader(file, &dir);
     }
-    ~Archive()
-    {
+    ~Archive() {
         if (file) CloseArchive(file);
     }
-    int Find(const std::string& name) const
-    {
+    int Find(const std::string& name) const {
         for (size_t i = 0; i < dir.size(); ++i)
             if (std::string(dir[i].name, strnlen(dir[i].name, 8)) == name) return static_cast<int>(i);
         return -1;
     }
     std::string Type(int index) const { return std::string(dir[index].type, strnlen(dir[index].type, 4)); }
     // The family of an "shp" entry, or none when the entry is missing or of another type.
-    RlsFamily* LoadFamily(const std::string& name) const
-    {
+    RlsFamily* LoadFamily(const std::string& name) const {
         const int index = Find(name);
         if (index < 0 || Type(index) != "shp") return nullptr;
         void* item = nullptr;
@@ -84,7 +79,9 @@ struct Archive {
     }
 };
 
-const RlsRay* Set(const RlsFamily* family, int set) { return static_cast<const RlsRay*>(PtrArrayGetAt(&family->rays, set)); }
+const RlsRay* Set(const RlsFamily* family, int set) {
+    return static_cast<const RlsRay*>(PtrArrayGetAt(&family->rays, set));
+}
 
 int Width(const RLSprite* s) { return s->box.x1 - s->box.x0 + 1; }
 int Height(const RLSprite* s) { return s->box.y1 - s->box.y0 + 1; }
@@ -92,13 +89,11 @@ int Height(const RLSprite* s) { return s->box.y1 - s->box.y0 + 1; }
 class CombatArchive : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(headless::BootGame()); }
-    void TearDown() override
-    {
+    void TearDown() override {
         for (RlsFamily* f : families_) FreeRlsFamily(f);
         Shutdown();
     }
-    RlsFamily* Load(const std::string& name)
-    {
+    RlsFamily* Load(const std::string& name) {
         RlsFamily* f = archive_.LoadFamily(name);
         if (f) families_.push_back(f);
         return f;
@@ -109,8 +104,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CombatArchive, EffectsAndTablesLoadThroughTheRealLoaders)
-{
+TEST_F(CombatArchive, EffectsAndTablesLoadThroughTheRealLoaders) {
     ASSERT_NE(archive_.file, nullptr);
     for (const Family& want : Families()) {
         SCOPED_TRACE(want.name);
@@ -202,8 +196,7 @@ TEST_F(CombatArchive, EffectsAndTablesLoadThroughTheRealLoaders)
 // Contact sheets: every set frame by frame on black and on the solar view's background, wave
 // rings of radius 55 from the ring sprites, and the 26 maneuver icons in a 30 x 30 button, white
 // and dark grey. The icons must keep to their button.
-TEST_F(CombatArchive, ContactSheetsShowEveryEffectAndManeuverIcon)
-{
+TEST_F(CombatArchive, ContactSheetsShowEveryEffectAndManeuverIcon) {
     ASSERT_NE(archive_.file, nullptr);
     ClipView screen;
     ClipViewInitScreen(&screen, 0, 0, ScreenWidth - 1, ScreenHeight - 1, FrameBuffer);
@@ -231,7 +224,8 @@ TEST_F(CombatArchive, ContactSheetsShowEveryEffectAndManeuverIcon)
         int page = 0, x = 4, y = 4, rowHeight = 0;
         background(onTile);
         auto dump = [&] {
-            headless::DumpFrame(std::string("combat_effects_") + (onTile ? "tile_" : "black_") + std::to_string(page++));
+            headless::DumpFrame(std::string("combat_effects_") + (onTile ? "tile_" : "black_") +
+                                std::to_string(page++));
             background(onTile);
             x = y = 4;
             rowHeight = 0;
@@ -276,7 +270,8 @@ TEST_F(CombatArchive, ContactSheetsShowEveryEffectAndManeuverIcon)
             const int cx = 80 + k * 160, cy = 150, r = 55, n = r / 6 + 6;
             for (int i = 0; i < n; ++i) {
                 const int angle = i * (360 / n);
-                draw(RlsRayFrame(Set(bolts, ringSets[k]), 0), cx + r * CosDeg(angle) / 128, cy + r / 2 * SinDeg(angle) / 128, true);
+                draw(RlsRayFrame(Set(bolts, ringSets[k]), 0), cx + r * CosDeg(angle) / 128,
+                     cy + r / 2 * SinDeg(angle) / 128, true);
             }
         }
         headless::DumpFrame(onTile ? "combat_rings_tile" : "combat_rings_black");

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-#include <type_traits>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/clip_view.h"
@@ -30,13 +30,12 @@
 
 namespace {
 
-const uint16_t PlanetColours[7][3] = {{94, 60, 43},   {83, 101, 204}, {227, 145, 97}, {180, 175, 170},
+const uint16_t PlanetColours[7][3] = {{94, 60, 43},    {83, 101, 204}, {227, 145, 97}, {180, 175, 170},
                                       {193, 169, 103}, {97, 226, 142}, {252, 207, 170}};
 
 class GalaxyArt : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(headless::BootGame());
         ASSERT_EQ(headless::StepFrames(1), 1);
         archive_ = OpenArchive(ArchivePath);
@@ -47,19 +46,17 @@ protected:
         background_ = Load<uint16_t>("bgtile", 1, &size)[0];
         ASSERT_NE(background_, nullptr);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         for (auto& free : frees_) free();
         if (archive_) CloseArchive(archive_);
         Shutdown();
     }
 
     template <class T>
-    std::vector<T*> Load(const char* name, int count, GaItemSize* size = nullptr)
-    {
+    std::vector<T*> Load(const char* name, int count, GaItemSize* size = nullptr) {
         std::vector<T*> items(count, nullptr);
-        EXPECT_EQ(LoadArchiveItemAs(name, items.data(), count, dir_.data(), static_cast<int32_t>(dir_.size()), ScreenWidth,
-                                    archive_, size),
+        EXPECT_EQ(LoadArchiveItemAs(name, items.data(), count, dir_.data(), static_cast<int32_t>(dir_.size()),
+                                    ScreenWidth, archive_, size),
                   1)
             << name;
         for (T* item : items) {
@@ -72,15 +69,13 @@ protected:
         return items;
     }
 
-    void Backdrop()
-    {
+    void Backdrop() {
         ClipViewInitScreen(&screen_, 0, 0, ScreenWidth - 1, ScreenHeight - 1, FrameBuffer);
         DrawWrappedImage(FrameBuffer, background_, 0, 0);
     }
 
     // Draws the sprite with its hot spot at (x, y) and expects all of it on the sheet.
-    void Place(const RLSprite* s, int x, int y)
-    {
+    void Place(const RLSprite* s, int x, int y) {
         ASSERT_NE(s, nullptr);
         const Rect* box = DrawSprite(FrameBuffer, x, y, s, 0);
         ASSERT_NE(box, nullptr);
@@ -90,8 +85,7 @@ protected:
         EXPECT_LT(box->y1, ScreenHeight);
     }
 
-    void Label(int x, int y, const char* text)
-    {
+    void Label(int x, int y, const char* text) {
         const Rect r{x, y, x + 200, y + 12};
         DrawString(&r, UiColours[White], 2, -1, text, 1);
     }
@@ -107,8 +101,7 @@ protected:
 
 // Each family's cruiser in its 16 directions on a grid of New Game icon buttons (140 x 105),
 // with the five smaller hulls facing east beside it.
-TEST_F(GalaxyArt, ShipFamiliesInEveryDirection)
-{
+TEST_F(GalaxyArt, ShipFamiliesInEveryDirection) {
     for (const char* family : {"ships1", "ships2", "ships3"}) {
         RlsFamily* icons = Load<RlsFamily>(family, 1)[0];
         ASSERT_NE(icons, nullptr);
@@ -140,8 +133,7 @@ TEST_F(GalaxyArt, ShipFamiliesInEveryDirection)
     }
 }
 
-TEST_F(GalaxyArt, PlanetsOfEveryTypeAndTheSun)
-{
+TEST_F(GalaxyArt, PlanetsOfEveryTypeAndTheSun) {
     const std::vector<RLSprite*> worlds = Load<RLSprite>("world", 7);
     Backdrop();
     for (int t = 0; t < 6; ++t) Place(worlds[t], 136 + 264 * (t % 3), 140 + 300 * (t / 3));
@@ -170,21 +162,24 @@ TEST_F(GalaxyArt, PlanetsOfEveryTypeAndTheSun)
     // The star marks at map size.
     const char* marks[] = {"star", "starout", "starsha", "starbx", "starci"};
     for (int k = 0; k < 5; ++k)
-        ASSERT_NE(DrawRLMask(FrameBuffer, 330 + 30 * k, 380, Load<RLMask>(marks[k], 1)[0], UiColours[k == 0 ? Yellow : White]), nullptr);
+        ASSERT_NE(DrawRLMask(FrameBuffer, 330 + 30 * k, 380, Load<RLMask>(marks[k], 1)[0],
+                             UiColours[k == 0 ? Yellow : White]),
+                  nullptr);
     Place(Load<RLSprite>("starfir", 1)[0], 500, 375);
     Place(Load<RLSprite>("bones", 1)[0], 530, 380);
     headless::DumpFrame("galaxy_art_planets_and_sun");
 }
 
-TEST_F(GalaxyArt, FacesCitiesDocksUnitsAndMonsters)
-{
+TEST_F(GalaxyArt, FacesCitiesDocksUnitsAndMonsters) {
     Backdrop();
     const std::vector<RLSprite*> faces = Load<RLSprite>("faces", 3);
     for (int i = 0; i < 3; ++i) Place(faces[i], 10 + 200 * i, 10);
     const std::vector<RLMask*> cities = Load<RLMask>("city", 4);
     const std::vector<RLMask*> outlines = Load<RLMask>("ocity", 4);
     for (int level = 0; level < 4; ++level) {
-        ASSERT_NE(DrawRLMask(FrameBuffer, 640 + 40 * (level % 2), 30 + 40 * (level / 2), cities[level], UiColours[Aqua]), nullptr);
+        ASSERT_NE(
+            DrawRLMask(FrameBuffer, 640 + 40 * (level % 2), 30 + 40 * (level / 2), cities[level], UiColours[Aqua]),
+            nullptr);
         ASSERT_NE(DrawRLMask(FrameBuffer, 640 + 40 * (level % 2), 30 + 40 * (level / 2), outlines[level], 0), nullptr);
     }
     const std::vector<RLSprite*> docks = Load<RLSprite>("port", 4);
@@ -200,7 +195,8 @@ TEST_F(GalaxyArt, FacesCitiesDocksUnitsAndMonsters)
     const RlsRay* rays[] = {Load<RlsRay>("colony", 1)[0], Load<RlsRay>("freight", 1)[0], Load<RlsRay>("drone", 1)[0],
                             Load<RlsRay>("ram", 1)[0]};
     for (int r = 0; r < 4; ++r)
-        for (int d = 0; d < 16; d += 2) Place(RlsRayFrame(rays[r], d), 40 + 70 * (d / 2) + (r == 3 ? 10 : 0), 250 + 60 * r);
+        for (int d = 0; d < 16; d += 2)
+            Place(RlsRayFrame(rays[r], d), 40 + 70 * (d / 2) + (r == 3 ? 10 : 0), 250 + 60 * r);
     const std::vector<RlsRay*> shuttle = Load<RlsRay>("shuttle", 4);
     for (int q = 0; q < 4; ++q)
         for (int d = 0; d < 16; d += 4) Place(RlsRayFrame(shuttle[q], d), 620 + 22 * (d / 4), 250 + 24 * q);
@@ -222,12 +218,13 @@ TEST_F(GalaxyArt, FacesCitiesDocksUnitsAndMonsters)
 
 // The star map of a 50- and a 150-star galaxy: the second pass over the star background, with
 // a star mark and a name at each place the search found.
-TEST_F(GalaxyArt, GalaxyPicturesOfFiftyAndHundredFiftyStars)
-{
+TEST_F(GalaxyArt, GalaxyPicturesOfFiftyAndHundredFiftyStars) {
     const RLMask* star = Load<RLMask>("star", 1)[0];
     const RLMask* outline = Load<RLMask>("starout", 1)[0];
     void* item = nullptr;
-    ASSERT_EQ(LoadArchiveItem("starnms", &item, 1, dir_.data(), static_cast<int32_t>(dir_.size()), ScreenWidth, archive_, nullptr), 1);
+    ASSERT_EQ(LoadArchiveItem("starnms", &item, 1, dir_.data(), static_cast<int32_t>(dir_.size()), ScreenWidth,
+                              archive_, nullptr),
+              1);
     char** names = static_cast<char**>(item);
     frees_.push_back([names] { FreeArchiveStrings(names); });
     for (const auto& [look, stars] : {std::pair{0, 50}, std::pair{1, 150}}) {
@@ -242,7 +239,8 @@ TEST_F(GalaxyArt, GalaxyPicturesOfFiftyAndHundredFiftyStars)
             StarCandidate& c = found[Random(static_cast<int32_t>(found.size()))];
             if (c.x >= 0) c.x = -1, --excess;
         }
-        found.erase(std::remove_if(found.begin(), found.end(), [](const StarCandidate& c) { return c.x < 0; }), found.end());
+        found.erase(std::remove_if(found.begin(), found.end(), [](const StarCandidate& c) { return c.x < 0; }),
+                    found.end());
         ClipViewInitScreen(&screen_, 0, 0, ScreenWidth - 1, ScreenHeight - 1, FrameBuffer);
         std::memcpy(FrameBuffer, ::GalaxyPicture.data(), static_cast<size_t>(545) * ScreenWidth * 2);
         for (int i = 0; i < stars; ++i) {

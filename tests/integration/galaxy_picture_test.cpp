@@ -10,8 +10,8 @@
 #include "engine/ga_archive.h"
 #include "engine/pixel_format.h"
 #include "engine/program_entry.h"
-#include "engine/trig.h"
 #include "engine/rl_sprite.h"
+#include "engine/trig.h"
 #include "shell/galaxy_generation.h"
 #include "shell/new_game_setup.h"
 #include "support/headless.h"
@@ -26,8 +26,7 @@ const int StarCounts[4] = {50, 75, 100, 150};
 // The real game after its first frame: the galaxy picture exists and "nebs" is loaded.
 class GalaxyPicture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(headless::BootGame());
         ASSERT_EQ(headless::StepFrames(1), 1);
         ASSERT_NE(NebulaSprite, nullptr);
@@ -40,8 +39,7 @@ protected:
 // the picture, 128 times).
 class PictureOnly : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         picturesetup::SetUpGalaxyPicture();
         ASSERT_NE(NebulaSprite, nullptr);
     }
@@ -49,8 +47,7 @@ protected:
 
 class EveryLook : public PictureOnly, public ::testing::WithParamInterface<std::tuple<int, int, int>> {};
 
-uint32_t Fnv1a(const std::vector<uint8_t>& bytes)
-{
+uint32_t Fnv1a(const std::vector<uint8_t>& bytes) {
     uint32_t h = 2166136261u;
     for (uint8_t b : bytes) h = (h ^ b) * 16777619u;
     return h;
@@ -61,8 +58,7 @@ uint32_t Fnv1a(const std::vector<uint8_t>& bytes)
 // Every galaxy a new game can draw (each look, each seed 5..12 the seed draw gives, each star
 // choice) has a dense place for every star on its first picture. One picture a test: each takes
 // a few seconds in the sanitizer build.
-TEST_P(EveryLook, HasACandidateForEveryStar)
-{
+TEST_P(EveryLook, HasACandidateForEveryStar) {
     const auto [look, stars, seed] = GetParam();
     GalaxyShape = static_cast<int8_t>(look);
     TargetStarCount = StarCounts[stars];
@@ -76,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(LooksStarsAndSeeds, EveryLook,
                          ::testing::Combine(::testing::Range(0, 4), ::testing::Range(0, 4), ::testing::Range(5, 13)));
 
 // Every load redraws the galaxy from "nebs": its bytes and shape are part of the saved games.
-TEST_F(GalaxyPicture, NebulaSpriteIsPinned)
-{
+TEST_F(GalaxyPicture, NebulaSpriteIsPinned) {
     const RLSprite* s = NebulaSprite;
     EXPECT_GE(s->box.x0, -30);
     EXPECT_GE(s->box.y0, -33);
@@ -116,8 +111,7 @@ TEST_F(GalaxyPicture, NebulaSpriteIsPinned)
 
 // A damaged archive's "nebs" too big to draw unclipped is drawn inside the view instead of
 // writing past the picture.
-TEST_F(PictureOnly, OversizedNebulaStaysInsideTheView)
-{
+TEST_F(PictureOnly, OversizedNebulaStaysInsideTheView) {
     writers::Picture big(100, 100);
     big.Fill(0, 0, 64);
     const std::vector<uint8_t> bytes = writers::WriteRLSprite(big, 50, 50);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/galaxy_fixture.h"
+#include "../technology/technology_fixture.h"
 #include "galaxy/cities.h"
 #include "galaxy/name_lists.h"
 #include "galaxy/starship.h"
@@ -14,8 +16,6 @@
 #include "players/speaker_styles.h"
 #include "shell/genesis.h"
 #include "shell/new_game_setup.h"
-#include "../support/galaxy_fixture.h"
-#include "../technology/technology_fixture.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST_F(GenesisGalaxy, EveryCivilizationStartsOnItsOwnHomeWorld) {
                 if (p == 1) {
                     EXPECT_EQ(home->starIndex, SolIndex);
                     if (skill == 0) {
-                        EXPECT_EQ(home->sizeIndex, 5);  // Huge
+                        EXPECT_EQ(home->sizeIndex, 5);            // Huge
                         EXPECT_EQ(home->PopulationCount(), 200);  // and full
                     }
                 } else {

@@ -74,7 +74,8 @@ public:
         std::fseek(archive, start, SEEK_SET);
         ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), archive), bytes.size());
         CloseArchive(archive);
-        std::ofstream(folder_ / fileName, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(folder_ / fileName, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
 private:

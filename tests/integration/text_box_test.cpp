@@ -73,7 +73,7 @@ TEST(TextBoxOverFrame, ShownOverThePresentedFrameUntilItsTimeout) {
     EXPECT_EQ(shown[static_cast<size_t>(box.y0) * 800 + box.x0 + 2], UiColours[White]);
     EXPECT_EQ(shown[static_cast<size_t>(box.y1) * 800 + box.x0 + 2], UiColours[DarkGrey]);
     EXPECT_EQ(shown[static_cast<size_t>(box.y0 + 5) * 800 + box.x0 + 2], 0);  // the box's black inside
-    EXPECT_GT(CountColour(shown, UiColours[White]), 2 * (box.x1 - box.x0));  // edges plus the text
+    EXPECT_GT(CountColour(shown, UiColours[White]), 2 * (box.x1 - box.x0));   // edges plus the text
     EXPECT_EQ(shown[10], Backdrop);
 
     headless::StepFrames(8);

@@ -274,7 +274,9 @@ TEST(UiChain, TypedKeysGoToTheTextInputOnly) {
     gTyped.clear();
     BeginTextInput(100, 560, 12, RecordTyped, nullptr, 0);
     const size_t seen = console.events.size();
-    for (const uint32_t key : std::initializer_list<uint32_t>{LetterKey('n'), LetterKey('e'), LetterKey('w'), KeySpace, LetterKey('w'), LetterKey('o'), LetterKey('r'), LetterKey('l'), LetterKey('d')})
+    for (const uint32_t key :
+         std::initializer_list<uint32_t>{LetterKey('n'), LetterKey('e'), LetterKey('w'), KeySpace, LetterKey('w'),
+                                         LetterKey('o'), LetterKey('r'), LetterKey('l'), LetterKey('d')})
         uitest::Key(key);
     EXPECT_STREQ(TextInput.text, "New World");
     // Drawn over the page at the end of the pass.

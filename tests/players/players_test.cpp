@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "../technology/technology_fixture.h"
 #include "engine/messages.h"
 #include "engine/random.h"
 #include "players/dealer.h"
@@ -13,7 +14,6 @@
 #include "shell/new_game_setup.h"
 #include "technology/research_state.h"
 #include "technology/technology.h"
-#include "../technology/technology_fixture.h"
 
 namespace {
 

@@ -37,9 +37,9 @@ TEST_F(RelationsRecord, TrustChangesAreScaledAndClamped) {
     struct Case {
         int32_t status, raw, delta, expected;
     } const cases[] = {
-        {RelationRival, 60000, 1080, 60000 + 27000},     // 50%: half the step
+        {RelationRival, 60000, 1080, 60000 + 27000},        // 50%: half the step
         {RelationAlly, 97 * 1200, 1080, 97 * 1200 + 2700},  // above 95% counts as 95%
-        {RelationRival, 2 * 1200, -1080, 0},             // below 5% counts as 5%: 2700 taken, not below 0
+        {RelationRival, 2 * 1200, -1080, 0},                // below 5% counts as 5%: 2700 taken, not below 0
         {RelationRival, 10 * 1200, -1080, 12000 - 5400},
         {RelationRival, 118000, 1080, TrustCeiling},
         {RelationAlly, 119000, 1080, TrustFull},

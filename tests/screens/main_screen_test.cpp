@@ -211,8 +211,9 @@ TEST(MainScreen, ConsoleInAGameShowsTheDateOrTheNewsAndItsButtonsAct) {
                      nullptr);
     uitest::Frames(1);
     EXPECT_EQ(uitest::CountPixels(ConsoleTextLine, playerColour), 0);
-    EXPECT_GT(uitest::CountPixels(ConsoleTextLine, UiColours[Lime]) + uitest::CountPixels(ConsoleTextLine, UiColours[Grey]),
-              0);
+    EXPECT_GT(
+        uitest::CountPixels(ConsoleTextLine, UiColours[Lime]) + uitest::CountPixels(ConsoleTextLine, UiColours[Grey]),
+        0);
 
     // The console button of the message log opens its popup on the press, and closes it again.
     uitest::Click(260, 560);

@@ -306,7 +306,7 @@ TEST_F(MessageLogTest, SavedImageHasTheDocumentedLayout) {
     EXPECT_EQ(U16At(bytes, 3332), 0x1111u);
     EXPECT_EQ(bytes[3364], 0);
     EXPECT_EQ(bytes[3508 + slot], MessageAttackReady);
-    EXPECT_EQ(U32At(bytes, 3524), 15u);  // queue free count
+    EXPECT_EQ(U32At(bytes, 3524), 15u);                            // queue free count
     EXPECT_EQ(U32At(bytes, MessageLogImageBytes + 4 * slot), 1u);  // the unit, first in the object list
 
     // Round trip into an emptied log.
@@ -329,10 +329,8 @@ TEST_F(MessageLogTest, DamagedImagesLeaveAnEmptyLog) {
         uint8_t value;
     };
     const Damage cases[] = {
-        {"queue free count above 16", 3524, 17},
-        {"queue head past the ring", 0, 16},
-        {"log free count above 16", 1792, 200},
-        {"unknown kind", 3508, 9},
+        {"queue free count above 16", 3524, 17}, {"queue head past the ring", 0, 16},
+        {"log free count above 16", 1792, 200},  {"unknown kind", 3508, 9},
         {"unknown category", 1608, 7},
     };
     for (const Damage& d : cases) {

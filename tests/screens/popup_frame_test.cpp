@@ -73,8 +73,8 @@ TEST(PopupFrame, SplashBackgroundShowsThePictureCornerOrBlack) {
     EXPECT_TRUE(ShowsSplashCorner(b));
     EXPECT_EQ(uitest::Pixel(9, 20), 0xFFFF);
 
-    const Rect wide = {0, 0, SplashW, 50};        // one column wider than the picture
-    const Rect tall = {400, 0, 420, SplashH};     // one row taller
+    const Rect wide = {0, 0, SplashW, 50};     // one column wider than the picture
+    const Rect tall = {400, 0, 420, SplashH};  // one row taller
     for (const Rect& r : {wide, tall}) {
         uitest::ClearFrame(0xFFFF);
         DrawSplashBackground(FrameBuffer, &r);

@@ -153,8 +153,8 @@ TEST(CalendarDisplay, PercentColourBands) {
     const struct {
         int32_t percent;
         UiColour colour;
-    } cases[] = {{-5, Red}, {0, Red}, {24, Red}, {25, Apricot}, {49, Apricot}, {50, Yellow},
-                 {74, Yellow}, {75, Lime}, {100, Lime}, {250, Lime}};
+    } cases[] = {{-5, Red},    {0, Red},     {24, Red},  {25, Apricot}, {49, Apricot},
+                 {50, Yellow}, {74, Yellow}, {75, Lime}, {100, Lime},   {250, Lime}};
     for (const auto& c : cases) EXPECT_EQ(PercentColour(c.percent), UiColours[c.colour]) << c.percent;
 }
 

@@ -28,8 +28,10 @@ namespace {
 // Everything of a galaxy that a saved game relies on being regenerated alike.
 struct GalaxySnapshot {
     std::vector<int16_t> grid;
-    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, std::string>> stars;  // x, y, look, map x, y, name
-    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, std::string>> planets;
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, std::string>>
+        stars;  // x, y, look, map x, y, name
+    std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, std::string>>
+        planets;
     std::vector<std::tuple<int32_t, int32_t, int32_t, uint32_t>> wormholes;
     int32_t civilizations = 0;
     uint32_t seed = 0;
@@ -37,14 +39,13 @@ struct GalaxySnapshot {
     bool operator==(const GalaxySnapshot&) const = default;
 };
 
-GalaxySnapshot Snapshot()
-{
+GalaxySnapshot Snapshot() {
     GalaxySnapshot s;
     s.grid.assign(GalaxyGrid, GalaxyGrid + GalaxyGridSize * GalaxyGridSize);
     for (int32_t i = 0; i < GetStarTableCount(); ++i) {
         const StarRecord* const r = GetStarRecord(i);
-        s.stars.emplace_back(r->x, r->y, r->environment, r->star ? r->star->screenX : -1, r->star ? r->star->screenY : -1,
-                             GetStarName(i));
+        s.stars.emplace_back(r->x, r->y, r->environment, r->star ? r->star->screenX : -1,
+                             r->star ? r->star->screenY : -1, GetStarName(i));
     }
     for (int32_t i = 0; i < GetPlanetRecordCount(); ++i) {
         const PlanetRecord* const p = GetPlanetRecord(i);
@@ -60,8 +61,7 @@ GalaxySnapshot Snapshot()
     return s;
 }
 
-uint32_t Hash(const GalaxySnapshot& s)
-{
+uint32_t Hash(const GalaxySnapshot& s) {
     uint32_t h = 2166136261u;
     const auto mix = [&h](int64_t v) {
         for (int k = 0; k < 4; ++k) h = (h ^ static_cast<uint8_t>(v >> (8 * k))) * 16777619u;
@@ -87,20 +87,17 @@ uint32_t Hash(const GalaxySnapshot& s)
 // The real picture set-up and archive without a whole boot; the star names come from it too.
 class Generation : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         picturesetup::SetUpGalaxyPicture();
         ASSERT_NE(NebulaSprite, nullptr);
         savedSprite_ = NebulaSprite;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ResetGalaxy();
         NebulaSprite = savedSprite_;
     }
 
-    static GalaxySnapshot Generate(uint32_t seed, int32_t look, int32_t stars, int32_t civilizations = 1)
-    {
+    static GalaxySnapshot Generate(uint32_t seed, int32_t look, int32_t stars, int32_t civilizations = 1) {
         ResetGalaxy();
         GalaxySeed = seed;
         GalaxyShape = static_cast<int8_t>(look);
@@ -121,8 +118,7 @@ const uint32_t PinnedHashes[8][5][4] = {
 #include "galaxy_generation_hashes.inc"
 };
 
-TEST_P(EveryCase, RegeneratesTheSameGalaxyAndMatchesItsPin)
-{
+TEST_P(EveryCase, RegeneratesTheSameGalaxyAndMatchesItsPin) {
     const auto [seed, look, stars] = GetParam();
     const GalaxySnapshot first = Generate(static_cast<uint32_t>(seed), look, stars);
     const GalaxySnapshot second = Generate(static_cast<uint32_t>(seed), look, stars);
@@ -138,8 +134,7 @@ TEST_P(EveryCase, RegeneratesTheSameGalaxyAndMatchesItsPin)
 INSTANTIATE_TEST_SUITE_P(Seeds, EveryCase,
                          ::testing::Combine(::testing::Range(5, 13), ::testing::Range(0, 5), ::testing::Range(0, 4)));
 
-TEST_F(Generation, RandomCivilizationsAreDrawnFromTheSeed)
-{
+TEST_F(Generation, RandomCivilizationsAreDrawnFromTheSeed) {
     // The count comes before the picture: a galaxy without nebulae shows it quickly.
     NebulaSprite = nullptr;
     std::set<int32_t> seen;
@@ -157,8 +152,7 @@ TEST_F(Generation, RandomCivilizationsAreDrawnFromTheSeed)
     EXPECT_EQ(GameCivilizations, 4);
 }
 
-TEST_F(Generation, StarsStandAtCellCentresAndOwnTheirCells)
-{
+TEST_F(Generation, StarsStandAtCellCentresAndOwnTheirCells) {
     Generate(7, 0, 1);
     ASSERT_EQ(GetStarTableCount(), 75);
     EXPECT_EQ(GetStarCount(), 76);
@@ -177,8 +171,7 @@ TEST_F(Generation, StarsStandAtCellCentresAndOwnTheirCells)
     }
 }
 
-TEST_F(Generation, TooFewPlacesTryTenPicturesAndKeepTheSeed)
-{
+TEST_F(Generation, TooFewPlacesTryTenPicturesAndKeepTheSeed) {
     // Without the nebula nothing is dense: every picture gives no candidate.
     NebulaSprite = nullptr;
     ResetGalaxy();
@@ -193,8 +186,7 @@ TEST_F(Generation, TooFewPlacesTryTenPicturesAndKeepTheSeed)
     EXPECT_EQ(GetGalaxyGridCell(8192, 8192), -1);
 }
 
-TEST(GalaxyGrid, CellsOutsideTheGridAreNone)
-{
+TEST(GalaxyGrid, CellsOutsideTheGridAreNone) {
     ClearGalaxyGrid();
     GalaxyGrid[3 * 45 + 7] = 5;
     const struct {
@@ -212,8 +204,7 @@ TEST(GalaxyGrid, CellsOutsideTheGridAreNone)
     ClearGalaxyGrid();
 }
 
-TEST_F(Generation, PlanetsOfAStarHaveDistinctTypesFreeOrbitsAndRomanNames)
-{
+TEST_F(Generation, PlanetsOfAStarHaveDistinctTypesFreeOrbitsAndRomanNames) {
     Generate(11, 2, 3);
     int32_t fourPlanetStars = 0;
     for (int32_t star = 0, first = 0; star < GetStarTableCount(); ++star) {
@@ -237,7 +228,8 @@ TEST_F(Generation, PlanetsOfAStarHaveDistinctTypesFreeOrbitsAndRomanNames)
             int32_t rank = 0;
             for (const PlanetRecord* q : own) {
                 if (q != p) EXPECT_GE(std::abs(q->orbitRadius - p->orbitRadius), 9);
-                if (q->orbitRadius < p->orbitRadius || (q->orbitRadius == p->orbitRadius && q->index < p->index)) ++rank;
+                if (q->orbitRadius < p->orbitRadius || (q->orbitRadius == p->orbitRadius && q->index < p->index))
+                    ++rank;
             }
             const char* const numerals[] = {" I", " II", " III", " IV"};
             EXPECT_EQ(std::string(p->name), (std::string(GetStarName(star)) + numerals[rank]).substr(0, 15));
@@ -254,16 +246,14 @@ namespace {
 
 // The map of each look with its stars (white) and wormhole ends (aqua) over the picture, for
 // people to look at; the check is that no two stars share a cell.
-TEST_F(Generation, EveryLookRendersWithOneStarACell)
-{
+TEST_F(Generation, EveryLookRendersWithOneStarACell) {
     for (int32_t look = 0; look < GalaxyShapes; ++look) {
         Generate(8, look, 2);
         std::vector<uint16_t> frame(::GalaxyPicture);
         std::set<int32_t> cells;
         const auto dot = [&frame](int32_t x, int32_t y, uint16_t colour) {
             for (int32_t dy = -1; dy <= 1; ++dy)
-                for (int32_t dx = -1; dx <= 1; ++dx)
-                    frame[static_cast<size_t>((y + dy) * 800 + x + dx)] = colour;
+                for (int32_t dx = -1; dx <= 1; ++dx) frame[static_cast<size_t>((y + dy) * 800 + x + dx)] = colour;
         };
         for (int32_t i = 0; i < GetStarTableCount(); ++i) {
             const StarRecord* const r = GetStarRecord(i);

@@ -186,19 +186,24 @@ TEST(SortPromptQueue, GroupsByStarStrongestFirst) {
         std::vector<std::string> expected;
     } cases[] = {
         {"one unit", {new TestObject("a", 4, 1)}, {"a"}},
-        {"same star, strongest first", {new TestObject("weak", 3, 2), new TestObject("strong", 3, 9)}, {"strong", "weak"}},
+        {"same star, strongest first",
+         {new TestObject("weak", 3, 2), new TestObject("strong", 3, 9)},
+         {"strong", "weak"}},
         {"lower stars first; the stronger swapped forward within a star",
-         {new TestObject("s7", 7, 5), new TestObject("s2a", 2, 4), new TestObject("s0", 0, 1), new TestObject("s2b", 2, 4),
-          new TestObject("s2c", 2, 6)},
+         {new TestObject("s7", 7, 5), new TestObject("s2a", 2, 4), new TestObject("s0", 0, 1),
+          new TestObject("s2b", 2, 4), new TestObject("s2c", 2, 6)},
          {"s0", "s2c", "s2b", "s2a", "s7"}},
-        {"star beyond the galaxy's count", {new TestObject("far", 400, 1), new TestObject("near", 1, 1)}, {"near", "far"}},
+        {"star beyond the galaxy's count",
+         {new TestObject("far", 400, 1), new TestObject("near", 1, 1)},
+         {"near", "far"}},
     };
     for (const Case& c : cases) {
         ClearPromptQueue();
         for (TestObject* unit : c.units) AppendToPromptQueue(unit);
         SortPromptQueue();
         std::vector<std::string> got;
-        for (int32_t i = 0; i < PromptQueueLength(); ++i) got.push_back(static_cast<TestObject*>(PromptQueueAt(i))->name);
+        for (int32_t i = 0; i < PromptQueueLength(); ++i)
+            got.push_back(static_cast<TestObject*>(PromptQueueAt(i))->name);
         EXPECT_EQ(got, c.expected) << c.name;
         for (TestObject* unit : c.units) delete unit;
     }

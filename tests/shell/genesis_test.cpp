@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../technology/technology_fixture.h"
 #include "engine/random.h"
 #include "galaxy/name_lists.h"
 #include "galaxy/object_list.h"
@@ -21,7 +22,6 @@
 #include "technology/components/component.h"
 #include "technology/research_state.h"
 #include "technology/technology_item.h"
-#include "../technology/technology_fixture.h"
 
 namespace {
 
@@ -174,7 +174,8 @@ TEST_F(GenesisTest, EveryCivilizationGetsItsHomeWorldsUnitsAndAScoutOfItsList) {
             ASSERT_GE(GetComponentCount(set), 2) << p;
             bool generator = false, computer = false;
             for (int32_t i = 0; i < GetComponentCount(set); ++i) {
-                const char* const code = TechnologyItemByIndex(set->components[static_cast<size_t>(i)].typeIndex)->Code();
+                const char* const code =
+                    TechnologyItemByIndex(set->components[static_cast<size_t>(i)].typeIndex)->Code();
                 generator = generator || std::strcmp(code, "FiGe") == 0;
                 computer = computer || std::strcmp(code, "ElCo") == 0;
             }

@@ -2,10 +2,10 @@
 // has a home, the farthest of twelve afterwards, and searches that end when nothing qualifies.
 #include <gtest/gtest.h>
 
+#include "../support/galaxy_fixture.h"
 #include "engine/random.h"
 #include "galaxy/stars.h"
 #include "shell/home_planets.h"
-#include "../support/galaxy_fixture.h"
 
 namespace {
 

@@ -69,7 +69,8 @@ TEST_F(KeyCommandsTest, WithoutAGameOnlyTabF9EscAndLAct) {
     const uint8_t speed = GameSpeed;
     const uint32_t stopped = TimeStopped;
     const uint8_t centre = AutoCenterOnFocus;
-    for (const uint32_t key : std::initializer_list<uint32_t>{LetterKey('s'), KeyReturn, LetterKey('j'), LetterKey('m'), KeyF5, LetterKey('a'), KeySpace, KeyF2}) {
+    for (const uint32_t key : std::initializer_list<uint32_t>{LetterKey('s'), KeyReturn, LetterKey('j'), LetterKey('m'),
+                                                              KeyF5, LetterKey('a'), KeySpace, KeyF2}) {
         SCOPED_TRACE(key);
         Press(key);
         EXPECT_EQ(GameSpeed, speed);
@@ -133,7 +134,9 @@ TEST_F(KeyCommandsTest, QuickSaveAddsQuickOnce) {
 TEST_F(KeyCommandsTest, KeysOfPagesNotBuiltLeaveTheGameAsItWas) {
     StartGame();
     const ShownPagesState before = ShownPages;
-    for (const uint32_t key : std::initializer_list<uint32_t>{LetterKey('a'), LetterKey('d'), LetterKey('e'), LetterKey('f'), LetterKey('g'), LetterKey('n'), LetterKey('p'), LetterKey('r'), LetterKey('u'), LetterKey('v'), LetterKey('w')}) {
+    for (const uint32_t key : std::initializer_list<uint32_t>{
+             LetterKey('a'), LetterKey('d'), LetterKey('e'), LetterKey('f'), LetterKey('g'), LetterKey('n'),
+             LetterKey('p'), LetterKey('r'), LetterKey('u'), LetterKey('v'), LetterKey('w')}) {
         SCOPED_TRACE(key);
         Press(key);
         EXPECT_EQ(ShownPages.popupId, before.popupId);

@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
+#include "command/commander.h"
 #include "engine/app.h"
 #include "engine/trig.h"
 #include "galaxy/object_list.h"
-#include "command/commander.h"
 #include "galaxy/starship.h"
 #include "players/players.h"
 #include "screens/message_log.h"
-#include "shell/game.h"
 #include "shell/attention_cycle.h"
+#include "shell/game.h"
 #include "shell/game_update.h"
 #include "shell/prompts.h"
 #include "support/stub_units.h"
@@ -133,7 +133,8 @@ TEST_F(OrdersStageTest, CaptureWithoutAssaultPodsNamesThePodsOnceThenAsksPlainly
     StartOrders({&ship});
 
     PromptWaitingUnits();
-    EXPECT_TRUE(EndsWith(Line(), ": Scout Vanguard awaits Configuration Setup (Capture Mission needs Assault Pods)")) << Line();
+    EXPECT_TRUE(EndsWith(Line(), ": Scout Vanguard awaits Configuration Setup (Capture Mission needs Assault Pods)"))
+        << Line();
     EXPECT_EQ(EventLine.kind, MessageStatus);
     EXPECT_EQ(AttentionKind, 3);
     EXPECT_EQ(ConfigurationPrompted, 1);

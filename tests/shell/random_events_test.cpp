@@ -35,7 +35,7 @@ TEST(RandomEvents, MisfortunesStrikeTheStrongWindfallsHelpTheWeak) {
     for (int32_t i = 0; i < RandomEventKinds; ++i) ChooseRandomEvent();
     EXPECT_EQ(strong.cash, 60000);  // the crash
     EXPECT_EQ(strong.turmoil, 300);
-    EXPECT_EQ(weak.cash, 5800);     // the donor
+    EXPECT_EQ(weak.cash, 5800);  // the donor
     EXPECT_EQ(weak.turmoil, 0);
 }
 

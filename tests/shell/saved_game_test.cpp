@@ -19,9 +19,9 @@
 #include "galaxy/object_list.h"
 #include "galaxy/race_names.h"
 #include "galaxy/space_object.h"
-#include "screens/message_log.h"
 #include "players/players.h"
 #include "players/speaker_styles.h"
+#include "screens/message_log.h"
 #include "shell/calendar.h"
 #include "shell/galaxy_generation.h"
 #include "shell/game.h"
@@ -32,8 +32,8 @@
 #include "shell/save_strings.h"
 #include "shell/saved_game.h"
 #include "shell/tips.h"
-#include "support/headless.h"
 #include "support/galaxy_fixture.h"
+#include "support/headless.h"
 #include "support/stub_units.h"
 #include "support/ui_pictures.h"
 
@@ -294,7 +294,8 @@ TEST_F(SavedGameTest, FailedWriteKeepsTheOldFileAndTheBookkeeping) {
     EXPECT_NE(SavedBytes("Kept"), old);
     // No temporary file is left behind.
     size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(InstallFolder + "games")) files += entry.is_regular_file();
+    for (const auto& entry : std::filesystem::directory_iterator(InstallFolder + "games"))
+        files += entry.is_regular_file();
     EXPECT_EQ(files, 1u);
 }
 

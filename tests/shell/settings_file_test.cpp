@@ -255,11 +255,16 @@ TEST_F(SettingsFileTest, OutOfRangeValuesTakeTheirDefaults) {
         uint8_t value;
         bool damaged;
     } cases[] = {
-        {"research pace 3", PaceAt, 3, false},          {"opponent advantage 2", OpponentAt, 2, false},
-        {"manual control 4", ManualAt, 4, false},       {"face 5", FaceAt, 5, false},
-        {"stars choice 9", StarsAt, 9, true},           {"galaxy shape 7", ShapeAt, 7, true},
-        {"weapons headstart 12", WeaponsAt, 12, true},  {"skill 9", SkillAt, 9, true},
-        {"overall volume 150", OverallAt, 150, true},   {"ship names 20", NamesCategoryAt, 20, true},
+        {"research pace 3", PaceAt, 3, false},
+        {"opponent advantage 2", OpponentAt, 2, false},
+        {"manual control 4", ManualAt, 4, false},
+        {"face 5", FaceAt, 5, false},
+        {"stars choice 9", StarsAt, 9, true},
+        {"galaxy shape 7", ShapeAt, 7, true},
+        {"weapons headstart 12", WeaponsAt, 12, true},
+        {"skill 9", SkillAt, 9, true},
+        {"overall volume 150", OverallAt, 150, true},
+        {"ship names 20", NamesCategoryAt, 20, true},
         {"race name without terminator", 1 + 12 * 5, 'x', true},
     };
     for (const Case& c : cases) {

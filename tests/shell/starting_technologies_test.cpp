@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "../technology/technology_fixture.h"
 #include "engine/random.h"
 #include "players/dealer.h"
 #include "players/players.h"
@@ -13,7 +14,6 @@
 #include "shell/new_game_setup.h"
 #include "shell/starting_technologies.h"
 #include "technology/research_state.h"
-#include "../technology/technology_fixture.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ TEST_F(StartingTechnologies, TheBasicSetAndTheShieldsHeadstartAtTheAtomicAge) {
     TechnologyHeadstart = 4;
     Player* const p = Human(0);
     GrantStartingTechnologies(p);
-    ExpectDiscovered(p, {"DiSc", "PlSc", "PaSc", "LaSc", "FiGe", "ElCo", "RoDr", "Por1", "Cit1", "Fr0", "Col0", "ScSh",
-                         "PaRo"});
+    ExpectDiscovered(
+        p, {"DiSc", "PlSc", "PaSc", "LaSc", "FiGe", "ElCo", "RoDr", "Por1", "Cit1", "Fr0", "Col0", "ScSh", "PaRo"});
     EXPECT_EQ(p->research->baseline, 13u);
     EXPECT_EQ(KnowsTechnologyItemCode(p->research.get(), "ScSh"), 1);
     EXPECT_EQ(TechnologyStateOf(p->research.get(), "CrSh"), TechUnknown);
@@ -84,9 +84,15 @@ TEST_F(StartingTechnologies, TheDriveHeadstartAtTheAntiMatterAgeWithoutJumps) {
     GrantStartingTechnologies(p);
     // Newest first: each newer drive makes the older ones obsolete before they come up, so
     // they stay obsolete (4) rather than superseded (3), and do not count.
-    ExpectStates(p, {{"WoTa", TechDiscovered}, {"TrDr", TechDiscovered}, {"WaDr", TechObsolete},
-                     {"GrDr", TechObsolete}, {"ElDr", TechObsolete}, {"RoDr", TechObsolete},
-                     {"AmGe", TechDiscovered}, {"FuGe", TechObsolete}, {"FiGe", TechObsolete},
+    ExpectStates(p, {{"WoTa", TechDiscovered},
+                     {"TrDr", TechDiscovered},
+                     {"WaDr", TechObsolete},
+                     {"GrDr", TechObsolete},
+                     {"ElDr", TechObsolete},
+                     {"RoDr", TechObsolete},
+                     {"AmGe", TechDiscovered},
+                     {"FuGe", TechObsolete},
+                     {"FiGe", TechObsolete},
                      {"ElCo", TechDiscovered}});
     EXPECT_EQ(p->research->baseline, 9u);  // no count bonus after the first age
     // Discovered first, then struck out, the type with it.
@@ -100,9 +106,14 @@ TEST_F(StartingTechnologies, TheGunHeadstartAtTheSingularityAgeTakesEveryAgesUpg
     WeaponsHeadstart = 5;
     Player* const p = Human(3);
     GrantStartingTechnologies(p);
-    ExpectStates(p, {{"MaCa", TechDiscovered}, {"PhCa", TechObsolete}, {"PaGu", TechSuperseded},
-                     {"PrSg", TechSuperseded}, {"DfGu", TechDiscovered}, {"+aGu", TechDiscovered},
-                     {"+rSg", TechDiscovered}, {"SiGe", TechDiscovered}});
+    ExpectStates(p, {{"MaCa", TechDiscovered},
+                     {"PhCa", TechObsolete},
+                     {"PaGu", TechSuperseded},
+                     {"PrSg", TechSuperseded},
+                     {"DfGu", TechDiscovered},
+                     {"+aGu", TechDiscovered},
+                     {"+rSg", TechDiscovered},
+                     {"SiGe", TechDiscovered}});
 }
 
 TEST_F(StartingTechnologies, AComputerDrawsItsCategoryBeforeItsFamily) {

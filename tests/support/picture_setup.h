@@ -11,8 +11,7 @@
 
 namespace picturesetup {
 
-inline void SetUpGalaxyPicture()
-{
+inline void SetUpGalaxyPicture() {
     SetPixelFormatFromMasks(0xF800, 0x07E0, 0x001F);
     SetScreenWidth(800);
     SetScreenHeight(600);

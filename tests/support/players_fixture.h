@@ -5,11 +5,11 @@
 
 #include <vector>
 
+#include "../technology/technology_fixture.h"
 #include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
 #include "players/dealer.h"
 #include "players/players.h"
-#include "../technology/technology_fixture.h"
 
 namespace testplayers {
 

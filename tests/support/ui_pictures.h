@@ -51,8 +51,8 @@ using Owned = std::unique_ptr<T, PictureDeleter>;
 inline Owned<RlsRay> SolidRay(int32_t w, int32_t h, const std::vector<Rgb>& colours) {
     std::vector<std::vector<uint8_t>> frames;
     for (const Rgb& c : colours) frames.push_back(writers::WriteRLSprite(SolidPicture(w, h, c), w / 2, h / 2));
-    return Owned<RlsRay>(LoadFromMemory(writers::WriteRlsRay(frames),
-                                        [](FILE* f) { return LoadRlsRay("test", ScreenWidth, f); }));
+    return Owned<RlsRay>(
+        LoadFromMemory(writers::WriteRlsRay(frames), [](FILE* f) { return LoadRlsRay("test", ScreenWidth, f); }));
 }
 
 inline Owned<RLSprite> SolidSprite(int32_t w, int32_t h, Rgb c) {

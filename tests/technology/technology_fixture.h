@@ -22,8 +22,8 @@ inline void LoadBuiltTechs() {
     std::vector<GaEntry> directory;
     LoadGAheader(archive, &directory);
     void* none = nullptr;
-    EXPECT_EQ(LoadArchiveItem("techs", &none, 1, directory.data(), static_cast<int32_t>(directory.size()), 800,
-                              archive, nullptr),
+    EXPECT_EQ(LoadArchiveItem("techs", &none, 1, directory.data(), static_cast<int32_t>(directory.size()), 800, archive,
+                              nullptr),
               1);
     CloseArchive(archive);
 }

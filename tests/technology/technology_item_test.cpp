@@ -32,11 +32,9 @@ protected:
 };
 
 TEST(Primes, NextPrimeSkipsOddNumbersWithSmallDivisors) {
-    BuildTrigTables();  // the square roots come from the start-up tables
+    BuildTrigTables();               // the square roots come from the start-up tables
     EXPECT_EQ(NextPrime(200), 211);  // 201, 203, 205, 207 and 209 all have a divisor up to 14
-    const struct {
-        int32_t n, next;
-    } cases[] = {{2, 3}, {3, 3}, {8, 11}, {24, 29}, {120, 127}, {211, 211}};
+    const struct { int32_t n, next; } cases[] = {{2, 3}, {3, 3}, {8, 11}, {24, 29}, {120, 127}, {211, 211}};
     for (const auto& c : cases) EXPECT_EQ(NextPrime(c.n), c.next) << c.n;
     EXPECT_EQ(IsOddPrime(9), 0);
     EXPECT_EQ(IsOddPrime(2), 0);

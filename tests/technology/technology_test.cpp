@@ -15,8 +15,8 @@ namespace {
 
 // One record of the table: twelve fields after the count.
 struct Row {
-    std::string category = "Weapon", name = "Name", code = "Code", age = "0", percent = "0", group = "0",
-                value = "1", description = "", required = "", leadsTo = "", obsolete = "", gives = "";
+    std::string category = "Weapon", name = "Name", code = "Code", age = "0", percent = "0", group = "0", value = "1",
+                description = "", required = "", leadsTo = "", obsolete = "", gives = "";
 };
 
 std::string Table(const std::vector<Row>& rows, int count = -1) {
@@ -52,8 +52,8 @@ TEST_F(Technologies, RecordsKeepTheirFieldsAndDerivedValues) {
     EXPECT_EQ(t, TechnologyByIndex(0));
     EXPECT_EQ(TechnologyKeyFromCode("Fed"), 0x00646546u);
     EXPECT_EQ(t->category, "Fed");
-    EXPECT_EQ(t->value, 6);                 // 3 x 2^1
-    EXPECT_EQ(t->researchCost, 30000);      // half of 600 x 100
+    EXPECT_EQ(t->value, 6);             // 3 x 2^1
+    EXPECT_EQ(t->researchCost, 30000);  // half of 600 x 100
     EXPECT_EQ(t->descriptionLines, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(t->required, (std::vector<std::string>{"Spy1", "Spy2"}));
     EXPECT_EQ(t->gives, std::vector<std::string>{"Fed"});  // empty field 12: the own code
@@ -72,8 +72,8 @@ TEST_F(Technologies, CostFollowsTheAgeBaseAndPercent) {
         const char* percent;
         int32_t cost;
     } cases[] = {
-        {"0", "0", 30000}, {"2", "50", 135000}, {"3", "-50", 60000}, {"1", "-100", 0},
-        {"4", "80", 0},  // no age table beyond the Singularity
+        {"0", "0", 30000}, {"2", "50", 135000}, {"3", "-50", 60000},
+        {"1", "-100", 0},  {"4", "80", 0},  // no age table beyond the Singularity
         {"127", "0", 0},
     };
     std::vector<Row> rows;
@@ -213,9 +213,11 @@ TEST_F(Technologies, CategoryColoursNameWholeWords) {
         const char* category;
         UiColour colour;
     } cases[] = {
-        {"Armor", Yellow}, {"Computer", Lime},  {"Drive", Aqua},    {"Generator", Apricot},
-        {"Sensor", Lime},  {"Gate", Aqua},      {"Tap", Aqua},      {"Stealth", Yellow},
-        {"Shield", Yellow}, {"Weapon", Red},    {"Wormhole Tap", Fuchsia}, {"Spy", Fuchsia}, {"", Fuchsia},
+        {"Armor", Yellow},      {"Computer", Lime},        {"Drive", Aqua},
+        {"Generator", Apricot}, {"Sensor", Lime},          {"Gate", Aqua},
+        {"Tap", Aqua},          {"Stealth", Yellow},       {"Shield", Yellow},
+        {"Weapon", Red},        {"Wormhole Tap", Fuchsia}, {"Spy", Fuchsia},
+        {"", Fuchsia},
     };
     for (const auto& c : cases) EXPECT_EQ(CategoryColour(c.category), UiColours[c.colour]) << c.category;
 }
@@ -232,7 +234,8 @@ TEST_F(Technologies, SavedListsKeepTheirLengthWhenACodeIsGone) {
     FieldWriter out(&bytes);
     SaveTechnologyRef(out, fed);
     SaveTechnologyList(out, list);
-    const std::vector<uint8_t> expected = {'F', 'e', 'd', 0, 3, 0, 0, 0, 'F', 'e', 'd', 0, 0, 0, 0, 0, 'S', 'p', 'y', '1'};
+    const std::vector<uint8_t> expected = {'F', 'e', 'd', 0, 3, 0, 0,   0,   'F', 'e',
+                                           'd', 0,   0,   0, 0, 0, 'S', 'p', 'y', '1'};
     EXPECT_EQ(bytes, expected);
 
     bytes[16] = 'X';  // a code no technology has

@@ -49,7 +49,7 @@ const std::map<std::string, int> HeadstartAges = {
     {"DiCo", 3}, {"RoDr", 0}, {"ElDr", 0}, {"GrDr", 1}, {"WaDr", 1}, {"TrDr", 2}, {"JuGa", 2}, {"WoTa", 2},
     {"HyDr", 3}, {"JuDr", 3}, {"LaSc", 0}, {"PaSc", 0}, {"PlSc", 0}, {"DiSc", 0}, {"SpDe", 1}, {"MpDe", 2},
     {"AbSh", 3}, {"FiGe", 0}, {"FuGe", 1}, {"AmGe", 2}, {"SiGe", 3}, {"Por1", 0}, {"Cit1", 0}, {"Fr0", 0},
-    {"Col0", 0}, {"PaRo", 0}, {"ScSh", 0}, {"Lab", 0}, {"EnIn", 0}, {"InSt", 0}, {"Spy1", 0},
+    {"Col0", 0}, {"PaRo", 0}, {"ScSh", 0}, {"Lab", 0},  {"EnIn", 0}, {"InSt", 0}, {"Spy1", 0},
 };
 
 // Weapon families of the headstarts by group: age 0 two slots, ages 1-3 one, and the upgrades.
@@ -154,18 +154,16 @@ TEST_F(BuiltCatalogue, TheTechsTableKeepsEveryRule) {
          }()},
         {"a technology gives the route",
          Offenders([](const Technology& t) { return Contains(t.gives, "Rout"); }).empty() ? Codes{"Rout"} : Codes{}},
-        {"categories as the types answer them",
-         Offenders([](const Technology& t) {
+        {"categories as the types answer them", Offenders([](const Technology& t) {
              const TechnologyItem* type = FindTechnologyItem(t.code);
              return type && t.category != ExpectedCategory(*type);
          })},
-        {"groups: weapons only, within 0..12",
-         Offenders([](const Technology& t) {
+        {"groups: weapons only, within 0..12", Offenders([](const Technology& t) {
              return t.group < 0 || t.group > MaxTechnologyGroup || (t.group != 0 && t.category != "Weapon");
          })},
         {"\"Upgr\" last, below 0, requiring itself",
          std::string(last.code) == "Upgr" && last.value < 0 && Contains(last.required, "Upgr") ? Codes{}
-                                                                                              : Codes{last.code}},
+                                                                                               : Codes{last.code}},
         {"advanced technologies require \"Upgr\"",
          Offenders([](const Technology& t) { return IsUpgrade(t) && !Contains(t.required, "Upgr"); })},
         {"only \"Upgr\" has a value below 0",
@@ -181,59 +179,52 @@ TEST_F(BuiltCatalogue, TheTechsTableKeepsEveryRule) {
              }
              return thin;
          }()},
-        {"no makes-obsolete cycle",
-         Offenders([](const Technology& t) {
+        {"no makes-obsolete cycle", Offenders([](const Technology& t) {
              for (const std::string& e : t.makesObsolete)
                  if (TechChainContains(t.code, e.c_str())) return true;
              return false;
          })},
-        {"each technology leads on from all it requires",
-         Offenders([](const Technology& t) {
+        {"each technology leads on from all it requires", Offenders([](const Technology& t) {
              for (const std::string& r : t.required) {
                  const Technology* prerequisite = FindTechnology(r.c_str());
                  if (!prerequisite || !Contains(prerequisite->leadsTo, t.code)) return true;
              }
              return false;
          })},
-        {"leads-to lists name only technologies that require it",
-         Offenders([](const Technology& t) {
+        {"leads-to lists name only technologies that require it", Offenders([](const Technology& t) {
              for (const std::string& l : t.leadsTo) {
                  const Technology* next = FindTechnology(l.c_str());
                  if (!next || !Contains(next->required, t.code)) return true;
              }
              return false;
          })},
-        {"prerequisites come no later than the technology",
-         Offenders([](const Technology& t) {
+        {"prerequisites come no later than the technology", Offenders([](const Technology& t) {
              for (const std::string& r : t.required) {
                  const Technology* prerequisite = FindTechnology(r.c_str());
                  if (prerequisite && prerequisite->age > t.age) return true;
              }
              return false;
          })},
-        {"obsoleted codes and gives name known codes",
-         Offenders([](const Technology& t) {
+        {"obsoleted codes and gives name known codes", Offenders([](const Technology& t) {
              for (const std::string& e : t.makesObsolete)
                  if (!FindTechnology(e.c_str())) return true;
              for (const std::string& g : t.gives)
                  if (!FindTechnologyItem(g.c_str()) && g != t.code) return true;
              return false;
          })},
-        {"names at most 31 characters", Offenders([](const Technology& t) { return t.name.empty() || t.name.size() > 31; })},
-        {"descriptions of 1 to 8 lines of about 65 characters",
-         Offenders([](const Technology& t) {
+        {"names at most 31 characters",
+         Offenders([](const Technology& t) { return t.name.empty() || t.name.size() > 31; })},
+        {"descriptions of 1 to 8 lines of about 65 characters", Offenders([](const Technology& t) {
              if (t.descriptionLines.empty() || t.descriptionLines.size() > 8) return true;
              for (const std::string& line : t.descriptionLines)
                  if (line.size() > 70) return true;
              return false;
          })},
-        {"age 0 takes 6 to 30 months at a starting world",
-         Offenders([](const Technology& t) {
+        {"age 0 takes 6 to 30 months at a starting world", Offenders([](const Technology& t) {
              const int32_t months = t.researchCost / StartingWorldPoints;
              return t.age == 0 && t.value >= 0 && std::string(t.code) != "Upgr" && (months < 6 || months > 30);
          })},
-        {"later ages cost more than the cheapest of the age before",
-         Offenders([](const Technology& t) {
+        {"later ages cost more than the cheapest of the age before", Offenders([](const Technology& t) {
              if (t.age == 0 || t.value < 0) return false;
              for (const Technology* earlier : AllTechnologies())
                  if (earlier->age == t.age - 1 && earlier->researchCost < t.researchCost) return false;

@@ -29,7 +29,7 @@ TEST_F(BuiltCatalogue, TypesHaveTheirFixedSerialIndices) {
     const struct {
         int32_t serial;
         const char* code;
-    } cases[] = {{0, "FuWo"}, {4, "Fed"}, {11, "Lab"}, {37, "WoTa"}, {41, "JuGa"}, {44, "Ram"}, {80, "DpBo"},
+    } cases[] = {{0, "FuWo"},   {4, "Fed"},    {11, "Lab"},   {37, "WoTa"},  {41, "JuGa"}, {44, "Ram"},  {80, "DpBo"},
                  {116, "DfFi"}, {135, "KiPl"}, {136, "LaSc"}, {172, "TrBe"}, {183, "Fr9"}, {193, "Col9"}};
     for (const auto& c : cases) {
         const TechnologyItem* t = TechnologyItemByIndex(c.serial);

@@ -51,9 +51,9 @@ TEST(ChoiceButton, CyclesThroughItsNames) {
         uint32_t handled;
     };
     const Case cases[] = {
-        {3, 0, EventRightClick, 2, 1},  {3, 1, EventRightDouble, 2, 1}, {3, 2, EventLeftDouble, 1, 1},
-        {3, 2, EventLeftClick, 0, 1},   {1, 0, EventLeftClick, 0, 1},   {1, 0, EventRightDouble, 0, 1},
-        {1, 0, EventLeftDouble, 0, 1},  {2, 0, EventRightDouble, 0, 1}, {3, 1, EventLeftDrag, 1, 0},
+        {3, 0, EventRightClick, 2, 1}, {3, 1, EventRightDouble, 2, 1}, {3, 2, EventLeftDouble, 1, 1},
+        {3, 2, EventLeftClick, 0, 1},  {1, 0, EventLeftClick, 0, 1},   {1, 0, EventRightDouble, 0, 1},
+        {1, 0, EventLeftDouble, 0, 1}, {2, 0, EventRightDouble, 0, 1}, {3, 1, EventLeftDrag, 1, 0},
         {3, 1, EventKeyUp, 1, 0},
     };
     for (const Case& c : cases) {
@@ -116,7 +116,8 @@ TEST(Slider, PositionFollowsThePointerWithinItsRange) {
     Button b;
     b.handler = &handler;
     SetButtonRect(&b, 0, 0, 100, 12);  // x0 0, x1 99
-    const std::pair<int16_t, int32_t> cases[] = {{-20, 0}, {0, 0}, {3, 0}, {4, 1}, {50, 47}, {95, 92}, {99, 92}, {400, 92}};
+    const std::pair<int16_t, int32_t> cases[] = {{-20, 0}, {0, 0},   {3, 0},   {4, 1},
+                                                 {50, 47}, {95, 92}, {99, 92}, {400, 92}};
     for (const auto& [x, expected] : cases) {
         MouseX = x;
         EXPECT_EQ(ButtonEvent(&b, EventLeftDrag), 1u);
@@ -225,7 +226,7 @@ TEST(ButtonDrawing, EventsRedrawHandledButtonsAndHighlightsFollowFocus) {
     a.handler = &handler;
     EXPECT_EQ(ButtonEvent(&a, EventLeftClick), 1u);
     ASSERT_EQ(look.draws.size(), 1u);
-    EXPECT_EQ(look.draws[0].second, 1u);  // drawn as after an event
+    EXPECT_EQ(look.draws[0].second, 1u);             // drawn as after an event
     EXPECT_EQ(ButtonEvent(&b, EventLeftClick), 0u);  // no handler
     a.flags = ButtonHidden;
     DrawButton(&a, 0);

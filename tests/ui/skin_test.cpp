@@ -23,7 +23,8 @@ protected:
     void SetUp() override {
         uitest::PrepareDrawing();
         uitest::ClearFrame(Backdrop);
-        path_ = ::testing::TempDir() + "skin_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ga";
+        path_ =
+            ::testing::TempDir() + "skin_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ga";
     }
     void LoadSkin(const std::string& type = "sh") {
         ASSERT_TRUE(uitest::WriteSkinArchive(path_, type));
@@ -33,7 +34,6 @@ protected:
     int Pieces(int32_t piece) { return CountPixels(Screen, SkinMarker(piece)); }
     std::string path_;
 };
-
 
 }  // namespace
 

@@ -32,8 +32,7 @@ struct ManifestLine {
     std::string where;
 };
 
-std::vector<ManifestLine> ReadManifest(const std::string& path)
-{
+std::vector<ManifestLine> ReadManifest(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot open " + path);
     std::vector<ManifestLine> lines;
@@ -60,15 +59,13 @@ std::vector<ManifestLine> ReadManifest(const std::string& path)
     return lines;
 }
 
-std::vector<uint8_t> ReadFile(const std::string& path)
-{
+std::vector<uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open " + path);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-std::vector<std::string> ReadLines(const std::string& path)
-{
+std::vector<std::string> ReadLines(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot open " + path);
     std::vector<std::string> lines;
@@ -80,8 +77,7 @@ std::vector<std::string> ReadLines(const std::string& path)
 }
 
 // 6 x 7 x 6 levels of red, green and blue: the GIF items' colour map.
-std::vector<uint8_t> CubePalette()
-{
+std::vector<uint8_t> CubePalette() {
     std::vector<uint8_t> rgb;
     for (int r = 0; r < 6; ++r)
         for (int g = 0; g < 7; ++g)
@@ -94,8 +90,7 @@ std::vector<uint8_t> CubePalette()
     return rgb;
 }
 
-std::vector<uint8_t> CubeIndices(const writers::Picture& p)
-{
+std::vector<uint8_t> CubeIndices(const writers::Picture& p) {
     std::vector<uint8_t> indices;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
@@ -108,8 +103,7 @@ std::vector<uint8_t> CubeIndices(const writers::Picture& p)
 
 // The frames of each ray number (0, 1, ... with none missing) written as RlsRay files.
 template <class SpriteOf>
-std::vector<std::vector<uint8_t>> Rays(const std::vector<Frame>& frames, const SpriteOf& sprite)
-{
+std::vector<std::vector<uint8_t>> Rays(const std::vector<Frame>& frames, const SpriteOf& sprite) {
     std::vector<std::vector<std::vector<uint8_t>>> rays;
     for (const Frame& f : frames) {
         if (f.ray < 0 || f.ray > 255) throw std::runtime_error("a ray number outside 0..255");
@@ -126,32 +120,33 @@ std::vector<std::vector<uint8_t>> Rays(const std::vector<Frame>& frames, const S
 
 class Packer {
 public:
-    Packer(std::string dataDir) : dataDir_(std::move(dataDir))
-    {
+    Packer(std::string dataDir) : dataDir_(std::move(dataDir)) {
         kit_.dataDir = dataDir_;
         kit_.std = LoadGlyphTable(dataDir_, "std");
         kit_.fat = LoadGlyphTable(dataDir_, "fat");
         kit_.tiny = LoadGlyphTable(dataDir_, "tiny");
     }
 
-    void Add(writers::GaWriter& ga, const ManifestLine& l)
-    {
+    void Add(writers::GaWriter& ga, const ManifestLine& l) {
         const std::string& t = l.type;
         if (l.source == "font") {
             if (t != "vft") throw std::runtime_error(l.where + ": fonts are \"vft\" items");
             ga.AddEntry(l.group, l.name, t, {BuildFont(dataDir_, l.name)});
         } else if (l.source == "sound") {
             if (t != "wav") throw std::runtime_error(l.where + ": sounds are \"wav\" items");
-            ga.AddEntry(l.group, l.name, t, {writers::WaveItem(writers::PcmWave(1, SoundRate, 16, ToPcm16(RenderSound(Sound(l)))))});
+            ga.AddEntry(l.group, l.name, t,
+                        {writers::WaveItem(writers::PcmWave(1, SoundRate, 16, ToPcm16(RenderSound(Sound(l)))))});
         } else if (l.source == "picture") {
             AddPicture(ga, l);
         } else if (l.source.rfind("lines:", 0) == 0) {
             if (t != "txt") throw std::runtime_error(l.where + ": line lists are \"txt\" items");
-            ga.AddEntry(l.group, l.name, t, {writers::WriteArchiveStrings(ReadLines(dataDir_ + "/" + l.source.substr(6)))});
+            ga.AddEntry(l.group, l.name, t,
+                        {writers::WriteArchiveStrings(ReadLines(dataDir_ + "/" + l.source.substr(6)))});
         } else if (l.source.rfind("maneuvers:", 0) == 0 || l.source.rfind("situations:", 0) == 0) {
             // The combat tables: the maneuvers' legs, and the weights derived from them.
             const bool legs = l.source[0] == 'm';
-            if (t != (legs ? "man" : "sit")) throw std::runtime_error(l.where + ": combat tables are \"man\" and \"sit\" items");
+            if (t != (legs ? "man" : "sit"))
+                throw std::runtime_error(l.where + ": combat tables are \"man\" and \"sit\" items");
             const std::string path = dataDir_ + "/" + l.source.substr(l.source.find(':') + 1);
             ga.AddRaw(l.group, l.name, t, legs ? BuildManeuverTable(path) : BuildSituationTable(path));
         } else if (l.source.rfind("file:", 0) == 0) {
@@ -163,16 +158,14 @@ public:
     }
 
 private:
-    const SoundRecipe& Sound(const ManifestLine& l)
-    {
+    const SoundRecipe& Sound(const ManifestLine& l) {
         if (recipes_.empty()) recipes_ = LoadSoundRecipes(dataDir_ + "/sounds.txt");
         for (const SoundRecipe& r : recipes_)
             if (r.name == l.name) return r;
         throw std::runtime_error(l.where + ": no recipe for sound " + l.name + " in sounds.txt");
     }
 
-    void AddPicture(writers::GaWriter& ga, const ManifestLine& l)
-    {
+    void AddPicture(writers::GaWriter& ga, const ManifestLine& l) {
         const std::vector<Frame> frames = PaintPicture(kit_, l.picture);
         const std::string& t = l.type;
         auto sprite = [&](const Frame& f) {
@@ -198,7 +191,8 @@ private:
             ga.AddEntry(l.group, l.name, t, {writers::WriteRlsFamily(slots, rays, {})});
         } else if (t == "rlm") {
             std::vector<std::vector<uint8_t>> masks;
-            for (const Frame& f : frames) masks.push_back(writers::WriteRLMask(ToPicture(f.image, false), f.hotX, f.hotY));
+            for (const Frame& f : frames)
+                masks.push_back(writers::WriteRLMask(ToPicture(f.image, false), f.hotX, f.hotY));
             ga.AddEntry(l.group, l.name, t, masks);
         } else if (t == "gif") {
             std::vector<std::vector<uint8_t>> gifs;
@@ -220,8 +214,7 @@ private:
 
 }  // namespace
 
-writers::Picture ToPicture(const Image& img, bool additive)
-{
+writers::Picture ToPicture(const Image& img, bool additive) {
     // A 4 x 4 ordered dither at the step of each 5-6-5 channel keeps gradients from banding.
     static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     writers::Picture p(img.Width(), img.Height());
@@ -231,7 +224,8 @@ writers::Picture ToPicture(const Image& img, bool additive)
             const float d = (bayer[y & 3][x & 3] + 0.5f) / 16.0f;
             auto channel = [d](float v, int step) {
                 const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f / step;
-                return static_cast<uint8_t>(std::min(255, static_cast<int>(std::floor(scaled + d - 0.5f + 0.5f)) * step));
+                return static_cast<uint8_t>(
+                    std::min(255, static_cast<int>(std::floor(scaled + d - 0.5f + 0.5f)) * step));
             };
             uint8_t r = channel(c.r, 8), g = channel(c.g, 4), b = channel(c.b, 8);
             uint8_t a = static_cast<uint8_t>(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255));
@@ -241,8 +235,7 @@ writers::Picture ToPicture(const Image& img, bool additive)
     return p;
 }
 
-void BuildArchive(const std::string& manifestPath, const std::string& dataDir, const std::string& outPath)
-{
+void BuildArchive(const std::string& manifestPath, const std::string& dataDir, const std::string& outPath) {
     Packer packer(dataDir);
     writers::GaWriter ga;
     for (const ManifestLine& l : ReadManifest(manifestPath)) {
@@ -262,10 +255,12 @@ void BuildArchive(const std::string& manifestPath, const std::string& dataDir, c
 namespace {
 
 // Small pictures are enlarged (each pixel a square) so their details can be seen.
-void SavePreview(const std::string& path, const Image& sheet)
-{
+void SavePreview(const std::string& path, const Image& sheet) {
     const writers::Picture p = ToPicture(sheet, false);
-    const int scale = sheet.Width() <= 160 ? 6 : sheet.Width() <= 420 ? 3 : sheet.Width() <= 700 && sheet.Height() <= 150 ? 2 : 1;
+    const int scale = sheet.Width() <= 160                            ? 6
+                      : sheet.Width() <= 420                          ? 3
+                      : sheet.Width() <= 700 && sheet.Height() <= 150 ? 2
+                                                                      : 1;
     std::vector<uint8_t> big(static_cast<size_t>(p.width) * scale * p.height * scale * 4);
     for (int y = 0; y < p.height * scale; ++y)
         for (int x = 0; x < p.width * scale; ++x)
@@ -275,8 +270,7 @@ void SavePreview(const std::string& path, const Image& sheet)
 
 }  // namespace
 
-void WritePreviews(const std::string& dataDir, const std::string& outDir)
-{
+void WritePreviews(const std::string& dataDir, const std::string& outDir) {
     PaintKit kit;
     kit.dataDir = dataDir;
     kit.std = LoadGlyphTable(dataDir, "std");
@@ -302,7 +296,8 @@ void WritePreviews(const std::string& dataDir, const std::string& outDir)
         SavePreview(outDir + "/" + name + ".png", sheet);
     }
     // Every glyph of the three fonts, with the outline behind it, three times over.
-    const std::string sample = " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+    const std::string sample =
+        " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
     Image sheet(590, 110, Rgb(40, 70, 110));
     int y = 20;
     for (const GlyphTable* t : {&kit.tiny, &kit.std, &kit.fat}) {

@@ -11,16 +11,14 @@ namespace builder {
 
 namespace {
 
-uint32_t U32(const std::vector<uint8_t>& b, size_t at)
-{
+uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
     return at + 4 <= b.size() ? b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24 : 0;
 }
 uint16_t U16(const std::vector<uint8_t>& b, size_t at) { return at + 2 <= b.size() ? b[at] | b[at + 1] << 8 : 0; }
 int32_t I32(const std::vector<uint8_t>& b, size_t at) { return static_cast<int32_t>(U32(b, at)); }
 
 // Width x height of the RLSprite starting at `at`, and the offset past it (0 when damaged).
-std::string SpriteSize(const std::vector<uint8_t>& b, size_t at, size_t* next)
-{
+std::string SpriteSize(const std::vector<uint8_t>& b, size_t at, size_t* next) {
     const uint32_t runs = U32(b, at), blends = U32(b, at + 4), points = U32(b, at + 8);
     const int32_t x0 = I32(b, at + 32), y0 = I32(b, at + 36), x1 = I32(b, at + 40), y1 = I32(b, at + 44);
     const uint64_t end = at + 48 + 4ull * runs + 4ull * blends + 6ull * points;
@@ -28,8 +26,7 @@ std::string SpriteSize(const std::vector<uint8_t>& b, size_t at, size_t* next)
     return std::to_string(x1 - x0 + 1) + "x" + std::to_string(y1 - y0 + 1);
 }
 
-std::string Describe(const GaEntry& e, const std::vector<uint8_t>& b)
-{
+std::string Describe(const GaEntry& e, const std::vector<uint8_t>& b) {
     const std::string type(e.type, strnlen(e.type, sizeof e.type));
     if (type == "tga" && b.size() >= 18) return std::to_string(U16(b, 12)) + "x" + std::to_string(U16(b, 14));
     if (type == "rls") {
@@ -60,8 +57,7 @@ std::string Describe(const GaEntry& e, const std::vector<uint8_t>& b)
 
 }  // namespace
 
-int ListArchive(const std::string& path, FILE* out)
-{
+int ListArchive(const std::string& path, FILE* out) {
     FILE* file = OpenArchive(path);
     if (!file) return 1;
     std::vector<GaEntry> dir;

@@ -12,8 +12,7 @@
 
 namespace {
 
-int Usage()
-{
+int Usage() {
     std::fprintf(stderr,
                  "usage: archive_builder --archive <manifest.items> <data folder> <out.ga>\n"
                  "       archive_builder --music <score.txt> <out.ogg>\n"
@@ -22,8 +21,7 @@ int Usage()
     return 2;
 }
 
-int Music(const std::string& score, const std::string& out)
-{
+int Music(const std::string& score, const std::string& out) {
     if (!writers::OggEncoderAvailable()) {
         std::fprintf(stderr, "archive_builder: this build has no Ogg Vorbis encoder\n");
         return 1;
@@ -39,8 +37,7 @@ int Music(const std::string& score, const std::string& out)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     try {
         if (mode == "--archive" && argc == 5) {

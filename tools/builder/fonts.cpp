@@ -13,9 +13,7 @@ constexpr size_t MaxGlyphPixels = 64;
 
 // The walk of one glyph whose bitmap's bottom-left pixel sits at (originX, originY) from the
 // pen (dy negative upwards), ending at the next character's pen.
-std::vector<std::pair<int16_t, int16_t>> GlyphWalk(const GlyphBitmap& g, int originX, int originY,
-                                                   int advance)
-{
+std::vector<std::pair<int16_t, int16_t>> GlyphWalk(const GlyphBitmap& g, int originX, int originY, int advance) {
     std::vector<std::pair<int16_t, int16_t>> steps;
     int atX = 0, atY = 0;
     for (int y = 0; y < g.rows; ++y)
@@ -32,8 +30,7 @@ std::vector<std::pair<int16_t, int16_t>> GlyphWalk(const GlyphBitmap& g, int ori
 
 }  // namespace
 
-std::vector<uint8_t> BuildFont(const std::string& dataDir, const std::string& name)
-{
+std::vector<uint8_t> BuildFont(const std::string& dataDir, const std::string& name) {
     const bool outline = name.size() > 1 && name.back() == 'o';
     const std::string base = outline ? name.substr(0, name.size() - 1) : name;
     const GlyphTable plain = LoadGlyphTable(dataDir, base);

@@ -9,22 +9,26 @@ namespace builder {
 
 namespace {
 
-[[noreturn]] void Malformed(const std::string& file, int line, const std::string& why)
-{
+[[noreturn]] void Malformed(const std::string& file, int line, const std::string& why) {
     throw std::runtime_error(file + ":" + std::to_string(line) + ": " + why);
 }
 
 // One row grows toward the glyph's middle: every stem gains a pixel on its inner side, as long
 // as each gap between two stems keeps at least one pixel open (when two stems would close a gap
 // of two, only the one farther from the middle grows).
-std::vector<uint8_t> BoldRow(const std::vector<uint8_t>& row)
-{
+std::vector<uint8_t> BoldRow(const std::vector<uint8_t>& row) {
     const int w = static_cast<int>(row.size());
     const float mid = (w - 1) / 2.0f;
-    struct Stem { int a, b; int dir; };
+    struct Stem {
+        int a, b;
+        int dir;
+    };
     std::vector<Stem> stems;
     for (int x = 0; x < w;) {
-        if (!row[x]) { ++x; continue; }
+        if (!row[x]) {
+            ++x;
+            continue;
+        }
         int b = x;
         while (b + 1 < w && row[b + 1]) ++b;
         const float centre = (x + b) / 2.0f;
@@ -37,21 +41,28 @@ std::vector<uint8_t> BoldRow(const std::vector<uint8_t>& row)
         const int target = s.dir > 0 ? s.b + 1 : s.a - 1;
         if (target < 0 || target >= w) continue;
         // The gap this stem grows into, and whether the stem on its far side grows into it too.
-        const Stem* other = s.dir > 0 ? (i + 1 < stems.size() ? &stems[i + 1] : nullptr) : (i > 0 ? &stems[i - 1] : nullptr);
-        if (!other) { out[target] = 1; continue; }
+        const Stem* other =
+            s.dir > 0 ? (i + 1 < stems.size() ? &stems[i + 1] : nullptr) : (i > 0 ? &stems[i - 1] : nullptr);
+        if (!other) {
+            out[target] = 1;
+            continue;
+        }
         const int gap = s.dir > 0 ? other->a - s.b - 1 : s.a - other->b - 1;
         const bool otherGrows = other->dir == -s.dir;
-        if (gap >= 3 || (gap == 2 && !otherGrows)) { out[target] = 1; continue; }
+        if (gap >= 3 || (gap == 2 && !otherGrows)) {
+            out[target] = 1;
+            continue;
+        }
         if (gap == 2 && otherGrows) {
-            const float mine = std::abs((s.a + s.b) / 2.0f - mid), theirs = std::abs((other->a + other->b) / 2.0f - mid);
+            const float mine = std::abs((s.a + s.b) / 2.0f - mid),
+                        theirs = std::abs((other->a + other->b) / 2.0f - mid);
             if (mine > theirs || (mine == theirs && s.dir > 0)) out[target] = 1;
         }
     }
     return out;
 }
 
-GlyphBitmap Embolden(const GlyphBitmap& g)
-{
+GlyphBitmap Embolden(const GlyphBitmap& g) {
     GlyphBitmap out = g;
     for (int y = 0; y < g.rows; ++y) {
         std::vector<uint8_t> row(g.bits.begin() + y * g.width, g.bits.begin() + (y + 1) * g.width);
@@ -63,8 +74,7 @@ GlyphBitmap Embolden(const GlyphBitmap& g)
 
 }  // namespace
 
-GlyphTable LoadGlyphTable(const std::string& dataDir, const std::string& name)
-{
+GlyphTable LoadGlyphTable(const std::string& dataDir, const std::string& name) {
     const std::string path = dataDir + "/fonts/" + name + ".txt";
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot open " + path);
@@ -131,8 +141,7 @@ GlyphTable LoadGlyphTable(const std::string& dataDir, const std::string& name)
     return table;
 }
 
-GlyphTable OutlineTable(const GlyphTable& table)
-{
+GlyphTable OutlineTable(const GlyphTable& table) {
     GlyphTable out = table;
     for (int c = 0; c < 128; ++c) {
         const GlyphBitmap& g = table.glyphs[c];

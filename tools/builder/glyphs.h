@@ -15,16 +15,13 @@ struct GlyphBitmap {
     int width = 0;
     int rows = 0;
     std::vector<uint8_t> bits;
-    uint8_t At(int x, int y) const
-    {
-        return x >= 0 && y >= 0 && x < width && y < rows ? bits[y * width + x] : 0;
-    }
+    uint8_t At(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < rows ? bits[y * width + x] : 0; }
 };
 
 struct GlyphTable {
-    int advance = 0;   // the font's fixed glyph width
-    int height = 0;    // the font's cell height
-    int rows = 0;      // rows of every glyph bitmap
+    int advance = 0;  // the font's fixed glyph width
+    int height = 0;   // the font's cell height
+    int rows = 0;     // rows of every glyph bitmap
     std::array<GlyphBitmap, 128> glyphs;
 };
 

@@ -7,21 +7,16 @@ namespace builder {
 
 Colour Rgb(int r, int g, int b, float a) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
 
-Colour Mix(const Colour& a, const Colour& b, float t)
-{
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
+Colour Mix(const Colour& a, const Colour& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
 Colour Scale(const Colour& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 Image::Image(int width, int height, Colour fill)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, fill)
-{
-}
+    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, fill) {}
 
-void Image::Blend(int x, int y, const Colour& c, float coverage)
-{
+void Image::Blend(int x, int y, const Colour& c, float coverage) {
     if (!Inside(x, y)) return;
     const float sa = std::clamp(c.a * coverage, 0.0f, 1.0f);
     if (sa <= 0) return;
@@ -34,8 +29,7 @@ void Image::Blend(int x, int y, const Colour& c, float coverage)
     d.a = outA;
 }
 
-void Image::AddLight(int x, int y, const Colour& c, float coverage)
-{
+void Image::AddLight(int x, int y, const Colour& c, float coverage) {
     if (!Inside(x, y)) return;
     const float k = std::clamp(coverage, 0.0f, 1.0f) * c.a;
     Colour& d = At(x, y);
@@ -53,8 +47,7 @@ void Image::AddLight(int x, int y, const Colour& c, float coverage)
 
 void Image::Fill(const Colour& c) { std::fill(pixels_.begin(), pixels_.end(), c); }
 
-void Image::Paste(const Image& other, int x, int y)
-{
+void Image::Paste(const Image& other, int x, int y) {
     for (int j = 0; j < other.Height(); ++j)
         for (int i = 0; i < other.Width(); ++i) {
             const Colour& c = other.At(i, j);
@@ -62,9 +55,8 @@ void Image::Paste(const Image& other, int x, int y)
         }
 }
 
-void FillShape(Image& img, int x0, int y0, int x1, int y1, const Distance& dist,
-               const Shader& shade, bool supersample)
-{
+void FillShape(Image& img, int x0, int y0, int x1, int y1, const Distance& dist, const Shader& shade,
+               bool supersample) {
     x0 = std::max(x0, 0);
     y0 = std::max(y0, 0);
     x1 = std::min(x1, img.Width());
@@ -76,8 +68,7 @@ void FillShape(Image& img, int x0, int y0, int x1, int y1, const Distance& dist,
             if (supersample) {
                 int inside = 0;
                 for (int sy = 0; sy < 4; ++sy)
-                    for (int sx = 0; sx < 4; ++sx)
-                        inside += dist(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4) < 0;
+                    for (int sx = 0; sx < 4; ++sx) inside += dist(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4) < 0;
                 coverage = inside / 16.0f;
             } else {
                 coverage = std::clamp(0.5f - dist(cx, cy), 0.0f, 1.0f);
@@ -86,18 +77,13 @@ void FillShape(Image& img, int x0, int y0, int x1, int y1, const Distance& dist,
         }
 }
 
-void FillShape(Image& img, const Distance& dist, const Shader& shade, bool supersample)
-{
+void FillShape(Image& img, const Distance& dist, const Shader& shade, bool supersample) {
     FillShape(img, 0, 0, img.Width(), img.Height(), dist, shade, supersample);
 }
 
-float CircleDistance(float x, float y, float cx, float cy, float r)
-{
-    return std::hypot(x - cx, y - cy) - r;
-}
+float CircleDistance(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
 
-float RoundBoxDistance(float x, float y, float x0, float y0, float x1, float y1, float radius)
-{
+float RoundBoxDistance(float x, float y, float x0, float y0, float x1, float y1, float radius) {
     const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
     const float hx = (x1 - x0) / 2 - radius, hy = (y1 - y0) / 2 - radius;
     const float qx = std::fabs(x - cx) - hx, qy = std::fabs(y - cy) - hy;
@@ -105,16 +91,14 @@ float RoundBoxDistance(float x, float y, float x0, float y0, float x1, float y1,
     return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-float SegmentDistance(float x, float y, float ax, float ay, float bx, float by, float halfWidth)
-{
+float SegmentDistance(float x, float y, float ax, float ay, float bx, float by, float halfWidth) {
     const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
     const float len2 = dx * dx + dy * dy;
     const float t = len2 > 0 ? std::clamp((px * dx + py * dy) / len2, 0.0f, 1.0f) : 0.0f;
     return std::hypot(px - dx * t, py - dy * t) - halfWidth;
 }
 
-float PolygonDistance(float x, float y, const std::vector<std::pair<float, float>>& pts)
-{
+float PolygonDistance(float x, float y, const std::vector<std::pair<float, float>>& pts) {
     float d = 1e30f;
     bool inside = false;
     const size_t n = pts.size();
@@ -127,13 +111,11 @@ float PolygonDistance(float x, float y, const std::vector<std::pair<float, float
     return inside ? -d : d;
 }
 
-float RingDistance(float x, float y, float cx, float cy, float r, float halfWidth)
-{
+float RingDistance(float x, float y, float cx, float cy, float r, float halfWidth) {
     return std::fabs(std::hypot(x - cx, y - cy) - r) - halfWidth;
 }
 
-float ArcDistance(float x, float y, float cx, float cy, float r, float halfWidth, float a0, float a1)
-{
+float ArcDistance(float x, float y, float cx, float cy, float r, float halfWidth, float a0, float a1) {
     float a = std::atan2(y - cy, x - cx);
     const float twoPi = 6.2831853f;
     while (a < a0) a += twoPi;
@@ -144,29 +126,23 @@ float ArcDistance(float x, float y, float cx, float cy, float r, float halfWidth
     return std::min(d0, d1) - halfWidth;
 }
 
-Shader Solid(const Colour& c)
-{
+Shader Solid(const Colour& c) {
     return [c](float, float) { return c; };
 }
 
-Shader VerticalGradient(float y0, const Colour& top, float y1, const Colour& bottom)
-{
-    return [=](float, float y) {
-        return Mix(top, bottom, std::clamp((y - y0) / std::max(1e-3f, y1 - y0), 0.0f, 1.0f));
-    };
+Shader VerticalGradient(float y0, const Colour& top, float y1, const Colour& bottom) {
+    return
+        [=](float, float y) { return Mix(top, bottom, std::clamp((y - y0) / std::max(1e-3f, y1 - y0), 0.0f, 1.0f)); };
 }
 
-static float Hash(int x, int y, uint32_t seed)
-{
-    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
-                 seed * 2246822519u;
+static float Hash(int x, int y, uint32_t seed) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return (h & 0xFFFFFF) / 16777216.0f;
 }
 
-float PeriodicNoise(float x, float y, int period, uint32_t seed)
-{
+float PeriodicNoise(float x, float y, int period, uint32_t seed) {
     const float fx = std::floor(x), fy = std::floor(y);
     const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
     float tx = x - fx, ty = y - fy;
@@ -178,8 +154,7 @@ float PeriodicNoise(float x, float y, int period, uint32_t seed)
     return a + (b - a) * tx + (c - a) * ty + (a - b - c + d) * tx * ty;
 }
 
-float PeriodicFbm(float x, float y, int period, int octaves, uint32_t seed)
-{
+float PeriodicFbm(float x, float y, int period, int octaves, uint32_t seed) {
     float sum = 0, amp = 0.5f, norm = 0;
     for (int o = 0; o < octaves; ++o) {
         sum += amp * PeriodicNoise(x, y, period, seed + o * 101);
@@ -192,8 +167,7 @@ float PeriodicFbm(float x, float y, int period, int octaves, uint32_t seed)
     return sum / norm;
 }
 
-static void BlurLine(std::vector<Colour>& line, int radius, bool wrap)
-{
+static void BlurLine(std::vector<Colour>& line, int radius, bool wrap) {
     const int n = static_cast<int>(line.size());
     std::vector<Colour> out(n);
     for (int i = 0; i < n; ++i) {
@@ -215,8 +189,7 @@ static void BlurLine(std::vector<Colour>& line, int radius, bool wrap)
     line.swap(out);
 }
 
-void Blur(Image& img, int radius, bool wrap)
-{
+void Blur(Image& img, int radius, bool wrap) {
     if (radius <= 0) return;
     for (int pass = 0; pass < 3; ++pass) {
         std::vector<Colour> line;
@@ -234,8 +207,7 @@ void Blur(Image& img, int radius, bool wrap)
     }
 }
 
-uint32_t Dice::Next()
-{
+uint32_t Dice::Next() {
     state_ ^= state_ << 13;
     state_ ^= state_ >> 17;
     state_ ^= state_ << 5;

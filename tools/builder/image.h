@@ -52,8 +52,8 @@ using Shader = std::function<Colour(float x, float y)>;
 // Fills every pixel of the box [x0, x1) x [y0, y1) whose centre lies inside the shape, with
 // coverage from the distance at the pixel centre (a one-pixel anti-aliased edge). 4 x 4
 // supersampling is used where `supersample` is set, for shapes whose distance is not exact.
-void FillShape(Image& img, int x0, int y0, int x1, int y1, const Distance& dist,
-               const Shader& shade, bool supersample = false);
+void FillShape(Image& img, int x0, int y0, int x1, int y1, const Distance& dist, const Shader& shade,
+               bool supersample = false);
 void FillShape(Image& img, const Distance& dist, const Shader& shade, bool supersample = false);
 
 // Distance functions of the shapes the pictures are made of.
@@ -81,7 +81,7 @@ class Dice {
 public:
     explicit Dice(uint32_t seed) : state_(seed ? seed : 1) {}
     uint32_t Next();
-    float Unit();                       // 0 <= value < 1
+    float Unit();  // 0 <= value < 1
     float Range(float lo, float hi);
     int Below(int n);
 

@@ -15,8 +15,7 @@ namespace {
 
 constexpr double Pi = 3.14159265358979;
 
-std::vector<std::string> MeaningfulLines(const std::string& path, std::vector<std::string>* where)
-{
+std::vector<std::string> MeaningfulLines(const std::string& path, std::vector<std::string>* where) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot open " + path);
     std::vector<std::string> lines;
@@ -32,8 +31,7 @@ std::vector<std::string> MeaningfulLines(const std::string& path, std::vector<st
     return lines;
 }
 
-std::vector<CombatManeuver> ReadLegs(const std::string& path)
-{
+std::vector<CombatManeuver> ReadLegs(const std::string& path) {
     std::vector<std::string> where;
     std::vector<CombatManeuver> maneuvers;
     const std::vector<std::string> lines = MeaningfulLines(path, &where);
@@ -44,7 +42,8 @@ std::vector<CombatManeuver> ReadLegs(const std::string& path)
         CombatManeuver m;
         for (int k = 0; k < 4; ++k) {
             int facing = -1, direction = -1, length = -1;
-            if (!(words >> facing >> direction >> length)) throw std::runtime_error(where[i] + ": expected a name and four legs");
+            if (!(words >> facing >> direction >> length))
+                throw std::runtime_error(where[i] + ": expected a name and four legs");
             if (facing < 0 || facing > 7 || direction < 0 || direction > 7 || length < 1 || length > 64)
                 throw std::runtime_error(where[i] + ": facings and directions are 0..7, lengths 1..64");
             m.facings[k] = static_cast<int16_t>(facing);
@@ -58,15 +57,13 @@ std::vector<CombatManeuver> ReadLegs(const std::string& path)
 }
 
 // Angle between two direction indices, in steps of 45 degrees (0..4).
-int Steps(int a, int b)
-{
+int Steps(int a, int b) {
     const int d = ((a - b) % 8 + 8) % 8;
     return std::min(d, 8 - d);
 }
 
 // The direction index (0..7) nearest to the maneuver's whole move, or -1 when it ends where it began.
-int MoveDirection(const CombatManeuver& m)
-{
+int MoveDirection(const CombatManeuver& m) {
     double x = 0, y = 0;
     for (int k = 0; k < 4; ++k) {
         x += std::sin(m.directions[k] * Pi / 4) * m.lengths[k];
@@ -87,8 +84,7 @@ struct Rules {
     std::vector<Record> records;
 };
 
-Rules ReadRules(const std::string& path)
-{
+Rules ReadRules(const std::string& path) {
     std::vector<std::string> where;
     const std::vector<std::string> lines = MeaningfulLines(path, &where);
     Rules rules;
@@ -126,8 +122,7 @@ Rules ReadRules(const std::string& path)
 }
 
 // The weight of one maneuver in table k (1..15) of a record.
-int Weight(const Rules& rules, const Rules::Record& r, const CombatManeuver& m, int k)
-{
+int Weight(const Rules& rules, const Rules::Record& r, const CombatManeuver& m, int k) {
     if (r.kind == "facing") {
         // Quarter q is centred on direction 2q; the stern points opposite the bow.
         const int bow = m.facings[3] + (r.mode == "stern" ? 4 : 0);
@@ -145,13 +140,11 @@ int Weight(const Rules& rules, const Rules::Record& r, const CombatManeuver& m, 
 
 }  // namespace
 
-std::vector<uint8_t> BuildManeuverTable(const std::string& legsPath)
-{
+std::vector<uint8_t> BuildManeuverTable(const std::string& legsPath) {
     return writers::WriteManeuverTable(ReadLegs(legsPath));
 }
 
-std::vector<uint8_t> BuildSituationTable(const std::string& rulesPath)
-{
+std::vector<uint8_t> BuildSituationTable(const std::string& rulesPath) {
     const Rules rules = ReadRules(rulesPath);
     const size_t slash = rulesPath.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "" : rulesPath.substr(0, slash + 1);

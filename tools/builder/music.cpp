@@ -26,22 +26,25 @@ struct Score {
     std::vector<Section> sections;
 };
 
-int NoteNumber(const std::string& name, const std::string& where)
-{
+int NoteNumber(const std::string& name, const std::string& where) {
     static const int steps[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     if (name.size() < 2 || name[0] < 'A' || name[0] > 'G') throw std::runtime_error(where + ": bad note " + name);
     int n = steps[name[0] - 'A'];
     size_t i = 1;
-    if (name[i] == '#') { ++n; ++i; }
-    else if (name[i] == 'b') { --n; ++i; }
+    if (name[i] == '#') {
+        ++n;
+        ++i;
+    } else if (name[i] == 'b') {
+        --n;
+        ++i;
+    }
     const int octave = std::stoi(name.substr(i));
     return 12 * (octave + 1) + n;
 }
 
 float Hz(float note) { return 440.0f * std::pow(2.0f, (note - 69) / 12.0f); }
 
-Score ReadScore(const std::string& path)
-{
+Score ReadScore(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot open " + path);
     Score s;
@@ -94,7 +97,12 @@ Score ReadScore(const std::string& path)
 class Rng {
 public:
     explicit Rng(uint32_t seed) : s_(seed ? seed : 1) {}
-    uint32_t Next() { s_ ^= s_ << 13; s_ ^= s_ >> 17; s_ ^= s_ << 5; return s_; }
+    uint32_t Next() {
+        s_ ^= s_ << 13;
+        s_ ^= s_ >> 17;
+        s_ ^= s_ << 5;
+        return s_;
+    }
     int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
     float Unit() { return (Next() >> 8) / 16777216.0f; }
 
@@ -117,14 +125,14 @@ struct OnePole {
 class Mixer {
 public:
     Mixer(uint32_t rate, double seconds)
-        : rate_(rate), left_(static_cast<size_t>(seconds * rate) + rate * 4, 0.0f), right_(left_.size(), 0.0f),
-          sendL_(left_.size(), 0.0f), sendR_(left_.size(), 0.0f)
-    {
-    }
+        : rate_(rate),
+          left_(static_cast<size_t>(seconds * rate) + rate * 4, 0.0f),
+          right_(left_.size(), 0.0f),
+          sendL_(left_.size(), 0.0f),
+          sendR_(left_.size(), 0.0f) {}
 
     // Slow-breathing pad: two detuned saws per note through a soft low-pass.
-    void Pad(const Note& n)
-    {
+    void Pad(const Note& n) {
         Render(n, 1.6, 2.2, 0.5f, [&](double t, float f, float& ph1, float& ph2, OnePole& lp) {
             ph1 += f / rate_;
             ph2 += f * 1.0046f / rate_;
@@ -134,8 +142,7 @@ public:
         });
     }
 
-    void Bass(const Note& n)
-    {
+    void Bass(const Note& n) {
         Render(n, 0.02, 0.5, 0.15f, [&](double, float f, float& ph1, float& ph2, OnePole& lp) {
             ph1 += f / rate_;
             ph2 += f * 2 / rate_;
@@ -145,8 +152,7 @@ public:
     }
 
     // FM bell: a struck tone whose brightness dies away.
-    void Bell(const Note& n)
-    {
+    void Bell(const Note& n) {
         Render(n, 0.004, 0.3, 0.6f, [&](double t, float f, float& ph1, float& ph2, OnePole&) {
             ph1 += f / rate_;
             ph2 += f * 3.5f / rate_;
@@ -156,10 +162,10 @@ public:
     }
 
     // Soft lead: a triangle-like tone with a slow vibrato.
-    void Lead(const Note& n)
-    {
+    void Lead(const Note& n) {
         Render(n, 0.08, 0.6, 0.45f, [&](double t, float f, float& ph1, float& ph2, OnePole& lp) {
-            const float vib = 1 + 0.004f * std::sin(2 * Pi * 5.2f * static_cast<float>(t)) * std::min(1.0f, static_cast<float>(t) * 1.5f);
+            const float vib = 1 + 0.004f * std::sin(2 * Pi * 5.2f * static_cast<float>(t)) *
+                                      std::min(1.0f, static_cast<float>(t) * 1.5f);
             ph1 += f * vib / rate_;
             ph2 += f * vib * 2.003f / rate_;
             const float p = ph1 - std::floor(ph1);
@@ -169,8 +175,7 @@ public:
     }
 
     // Echoes (a dotted-eighth ping-pong) and a small Schroeder reverb over the sends.
-    void Finish(float beatSeconds)
-    {
+    void Finish(float beatSeconds) {
         const size_t n = left_.size();
         const size_t d = static_cast<size_t>(beatSeconds * 0.75 * rate_);
         for (size_t i = d; i < n; ++i) {
@@ -186,8 +191,7 @@ public:
         }
     }
 
-    void FadeOut(double from, double to)
-    {
+    void FadeOut(double from, double to) {
         for (size_t i = static_cast<size_t>(from * rate_); i < left_.size(); ++i) {
             const double t = i / static_cast<double>(rate_);
             const float k = t >= to ? 0.0f : static_cast<float>(std::cos((t - from) / (to - from) * Pi / 2));
@@ -196,8 +200,7 @@ public:
         }
     }
 
-    Track Result(double seconds)
-    {
+    Track Result(double seconds) {
         const size_t n = std::min(left_.size(), static_cast<size_t>(seconds * rate_));
         float peak = 0;
         for (size_t i = 0; i < n; ++i) peak = std::max({peak, std::fabs(left_[i]), std::fabs(right_[i])});
@@ -215,8 +218,7 @@ public:
 
 private:
     template <typename Voice>
-    void Render(const Note& n, double attack, double release, float send, Voice voice)
-    {
+    void Render(const Note& n, double attack, double release, float send, Voice voice) {
         const size_t s0 = static_cast<size_t>(n.start * rate_);
         const size_t count = static_cast<size_t>((n.length + release) * rate_);
         const float f = Hz(n.pitch);
@@ -235,8 +237,7 @@ private:
         }
     }
 
-    void Reverb(const std::vector<float>& in, std::vector<float>& out, int spread)
-    {
+    void Reverb(const std::vector<float>& in, std::vector<float>& out, int spread) {
         const int combs[] = {1116, 1188, 1277, 1356};
         const int allpasses[] = {556, 441};
         const float scale = rate_ / 44100.0f;
@@ -269,8 +270,7 @@ private:
 
 }  // namespace
 
-Track ComposeTrack(const std::string& scorePath)
-{
+Track ComposeTrack(const std::string& scorePath) {
     const Score s = ReadScore(scorePath);
     const double beat = 60.0 / s.tempo, bar = beat * 4;
     int totalBars = 0;
@@ -291,7 +291,8 @@ Track ComposeTrack(const std::string& scorePath)
             const bool chordStart = barIndex % 2 == 0;
             if (sec.pad && chordStart)
                 for (size_t i = 0; i < chord.size(); ++i)
-                    mix.Pad({t0, bar * 2 - 0.2, static_cast<float>(chord[i]), 0.09f, -0.6f + 1.2f * i / (chord.size() - 1)});
+                    mix.Pad({t0, bar * 2 - 0.2, static_cast<float>(chord[i]), 0.09f,
+                             -0.6f + 1.2f * i / (chord.size() - 1)});
             if (sec.bass) {
                 const float root = static_cast<float>(chord[0] - 12);
                 mix.Bass({t0, beat * 2.6, root, 0.32f, 0});
@@ -299,7 +300,8 @@ Track ComposeTrack(const std::string& scorePath)
             }
             if (sec.arp) {
                 // Eight eighth notes a bar on the chord's upper notes, one of three patterns.
-                static const int patterns[3][8] = {{0, 2, 1, 3, 2, 4, 3, 1}, {0, 1, 2, 3, 4, 3, 2, 1}, {2, 0, 3, 1, 4, 2, 3, 0}};
+                static const int patterns[3][8] = {
+                    {0, 2, 1, 3, 2, 4, 3, 1}, {0, 1, 2, 3, 4, 3, 2, 1}, {2, 0, 3, 1, 4, 2, 3, 0}};
                 const int* p = patterns[rng.Below(3)];
                 for (int k = 0; k < 8; ++k) {
                     if (rng.Unit() < 0.12f) continue;  // a rest now and then keeps it breathing

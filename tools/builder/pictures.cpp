@@ -25,9 +25,8 @@ const Colour Alert = Rgb(236, 78, 60);
 const Colour TextLight = Rgb(226, 234, 246);
 }  // namespace palette
 
-void Letter(Image& img, const GlyphTable& font, int x, int y, const std::string& text,
-            const Colour& colour, int scale)
-{
+void Letter(Image& img, const GlyphTable& font, int x, int y, const std::string& text, const Colour& colour,
+            int scale) {
     int pen = x;
     for (unsigned char ch : text) {
         const GlyphBitmap& g = font.glyphs[ch & 127];
@@ -42,16 +41,15 @@ void Letter(Image& img, const GlyphTable& font, int x, int y, const std::string&
     }
 }
 
-int TextWidth(const GlyphTable& font, const std::string& text, int scale)
-{
+int TextWidth(const GlyphTable& font, const std::string& text, int scale) {
     // The last glyph's trailing gap is not part of the ink.
     return text.empty() ? 0 : (static_cast<int>(text.size()) * font.advance - 1) * scale;
 }
 
-std::vector<std::string> PictureNames()
-{
-    std::vector<std::string> names = {"splash", "title", "bgtile", "bridge", "skin", "btnnorm", "btnact", "pause", "speed",
-                                      "ack", "ackcntr", "bmask", "btntop", "hook", "ctrl", "chair", "tip"};
+std::vector<std::string> PictureNames() {
+    std::vector<std::string> names = {"splash", "title", "bgtile", "bridge", "skin",    "btnnorm",
+                                      "btnact", "pause", "speed",  "ack",    "ackcntr", "bmask",
+                                      "btntop", "hook",  "ctrl",   "chair",  "tip"};
     const std::vector<std::string> effects = EffectPictureNames();
     names.insert(names.end(), effects.begin(), effects.end());
     for (const auto& more : {GalaxyPictureNames(), UnitPictureNames(), MonsterPictureNames()})
@@ -60,14 +58,12 @@ std::vector<std::string> PictureNames()
 }
 
 namespace {
-bool Among(const std::vector<std::string>& names, const std::string& name)
-{
+bool Among(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 }  // namespace
 
-std::vector<Frame> PaintPicture(const PaintKit& kit, const std::string& name)
-{
+std::vector<Frame> PaintPicture(const PaintKit& kit, const std::string& name) {
     if (name == "splash" || name == "title" || name == "bgtile") return PaintSpacePicture(kit, name);
     if (name == "bridge" || name == "btnnorm" || name == "btnact" || name == "pause" || name == "speed" ||
         name == "ack" || name == "ackcntr" || name == "bmask")
@@ -82,8 +78,7 @@ std::vector<Frame> PaintPicture(const PaintKit& kit, const std::string& name)
     throw std::runtime_error("no picture called " + name);
 }
 
-Frame CropFrame(const Image& img, float hotX, float hotY, int ray)
-{
+Frame CropFrame(const Image& img, float hotX, float hotY, int ray) {
     // Pixels the sprite writer drops (alpha below 16) do not count.
     int x0 = img.Width(), y0 = img.Height(), x1 = -1, y1 = -1;
     for (int y = 0; y < img.Height(); ++y)
@@ -98,21 +93,21 @@ Frame CropFrame(const Image& img, float hotX, float hotY, int ray)
     return {std::move(cut), static_cast<int>(std::floor(hotX)) - x0, static_cast<int>(std::floor(hotY)) - y0, ray};
 }
 
-void PaintSphere(Image& img, float cx, float cy, float r, const SphereSurface& surface, float ambient)
-{
+void PaintSphere(Image& img, float cx, float cy, float r, const SphereSurface& surface, float ambient) {
     // Light from the upper left and a little in front.
     const float lx = -0.55f, ly = -0.6f, lz = 0.58f;
-    FillShape(img, static_cast<int>(cx - r - 2), static_cast<int>(cy - r - 2), static_cast<int>(cx + r + 2),
-              static_cast<int>(cy + r + 2), [=](float x, float y) { return CircleDistance(x, y, cx, cy, r); },
-              [&](float x, float y) {
-                  const float nx = std::clamp((x - cx) / r, -1.0f, 1.0f), ny = std::clamp((y - cy) / r, -1.0f, 1.0f);
-                  const float nz = std::sqrt(std::max(0.0f, 1 - nx * nx - ny * ny));
-                  const float lambert = std::max(0.0f, nx * lx + ny * ly + nz * lz);
-                  const float light = ambient + (1 - ambient) * std::pow(lambert, 0.8f);
-                  Colour c = Scale(surface(nx, ny, nz), light);
-                  c.a = 1;
-                  return c;
-              });
+    FillShape(
+        img, static_cast<int>(cx - r - 2), static_cast<int>(cy - r - 2), static_cast<int>(cx + r + 2),
+        static_cast<int>(cy + r + 2), [=](float x, float y) { return CircleDistance(x, y, cx, cy, r); },
+        [&](float x, float y) {
+            const float nx = std::clamp((x - cx) / r, -1.0f, 1.0f), ny = std::clamp((y - cy) / r, -1.0f, 1.0f);
+            const float nz = std::sqrt(std::max(0.0f, 1 - nx * nx - ny * ny));
+            const float lambert = std::max(0.0f, nx * lx + ny * ly + nz * lz);
+            const float light = ambient + (1 - ambient) * std::pow(lambert, 0.8f);
+            Colour c = Scale(surface(nx, ny, nz), light);
+            c.a = 1;
+            return c;
+        });
 }
 
 float DirectionAngle(int frame) { return (4 - frame) * 3.14159265f / 8; }

@@ -43,8 +43,8 @@ extern const Colour Glow, GlowSoft, Amber, Signal, Alert, TextLight;
 
 // Letters a text with a glyph table: its pen (left end of the bottom row) at (x, y), each font
 // pixel a `scale` x `scale` square.
-void Letter(Image& img, const GlyphTable& font, int x, int y, const std::string& text,
-            const Colour& colour, int scale = 1);
+void Letter(Image& img, const GlyphTable& font, int x, int y, const std::string& text, const Colour& colour,
+            int scale = 1);
 int TextWidth(const GlyphTable& font, const std::string& text, int scale = 1);
 
 // Painters of each group of pictures, by file.

@@ -20,31 +20,27 @@ const Colour FireOrange = Rgb(246, 128, 36);
 const Colour FireRed = Rgb(170, 40, 20);
 const Colour SmokeGrey = Rgb(58, 52, 56);
 
-float Smooth(float e0, float e1, float x)
-{
+float Smooth(float e0, float e1, float x) {
     const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
 }
 
 // Fire colour by heat (1 white-hot .. 0 smoke).
-Colour Heat(float h)
-{
+Colour Heat(float h) {
     if (h > 0.75f) return Mix(FireYellow, FireWhite, (h - 0.75f) / 0.25f);
     if (h > 0.5f) return Mix(FireOrange, FireYellow, (h - 0.5f) / 0.25f);
     if (h > 0.25f) return Mix(FireRed, FireOrange, (h - 0.25f) / 0.25f);
     return Mix(SmokeGrey, FireRed, h / 0.25f);
 }
 
-Frame Centred(Image img, int ray)
-{
+Frame Centred(Image img, int ray) {
     const int hx = img.Width() / 2, hy = img.Height() / 2;
     return {std::move(img), hx, hy, ray};
 }
 
 // One frame of a fireball in a w x h box at time t (0 start .. 1 gone): a turbulent ball that
 // grows, cools from white through orange to smoke and thins out at its rim.
-Image Fireball(int w, int h, float t, uint32_t seed, float smokiness)
-{
+Image Fireball(int w, int h, float t, uint32_t seed, float smokiness) {
     Image img(w, h);
     const float cx = w / 2.0f, cy = h / 2.0f;
     const float grow = 0.35f + 0.65f * std::pow(t, 0.4f);
@@ -71,8 +67,7 @@ Image Fireball(int w, int h, float t, uint32_t seed, float smokiness)
 }
 
 // Bright sparks flying out from the centre, drawn over a frame.
-void Sparks(Image& img, float t, int count, uint32_t seed, const Colour& colour)
-{
+void Sparks(Image& img, float t, int count, uint32_t seed, const Colour& colour) {
     Dice dice(seed);
     const float cx = img.Width() / 2.0f, cy = img.Height() / 2.0f;
     for (int i = 0; i < count; ++i) {
@@ -82,18 +77,17 @@ void Sparks(Image& img, float t, int count, uint32_t seed, const Colour& colour)
         const float sy = cy + std::sin(angle) * reach;
         const float fade = 1 - t;
         if (fade <= 0.05f) continue;
-        FillShape(img, static_cast<int>(sx) - 2, static_cast<int>(sy) - 2, static_cast<int>(sx) + 3,
-                  static_cast<int>(sy) + 3,
-                  [=](float x, float y) {
-                      return SegmentDistance(x, y, sx, sy, sx - std::cos(angle) * 2.5f, sy - std::sin(angle) * 2.5f, 0.55f);
-                  },
-                  Solid(Colour{colour.r, colour.g, colour.b, fade}), true);
+        FillShape(
+            img, static_cast<int>(sx) - 2, static_cast<int>(sy) - 2, static_cast<int>(sx) + 3, static_cast<int>(sy) + 3,
+            [=](float x, float y) {
+                return SegmentDistance(x, y, sx, sy, sx - std::cos(angle) * 2.5f, sy - std::sin(angle) * 2.5f, 0.55f);
+            },
+            Solid(Colour{colour.r, colour.g, colour.b, fade}), true);
     }
 }
 
 // A white-hot flash that shrinks: a soft core with four rays.
-Image Flash(int size, float strength, const Colour& tint, bool rays)
-{
+Image Flash(int size, float strength, const Colour& tint, bool rays) {
     Image img(size, size);
     const float c = size / 2.0f, r = size / 2.0f;
     for (int y = 0; y < size; ++y)
@@ -101,8 +95,9 @@ Image Flash(int size, float strength, const Colour& tint, bool rays)
             const float dx = (x + 0.5f - c) / r, dy = (y + 0.5f - c) / r;
             const float d = std::sqrt(dx * dx + dy * dy);
             float k = std::exp(-d * d * 7.0f / std::max(0.2f, strength));
-            if (rays) k += 0.6f * std::exp(-std::fabs(dx) * 14) * std::max(0.0f, 1 - std::fabs(dy)) * strength +
-                           0.6f * std::exp(-std::fabs(dy) * 14) * std::max(0.0f, 1 - std::fabs(dx)) * strength;
+            if (rays)
+                k += 0.6f * std::exp(-std::fabs(dx) * 14) * std::max(0.0f, 1 - std::fabs(dy)) * strength +
+                     0.6f * std::exp(-std::fabs(dy) * 14) * std::max(0.0f, 1 - std::fabs(dx)) * strength;
             k *= strength;
             if (k < 0.04f || d > 1) continue;
             Colour col = Mix(tint, FireWhite, std::min(1.0f, k));
@@ -113,8 +108,7 @@ Image Flash(int size, float strength, const Colour& tint, bool rays)
 }
 
 // Light on black for pictures added to the screen: a soft spot of the colour.
-Image Glow(int size, const Colour& colour, float sharpness, float stretch = 1.0f)
-{
+Image Glow(int size, const Colour& colour, float sharpness, float stretch = 1.0f) {
     Image img(size, size, Colour{0, 0, 0, 1});
     const float c = size / 2.0f;
     for (int y = 0; y < size; ++y)
@@ -127,8 +121,7 @@ Image Glow(int size, const Colour& colour, float sharpness, float stretch = 1.0f
     return img;
 }
 
-std::vector<Frame> Bang()
-{
+std::vector<Frame> Bang() {
     std::vector<Frame> frames;
     // Set 0: the hit flash, half a second.
     for (int f = 0; f < 10; ++f) frames.push_back(Centred(Flash(24, 1.0f - f / 10.0f, FireYellow, true), 0));
@@ -152,11 +145,12 @@ std::vector<Frame> Bang()
         const float t = (f + 0.5f) / 16;
         Image img(56, 56);
         const float cloud = 0.85f * (1 - Smooth(0.6f, 1.0f, t));
-        FillShape(img, [=](float x, float y) { return CircleDistance(x, y, 28, 28, 12 + 14 * std::sqrt(t)); },
-                  [=](float x, float y) {
-                      const float n = PeriodicFbm(x * 0.15f, y * 0.15f, 64, 3, 404);
-                      return Colour{0.06f, 0.05f, 0.09f, cloud * (0.6f + 0.4f * n)};
-                  });
+        FillShape(
+            img, [=](float x, float y) { return CircleDistance(x, y, 28, 28, 12 + 14 * std::sqrt(t)); },
+            [=](float x, float y) {
+                const float n = PeriodicFbm(x * 0.15f, y * 0.15f, 64, 3, 404);
+                return Colour{0.06f, 0.05f, 0.09f, cloud * (0.6f + 0.4f * n)};
+            });
         img.Paste(Fireball(56, 56, t, 405, 0.2f), 0, 0);
         Sparks(img, t, 12, 13, Rgb(200, 230, 255));
         frames.push_back(Centred(std::move(img), 3));
@@ -164,8 +158,7 @@ std::vector<Frame> Bang()
     return frames;
 }
 
-std::vector<Frame> Hot()
-{
+std::vector<Frame> Hot() {
     // The default weapon hit: a short orange burst, over before the hit flash is.
     std::vector<Frame> frames;
     for (int f = 0; f < 8; ++f) {
@@ -178,21 +171,20 @@ std::vector<Frame> Hot()
 }
 
 // Frame 0 the flash of the impact, frame 1 one spark of the three thrown from it.
-std::vector<Frame> Impact(const Colour& tint, bool energy)
-{
+std::vector<Frame> Impact(const Colour& tint, bool energy) {
     std::vector<Frame> frames;
     Image flash = energy ? Flash(16, 0.9f, tint, true) : Flash(16, 1.0f, tint, true);
     if (energy)
-        FillShape(flash, [](float x, float y) { return RingDistance(x, y, 8, 8, 6.5f, 0.6f); },
-                  Solid(Colour{tint.r, tint.g, tint.b, 0.7f}), true);
+        FillShape(
+            flash, [](float x, float y) { return RingDistance(x, y, 8, 8, 6.5f, 0.6f); },
+            Solid(Colour{tint.r, tint.g, tint.b, 0.7f}), true);
     frames.push_back(Centred(std::move(flash), 0));
     frames.push_back(Centred(Flash(5, 1.0f, tint, false), 0));
     return frames;
 }
 
 // The bolt sprites by a weapon's sprite index, light on black.
-std::vector<Frame> Bolts()
-{
+std::vector<Frame> Bolts() {
     struct Bolt {
         int size;
         Colour colour;
@@ -232,17 +224,17 @@ std::vector<Frame> Bolts()
     return frames;
 }
 
-std::vector<Frame> SmokePuffs()
-{
+std::vector<Frame> SmokePuffs() {
     std::vector<Frame> frames;
     for (int s = 0; s < 2; ++s) {
         Image puff(5, 5);
         const float shade = s ? 0.55f : 0.4f;
-        FillShape(puff, [](float x, float y) { return CircleDistance(x, y, 2.5f, 2.5f, 2.3f); },
-                  [=](float x, float y) {
-                      const float d = std::hypot(x - 2.5f, y - 2.5f) / 2.5f;
-                      return Colour{shade, shade, shade + 0.04f, std::min(1.0f, 1.5f * (1 - d * 0.7f))};
-                  });
+        FillShape(
+            puff, [](float x, float y) { return CircleDistance(x, y, 2.5f, 2.5f, 2.3f); },
+            [=](float x, float y) {
+                const float d = std::hypot(x - 2.5f, y - 2.5f) / 2.5f;
+                return Colour{shade, shade, shade + 0.04f, std::min(1.0f, 1.5f * (1 - d * 0.7f))};
+            });
         frames.push_back(Centred(std::move(puff), s));
     }
     frames.push_back(Centred(Flash(5, 1.0f, FireYellow, false), 2));
@@ -250,23 +242,28 @@ std::vector<Frame> SmokePuffs()
 }
 
 // The assault pod: in flight, turning, braking, landed with its legs out.
-std::vector<Frame> Pod()
-{
+std::vector<Frame> Pod() {
     std::vector<Frame> frames;
     for (int s = 0; s < 4; ++s) {
         Image img(8, 8);
         const float k = s / 3.0f;
         const float w = 1.6f + 1.2f * k;
-        FillShape(img, [=](float x, float y) { return RoundBoxDistance(x, y, 4 - w, 1.5f + k, 4 + w, 6.5f, 1.2f); },
-                  [=](float, float y) { return Mix(palette::HullLight, palette::Hull, (y - 1) / 6); }, true);
+        FillShape(
+            img, [=](float x, float y) { return RoundBoxDistance(x, y, 4 - w, 1.5f + k, 4 + w, 6.5f, 1.2f); },
+            [=](float, float y) { return Mix(palette::HullLight, palette::Hull, (y - 1) / 6); }, true);
         if (s < 3) {
             // The drive flame below it dims as it brakes.
-            FillShape(img, [=](float x, float y) { return CircleDistance(x, y, 4, 7.2f, 1.1f); },
-                      Solid(Colour{FireYellow.r, FireYellow.g, FireYellow.b, 1 - k}), true);
+            FillShape(
+                img, [=](float x, float y) { return CircleDistance(x, y, 4, 7.2f, 1.1f); },
+                Solid(Colour{FireYellow.r, FireYellow.g, FireYellow.b, 1 - k}), true);
         } else {
-            FillShape(img, [](float x, float y) {
-                return std::min(SegmentDistance(x, y, 2, 6, 0.7f, 7.5f, 0.45f), SegmentDistance(x, y, 6, 6, 7.3f, 7.5f, 0.45f));
-            }, Solid(palette::Highlight), true);
+            FillShape(
+                img,
+                [](float x, float y) {
+                    return std::min(SegmentDistance(x, y, 2, 6, 0.7f, 7.5f, 0.45f),
+                                    SegmentDistance(x, y, 6, 6, 7.3f, 7.5f, 0.45f));
+                },
+                Solid(palette::Highlight), true);
         }
         img.At(4, 3) = palette::Glow;
         frames.push_back(Centred(std::move(img), s));
@@ -275,8 +272,7 @@ std::vector<Frame> Pod()
 }
 
 // A maneuver arrow pointing 45 x facing degrees clockwise from up, about 5 x 5.
-Image Arrow(int facing, const Colour& colour)
-{
+Image Arrow(int facing, const Colour& colour) {
     Image img(5, 5);
     const float a = facing * Pi / 4;
     const float ux = std::sin(a), uy = -std::cos(a);  // where it points
@@ -286,12 +282,12 @@ Image Arrow(int facing, const Colour& colour)
                                                        {c - ux * 1.6f + px * 2.0f, c - uy * 1.6f + py * 2.0f},
                                                        {c - ux * 0.6f, c - uy * 0.6f},
                                                        {c - ux * 1.6f - px * 2.0f, c - uy * 1.6f - py * 2.0f}};
-    FillShape(img, [&](float x, float y) { return PolygonDistance(x, y, head); }, Solid(colour), true);
+    FillShape(
+        img, [&](float x, float y) { return PolygonDistance(x, y, head); }, Solid(colour), true);
     return img;
 }
 
-std::vector<Frame> Arrows(const Colour& colour)
-{
+std::vector<Frame> Arrows(const Colour& colour) {
     std::vector<Frame> frames;
     for (int f = 0; f < 8; ++f) frames.push_back(Centred(Arrow(f, colour), 0));
     return frames;
@@ -299,8 +295,7 @@ std::vector<Frame> Arrows(const Colour& colour)
 
 }  // namespace
 
-std::vector<Frame> PaintEffectPicture(const PaintKit&, const std::string& name)
-{
+std::vector<Frame> PaintEffectPicture(const PaintKit&, const std::string& name) {
     if (name == "bang") return Bang();
     if (name == "hot") return Hot();
     if (name == "shield") return Impact(Rgb(110, 200, 255), true);
@@ -315,14 +310,15 @@ std::vector<Frame> PaintEffectPicture(const PaintKit&, const std::string& name)
     if (name == "fptr") return Arrows(Rgb(110, 116, 128));
     if (name == "sptr") {
         Image mark(5, 5);
-        FillShape(mark, [](float x, float y) { return CircleDistance(x, y, 2.5f, 2.5f, 1.6f); }, Solid(palette::TextLight), true);
+        FillShape(
+            mark, [](float x, float y) { return CircleDistance(x, y, 2.5f, 2.5f, 1.6f); }, Solid(palette::TextLight),
+            true);
         return {Centred(std::move(mark), 0)};
     }
     throw std::runtime_error("no effect picture called " + name);
 }
 
-std::vector<std::string> EffectPictureNames()
-{
+std::vector<std::string> EffectPictureNames() {
     return {"bang", "hot", "shield", "armor", "bolts", "light", "smoke", "apod", "ringxpl", "ptr", "fptr", "sptr"};
 }
 

@@ -18,8 +18,7 @@ constexpr float TitleTop = 118;
 constexpr int TitleX = 79, TitleY = 116;
 
 // A star: a sub-pixel point with a soft core, and for the bright ones a faint cross of light.
-void Star(Image& img, float x, float y, float brightness, const Colour& tint, bool wrap)
-{
+void Star(Image& img, float x, float y, float brightness, const Colour& tint, bool wrap) {
     const int reach = brightness > 0.8f ? 4 : 1;
     for (int dy = -reach; dy <= reach + 1; ++dy)
         for (int dx = -reach; dx <= reach + 1; ++dx) {
@@ -42,8 +41,7 @@ void Star(Image& img, float x, float y, float brightness, const Colour& tint, bo
         }
 }
 
-Colour StarTint(Dice& dice)
-{
+Colour StarTint(Dice& dice) {
     const float t = dice.Unit();
     if (t < 0.55f) return Rgb(232, 238, 255);
     if (t < 0.8f) return Rgb(180, 206, 255);
@@ -52,8 +50,7 @@ Colour StarTint(Dice& dice)
 }
 
 // Nebula light at a point: two colour fields from warped noise, with darker dust lanes.
-Colour NebulaAt(float x, float y, float scale, int period, uint32_t seed, float strength)
-{
+Colour NebulaAt(float x, float y, float scale, int period, uint32_t seed, float strength) {
     const float u = x / scale, v = y / scale;
     const float wx = PeriodicFbm(u + 3.1f, v, period, 4, seed + 11);
     const float wy = PeriodicFbm(u, v + 1.7f, period, 4, seed + 23);
@@ -74,8 +71,7 @@ Colour NebulaAt(float x, float y, float scale, int period, uint32_t seed, float 
 
 float TitleTextDistance(float x, float y, float grow);
 
-Image Splash()
-{
+Image Splash() {
     const int w = 800, h = 600;
     Image img(w, h);
     for (int y = 0; y < h; ++y)
@@ -98,23 +94,25 @@ Image Splash()
     }
     // The light behind the title.
     Image glow(w, h);
-    FillShape(glow, TitleX, TitleY + 60, TitleX + TitleW, TitleY + 260,
-              [](float x, float y) { return TitleTextDistance(x - TitleX, y - TitleY, 6); }, Solid(palette::Glow));
+    FillShape(
+        glow, TitleX, TitleY + 60, TitleX + TitleW, TitleY + 260,
+        [](float x, float y) { return TitleTextDistance(x - TitleX, y - TitleY, 6); }, Solid(palette::Glow));
     // A wide haze rather than the letters' shapes: popups show this part of the splash too.
     Blur(glow, 26);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) img.AddLight(x, y, palette::Glow, glow.At(x, y).a * 0.5f);
     // A dark world's limb along the bottom left, lit from the upper right.
     const float pcx = 120, pcy = 930, pr = 520;
-    FillShape(img, 0, 380, 560, 600, [&](float x, float y) { return CircleDistance(x, y, pcx, pcy, pr); },
-              [&](float x, float y) {
-                  const float nx = (x - pcx) / pr, ny = (y - pcy) / pr;
-                  const float light = std::clamp(nx * 0.55f - ny * 0.8f, 0.0f, 1.0f);
-                  const float bands = PeriodicFbm(x / 90, y / 24, 64, 4, 77);
-                  Colour c = Mix(palette::Edge, palette::HullDark, 0.5f + 0.5f * bands);
-                  c = Mix(c, palette::GlowSoft, std::pow(light, 3.0f) * 0.5f);
-                  return c;
-              });
+    FillShape(
+        img, 0, 380, 560, 600, [&](float x, float y) { return CircleDistance(x, y, pcx, pcy, pr); },
+        [&](float x, float y) {
+            const float nx = (x - pcx) / pr, ny = (y - pcy) / pr;
+            const float light = std::clamp(nx * 0.55f - ny * 0.8f, 0.0f, 1.0f);
+            const float bands = PeriodicFbm(x / 90, y / 24, 64, 4, 77);
+            Colour c = Mix(palette::Edge, palette::HullDark, 0.5f + 0.5f * bands);
+            c = Mix(c, palette::GlowSoft, std::pow(light, 3.0f) * 0.5f);
+            return c;
+        });
     // Its atmosphere: a thin teal rim fading outward.
     for (int y = 360; y < h; ++y)
         for (int x = 0; x < 600; ++x) {
@@ -128,8 +126,7 @@ Image Splash()
     return img;
 }
 
-Image BackgroundTile()
-{
+Image BackgroundTile() {
     const int size = 512;
     Image img(size, size);
     for (int y = 0; y < size; ++y)
@@ -151,36 +148,36 @@ Image BackgroundTile()
 }
 
 // The title lettering: geometric strokes of a 56 x 84 letter box.
-float LetterDistance(char ch, float x, float y, float hw)
-{
+float LetterDistance(char ch, float x, float y, float hw) {
     const float W = 56, H = 84, l = hw, r = W - hw, t = hw, b = H - hw;
     auto seg = [&](float ax, float ay, float bx, float by) { return SegmentDistance(x, y, ax, ay, bx, by, hw); };
     auto ringBox = [&](float x0, float y0, float x1, float y1, float rad) {
         return std::fabs(RoundBoxDistance(x, y, x0, y0, x1, y1, rad)) - hw;
     };
     switch (ch) {
-    case 'O': return ringBox(l, t, r, b, 22);
-    case 'Q': return std::min(ringBox(l, t, r, b, 22), seg(W * 0.62f, H * 0.7f, W + 2, H + 4));
-    case 'U': {
-        const float rad = (r - l) / 2, cy = b - rad;
-        return std::min({seg(l, t, l, cy), seg(r, t, r, cy), ArcDistance(x, y, W / 2, cy, rad, hw, 0, Pi)});
-    }
-    case 'R': {
-        const float bowl = H * 0.52f, rad = (bowl - t) / 2, cx = r - rad;
-        return std::min({seg(l, t, l, b), seg(l, t, cx, t), seg(l, bowl, cx, bowl),
-                         ArcDistance(x, y, cx, t + rad, rad, hw, -Pi / 2, Pi / 2), seg(W * 0.42f, bowl, r, b)});
-    }
-    case 'V': return std::min(seg(l, t, W / 2, b), seg(W / 2, b, r, t));
-    case 'A': return std::min({seg(l, b, W / 2, t), seg(W / 2, t, r, b), seg(W * 0.27f, H * 0.64f, W * 0.73f, H * 0.64f)});
-    case 'N': return std::min({seg(l, b, l, t), seg(l, t, r, b), seg(r, b, r, t)});
-    case 'E': return std::min({seg(l, t, l, b), seg(l, t, r, t), seg(l, H / 2, W * 0.8f, H / 2), seg(l, b, r, b)});
-    default: return 1e9f;
+        case 'O': return ringBox(l, t, r, b, 22);
+        case 'Q': return std::min(ringBox(l, t, r, b, 22), seg(W * 0.62f, H * 0.7f, W + 2, H + 4));
+        case 'U': {
+            const float rad = (r - l) / 2, cy = b - rad;
+            return std::min({seg(l, t, l, cy), seg(r, t, r, cy), ArcDistance(x, y, W / 2, cy, rad, hw, 0, Pi)});
+        }
+        case 'R': {
+            const float bowl = H * 0.52f, rad = (bowl - t) / 2, cx = r - rad;
+            return std::min({seg(l, t, l, b), seg(l, t, cx, t), seg(l, bowl, cx, bowl),
+                             ArcDistance(x, y, cx, t + rad, rad, hw, -Pi / 2, Pi / 2), seg(W * 0.42f, bowl, r, b)});
+        }
+        case 'V': return std::min(seg(l, t, W / 2, b), seg(W / 2, b, r, t));
+        case 'A':
+            return std::min(
+                {seg(l, b, W / 2, t), seg(W / 2, t, r, b), seg(W * 0.27f, H * 0.64f, W * 0.73f, H * 0.64f)});
+        case 'N': return std::min({seg(l, b, l, t), seg(l, t, r, b), seg(r, b, r, t)});
+        case 'E': return std::min({seg(l, t, l, b), seg(l, t, r, t), seg(l, H / 2, W * 0.8f, H / 2), seg(l, b, r, b)});
+        default: return 1e9f;
     }
 }
 
 // The title's word in the title picture's coordinates, its strokes grown by `grow`.
-float TitleTextDistance(float x, float y, float grow)
-{
+float TitleTextDistance(float x, float y, float grow) {
     const std::string word = "QUORVANE";
     const float letterW = 56, gap = 15, x0 = (TitleW - (8 * letterW + 7 * gap)) / 2;
     float d = 1e9f;
@@ -192,8 +189,7 @@ float TitleTextDistance(float x, float y, float grow)
     return d;
 }
 
-Image Title(const PaintKit& kit)
-{
+Image Title(const PaintKit& kit) {
     const int w = TitleW, h = TitleH;
     Image img(w, h);
     const float y0 = TitleTop;
@@ -210,7 +206,8 @@ Image Title(const PaintKit& kit)
 
     // A tight rim of light around the word (the splash carries the wide glow behind it).
     Image rim(w, h);
-    FillShape(rim, 0, 90, w, 230, [&](float x, float y) { return textDist(x, y, 2.5f); }, Solid(palette::Glow));
+    FillShape(
+        rim, 0, 90, w, 230, [&](float x, float y) { return textDist(x, y, 2.5f); }, Solid(palette::Glow));
     Blur(rim, 2);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -219,37 +216,53 @@ Image Title(const PaintKit& kit)
             img.Blend(x, y, c, 1.0f);
         }
     // The far half of the orbit.
-    FillShape(img, 0, 90, w, 260, [&](float x, float y) { return orbit(x, y, false); },
-              [&](float x, float) { Colour c = palette::GlowSoft; c.a = orbitFade(x); return c; }, true);
+    FillShape(
+        img, 0, 90, w, 260, [&](float x, float y) { return orbit(x, y, false); },
+        [&](float x, float) {
+            Colour c = palette::GlowSoft;
+            c.a = orbitFade(x);
+            return c;
+        },
+        true);
     // The word: a dark edge, then the metal face lit from above.
-    FillShape(img, 0, 100, w, 220, [&](float x, float y) { return textDist(x, y, 1.6f); }, Solid(palette::Edge));
-    FillShape(img, 0, 100, w, 220, [&](float x, float y) { return textDist(x, y, 0); },
-              [&](float, float y) {
-                  const float t = (y - y0) / 84;
-                  Colour c = t < 0.5f ? Mix(palette::TextLight, palette::Highlight, t * 2)
-                                      : Mix(palette::Highlight, palette::Glow, (t - 0.5f) * 1.6f);
-                  if (std::fabs(t - 0.5f) < 0.02f) c = Mix(c, palette::TextLight, 0.6f);
-                  return c;
-              });
+    FillShape(
+        img, 0, 100, w, 220, [&](float x, float y) { return textDist(x, y, 1.6f); }, Solid(palette::Edge));
+    FillShape(
+        img, 0, 100, w, 220, [&](float x, float y) { return textDist(x, y, 0); },
+        [&](float, float y) {
+            const float t = (y - y0) / 84;
+            Colour c = t < 0.5f ? Mix(palette::TextLight, palette::Highlight, t * 2)
+                                : Mix(palette::Highlight, palette::Glow, (t - 0.5f) * 1.6f);
+            if (std::fabs(t - 0.5f) < 0.02f) c = Mix(c, palette::TextLight, 0.6f);
+            return c;
+        });
     // The near half of the orbit crosses in front, with a small moon riding on it.
-    FillShape(img, 0, 150, w, 260, [&](float x, float y) { return orbit(x, y, true); },
-              [&](float x, float) { Colour c = palette::Glow; c.a = orbitFade(x); return c; }, true);
+    FillShape(
+        img, 0, 150, w, 260, [&](float x, float y) { return orbit(x, y, true); },
+        [&](float x, float) {
+            Colour c = palette::Glow;
+            c.a = orbitFade(x);
+            return c;
+        },
+        true);
     const float ma = 0.62f, mx = ocx + orx * std::cos(ma), my = ocy + ory * std::sin(ma), mr = 13;
-    FillShape(img, static_cast<int>(mx - 30), static_cast<int>(my - 30), static_cast<int>(mx + 30), static_cast<int>(my + 30),
-              [&](float x, float y) { return CircleDistance(x, y, mx, my, mr + 5); },
-              [&](float x, float y) {
-                  const float d = std::hypot(x - mx, y - my) - mr;
-                  Colour c = palette::Glow;
-                  c.a = 0.35f * std::clamp(1 - d / 5, 0.0f, 1.0f);
-                  return c;
-              });
-    FillShape(img, static_cast<int>(mx - 20), static_cast<int>(my - 20), static_cast<int>(mx + 20), static_cast<int>(my + 20),
-              [&](float x, float y) { return CircleDistance(x, y, mx, my, mr); },
-              [&](float x, float y) {
-                  const float nx = (x - mx) / mr, ny = (y - my) / mr;
-                  const float light = std::clamp(0.3f + 0.7f * (-nx * 0.5f - ny * 0.7f), 0.0f, 1.0f);
-                  return Mix(palette::HullDark, palette::Highlight, light);
-              });
+    FillShape(
+        img, static_cast<int>(mx - 30), static_cast<int>(my - 30), static_cast<int>(mx + 30), static_cast<int>(my + 30),
+        [&](float x, float y) { return CircleDistance(x, y, mx, my, mr + 5); },
+        [&](float x, float y) {
+            const float d = std::hypot(x - mx, y - my) - mr;
+            Colour c = palette::Glow;
+            c.a = 0.35f * std::clamp(1 - d / 5, 0.0f, 1.0f);
+            return c;
+        });
+    FillShape(
+        img, static_cast<int>(mx - 20), static_cast<int>(my - 20), static_cast<int>(mx + 20), static_cast<int>(my + 20),
+        [&](float x, float y) { return CircleDistance(x, y, mx, my, mr); },
+        [&](float x, float y) {
+            const float nx = (x - mx) / mr, ny = (y - my) / mr;
+            const float light = std::clamp(0.3f + 0.7f * (-nx * 0.5f - ny * 0.7f), 0.0f, 1.0f);
+            return Mix(palette::HullDark, palette::Highlight, light);
+        });
     // The subtitle, widely spaced.
     const std::string sub = "T H E   D I V I D E D   S T A R S";
     const int sw = TextWidth(kit.fat, sub, 2);
@@ -260,8 +273,7 @@ Image Title(const PaintKit& kit)
 
 }  // namespace
 
-std::vector<Frame> PaintSpacePicture(const PaintKit& kit, const std::string& name)
-{
+std::vector<Frame> PaintSpacePicture(const PaintKit& kit, const std::string& name) {
     if (name == "splash") return {{Splash(), 0, 0}};
     if (name == "bgtile") return {{BackgroundTile(), 0, 0}};
     if (name == "title") return {{Title(kit), 0, 0}};

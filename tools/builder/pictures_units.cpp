@@ -18,8 +18,7 @@ constexpr float Slant = 0.62f;
 constexpr float HullLength[6] = {34, 46, 60, 78, 100, 124};
 
 // The 1-pixel dark rim every unit picture gets, so it reads on any background.
-void Outline(Image& img, const Colour& rim)
-{
+void Outline(Image& img, const Colour& rim) {
     Image out = img;
     for (int y = 0; y < img.Height(); ++y)
         for (int x = 0; x < img.Width(); ++x) {
@@ -34,24 +33,32 @@ void Outline(Image& img, const Colour& rim)
 }
 
 // Family 1: angular arrowheads in grey steel with cyan drives.
-std::vector<CraftPart> Arrowhead(int hull)
-{
+std::vector<CraftPart> Arrowhead(int hull) {
     const float L = HullLength[hull];
     auto s = [L](float v) { return v * L; };
     std::vector<CraftPart> parts;
     if (hull >= 2)
-        parts.push_back({Mirrored(Polygon({{s(0.02f), s(0.12f)}, {s(-0.3f), s(0.2f + 0.03f * hull)}, {s(-0.44f), s(0.19f + 0.03f * hull)},
+        parts.push_back({Mirrored(Polygon({{s(0.02f), s(0.12f)},
+                                           {s(-0.3f), s(0.2f + 0.03f * hull)},
+                                           {s(-0.44f), s(0.19f + 0.03f * hull)},
                                            {s(-0.3f), s(0.1f)}})),
                          palette::Hull});
-    parts.push_back({Symmetric({{s(0.5f), 0}, {s(0.05f), s(0.13f)}, {s(-0.42f), s(0.17f)}, {s(-0.34f), 0}}), Mix(palette::Hull, palette::HullLight, 0.4f)});
-    parts.push_back({Symmetric({{s(0.36f), 0}, {s(-0.1f), s(0.05f)}, {s(-0.36f), s(0.045f)}, {s(-0.3f), 0}}), palette::HullLight});
+    parts.push_back({Symmetric({{s(0.5f), 0}, {s(0.05f), s(0.13f)}, {s(-0.42f), s(0.17f)}, {s(-0.34f), 0}}),
+                     Mix(palette::Hull, palette::HullLight, 0.4f)});
+    parts.push_back(
+        {Symmetric({{s(0.36f), 0}, {s(-0.1f), s(0.05f)}, {s(-0.36f), s(0.045f)}, {s(-0.3f), 0}}), palette::HullLight});
     if (hull >= 4)
-        parts.push_back({Mirrored(Polygon({{s(0.34f), s(0.07f)}, {s(0.05f), s(0.1f)}, {s(0.02f), s(0.135f)}, {s(0.3f), s(0.1f)}})), palette::HullLight});
+        parts.push_back(
+            {Mirrored(Polygon({{s(0.34f), s(0.07f)}, {s(0.05f), s(0.1f)}, {s(0.02f), s(0.135f)}, {s(0.3f), s(0.1f)}})),
+             palette::HullLight});
     parts.push_back({Ellipse(s(0.2f), 0, s(0.07f), std::max(1.4f, s(0.03f))), palette::Glow, true});
     for (float side : {-1.0f, 1.0f}) {
-        parts.push_back({Ellipse(s(-0.4f), side * s(0.1f), std::max(1.5f, s(0.035f)), std::max(1.3f, s(0.03f))), palette::Glow, true});
+        parts.push_back({Ellipse(s(-0.4f), side * s(0.1f), std::max(1.5f, s(0.035f)), std::max(1.3f, s(0.03f))),
+                         palette::Glow, true});
         if (hull >= 2)
-            parts.push_back({Ellipse(s(-0.41f), side * s(0.19f + 0.03f * hull), std::max(1.3f, s(0.025f)), std::max(1.1f, s(0.02f))), palette::Glow, true});
+            parts.push_back({Ellipse(s(-0.41f), side * s(0.19f + 0.03f * hull), std::max(1.3f, s(0.025f)),
+                                     std::max(1.1f, s(0.02f))),
+                             palette::Glow, true});
     }
     for (int k = 0; k < hull; ++k)
         parts.push_back({Ellipse(s(0.05f - 0.07f * k), s(0.0f), 1.0f, 1.0f), palette::Amber, true});
@@ -59,13 +66,14 @@ std::vector<CraftPart> Arrowhead(int hull)
 }
 
 // Family 2: rounded bronze hulls with side pods and amber eyes.
-std::vector<CraftPart> Pod(int hull)
-{
+std::vector<CraftPart> Pod(int hull) {
     const float L = HullLength[hull];
     auto s = [L](float v) { return v * L; };
     const Colour bronze = Rgb(150, 112, 62), olive = Rgb(96, 112, 58), shell = Rgb(196, 160, 98);
     std::vector<CraftPart> parts;
-    if (hull >= 3) parts.push_back({Symmetric({{s(-0.28f), 0}, {s(-0.46f), s(0.22f)}, {s(-0.5f), s(0.18f)}, {s(-0.5f), 0}}), olive});
+    if (hull >= 3)
+        parts.push_back(
+            {Symmetric({{s(-0.28f), 0}, {s(-0.46f), s(0.22f)}, {s(-0.5f), s(0.18f)}, {s(-0.5f), 0}}), olive});
     const float podY = s(0.17f + 0.02f * hull);
     parts.push_back({Mirrored(Ellipse(s(-0.08f), podY, s(0.25f), s(0.07f))), olive});
     if (hull >= 5) parts.push_back({Mirrored(Ellipse(s(0.14f), s(0.28f), s(0.14f), s(0.05f))), olive});
@@ -77,35 +85,39 @@ std::vector<CraftPart> Pod(int hull)
     }
     parts.push_back({Ellipse(s(0.4f), 0, std::max(1.5f, s(0.04f)), std::max(1.5f, s(0.05f))), palette::Amber, true});
     for (float side : {-1.0f, 1.0f})
-        parts.push_back({Ellipse(s(-0.32f), side * podY, std::max(1.3f, s(0.03f)), std::max(1.2f, s(0.035f))), Rgb(255, 200, 90), true});
+        parts.push_back({Ellipse(s(-0.32f), side * podY, std::max(1.3f, s(0.03f)), std::max(1.2f, s(0.035f))),
+                         Rgb(255, 200, 90), true});
     return parts;
 }
 
 // Family 3: pale discs held in violet crescents, with rose drives.
-std::vector<CraftPart> Crescent(int hull)
-{
+std::vector<CraftPart> Crescent(int hull) {
     const float L = HullLength[hull];
     auto s = [L](float v) { return v * L; };
     const Colour violet = Rgb(112, 84, 172), pale = Rgb(206, 206, 222), rose = Rgb(255, 120, 190);
     std::vector<CraftPart> parts;
     const float outer = s(0.36f + 0.015f * hull);
     parts.push_back({[=](float x, float y) {
-                         return std::max(CircleDistance(x, y, s(0.02f), 0, outer), -CircleDistance(x, y, s(0.26f), 0, outer * 0.92f));
+                         return std::max(CircleDistance(x, y, s(0.02f), 0, outer),
+                                         -CircleDistance(x, y, s(0.26f), 0, outer * 0.92f));
                      },
                      violet});
     if (hull >= 3) parts.push_back({Symmetric({{s(0.5f), 0}, {s(0.1f), s(0.04f)}, {s(0.08f), 0}}), violet});
     parts.push_back({[=](float x, float y) { return CircleDistance(x, y, s(-0.08f), 0, s(0.2f)); }, pale});
     if (hull >= 4)
-        parts.push_back({[=](float x, float y) { return std::fabs(CircleDistance(x, y, s(-0.08f), 0, s(0.13f))) - std::max(0.8f, s(0.012f)); },
+        parts.push_back({[=](float x, float y) {
+                             return std::fabs(CircleDistance(x, y, s(-0.08f), 0, s(0.13f))) - std::max(0.8f, s(0.012f));
+                         },
                          violet});
-    parts.push_back({[=](float x, float y) { return CircleDistance(x, y, s(-0.08f), 0, std::max(2.0f, s(0.06f))); }, palette::Glow, true});
+    parts.push_back({[=](float x, float y) { return CircleDistance(x, y, s(-0.08f), 0, std::max(2.0f, s(0.06f))); },
+                     palette::Glow, true});
     for (float side : {-1.0f, 1.0f})
-        parts.push_back({Ellipse(s(-0.3f), side * outer * 0.7f, std::max(1.5f, s(0.04f)), std::max(1.2f, s(0.025f))), rose, true});
+        parts.push_back(
+            {Ellipse(s(-0.3f), side * outer * 0.7f, std::max(1.5f, s(0.04f)), std::max(1.2f, s(0.025f))), rose, true});
     return parts;
 }
 
-std::vector<Frame> ShipFamily(int family)
-{
+std::vector<Frame> ShipFamily(int family) {
     std::vector<Frame> frames;
     for (int hull = 0; hull < 6; ++hull) {
         const std::vector<CraftPart> parts = family == 0 ? Arrowhead(hull) : family == 1 ? Pod(hull) : Crescent(hull);
@@ -115,8 +127,7 @@ std::vector<Frame> ShipFamily(int family)
 }
 
 // The scanning shuttle, smaller in each quarter of its flight as it drops toward the planet.
-std::vector<Frame> Shuttle()
-{
+std::vector<Frame> Shuttle() {
     std::vector<Frame> frames;
     for (int quarter = 0; quarter < 4; ++quarter) {
         const float L = 14 - 2.5f * quarter;
@@ -128,8 +139,7 @@ std::vector<Frame> Shuttle()
     return frames;
 }
 
-std::vector<Frame> ColonyShip()
-{
+std::vector<Frame> ColonyShip() {
     const std::vector<CraftPart> parts = {
         {Mirrored(Ellipse(-6, 9, 9, 3)), palette::Hull},
         {[](float x, float y) { return RoundBoxDistance(x, y, -20, -6, 16, 6, 5); }, Rgb(168, 176, 150)},
@@ -139,10 +149,10 @@ std::vector<Frame> ColonyShip()
     return PaintDirections(parts, 24);
 }
 
-std::vector<Frame> Freighter()
-{
-    std::vector<CraftPart> parts = {{[](float x, float y) { return RoundBoxDistance(x, y, -22, -3, 20, 3, 1.5f); }, palette::Hull},
-                                    {Symmetric({{24, 0}, {16, 6}, {14, 0}}), palette::HullLight}};
+std::vector<Frame> Freighter() {
+    std::vector<CraftPart> parts = {
+        {[](float x, float y) { return RoundBoxDistance(x, y, -22, -3, 20, 3, 1.5f); }, palette::Hull},
+        {Symmetric({{24, 0}, {16, 6}, {14, 0}}), palette::HullLight}};
     for (int k = 0; k < 4; ++k) {
         const float x0 = -18 + 9 * k;
         const Colour crate = k % 2 ? Rgb(176, 120, 64) : Rgb(110, 132, 92);
@@ -153,8 +163,7 @@ std::vector<Frame> Freighter()
 }
 
 // The commanders' faces: three heads and shoulders, 96 x 100.
-Frame Face(int which)
-{
+Frame Face(int which) {
     const int w = 96, h = 100;
     Image img(w, h);
     const float cx = w / 2.0f;
@@ -167,11 +176,20 @@ Frame Face(int which)
         };
     };
     // Shoulders and collar.
-    FillShape(img, [&](float x, float y) { return RoundBoxDistance(x, y, 6, 76, w - 6, h + 20, 22); }, shaded(coat, cx, 80));
-    FillShape(img, [&](float x, float y) { return PolygonDistance(x, y, {{cx - 16, 74}, {cx + 16, 74}, {cx, 96}}); }, Solid(Scale(coat, 0.6f)));
-    FillShape(img, [&](float x, float y) { return RoundBoxDistance(x, y, 16, 84, 30, 90, 2); }, Solid(palette::Amber));
+    FillShape(
+        img, [&](float x, float y) { return RoundBoxDistance(x, y, 6, 76, w - 6, h + 20, 22); }, shaded(coat, cx, 80));
+    FillShape(
+        img,
+        [&](float x, float y) {
+            return PolygonDistance(x, y, {{cx - 16, 74}, {cx + 16, 74}, {cx, 96}});
+        },
+        Solid(Scale(coat, 0.6f)));
+    FillShape(
+        img, [&](float x, float y) { return RoundBoxDistance(x, y, 16, 84, 30, 90, 2); }, Solid(palette::Amber));
     // Neck and head.
-    FillShape(img, [&](float x, float y) { return RoundBoxDistance(x, y, cx - 9, 56, cx + 9, 80, 4); }, shaded(Scale(skin, 0.8f), cx, 60));
+    FillShape(
+        img, [&](float x, float y) { return RoundBoxDistance(x, y, cx - 9, 56, cx + 9, 80, 4); },
+        shaded(Scale(skin, 0.8f), cx, 60));
     const float headRy = which == 0 ? 34 : 30, headRx = which == 0 ? 26 : 24, headCy = which == 0 ? 38 : 40;
     auto head = [&](float x, float y) {
         const float nx = (x - cx) / headRx, ny = (y - headCy) / headRy;
@@ -179,48 +197,76 @@ Frame Face(int which)
         return (std::sqrt(nx * nx + ny * ny) - 1 + chin) * headRx;
     };
     if (which == 1)  // a crest over the skull
-        FillShape(img, [&](float x, float y) { return PolygonDistance(x, y, {{cx - 6, 14}, {cx, 0}, {cx + 6, 14}, {cx, 30}}); },
-                  Solid(Rgb(200, 80, 60)));
+        FillShape(
+            img,
+            [&](float x, float y) {
+                return PolygonDistance(x, y, {{cx - 6, 14}, {cx, 0}, {cx + 6, 14}, {cx, 30}});
+            },
+            Solid(Rgb(200, 80, 60)));
     if (which == 2)  // antennae
         for (float side : {-1.0f, 1.0f}) {
-            FillShape(img, [&](float x, float y) { return SegmentDistance(x, y, cx + side * 10, 14, cx + side * 22, 2, 1.5f); }, Solid(Scale(skin, 0.7f)));
-            FillShape(img, [&](float x, float y) { return CircleDistance(x, y, cx + side * 22, 3, 3); }, Solid(palette::Signal));
+            FillShape(
+                img,
+                [&](float x, float y) { return SegmentDistance(x, y, cx + side * 10, 14, cx + side * 22, 2, 1.5f); },
+                Solid(Scale(skin, 0.7f)));
+            FillShape(
+                img, [&](float x, float y) { return CircleDistance(x, y, cx + side * 22, 3, 3); },
+                Solid(palette::Signal));
         }
-    FillShape(img, head, [&](float x, float y) {
-        const float nx = (x - cx) / headRx, ny = (y - headCy) / headRy;
-        const float light = std::clamp(0.85f - nx * 0.35f - ny * 0.3f, 0.4f, 1.2f);
-        Colour c = Scale(skin, light);
-        if (which == 1) c = Mix(c, Scale(skin, 0.7f), PeriodicFbm(x / 3, y / 3, 32, 2, 9) > 0.6f ? 0.6f : 0.0f);
-        return c;
-    }, true);
+    FillShape(
+        img, head,
+        [&](float x, float y) {
+            const float nx = (x - cx) / headRx, ny = (y - headCy) / headRy;
+            const float light = std::clamp(0.85f - nx * 0.35f - ny * 0.3f, 0.4f, 1.2f);
+            Colour c = Scale(skin, light);
+            if (which == 1) c = Mix(c, Scale(skin, 0.7f), PeriodicFbm(x / 3, y / 3, 32, 2, 9) > 0.6f ? 0.6f : 0.0f);
+            return c;
+        },
+        true);
     // Eyes: large and dark, narrow and gold, or round and bright.
     for (float side : {-1.0f, 1.0f}) {
         const float ex = cx + side * (which == 0 ? 11 : 10), ey = headCy - 2;
         if (which == 0) {
-            FillShape(img, [&](float x, float y) {
-                const float dx = (x - ex) * std::cos(side * 0.4f) + (y - ey) * std::sin(side * 0.4f);
-                const float dy = -(x - ex) * std::sin(side * 0.4f) + (y - ey) * std::cos(side * 0.4f);
-                return (std::hypot(dx / 9, dy / 5) - 1) * 5;
-            }, Solid(Rgb(12, 14, 24)));
-            FillShape(img, [&](float x, float y) { return CircleDistance(x, y, ex - 2, ey - 1.5f, 1.6f); }, Solid(palette::Highlight));
+            FillShape(
+                img,
+                [&](float x, float y) {
+                    const float dx = (x - ex) * std::cos(side * 0.4f) + (y - ey) * std::sin(side * 0.4f);
+                    const float dy = -(x - ex) * std::sin(side * 0.4f) + (y - ey) * std::cos(side * 0.4f);
+                    return (std::hypot(dx / 9, dy / 5) - 1) * 5;
+                },
+                Solid(Rgb(12, 14, 24)));
+            FillShape(
+                img, [&](float x, float y) { return CircleDistance(x, y, ex - 2, ey - 1.5f, 1.6f); },
+                Solid(palette::Highlight));
         } else if (which == 1) {
-            FillShape(img, [&](float x, float y) { return (std::hypot((x - ex) / 6, (y - ey) / 2.6f) - 1) * 2.6f; }, Solid(Rgb(238, 196, 60)));
-            FillShape(img, [&](float x, float y) { return RoundBoxDistance(x, y, ex - 0.8f, ey - 2.6f, ex + 0.8f, ey + 2.6f, 0.5f); }, Solid(palette::Edge));
+            FillShape(
+                img, [&](float x, float y) { return (std::hypot((x - ex) / 6, (y - ey) / 2.6f) - 1) * 2.6f; },
+                Solid(Rgb(238, 196, 60)));
+            FillShape(
+                img,
+                [&](float x, float y) {
+                    return RoundBoxDistance(x, y, ex - 0.8f, ey - 2.6f, ex + 0.8f, ey + 2.6f, 0.5f);
+                },
+                Solid(palette::Edge));
         } else {
-            FillShape(img, [&](float x, float y) { return CircleDistance(x, y, ex, ey, 5); }, Solid(Rgb(250, 250, 240)));
-            FillShape(img, [&](float x, float y) { return CircleDistance(x, y, ex + 0.5f, ey + 0.5f, 2.6f); }, Solid(Rgb(40, 110, 160)));
+            FillShape(
+                img, [&](float x, float y) { return CircleDistance(x, y, ex, ey, 5); }, Solid(Rgb(250, 250, 240)));
+            FillShape(
+                img, [&](float x, float y) { return CircleDistance(x, y, ex + 0.5f, ey + 0.5f, 2.6f); },
+                Solid(Rgb(40, 110, 160)));
         }
     }
     // Mouth.
-    FillShape(img, [&](float x, float y) { return SegmentDistance(x, y, cx - 7, headCy + 17, cx + 7, headCy + 17, 1.0f); }, Solid(Scale(skin, 0.45f)));
+    FillShape(
+        img, [&](float x, float y) { return SegmentDistance(x, y, cx - 7, headCy + 17, cx + 7, headCy + 17, 1.0f); },
+        Solid(Scale(skin, 0.45f)));
     Outline(img, palette::Edge);
     return {std::move(img), 0, 0};
 }
 
 // City shapes of levels 0..3: a cluster of towers that grows with the level. The shape is the
 // filled mask; the outline mask rings it one pixel out in a picture of the same size.
-Image CityShape(int level, int pad)
-{
+Image CityShape(int level, int pad) {
     const int w = 14 + 4 * level + 2 * pad, h = 10 + 4 * level + 2 * pad;
     Image img(w, h);
     Dice dice(40 + level);
@@ -229,14 +275,14 @@ Image CityShape(int level, int pad)
     for (int k = 0; k < towers; ++k) {
         const float x0 = pad + k * span, x1 = x0 + span - (k + 1 < towers ? 0.5f : 0);
         const float top = pad + dice.Range(0, (h - 2 * pad) * 0.55f);
-        FillShape(img, [=](float x, float y) { return RoundBoxDistance(x, y, x0, top, x1, static_cast<float>(h - pad), 0); },
-                  Solid(Rgb(255, 255, 255)));
+        FillShape(
+            img, [=](float x, float y) { return RoundBoxDistance(x, y, x0, top, x1, static_cast<float>(h - pad), 0); },
+            Solid(Rgb(255, 255, 255)));
     }
     return img;
 }
 
-Frame CityMask(int level, bool outline)
-{
+Frame CityMask(int level, bool outline) {
     Image shape = CityShape(level, 1);
     if (outline) {
         Image ring(shape.Width(), shape.Height());
@@ -256,8 +302,7 @@ Frame CityMask(int level, bool outline)
 }
 
 // Spacedocks of types 1..4: rings and arms that grow with the type.
-Frame Dock(int type)
-{
+Frame Dock(int type) {
     const int size = 30 + 8 * type;
     const float c = size / 2.0f, R = size / 2.0f - 3;
     Image img(size, size);
@@ -268,24 +313,35 @@ Frame Dock(int type)
     };
     for (int k = 0; k < type; ++k) {
         const float a = k * Pi / type;
-        FillShape(img, [=](float x, float y) { return SegmentDistance(x, y, c - R * std::cos(a), c - ry * std::sin(a), c + R * std::cos(a), c + ry * std::sin(a), 1.4f); },
-                  Solid(palette::Hull));
+        FillShape(
+            img,
+            [=](float x, float y) {
+                return SegmentDistance(x, y, c - R * std::cos(a), c - ry * std::sin(a), c + R * std::cos(a),
+                                       c + ry * std::sin(a), 1.4f);
+            },
+            Solid(palette::Hull));
     }
-    FillShape(img, [=](float x, float y) { return ellipseRing(x, y, R, 2.2f); },
-              [=](float, float y) { return Mix(palette::HullLight, palette::HullDark, std::clamp((y - c) / ry * 0.5f + 0.5f, 0.0f, 1.0f)); });
-    if (type >= 3) FillShape(img, [=](float x, float y) { return ellipseRing(x, y, R * 0.6f, 1.4f); }, Solid(palette::Hull));
-    PaintSphere(img, c, c - 2, 4.0f + type, [](float, float, float) { return Rgb(200, 206, 220); }, 0.3f);
+    FillShape(
+        img, [=](float x, float y) { return ellipseRing(x, y, R, 2.2f); },
+        [=](float, float y) {
+            return Mix(palette::HullLight, palette::HullDark, std::clamp((y - c) / ry * 0.5f + 0.5f, 0.0f, 1.0f));
+        });
+    if (type >= 3)
+        FillShape(
+            img, [=](float x, float y) { return ellipseRing(x, y, R * 0.6f, 1.4f); }, Solid(palette::Hull));
+    PaintSphere(
+        img, c, c - 2, 4.0f + type, [](float, float, float) { return Rgb(200, 206, 220); }, 0.3f);
     for (int k = 0; k < 2 * type + 2; ++k) {
         const float a = k * 2 * Pi / (2 * type + 2);
-        img.Blend(static_cast<int>(c + R * std::cos(a)), static_cast<int>(c + ry * std::sin(a)), k % 2 ? palette::Glow : palette::Amber, 1);
+        img.Blend(static_cast<int>(c + R * std::cos(a)), static_cast<int>(c + ry * std::sin(a)),
+                  k % 2 ? palette::Glow : palette::Amber, 1);
     }
     Outline(img, palette::Edge);
     return CropFrame(img, c, c);
 }
 
 // The refit hammer in three swing positions; the outline mask rings it one pixel out.
-Frame Hammer(int frame, bool outline)
-{
+Frame Hammer(int frame, bool outline) {
     const int size = 10;
     const float a = -0.6f + 0.6f * frame, c = 5, cs = std::cos(a), sn = std::sin(a);
     auto local = [=](float x, float y, float grow) {
@@ -296,56 +352,63 @@ Frame Hammer(int frame, bool outline)
     };
     Image img(size, size);
     if (outline)
-        FillShape(img, [&](float x, float y) { return std::max(local(x, y, 1), -local(x, y, 0)); }, Solid(Rgb(255, 255, 255)), true);
+        FillShape(
+            img, [&](float x, float y) { return std::max(local(x, y, 1), -local(x, y, 0)); }, Solid(Rgb(255, 255, 255)),
+            true);
     else
-        FillShape(img, [&](float x, float y) { return local(x, y, 0); }, Solid(Rgb(255, 255, 255)), true);
+        FillShape(
+            img, [&](float x, float y) { return local(x, y, 0); }, Solid(Rgb(255, 255, 255)), true);
     return {std::move(img), size / 2, size / 2};
 }
 
 // The crew icons: a figure 8 x 12 in the colour of its kind, the skilled ones with a mark.
-Frame CrewIcon(int kind)
-{
-    const Colour colours[5] = {Rgb(170, 170, 170), Rgb(90, 160, 250), Rgb(250, 170, 60), Rgb(236, 78, 60), Rgb(80, 220, 200)};
+Frame CrewIcon(int kind) {
+    const Colour colours[5] = {Rgb(170, 170, 170), Rgb(90, 160, 250), Rgb(250, 170, 60), Rgb(236, 78, 60),
+                               Rgb(80, 220, 200)};
     const Colour c = colours[kind];
     Image img(8, 12);
-    FillShape(img, [](float x, float y) { return CircleDistance(x, y, 4, 2.5f, 2.2f); }, Solid(c));
-    FillShape(img, [](float x, float y) { return RoundBoxDistance(x, y, 1, 5.2f, 7, 9, 1.5f); }, Solid(Scale(c, 0.85f)));
-    FillShape(img, [](float x, float y) { return std::min(RoundBoxDistance(x, y, 1.8f, 8, 3.6f, 12, 0.4f), RoundBoxDistance(x, y, 4.4f, 8, 6.2f, 12, 0.4f)); },
-              Solid(Scale(c, 0.65f)));
-    if (kind > 0) FillShape(img, [](float x, float y) { return RoundBoxDistance(x, y, 3, 6, 5, 8, 0.3f); }, Solid(palette::TextLight));
+    FillShape(
+        img, [](float x, float y) { return CircleDistance(x, y, 4, 2.5f, 2.2f); }, Solid(c));
+    FillShape(
+        img, [](float x, float y) { return RoundBoxDistance(x, y, 1, 5.2f, 7, 9, 1.5f); }, Solid(Scale(c, 0.85f)));
+    FillShape(
+        img,
+        [](float x, float y) {
+            return std::min(RoundBoxDistance(x, y, 1.8f, 8, 3.6f, 12, 0.4f),
+                            RoundBoxDistance(x, y, 4.4f, 8, 6.2f, 12, 0.4f));
+        },
+        Solid(Scale(c, 0.65f)));
+    if (kind > 0)
+        FillShape(
+            img, [](float x, float y) { return RoundBoxDistance(x, y, 3, 6, 5, 8, 0.3f); }, Solid(palette::TextLight));
     return {std::move(img), 0, 0};
 }
 
 }  // namespace
 
-Distance Polygon(std::vector<std::pair<float, float>> points)
-{
+Distance Polygon(std::vector<std::pair<float, float>> points) {
     return [points = std::move(points)](float x, float y) { return PolygonDistance(x, y, points); };
 }
 
-Distance Ellipse(float cx, float cy, float rx, float ry)
-{
+Distance Ellipse(float cx, float cy, float rx, float ry) {
     return [=](float x, float y) {
         const float nx = (x - cx) / rx, ny = (y - cy) / ry;
         return (std::sqrt(nx * nx + ny * ny) - 1) * std::min(rx, ry);
     };
 }
 
-Distance Symmetric(const std::vector<std::pair<float, float>>& half)
-{
+Distance Symmetric(const std::vector<std::pair<float, float>>& half) {
     std::vector<std::pair<float, float>> all = half;
     for (auto it = half.rbegin(); it != half.rend(); ++it)
         if (it->second != 0) all.push_back({it->first, -it->second});
     return Polygon(all);
 }
 
-Distance Mirrored(const Distance& shape)
-{
+Distance Mirrored(const Distance& shape) {
     return [shape](float x, float y) { return std::min(shape(x, y), shape(x, -y)); };
 }
 
-std::vector<Frame> PaintDirections(const std::vector<CraftPart>& parts, float reach, int ray)
-{
+std::vector<Frame> PaintDirections(const std::vector<CraftPart>& parts, float reach, int ray) {
     std::vector<Frame> frames;
     const int size = static_cast<int>(std::ceil(reach * 2)) + 6;
     const float c = size / 2.0f;
@@ -394,14 +457,12 @@ std::vector<Frame> PaintDirections(const std::vector<CraftPart>& parts, float re
     return frames;
 }
 
-std::vector<std::string> UnitPictureNames()
-{
-    return {"ships1", "ships2", "ships3", "shuttle", "colony", "freight", "faces", "city", "ocity",
-            "port", "hammer", "hammero", "pop"};
+std::vector<std::string> UnitPictureNames() {
+    return {"ships1", "ships2", "ships3", "shuttle", "colony",  "freight", "faces",
+            "city",   "ocity",  "port",   "hammer",  "hammero", "pop"};
 }
 
-std::vector<Frame> PaintUnitPicture(const std::string& name)
-{
+std::vector<Frame> PaintUnitPicture(const std::string& name) {
     if (name == "ships1") return ShipFamily(0);
     if (name == "ships2") return ShipFamily(1);
     if (name == "ships3") return ShipFamily(2);
@@ -419,8 +480,7 @@ std::vector<Frame> PaintUnitPicture(const std::string& name)
         for (int f = 0; f < 3; ++f) frames.push_back(Hammer(f, name == "hammero"));
     else if (name == "pop")
         for (int kind = 0; kind < 5; ++kind) frames.push_back(CrewIcon(kind));
-    else
-        throw std::runtime_error("no unit picture called " + name);
+    else throw std::runtime_error("no unit picture called " + name);
     return frames;
 }
 

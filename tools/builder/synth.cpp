@@ -12,29 +12,25 @@ namespace {
 
 constexpr float Pi = 3.14159265f;
 
-[[noreturn]] void Bad(const std::string& where, const std::string& why)
-{
+[[noreturn]] void Bad(const std::string& where, const std::string& why) {
     throw std::runtime_error(where + ": " + why);
 }
 
 // "a" or "a:b" -> (a, b), b defaulting to a.
-std::pair<float, float> Pair(const std::string& text)
-{
+std::pair<float, float> Pair(const std::string& text) {
     const size_t colon = text.find(':');
     const float a = std::stof(text.substr(0, colon));
     const float b = colon == std::string::npos ? a : std::stof(text.substr(colon + 1));
     return {a, b};
 }
 
-float Get(const std::map<std::string, std::string>& l, const std::string& key, float fallback)
-{
+float Get(const std::map<std::string, std::string>& l, const std::string& key, float fallback) {
     const auto it = l.find(key);
     return it == l.end() ? fallback : std::stof(it->second);
 }
 
 std::pair<float, float> GetPair(const std::map<std::string, std::string>& l, const std::string& key,
-                                std::pair<float, float> fallback)
-{
+                                std::pair<float, float> fallback) {
     const auto it = l.find(key);
     return it == l.end() ? fallback : Pair(it->second);
 }
@@ -42,8 +38,7 @@ std::pair<float, float> GetPair(const std::map<std::string, std::string>& l, con
 class Noise {
 public:
     explicit Noise(uint32_t seed) : s_(seed * 2654435761u + 1) {}
-    float White()
-    {
+    float White() {
         s_ ^= s_ << 13;
         s_ ^= s_ >> 17;
         s_ ^= s_ << 5;
@@ -57,8 +52,7 @@ private:
 // Chamberlin state-variable filter; cutoff in Hz, q is 1 / resonance (0.1 sharp .. 1.4 soft).
 struct Svf {
     float low = 0, band = 0;
-    float Run(float in, float cutoff, float q, char mode)
-    {
+    float Run(float in, float cutoff, float q, char mode) {
         const float f = 2 * std::sin(Pi * std::min(cutoff, SoundRate * 0.22f) / SoundRate);
         low += f * band;
         const float high = in - low - q * band;
@@ -67,8 +61,7 @@ struct Svf {
     }
 };
 
-float Wave(const std::string& shape, float phase)
-{
+float Wave(const std::string& shape, float phase) {
     const float p = phase - std::floor(phase);
     if (shape == "square") return p < 0.5f ? 1.0f : -1.0f;
     if (shape == "saw") return 2 * p - 1;
@@ -76,14 +69,12 @@ float Wave(const std::string& shape, float phase)
     return std::sin(2 * Pi * p);
 }
 
-float Sweep(float a, float b, float t, bool exponential)
-{
+float Sweep(float a, float b, float t, bool exponential) {
     if (exponential && a > 0 && b > 0) return a * std::pow(b / a, t);
     return a + (b - a) * t;
 }
 
-void RenderLayer(const std::map<std::string, std::string>& l, std::vector<float>& out, uint32_t seed)
-{
+void RenderLayer(const std::map<std::string, std::string>& l, std::vector<float>& out, uint32_t seed) {
     const std::string kind = l.at("kind");
     const std::string shape = l.count("wave") ? l.at("wave") : "sine";
     const float at = Get(l, "at", 0), len = Get(l, "len", 100), amp = Get(l, "amp", 0.5f);
@@ -162,8 +153,7 @@ void RenderLayer(const std::map<std::string, std::string>& l, std::vector<float>
 
 }  // namespace
 
-std::vector<SoundRecipe> LoadSoundRecipes(const std::string& path)
-{
+std::vector<SoundRecipe> LoadSoundRecipes(const std::string& path) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot open " + path);
     std::vector<SoundRecipe> recipes;
@@ -214,8 +204,7 @@ std::vector<SoundRecipe> LoadSoundRecipes(const std::string& path)
     return recipes;
 }
 
-std::vector<float> RenderSound(const SoundRecipe& r)
-{
+std::vector<float> RenderSound(const SoundRecipe& r) {
     const size_t n = static_cast<size_t>(r.lengthMs * SoundRate / 1000);
     // A loop is rendered one crossfade longer; the extra tail is folded over its start.
     const size_t fold = r.loop ? n / 4 : 0;
@@ -253,8 +242,7 @@ std::vector<float> RenderSound(const SoundRecipe& r)
     return out;
 }
 
-std::vector<uint8_t> ToPcm16(const std::vector<float>& samples)
-{
+std::vector<uint8_t> ToPcm16(const std::vector<float>& samples) {
     std::vector<uint8_t> pcm;
     pcm.reserve(samples.size() * 2);
     for (float v : samples) {

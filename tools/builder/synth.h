@@ -15,7 +15,7 @@ struct SoundRecipe {
     std::string name;
     float lengthMs = 0;
     float peak = 0.7f;
-    bool loop = false;      // rendered so that its end runs seamlessly into its start
+    bool loop = false;  // rendered so that its end runs seamlessly into its start
     float echoMs = 0, echoFeedback = 0;
     std::vector<std::map<std::string, std::string>> layers;  // "kind" plus the layer's settings
     int line = 0;

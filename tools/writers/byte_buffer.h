@@ -11,8 +11,14 @@ namespace writers {
 class ByteBuffer {
 public:
     void U8(uint32_t v) { bytes_.push_back(static_cast<uint8_t>(v)); }
-    void U16(uint32_t v) { U8(v); U8(v >> 8); }
-    void U32(uint32_t v) { U16(v); U16(v >> 16); }
+    void U16(uint32_t v) {
+        U8(v);
+        U8(v >> 8);
+    }
+    void U32(uint32_t v) {
+        U16(v);
+        U16(v >> 16);
+    }
     void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
     void Bytes(const void* data, size_t n);
     void Bytes(const std::vector<uint8_t>& v) { Bytes(v.data(), v.size()); }

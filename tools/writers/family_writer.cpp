@@ -19,10 +19,12 @@ size_t RlsFamilyRayCount(const std::vector<uint8_t>& slotTable) {
     return rays;
 }
 
-std::vector<uint8_t> WriteRlsFamily(const std::vector<uint8_t>& slotTable, const std::vector<std::vector<uint8_t>>& rays,
+std::vector<uint8_t> WriteRlsFamily(const std::vector<uint8_t>& slotTable,
+                                    const std::vector<std::vector<uint8_t>>& rays,
                                     const std::vector<std::string>& names) {
     if (slotTable.size() > RlsFamilyMaxSlots) throw std::invalid_argument("a family holds at most 52 slots");
-    if (rays.size() != RlsFamilyRayCount(slotTable)) throw std::invalid_argument("ray count does not match the slot table");
+    if (rays.size() != RlsFamilyRayCount(slotTable))
+        throw std::invalid_argument("ray count does not match the slot table");
     if (names.size() > 0xFFFF) throw std::invalid_argument("too many family names");
     ByteBuffer out;
     out.U16(RlsFamilyMagic);

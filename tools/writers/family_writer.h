@@ -12,7 +12,8 @@ namespace writers {
 // table in the usual order, one for each slot whose byte is its own number. Throws when the count
 // does not match the table, a name holds the name key byte or is too long, or there are more than
 // 52 slots.
-std::vector<uint8_t> WriteRlsFamily(const std::vector<uint8_t>& slotTable, const std::vector<std::vector<uint8_t>>& rays,
+std::vector<uint8_t> WriteRlsFamily(const std::vector<uint8_t>& slotTable,
+                                    const std::vector<std::vector<uint8_t>>& rays,
                                     const std::vector<std::string>& names);
 
 // How many rays the loader reads for a slot table.

@@ -144,7 +144,8 @@ void GifWriter::Extension(uint8_t label, const std::vector<std::vector<uint8_t>>
 
 void GifWriter::Image(uint16_t left, uint16_t top, uint16_t width, uint16_t height, const std::vector<uint8_t>& indices,
                       bool interlaced, const std::vector<uint8_t>& localPalette, int minCodeSize) {
-    if (indices.size() != size_t{width} * height) throw std::invalid_argument("GIF picture size does not match its indices");
+    if (indices.size() != size_t{width} * height)
+        throw std::invalid_argument("GIF picture size does not match its indices");
     const int localBits = localPalette.empty() ? 0 : PaletteBits(localPalette.size() / 3);
     const int mapBits = localBits ? localBits : paletteBits_;
     if (minCodeSize == 0) minCodeSize = std::max(2, mapBits);

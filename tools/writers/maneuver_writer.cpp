@@ -7,8 +7,7 @@
 
 namespace writers {
 
-std::vector<uint8_t> WriteManeuverTable(const std::vector<CombatManeuver>& maneuvers)
-{
+std::vector<uint8_t> WriteManeuverTable(const std::vector<CombatManeuver>& maneuvers) {
     std::vector<uint8_t> bytes;
     FieldWriter out(&bytes);
     uint32_t count = static_cast<uint32_t>(maneuvers.size());
@@ -17,8 +16,7 @@ std::vector<uint8_t> WriteManeuverTable(const std::vector<CombatManeuver>& maneu
     return bytes;
 }
 
-std::vector<uint8_t> WriteSituationTable(uint32_t maneuverCount, const std::vector<SituationRecord>& records)
-{
+std::vector<uint8_t> WriteSituationTable(uint32_t maneuverCount, const std::vector<SituationRecord>& records) {
     ByteBuffer out;
     out.U32(static_cast<uint32_t>(records.size()));
     out.U32(maneuverCount);

@@ -37,8 +37,7 @@ void Drain(vorbis_dsp_state& dsp, vorbis_block& block, ogg_stream_state& stream,
 
 bool OggEncoderAvailable() { return true; }
 
-std::vector<uint8_t> OggVorbis(uint32_t rate, uint16_t channels, const std::vector<float>& interleaved,
-                               float quality) {
+std::vector<uint8_t> OggVorbis(uint32_t rate, uint16_t channels, const std::vector<float>& interleaved, float quality) {
     std::vector<uint8_t> out;
     if (channels == 0) return out;
     vorbis_info info;

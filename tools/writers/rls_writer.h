@@ -11,7 +11,7 @@
 namespace writers {
 
 struct SpriteRunSpec {
-    int32_t x = 0, y = 0;  // first pixel, from the origin (top-left of the box)
+    int32_t x = 0, y = 0;          // first pixel, from the origin (top-left of the box)
     std::vector<uint16_t> pixels;  // 5-6-5
 };
 
@@ -27,7 +27,7 @@ struct SpriteMarker {
 };
 
 struct SpriteParts {
-    int16_t hotX = 0, hotY = 0;      // reference point from the origin
+    int16_t hotX = 0, hotY = 0;              // reference point from the origin
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // box relative to the hot spot, corners inclusive
     std::vector<SpriteRunSpec> runs;
     std::vector<SpriteBlendSpec> blends;

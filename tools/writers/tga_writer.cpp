@@ -12,9 +12,9 @@ std::vector<uint8_t> WriteTga(const Picture& picture, int bitsPerPixel, bool top
     if (picture.width < 1 || picture.height < 1 || picture.width > 0xFFFF || picture.height > 0xFFFF)
         throw std::invalid_argument("TGA picture size out of range");
     ByteBuffer out;
-    out.U8(0);  // no image id
-    out.U8(0);  // no colour map
-    out.U8(2);  // uncompressed true colour
+    out.U8(0);                              // no image id
+    out.U8(0);                              // no colour map
+    out.U8(2);                              // uncompressed true colour
     for (int i = 0; i < 9; ++i) out.U8(0);  // colour map fields, origin
     out.U16(static_cast<uint32_t>(picture.width));
     out.U16(static_cast<uint32_t>(picture.height));

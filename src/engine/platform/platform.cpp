@@ -35,22 +35,67 @@ struct KeyMapping {
 
 // SDL keys and the Windows virtual-key codes the game's key handling is written against.
 constexpr KeyMapping kKeyTable[] = {
-    {SDLK_BACKSPACE, KeyBackspace}, {SDLK_TAB, KeyTab}, {SDLK_RETURN, KeyReturn}, {SDLK_KP_ENTER, KeyReturn},
-    {SDLK_LSHIFT, KeyShift}, {SDLK_RSHIFT, KeyShift}, {SDLK_LCTRL, KeyControl}, {SDLK_RCTRL, KeyControl},
-    {SDLK_LALT, KeyAlt}, {SDLK_RALT, KeyAlt}, {SDLK_PAUSE, KeyPause}, {SDLK_ESCAPE, KeyEscape},
-    {SDLK_SPACE, KeySpace}, {SDLK_PAGEUP, KeyPageUp}, {SDLK_PAGEDOWN, KeyPageDown}, {SDLK_END, KeyEnd},
-    {SDLK_HOME, KeyHome}, {SDLK_LEFT, KeyLeft}, {SDLK_UP, KeyUp}, {SDLK_RIGHT, KeyRight}, {SDLK_DOWN, KeyDown},
-    {SDLK_INSERT, KeyInsert}, {SDLK_DELETE, KeyDelete}, {SDLK_KP_0, KeyNumpad0}, {SDLK_KP_1, KeyNumpad0 + 1},
-    {SDLK_KP_2, KeyNumpad0 + 2}, {SDLK_KP_3, KeyNumpad0 + 3}, {SDLK_KP_4, KeyNumpad0 + 4},
-    {SDLK_KP_5, KeyNumpad0 + 5}, {SDLK_KP_6, KeyNumpad0 + 6}, {SDLK_KP_7, KeyNumpad0 + 7},
-    {SDLK_KP_8, KeyNumpad0 + 8}, {SDLK_KP_9, KeyNumpad9}, {SDLK_KP_MULTIPLY, KeyMultiply},
-    {SDLK_KP_PLUS, KeyAdd}, {SDLK_KP_MINUS, KeySubtract}, {SDLK_KP_PERIOD, KeyDecimal},
-    {SDLK_KP_DIVIDE, KeyDivide}, {SDLK_F1, KeyF1}, {SDLK_F2, KeyF2}, {SDLK_F3, KeyF3}, {SDLK_F4, KeyF4},
-    {SDLK_F5, KeyF5}, {SDLK_F6, KeyF6}, {SDLK_F7, KeyF7}, {SDLK_F8, KeyF8}, {SDLK_F9, KeyF9},
-    {SDLK_F10, KeyF10}, {SDLK_F11, KeyF11}, {SDLK_F12, KeyF12}, {SDLK_SEMICOLON, KeySemicolon},
-    {SDLK_EQUALS, KeyEquals}, {SDLK_PLUS, KeyEquals}, {SDLK_COMMA, KeyComma}, {SDLK_MINUS, KeyMinus},
-    {SDLK_PERIOD, KeyPeriod}, {SDLK_SLASH, KeySlash}, {SDLK_BACKQUOTE, KeyBackquote},
-    {SDLK_LEFTBRACKET, KeyLeftBracket}, {SDLK_BACKSLASH, KeyBackslash}, {SDLK_RIGHTBRACKET, KeyRightBracket},
+    {SDLK_BACKSPACE, KeyBackspace},
+    {SDLK_TAB, KeyTab},
+    {SDLK_RETURN, KeyReturn},
+    {SDLK_KP_ENTER, KeyReturn},
+    {SDLK_LSHIFT, KeyShift},
+    {SDLK_RSHIFT, KeyShift},
+    {SDLK_LCTRL, KeyControl},
+    {SDLK_RCTRL, KeyControl},
+    {SDLK_LALT, KeyAlt},
+    {SDLK_RALT, KeyAlt},
+    {SDLK_PAUSE, KeyPause},
+    {SDLK_ESCAPE, KeyEscape},
+    {SDLK_SPACE, KeySpace},
+    {SDLK_PAGEUP, KeyPageUp},
+    {SDLK_PAGEDOWN, KeyPageDown},
+    {SDLK_END, KeyEnd},
+    {SDLK_HOME, KeyHome},
+    {SDLK_LEFT, KeyLeft},
+    {SDLK_UP, KeyUp},
+    {SDLK_RIGHT, KeyRight},
+    {SDLK_DOWN, KeyDown},
+    {SDLK_INSERT, KeyInsert},
+    {SDLK_DELETE, KeyDelete},
+    {SDLK_KP_0, KeyNumpad0},
+    {SDLK_KP_1, KeyNumpad0 + 1},
+    {SDLK_KP_2, KeyNumpad0 + 2},
+    {SDLK_KP_3, KeyNumpad0 + 3},
+    {SDLK_KP_4, KeyNumpad0 + 4},
+    {SDLK_KP_5, KeyNumpad0 + 5},
+    {SDLK_KP_6, KeyNumpad0 + 6},
+    {SDLK_KP_7, KeyNumpad0 + 7},
+    {SDLK_KP_8, KeyNumpad0 + 8},
+    {SDLK_KP_9, KeyNumpad9},
+    {SDLK_KP_MULTIPLY, KeyMultiply},
+    {SDLK_KP_PLUS, KeyAdd},
+    {SDLK_KP_MINUS, KeySubtract},
+    {SDLK_KP_PERIOD, KeyDecimal},
+    {SDLK_KP_DIVIDE, KeyDivide},
+    {SDLK_F1, KeyF1},
+    {SDLK_F2, KeyF2},
+    {SDLK_F3, KeyF3},
+    {SDLK_F4, KeyF4},
+    {SDLK_F5, KeyF5},
+    {SDLK_F6, KeyF6},
+    {SDLK_F7, KeyF7},
+    {SDLK_F8, KeyF8},
+    {SDLK_F9, KeyF9},
+    {SDLK_F10, KeyF10},
+    {SDLK_F11, KeyF11},
+    {SDLK_F12, KeyF12},
+    {SDLK_SEMICOLON, KeySemicolon},
+    {SDLK_EQUALS, KeyEquals},
+    {SDLK_PLUS, KeyEquals},
+    {SDLK_COMMA, KeyComma},
+    {SDLK_MINUS, KeyMinus},
+    {SDLK_PERIOD, KeyPeriod},
+    {SDLK_SLASH, KeySlash},
+    {SDLK_BACKQUOTE, KeyBackquote},
+    {SDLK_LEFTBRACKET, KeyLeftBracket},
+    {SDLK_BACKSLASH, KeyBackslash},
+    {SDLK_RIGHTBRACKET, KeyRightBracket},
     {SDLK_QUOTE, KeyQuote},
 };
 
@@ -102,8 +147,7 @@ void Deliver(const PlatformEvents& h, const SDL_Event& e) {
             h.key(e.type == SDL_KEYDOWN, vk, alt);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -267,8 +311,7 @@ bool PlatformCreateWindow(const char* title, int width, int height, bool fullScr
         windowWidth = desktop.w;
         windowHeight = desktop.h;
     }
-    gWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight,
-                               flags);
+    gWindow = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth, windowHeight, flags);
     if (!gWindow) {
         std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
         return false;

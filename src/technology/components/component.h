@@ -13,7 +13,7 @@ constexpr int16_t MountNoSide = 4;
 struct Component {
     uint8_t inUse = 0;
     uint8_t changed = 0;
-    int16_t index = 0;  // 0.. in the array, -(e + 1) for extra e
+    int16_t index = 0;       // 0.. in the array, -(e + 1) for extra e
     int32_t typeIndex = -1;  // serial index of the component's TechnologyItem
     int16_t mountSide = MountNotPlaced;
     int32_t valueA = 0, valueB = 0;

@@ -35,7 +35,8 @@ SeedList ArchiveSeeds() {
     all.AddEntry("pic", "gif", "gif", {writers::WriteGif(4, 4, std::vector<uint8_t>(16, 1), {0, 0, 0, 1, 1, 1})});
     all.AddEntry("txt", "names", "txt", {writers::WriteArchiveStrings({"one", "", "three"})});
     all.AddEntry("fnt", "font", "vft", {font.Build().Data()});
-    all.AddEntry("snd", "beep", "wav", {writers::WaveItem(writers::PcmWave(1, 8000, 8, std::vector<uint8_t>(40, 128)))});
+    all.AddEntry("snd", "beep", "wav",
+                 {writers::WaveItem(writers::PcmWave(1, 8000, 8, std::vector<uint8_t>(40, 128)))});
     all.AddRaw("game", "techs", "tec", {'2', '|', 'A', '|', 'B', '|'});
     all.AddRaw("game", "talk", "dia", {'h', 'i'});
 

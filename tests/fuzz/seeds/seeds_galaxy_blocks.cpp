@@ -6,38 +6,38 @@ namespace {
 // Blocks 2 and 9 of the fuzz target's galaxy: two stars (suns 1-2, stars 3-4), and with a unit
 // a ship ('s', owner 2) in star 1's system that carries a navigator and a hail.
 void UnitBody(writers::ByteBuffer& b) {
-    b.U32(0);            // contact kinds
-    b.U32(0);            // last attack
-    b.U16(0);            // recent hits
-    b.U16(0);            // hit flash
-    b.U8(0);             // disruption
-    b.U8(5);             // life state
-    b.U8(0);             // pooled
+    b.U32(0);  // contact kinds
+    b.U32(0);  // last attack
+    b.U16(0);  // recent hits
+    b.U16(0);  // hit flash
+    b.U8(0);   // disruption
+    b.U8(5);   // life state
+    b.U8(0);   // pooled
     for (int i = 0; i < 4; ++i) b.U8(0);
-    b.U8('s');           // kind letter
+    b.U8('s');  // kind letter
     for (int i = 0; i < 4; ++i) b.U32(0);
     for (int i = 0; i < 32; ++i) b.U8(0);
-    b.U8(0);             // display state
-    b.U8(0);             // hit effects
-    b.U8(2);             // owner
-    b.U8(1);             // portrait
-    b.U8(1);             // stance
+    b.U8(0);  // display state
+    b.U8(0);  // hit effects
+    b.U8(2);  // owner
+    b.U8(1);  // portrait
+    b.U8(1);  // stance
     b.U8(0);
-    b.U16(0);            // selection colour
+    b.U16(0);  // selection colour
     b.U32(0);
-    b.U32(0);            // unit flags
-    b.U32(0);            // commander word
-    b.U32(1024);         // kind flags
-    b.U16(12);           // heading frame
+    b.U32(0);     // unit flags
+    b.U32(0);     // commander word
+    b.U32(1024);  // kind flags
+    b.U16(12);    // heading frame
     b.U16(0);
     b.U32(6);
     b.Bytes("Wisp5", 6);
-    b.U32(1);            // one contact: star 3
+    b.U32(1);  // one contact: star 3
     b.U32(3);
-    b.U32(1);            // beneath: sun 1
-    b.U32(1);            // component set
+    b.U32(1);  // beneath: sun 1
+    b.U32(1);  // component set
     for (int i = 0; i < 4; ++i) b.U32(i);
-    b.U32(1);            // navigator: target, destination, order, state, drift
+    b.U32(1);  // navigator: target, destination, order, state, drift
     b.U32(0);
     b.U32(5);
     for (int i = 0; i < 3; ++i) b.U32(0);
@@ -46,14 +46,14 @@ void UnitBody(writers::ByteBuffer& b) {
     b.U8(0);
     b.U8(0);
     for (int i = 0; i < 3; ++i) b.U32(0);
-    b.U32(0);            // no commander
-    b.U32(1);            // hail: the star
+    b.U32(0);  // no commander
+    b.U32(1);  // hail: the star
     b.U32(4);
-    b.U32(1);            // abilities
+    b.U32(1);  // abilities
     b.U32(2);
     b.U8(3);
     b.U8(9);
-    b.U32(1);            // the unit's star
+    b.U32(1);  // the unit's star
 }
 
 std::vector<uint8_t> Blocks(bool withUnit) {
@@ -71,9 +71,9 @@ std::vector<uint8_t> Blocks(bool withUnit) {
     r.U16(2), r.U16(1);  // star 3: owner 2, claimed
     r.U16(0), r.U16(0);
     if (withUnit) UnitBody(r);
-    r.U32(21);           // replacement options
-    r.U16(0);            // names not customised
-    r.U32(0);            // removal list
+    r.U32(21);  // replacement options
+    r.U16(0);   // names not customised
+    r.U32(0);   // removal list
     r.U32(withUnit ? 1 : 0);
     if (withUnit) r.U32(5);
     // Block 9: two systems and the galaxy record.

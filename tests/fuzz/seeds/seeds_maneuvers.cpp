@@ -19,7 +19,9 @@ writers::SituationRecord Record(const char* name) {
     return r;
 }
 
-SeedList ManeuverSeeds() { return {writers::WriteManeuverTable(Maneuvers(4)), writers::WriteManeuverTable(Maneuvers(26))}; }
+SeedList ManeuverSeeds() {
+    return {writers::WriteManeuverTable(Maneuvers(4)), writers::WriteManeuverTable(Maneuvers(26))};
+}
 
 SeedList SituationSeeds() {
     return {writers::WriteSituationTable(26, {Record("NUSF"), Record("BLIN"), Record("AWAY")}),

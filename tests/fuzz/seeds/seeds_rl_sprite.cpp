@@ -23,7 +23,8 @@ SeedList SpriteSeeds() {
     const std::vector<uint8_t> disc = writers::WriteRLSprite(Disc(9), 4, 4, {{2, 2, 7}});
     const std::vector<uint8_t> small = writers::WriteRLSprite(Disc(4), 0, 3);
     const std::vector<uint8_t> ray = writers::WriteRlsRay({disc, small, disc});
-    return {disc, small, ray, writers::WriteRlsFamily({0, 1, 1, 3}, {ray, writers::WriteRlsRay({small}), ray}, {"Alpha", "Beta"})};
+    return {disc, small, ray,
+            writers::WriteRlsFamily({0, 1, 1, 3}, {ray, writers::WriteRlsRay({small}), ray}, {"Alpha", "Beta"})};
 }
 
 }  // namespace

@@ -15,56 +15,56 @@ std::vector<uint8_t> SavedGame(const std::vector<uint32_t>& queue, const std::ve
     b.U32(7);
     Zeros(b, 96 + 4);
     for (int i = 0; i < 20; ++i) b.FixedText(i % 2 ? "Folk" : "Kin", 12);
-    b.U32(0);                                   // player colour
-    b.U8(1);                                    // face
-    b.U8(2);                                    // ship icons
-    for (int s = 0; s < 5; ++s) b.U8(s != 1);   // speaking styles
+    b.U32(0);                                  // player colour
+    b.U8(1);                                   // face
+    b.U8(2);                                   // ship icons
+    for (int s = 0; s < 5; ++s) b.U8(s != 1);  // speaking styles
     Zeros(b, 1 + 1 + 5 + 1 + 1 + 2 + 1 + 1 + 1 + 3);
-    b.U32(12345);                               // galaxy seed
-    b.U8(3);                                    // galaxy shape
+    b.U32(12345);  // galaxy seed
+    b.U8(3);       // galaxy shape
 
-    Zeros(b, 16);                               // 1: the four relic lists
-    b.U32(1);                                   // 2: entry 0 only
+    Zeros(b, 16);  // 1: the four relic lists
+    b.U32(1);      // 2: entry 0 only
     Zeros(b, 4 + 2 + 4 + 4);
-    Zeros(b, 4 + 4);                            // 3, 4
+    Zeros(b, 4 + 4);  // 3, 4
     // 5: engine clock, then the shell's state.
-    b.U32(5);                                   // speed step
+    b.U32(5);  // speed step
     b.U32(2200);
     b.U32(0);
     b.U32(100);
-    b.U32(20);                                  // frames per second
+    b.U32(20);  // frames per second
     b.U32(100);
     b.U32(100);
-    b.U32(0);                                   // research popup code
-    b.U8(1);                                    // clutter
+    b.U32(0);  // research popup code
+    b.U8(1);   // clutter
     b.U8(0);
     b.U16(tips.empty() ? 0 : static_cast<uint32_t>(tips.size() - 1));
     b.U16(0);
     Zeros(b, 3 + 2 + 8);
-    b.U32(queue.empty() ? 0 : queue[0]);        // prompt object
+    b.U32(queue.empty() ? 0 : queue[0]);  // prompt object
     b.U32(static_cast<uint32_t>(queue.size()));
     for (uint32_t ref : queue) b.U32(ref);
     b.U32(static_cast<uint32_t>(tips.size()));
     for (uint8_t tip : tips) b.U8(tip);
     for (int t = 0; t < 115; ++t) b.U8(0);
     for (int i = 0; i < 6; ++i) b.U32(static_cast<uint32_t>(i * 5));
-    b.U32(0);                                   // random events
+    b.U32(0);  // random events
     b.U32(1);
-    b.U32(0);                                   // prompt index
-    Zeros(b, 8);                                // flags .. prompt state
+    b.U32(0);     // prompt index
+    Zeros(b, 8);  // flags .. prompt state
     b.U32(60);
     Zeros(b, 2);
-    b.U32(0);                                   // 6
-    b.U32(0);                                   // 7: no player slots, then the tables
+    b.U32(0);  // 6
+    b.U32(0);  // 7: no player slots, then the tables
     Zeros(b, 22624 + 448 + 12 + 4 + 448 + 4);
-    Zeros(b, 12);                               // 8
-    b.U32(0);                                   // 9
-    b.U32(0xFFFFFFFFu);                         // 10: combat log head, then the rest
+    Zeros(b, 12);        // 8
+    b.U32(0);            // 9
+    b.U32(0xFFFFFFFFu);  // 10: combat log head, then the rest
     Zeros(b, 1612 - 4 + 4 + 4 + 4 + 40 + 40 + 40 + 320 + 1 + 4 + 40 + 12);
-    Zeros(b, 4 + 4 + 40);                       // 11, 12, 13
-    Zeros(b, 2 + 4 + 4);                        // 14: no lines, no colours
-    b.U32(2);                                   //     and the block mark
-    b.U32(0);                                   // 15
+    Zeros(b, 4 + 4 + 40);  // 11, 12, 13
+    Zeros(b, 2 + 4 + 4);   // 14: no lines, no colours
+    b.U32(2);              //     and the block mark
+    b.U32(0);              // 15
     // 16: bridge words, no event-line text, then a reset message log and its references.
     Zeros(b, 4 + 2 + 1);
     b.U8(1);
@@ -80,7 +80,7 @@ std::vector<uint8_t> SavedGame(const std::vector<uint32_t>& queue, const std::ve
     Zeros(b, 1536 + 32 + 16 + 64 + 64 + 16);
     b.U32(16);
     Zeros(b, 64 + 4);
-    Zeros(b, 2);                                // 17
+    Zeros(b, 2);  // 17
     return b.Data();
 }
 
