@@ -9,10 +9,8 @@
 
 namespace {
 
-std::vector<std::unique_ptr<WeaponType>> gWeaponTypes;
-
 void Make(const char* code, const WeaponConstants& k, std::vector<uint16_t> palette = {}) {
-    gWeaponTypes.push_back(std::make_unique<WeaponType>(code, k, std::move(palette)));
+    KeepTechnologyItem(std::make_unique<WeaponType>(code, k, std::move(palette)));
 }
 
 struct ColourPair {

@@ -8,6 +8,7 @@
 #include "screens/bridge_sprites.h"
 #include "screens/main_view_page.h"
 #include "shell/game.h"
+#include "shell/shared_buttons.h"
 #include "shell/sound_table.h"
 #include "ui/button.h"
 #include "ui/button_handler.h"
@@ -83,10 +84,6 @@ const char* const IndexHelp[ConsoleButtonIndexCount] = {
     "Calls up a popup which lists all your units you\ncan focus on (except for freighters). The shortcut\nto call "
     "up the Unit list popup is U.",
 };
-
-bool MainPageShown() {
-    return IsPageShown(MainViewPageId) || IsPageShown(StarMapPageId) || IsPageShown(DiplomacyPageId);
-}
 
 bool ValidIndex(intptr_t index) { return index >= 0 && index < ConsoleButtonIndexCount; }
 

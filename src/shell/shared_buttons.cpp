@@ -18,10 +18,6 @@ namespace {
 
 constexpr uint8_t SpeedCount = 3;
 
-bool MainPageShown() {
-    return IsPageShown(MainViewPageId) || IsPageShown(StarMapPageId) || IsPageShown(DiplomacyPageId);
-}
-
 class GameSpeedHandler : public ButtonHandler {
 public:
     uint32_t OnEvent(Button* button, uint32_t type) override {
@@ -76,4 +72,8 @@ void SetupGameSpeedButton(Button* button, const RlsRay* picture, int32_t, int32_
 void AttachMinimizeHandler(Button* button) {
     static MinimizeHandler handler;
     button->handler = &handler;
+}
+
+bool MainPageShown() {
+    return IsPageShown(MainViewPageId) || IsPageShown(StarMapPageId) || IsPageShown(DiplomacyPageId);
 }

@@ -12,3 +12,5 @@ struct RlsRay;
 // The two trailing arguments are unused by the console.
 void SetupGameSpeedButton(Button* button, const RlsRay* picture, int32_t, int32_t);
 void AttachMinimizeHandler(Button* button);
+// The main view, the star map or the diplomacy screen is up: the console's buttons act.
+bool MainPageShown();

@@ -9,14 +9,11 @@
 
 namespace {
 
-// The catalogue's types live to the end of the run.
-std::vector<std::unique_ptr<TechnologyItem>> gItemTypes;
-
 constexpr int32_t D = 4000;  // the base durability
 
 template <class T, class... Args>
 void Make(Args&&... args) {
-    gItemTypes.push_back(std::make_unique<T>(std::forward<Args>(args)...));
+    KeepTechnologyItem(std::make_unique<T>(std::forward<Args>(args)...));
 }
 
 ItemConstants Family(const char* category, const char* className, int32_t cost, int32_t sortKey) {

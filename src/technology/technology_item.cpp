@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/app.h"
 #include "engine/field_io.h"
@@ -16,6 +17,8 @@ int32_t ItemContextValue = 0;
 namespace {
 
 CodeRegistry<TechnologyItem> gRegistry;
+// The catalogue's types live to the end of the run.
+std::vector<std::unique_ptr<TechnologyItem>> gKeptItems;
 char gConditionText[16];
 
 constexpr int32_t BaseDurability = 4000;
@@ -49,6 +52,11 @@ TechnologyItem* FirstTechnologyItem() { return gRegistry.First(); }
 TechnologyItem* NextTechnologyItem() { return gRegistry.Next(); }
 int32_t GetTechnologyItemCount() { return gRegistry.Count(); }
 void ClearTechnologyItems() { gRegistry.Clear(); }
+
+TechnologyItem* KeepTechnologyItem(std::unique_ptr<TechnologyItem> item) {
+    gKeptItems.push_back(std::move(item));
+    return gKeptItems.back().get();
+}
 
 int32_t ComponentDurability() { return BaseDurability; }
 

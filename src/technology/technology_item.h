@@ -4,6 +4,7 @@
 // of type references. The type catalogue creates every type; components and research use them.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "engine/growable_arrays.h"
 
@@ -61,6 +62,8 @@ TechnologyItem* NextTechnologyItem();
 int32_t GetTechnologyItemCount();
 // Forgets every type (the catalogue is built once per run; tests rebuild it).
 void ClearTechnologyItems();
+// Keeps a catalogue type to the end of the run; returns it.
+TechnologyItem* KeepTechnologyItem(std::unique_ptr<TechnologyItem> item);
 
 // The base durability, which leaves that scale durability multiply.
 int32_t ComponentDurability();
