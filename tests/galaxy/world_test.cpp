@@ -12,11 +12,26 @@
 
 namespace {
 
+// Worlds on records of a planet table without stars: nothing is put back when they go.
 class Worlds : public testplayers::Civilizations {
 protected:
-    World* Make(int8_t owner, int32_t size, int32_t type, int32_t people) {
-        return Keep(WorldInit(owner, 0, "Terra", size, type, -1, 1000, 1000, people));
+    void SetUp() override {
+        Civilizations::SetUp();
+        CreatePlanetRecords(16);
     }
+    void TearDown() override {
+        Civilizations::TearDown();
+        DestroyPlanetRecords();
+    }
+    World* Make(int8_t owner, int32_t size, int32_t type, int32_t people) {
+        PlanetRecord* const record = GetPlanetRecord(next_++);
+        record->sizeIndex = static_cast<int16_t>(size);
+        record->planetType = static_cast<int16_t>(type);
+        record->x = record->y = 1000;
+        SetPlanetRecordName(record, "Terra");
+        return Keep(WorldInit(owner, 0, record->index, people, 0));
+    }
+    int32_t next_ = 0;
 };
 
 TEST_F(Worlds, SizeAndTypeGiveLimitRatingCitiesAndPlaces) {
@@ -30,7 +45,7 @@ TEST_F(Worlds, SizeAndTypeGiveLimitRatingCitiesAndPlaces) {
     };
     for (const Case& c : cases) {
         World* const w = Make(2, c.size, c.type, 0);
-        EXPECT_EQ(w->populationCapacity, c.limit);
+        EXPECT_EQ(w->PopulationCapacity(), c.limit);
         EXPECT_EQ(WorldSizeRating(w), c.rating);
         EXPECT_EQ(PtrListCount(&w->cities), c.cities);
         EXPECT_EQ(w->componentSet->places, c.places);
@@ -52,8 +67,8 @@ TEST_F(Worlds, ALaterWorldIsAColonyAndPeopleLiveInTheCities) {
 
 TEST_F(Worlds, SpyOddsFallWithSecurity) {
     World* const guarded = Make(2, 5, 1, 0);
-    guarded->people[2] = 50;
-    guarded->people[4] = 150;
+    guarded->population.count[2] = 50;
+    guarded->population.count[4] = 150;
     EXPECT_EQ(WorldSpyChance(guarded), 1);
     World* const empty = Make(2, 5, 1, 0);
     EXPECT_EQ(WorldSpyChance(empty), 25);
@@ -75,7 +90,7 @@ TEST_F(Worlds, TrainingIsPaidOrTheTargetsFallBackToTheCounts) {
     WorldApplyTrainingMix(w);
     EXPECT_EQ(human->cash, 1000 - 60 * 5);
     const int32_t trained[5] = {20, 20, 10, 10, 40};
-    EXPECT_TRUE(std::equal(w->people, w->people + 5, trained));
+    EXPECT_TRUE(std::equal(w->population.count, w->population.count + 5, trained));
     // Too poor for more: the governor's targets become the counts again.
     governor->trainingPercent[0] = 40;
     governor->trainingPercent[4] = 20;
