@@ -11,6 +11,7 @@
 #include "players/hail_state.h"
 #include "players/player_services.h"
 #include "players/players.h"
+#include "players/tech_abilities.h"
 #include "shell/game_options.h"
 #include "shell/saved_game.h"
 #include "technology/component_set.h"
@@ -57,6 +58,7 @@ Starship::Starship(const char* shipName, int8_t ownerId, int32_t star, int32_t p
     hailState = std::make_unique<HailState>();
     if (!loading) {
         PlayerAddStarship(player, this);
+        ApplyTechAbilities(player, this);
         UpdateObjectBeneath();
         hailState->value = player ? static_cast<uint32_t>(player->speakerStyle) : 0;
     }

@@ -15,6 +15,7 @@
 #include "players/hail_state.h"
 #include "players/player_services.h"
 #include "players/players.h"
+#include "players/tech_abilities.h"
 #include "shell/calendar.h"
 #include "shell/game_options.h"
 #include "shell/saved_game.h"
@@ -74,6 +75,7 @@ World::World(int8_t ownerId, int8_t worldPortrait, int32_t recordIndex, int32_t 
     StarSystem* const system = GetStarSystem(GetStarIndex());
     if (!LoadingGame) {
         if (Star* const star = GetStarObject(GetStarIndex())) StarSetOwner(star, owner, 0);
+        ApplyTechAbilities(player, this);
         if (system && !isPlaced) StarSystemAddObject(system, this);
         const int32_t n = WorldCityCount(SizeIndex());
         for (int32_t i = 0; i < n; ++i) {

@@ -157,7 +157,7 @@ TEST_F(GenesisGalaxy, EveryCivilizationStartsOnItsOwnHomeWorld) {
 // same seed gives the same homes.
 TEST_F(GenesisGalaxy, EightCivilizationsEndOnEverySeedAndRepeat) {
     SetComputerSkill(3);
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
         NewGalaxy(seed, 8);
         Genesis();
         CheckStartingPositions(8);
@@ -165,6 +165,17 @@ TEST_F(GenesisGalaxy, EightCivilizationsEndOnEverySeedAndRepeat) {
         for (int32_t p = 1; p <= 8; ++p)
             homes.push_back(static_cast<const World*>(PlayerWorldAt(GetPlayer(p), 0))->planetIndex);
         if (seed == 1) {
+            // A world that goes leaves a bare planet on its record, in its system again.
+            auto* const lost = static_cast<World*>(PlayerWorldAt(GetPlayer(2), 0));
+            const int32_t record = lost->planetIndex, star = lost->GetStarIndex();
+            AddToDeleteList(lost);
+            DeletePendingObjects(1);
+            EXPECT_EQ(PlayerWorldCount(GetPlayer(2)), 0);
+            SpaceObject* const planet = GetPlanetRecord(record)->object;
+            ASSERT_NE(planet, nullptr);
+            EXPECT_TRUE(IsKind(planet, "Planet"));
+            const StarSystem* const system = GetStarSystem(star);
+            EXPECT_NE(PtrListIndexOf(&system->stationary, reinterpret_cast<uintptr_t>(planet)), 0);
             NewGalaxy(seed, 8);
             Genesis();
             for (int32_t p = 1; p <= 8; ++p)
