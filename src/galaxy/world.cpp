@@ -13,6 +13,7 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "players/hail_state.h"
+#include "players/pirate_raids.h"
 #include "players/player_services.h"
 #include "players/players.h"
 #include "players/tech_abilities.h"
@@ -94,7 +95,10 @@ World::World(int8_t ownerId, int8_t worldPortrait, int32_t recordIndex, int32_t 
     hailState = std::make_unique<HailState>();
     if (!LoadingGame) {
         PlayerAddWorld(player, this);
-        if (system && system->planetCount > 1) raidSite = 1;
+        if (system && system->planetCount > 1) {
+            raidSite = 1;
+            PirateRaidAdd(GetStarIndex(), this, 1, nullptr);
+        }
         hailState->value = player ? static_cast<uint32_t>(player->speakerStyle) : 0;
         if (owner >= 0 && owner < 16) discoveredMask = static_cast<uint16_t>(1u << owner);
         PlanetKnownTo(&Record(), owner, 1);
@@ -133,6 +137,7 @@ World::~World() {
         dropPart(spacedock);
         spacedock = nullptr;
     }
+    if (raidSite) PirateRaidRemove(star, nullptr);
     PlayerRemoveWorld(GetPlayer(owner), this);
     PtrListFree(&controlledStars);
     // The planet stays colonisable: a bare one takes the record back.

@@ -21,6 +21,7 @@
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
+#include "players/pirate_raids.h"
 #include "players/players.h"
 #include "players/speaker_styles.h"
 #include "shell/galaxy_generation.h"
@@ -97,6 +98,10 @@ protected:
             EXPECT_EQ(home->colonyCountdown, 0);
             EXPECT_STREQ(home->GetName(), home->Record().name);
             EXPECT_EQ(PtrListCount(&home->cities), WorldCityCount(home->SizeIndex()));
+            // A system of more planets is a site the Dealer keeps for the world.
+            const PirateRaid* const site = GetPirateRaid(home->GetStarIndex());
+            EXPECT_EQ(site != nullptr, GetStarSystem(home->GetStarIndex())->planetCount > 1);
+            if (site) EXPECT_TRUE(site->world == home && site->homeFlag == 1);
             EXPECT_NE(home->spacedock, nullptr);
             EXPECT_EQ(player->focusUnit, home);
             EXPECT_EQ(player->hook.object, home);
@@ -111,11 +116,10 @@ protected:
         std::sort(homeStars.begin(), homeStars.end());
         EXPECT_EQ(std::unique(homeStars.begin(), homeStars.end()), homeStars.end());
     }
-};
 
-TEST_F(GenesisGalaxy, EveryCivilizationStartsOnItsOwnHomeWorld) {
-    bool sawSol = false;
-    for (int32_t skill : {0, 4}) {
+    // Games of 2..8 civilizations at one computer skill; sawSol is set when some galaxy named a
+    // star Sol.
+    static void CheckGamesAtSkill(int32_t skill, bool* sawSol) {
         SetComputerSkill(skill);
         for (int32_t civilizations = 2; civilizations <= 8; ++civilizations) {
             NewGalaxy(static_cast<uint32_t>(civilizations * 977 + skill), civilizations);
@@ -126,7 +130,7 @@ TEST_F(GenesisGalaxy, EveryCivilizationStartsOnItsOwnHomeWorld) {
             CheckStartingPositions(civilizations);
             const auto* const human = static_cast<const World*>(PlayerWorldAt(GetPlayer(1), 0));
             if (sol >= 0) {
-                sawSol = true;
+                *sawSol = true;
                 EXPECT_EQ(human->GetStarIndex(), sol);
                 if (type1Index >= 0) EXPECT_EQ(human->planetIndex, type1Index);
             }
@@ -150,6 +154,17 @@ TEST_F(GenesisGalaxy, EveryCivilizationStartsOnItsOwnHomeWorld) {
             }
         }
     }
+};
+
+TEST_F(GenesisGalaxy, EveryCivilizationStartsOnItsOwnHomeWorldAtTheEasiestSkill) {
+    bool sawSol = false;
+    CheckGamesAtSkill(0, &sawSol);
+    EXPECT_TRUE(sawSol) << "no galaxy of these seeds named a star Sol";
+}
+
+TEST_F(GenesisGalaxy, EveryCivilizationStartsOnItsOwnHomeWorldAtTheHardestSkill) {
+    bool sawSol = false;
+    CheckGamesAtSkill(4, &sawSol);
     EXPECT_TRUE(sawSol) << "no galaxy of these seeds named a star Sol";
 }
 
@@ -171,6 +186,7 @@ TEST_F(GenesisGalaxy, EightCivilizationsEndOnEverySeedAndRepeat) {
             AddToDeleteList(lost);
             DeletePendingObjects(1);
             EXPECT_EQ(PlayerWorldCount(GetPlayer(2)), 0);
+            EXPECT_EQ(GetPirateRaid(star), nullptr);
             SpaceObject* const planet = GetPlanetRecord(record)->object;
             ASSERT_NE(planet, nullptr);
             EXPECT_TRUE(IsKind(planet, "Planet"));
