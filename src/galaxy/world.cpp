@@ -202,6 +202,8 @@ void World::PeriodicUpdate() {
     SpaceObject::PeriodicUpdate();
 }
 
+int32_t World::GetNavalRating() { return (PeopleOutput(3) * 200 / kSizeBase[ClampSize(SizeIndex())] + 1600) >> 1; }
+
 World* WorldInit(int8_t owner, int8_t portrait, int32_t recordIndex, int32_t initialPopulation, int32_t placed) {
     if (!GetPlanetRecord(recordIndex)) return nullptr;
     auto* const world = new World(owner, portrait, recordIndex, initialPopulation, placed);

@@ -38,6 +38,8 @@ public:
     int32_t IsTargetable() const override { return 1; }
     int32_t IsCombatReady() const override { return lifeState == LifeNormal ? 1 : 0; }
     int32_t GetInfoText() override { return 0; }
+    // (navy output x 200 / size base + 1600) / 2.
+    int32_t GetNavalRating() override;
     // The colony countdown, the cities' hit marks, growth on its date and the base tick.
     void Tick() override;
     void PeriodicUpdate() override;

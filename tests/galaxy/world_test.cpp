@@ -81,6 +81,8 @@ TEST_F(Worlds, SpyOddsFallWithSecurity) {
     guarded->population.count[2] = 50;
     guarded->population.count[4] = 150;
     EXPECT_EQ(WorldSpyChance(guarded), 1);
+    // Navy output 50 x 4 + 150 x 1 = 350 on a size base of 200: (350 + 1600) / 2.
+    EXPECT_EQ(guarded->GetNavalRating(), 975);
     World* const empty = Make(2, 5, 1, 0);
     EXPECT_EQ(WorldSpyChance(empty), 25);
     EXPECT_EQ(WorldSpyCatchChance(empty, 1), 25);
