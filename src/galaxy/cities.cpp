@@ -13,21 +13,24 @@ City::City(World* host, int32_t cityIndex, int32_t px, int32_t py)
     kindFlags = KindCity;
 }
 
-int32_t City::GetStarIndex() const { return world ? world->starIndex : -1; }
+int32_t City::GetStarIndex() const { return world ? world->GetStarIndex() : -1; }
 
 Spacedock::Spacedock(World* host) : SpaceObject('d', host ? host->owner : 0), world(host) {}
 
-int32_t Spacedock::GetStarIndex() const { return world ? world->starIndex : -1; }
+int32_t Spacedock::GetStarIndex() const { return world ? world->GetStarIndex() : -1; }
 
 void Spacedock::GetPosition(int32_t* outX, int32_t* outY) const {
-    *outX = world ? world->x : 0;
-    *outY = world ? world->y : 0;
+    *outX = 0;
+    *outY = 0;
+    if (world) world->GetPosition(outX, outY);
 }
 
 void WorldPlaceCity(const World* world, int32_t i, int32_t n, int32_t* x, int32_t* y) {
     const int32_t angle = n > 0 ? (i * 360 / n) % 360 : 0;
-    *x = world->x + CityRadius * CosDeg(angle) / 128;
-    *y = world->y + CityRadius * SinDeg(angle) / 128;
+    int32_t wx = 0, wy = 0;
+    world->GetPosition(&wx, &wy);
+    *x = wx + CityRadius * CosDeg(angle) / 128;
+    *y = wy + CityRadius * SinDeg(angle) / 128;
 }
 
 void WorldDistributePopulation(World* world) {

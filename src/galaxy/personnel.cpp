@@ -16,7 +16,16 @@ constexpr int32_t Rates[PersonnelKinds][4] = {
 const char* const KindNames[PersonnelKinds] = {"Scientists", "Engineers", "Security", "Navy", "Unskilled"};
 constexpr int32_t KindColours[PersonnelKinds] = {0, 18, 8, 12, 9};
 // "pop": item 0 is the Unskilled icon, items 1..4 those of kinds 0..3.
-std::vector<RLSprite*> gIcons;
+// Kept for the run; freed with the program.
+struct IconSet {
+    std::vector<RLSprite*> sprites;
+    ~IconSet() {
+        for (RLSprite* sprite : sprites) FreeRLSprite(sprite);
+    }
+    size_t size() const { return sprites.size(); }
+    RLSprite* operator[](size_t i) const { return sprites[i]; }
+};
+IconSet gIcons;
 bool gIconsPending = true;
 
 int32_t Total(const Personnel* p) {
@@ -33,7 +42,7 @@ void PersonnelInit(Personnel* p, int32_t capacity) {
     if (gIconsPending) {
         gIconsPending = false;
         GalaxyArchive archive;
-        if (archive.IsOpen()) gIcons = archive.Sprites("pop", PersonnelKinds);
+        if (archive.IsOpen()) gIcons.sprites = archive.Sprites("pop", PersonnelKinds);
     }
     PersonnelClear(p);
     p->capacity = capacity;

@@ -11,7 +11,9 @@
 #include "players/hail_state.h"
 #include "players/player_services.h"
 #include "players/players.h"
+#include "players/tech_abilities.h"
 #include "shell/game_options.h"
+#include "shell/saved_game.h"
 #include "technology/component_set.h"
 #include "technology/research_state.h"
 
@@ -31,36 +33,43 @@ int32_t Capped(int32_t value, int32_t rest) { return value > rest ? rest : value
 Starship::Starship(const char* shipName, int8_t ownerId, int32_t star, int32_t px, int32_t py, int32_t shipClass,
                    uint16_t icon, uint8_t shipPortrait)
     : SpaceObject('s', ownerId) {
+    // A ship made while loading is filled by its saved form: it joins nothing and draws only
+    // what the record keeps.
+    const bool loading = LoadingGame != 0;
     starIndex = star;
-    if (StarSystem* const system = GetStarSystem(star)) StarSystemAddObject(system, this);
+    if (!loading)
+        if (StarSystem* const system = GetStarSystem(star)) StarSystemAddObject(system, this);
     x = px;
     y = py;
     hullClass = static_cast<int16_t>(shipClass >= HullClassCount ? HullClassCount - 1 : shipClass);
     iconValue = static_cast<int16_t>(icon);
     portrait = static_cast<int8_t>(shipPortrait);
-    crewAdvicePending = 1;
+    crewAdvicePending = loading ? 0 : 1;
     Player* const player = GetPlayer(owner);
-    if (player && player->human) awaitsConfiguration = 1;
+    if (!loading && player && player->human) awaitsConfiguration = 1;
     kindFlags = shipName && std::strcmp(shipName, "Pirate") == 0 ? KindPirateShip : KindStarship;
     SetName("");
-    NameStarship(shipName);
+    if (!loading) NameStarship(shipName);
     componentSet = std::make_unique<ComponentSet>();
     ComponentSetInit(componentSet.get(), HullComponentPlaces[hullClass], this);
     crewCapacity = HullCrewCapacity[hullClass];
     navigator = std::make_unique<Navigator>();
     navigator->heading = navigator->desiredHeading = Random(360) * 182;
-    PlayerAddStarship(player, this);
-    UpdateObjectBeneath();
     hailState = std::make_unique<HailState>();
-    hailState->value = player ? static_cast<uint32_t>(player->speakerStyle) : 0;
+    if (!loading) {
+        PlayerAddStarship(player, this);
+        ApplyTechAbilities(player, this);
+        UpdateObjectBeneath();
+        hailState->value = player ? static_cast<uint32_t>(player->speakerStyle) : 0;
+    }
     if (owner != 0) {
         int32_t style = Random(3);
-        if (player && style != player->playStyle && Random(3) == 0) style = player->playStyle;
+        if (!loading && player && style != player->playStyle && Random(3) == 0) style = player->playStyle;
         const int32_t mode = owner != 1 ? 2 : (ControlLevel > 0 ? 1 : 0);
         auto captain = std::make_unique<ShipCaptain>(mode, style);
-        if (player && player->research) captain->researchStamp = player->research->itemsVersion;
+        if (!loading && player && player->research) captain->researchStamp = player->research->itemsVersion;
         commander = std::move(captain);
-        StarshipInitCrewMix();
+        if (!loading) StarshipInitCrewMix();
     } else {
         commander = std::make_unique<PirateCaptain>(star);
     }

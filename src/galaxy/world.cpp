@@ -4,81 +4,108 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "command/world_governor.h"
 #include "engine/random.h"
 #include "galaxy/cities.h"
 #include "galaxy/object_list.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/stars.h"
 #include "players/hail_state.h"
+#include "players/pirate_raids.h"
 #include "players/player_services.h"
 #include "players/players.h"
+#include "players/tech_abilities.h"
+#include "shell/calendar.h"
 #include "shell/game_options.h"
+#include "shell/saved_game.h"
 #include "technology/component_set.h"
+#include "technology/components/component.h"
+#include "technology/technology_item.h"
 
 namespace {
 
 const int32_t kSizeBase[WorldSizes] = {150, 160, 170, 180, 190, 200};
-// Research, engineering, security, navy per person of each kind.
-const int32_t kRates[PeopleKinds][4] = {{8, 4, 1, 1}, {4, 8, 1, 1}, {1, 1, 8, 4}, {1, 1, 4, 8}, {1, 1, 1, 1}};
 // Full security: 50 Security people and 150 others.
 constexpr int32_t SecurityCap = 8 * 50 + 1 * 150;
 constexpr int32_t StartingTrainingPurse = 2000;
 
-int32_t SizeIndex(int32_t i) { return i < 0 ? 0 : (i >= WorldSizes ? WorldSizes - 1 : i); }
+int32_t ClampSize(int32_t i) { return i < 0 ? 0 : (i >= WorldSizes ? WorldSizes - 1 : i); }
+
+bool HasComponentOfCategory(ComponentSet* set, const char* category) {
+    for (int32_t i = 0; set && i < GetComponentCount(set); ++i) {
+        const Component* const c = GetComponent(set, i);
+        const TechnologyItem* const t = c && c->inUse ? TechnologyItemByIndex(c->typeIndex) : nullptr;
+        if (t && std::strcmp(t->CategoryName(), category) == 0) return true;
+    }
+    return false;
+}
 
 int32_t LessTurmoil(int32_t r, const Player* player) { return r - r * (player ? player->turmoil : 0) / 4000; }
 
 }  // namespace
 
-int32_t PlanetSizeValue(int32_t sizeIndex, int32_t planetType) {
-    return kSizeBase[SizeIndex(sizeIndex)] - (planetType - 1) * 5;
-}
-int32_t WorldComponentPlaces(int32_t sizeIndex) { return 10 + 2 * SizeIndex(sizeIndex); }
-int32_t WorldCityCount(int32_t sizeIndex) { return (kSizeBase[SizeIndex(sizeIndex)] + 25) / 50; }
+uint8_t GameResetting = 0;
 
-World::World(int8_t ownerId, int8_t worldPortrait, const char* name, int32_t size, int32_t type, int32_t star,
-             int32_t px, int32_t py, int32_t initialPopulation)
-    : SpaceObject('w', ownerId),
-      planetName(name ? name : ""),
-      sizeIndex(SizeIndex(size)),
-      planetType(type),
-      starIndex(star),
-      x(px),
-      y(py) {
+int32_t PlanetSizeValue(int32_t sizeIndex, int32_t planetType) {
+    return kSizeBase[ClampSize(sizeIndex)] - (planetType - 1) * 5;
+}
+int32_t WorldComponentPlaces(int32_t sizeIndex) { return 10 + 2 * ClampSize(sizeIndex); }
+int32_t WorldCityCount(int32_t sizeIndex) { return (kSizeBase[ClampSize(sizeIndex)] + 25) / 50; }
+
+World::World(int8_t ownerId, int8_t worldPortrait, int32_t recordIndex, int32_t initialPopulation, int32_t isPlaced)
+    : Planet(recordIndex, 'w', isPlaced, ownerId, 0) {
     PtrListInit(&cities, 8);
+    PtrListInit(&controlledStars, 8);
     portrait = worldPortrait;
     lifeState = LifeNormal;
     Player* const player = GetPlayer(owner);
-    if (PlayerWorldCount(player) > 0) colonyCountdown = ColonyCountdownStart;
     SetName("");
-    BuildName();
+    if (!LoadingGame) {
+        if (PlayerWorldCount(player) > 0) colonyCountdown = ColonyCountdownStart;
+        BuildName();
+    }
     kindFlags = KindWorld;
-    populationCapacity = PlanetSizeValue(sizeIndex, planetType);
-    people[PeopleKinds - 1] = initialPopulation < 0 ? 0 : initialPopulation;
+    PersonnelInit(&population, PlanetSizeValue(SizeIndex(), PlanetType()));
+    PersonnelAdd(&population, PersonnelUnskilled, initialPopulation);
+    nextGrowthDate = GetNextYearDate();
+    nextMonthDate = GetMonthBoundary() + 5;
     componentSet = std::make_unique<ComponentSet>();
-    ComponentSetInit(componentSet.get(), WorldComponentPlaces(sizeIndex), this);
-    if (StarSystem* const system = GetStarSystem(star)) StarSystemAddObject(system, this);
-    const int32_t n = WorldCityCount(sizeIndex);
-    for (int32_t i = 0; i < n; ++i) {
-        int32_t cx = 0, cy = 0;
-        WorldPlaceCity(this, i, n, &cx, &cy);
-        auto* const city = new City(this, i, cx, cy);
-        AddSpaceObject(city);
-        PtrListAppendPtr(&cities, city);
+    ComponentSetInit(componentSet.get(), WorldComponentPlaces(SizeIndex()), this);
+    StarSystem* const system = GetStarSystem(GetStarIndex());
+    if (!LoadingGame) {
+        if (Star* const star = GetStarObject(GetStarIndex())) StarSetOwner(star, owner, 0);
+        ApplyTechAbilities(player, this);
+        if (system && !isPlaced) StarSystemAddObject(system, this);
+        const int32_t n = WorldCityCount(SizeIndex());
+        for (int32_t i = 0; i < n; ++i) {
+            int32_t cx = 0, cy = 0;
+            WorldPlaceCity(this, i, n, &cx, &cy);
+            auto* const city = new City(this, i, cx, cy);
+            AddSpaceObject(city);
+            PtrListAppendPtr(&cities, city);
+        }
+        WorldDistributePopulation(this);
+        if (City* const first = PtrListGetPtr<City>(&cities, 0); first && IsStateNormal(first)) {
+            componentSet->x = first->x;
+            componentSet->y = first->y;
+        }
     }
-    WorldDistributePopulation(this);
-    if (City* const first = PtrListGetPtr<City>(&cities, 0); first && IsStateNormal(first)) {
-        componentSet->x = first->x;
-        componentSet->y = first->y;
-    }
-    PlayerAddWorld(player, this);
     hailState = std::make_unique<HailState>();
-    hailState->value = player ? static_cast<uint32_t>(player->speakerStyle) : 0;
-    discoveredMask = owner >= 0 && owner < 16 ? static_cast<uint16_t>(1u << owner) : 0;
+    if (!LoadingGame) {
+        PlayerAddWorld(player, this);
+        if (system && system->planetCount > 1) {
+            raidSite = 1;
+            PirateRaidAdd(GetStarIndex(), this, 1, nullptr);
+        }
+        hailState->value = player ? static_cast<uint32_t>(player->speakerStyle) : 0;
+        if (owner >= 0 && owner < 16) discoveredMask = static_cast<uint16_t>(1u << owner);
+        PlanetKnownTo(&Record(), owner, 1);
+    }
     const int32_t mode = owner == 1 ? (ControlLevel > 0 ? 1 : 0) : 1;
     commander = std::make_unique<WorldGovernor>(mode, Random(3));
-    if (initialPopulation > 0 && player) {
+    if (initialPopulation > 0 && player && !LoadingGame) {
         // A starting world's first training comes out of a purse of its own.
         const int32_t cash = player->cash;
         player->cash = StartingTrainingPurse;
@@ -89,49 +116,119 @@ World::World(int8_t ownerId, int8_t worldPortrait, const char* name, int32_t siz
 
 World::~World() {
     lifeState = LifeBeingDestroyed;
-    if (StarSystem* const system = GetStarSystem(starIndex)) StarSystemRemoveObject(system, this);
+    const int32_t star = GetStarIndex();
+    if (Star* const s = GetStarObject(star)) StarSetOwner(s, 0, 0);
+    StarSystem* const system = GetStarSystem(star);
+    StarSystemRemoveObject(system, this);
+    // During a reset nothing is deleted later: the parts go at once.
+    const auto dropPart = [](SpaceObject* part) {
+        part->lifeState = LifeBeingDestroyed;
+        if (GameResetting) delete part;
+        else AddToDeleteList(part);
+    };
     for (int32_t i = 0; i < PtrListCount(&cities); ++i) {
         City* const city = PtrListGetPtr<City>(&cities, i);
         city->world = nullptr;
-        city->lifeState = LifeBeingDestroyed;
-        AddToDeleteList(city);
+        dropPart(city);
     }
     PtrListFree(&cities);
     if (spacedock) {
         spacedock->world = nullptr;
-        spacedock->lifeState = LifeBeingDestroyed;
-        AddToDeleteList(spacedock);
+        dropPart(spacedock);
+        spacedock = nullptr;
     }
+    if (raidSite) PirateRaidRemove(star, nullptr);
     PlayerRemoveWorld(GetPlayer(owner), this);
+    PtrListFree(&controlledStars);
+    // The planet stays colonisable: a bare one takes the record back.
+    if (!GameResetting && GetStarObject(star) && GetPlanetRecord(planetIndex)) {
+        if (system && system->planetCount) --system->planetCount;
+        PlanetRecord& record = Record();
+        if (record.object == this) record.object = nullptr;
+        new Planet(planetIndex, 'p', 1, 0, 0);
+    }
 }
 
 void World::BuildName() {
     char text[NameBufferSize];
-    std::snprintf(text, sizeof text, "%s%s", colonyCountdown ? "Colony " : "", planetName.c_str());
+    std::snprintf(text, sizeof text, "%s%s", colonyCountdown ? "Colony " : "", Record().name);
     SetName(text);
 }
 
-int32_t World::PopulationCount() const {
-    int32_t n = 0;
-    for (const int32_t k : people) n += k;
-    return n;
+void World::Tick() {
+    Player* const player = GetPlayer(owner);
+    if (!player) return;
+    if (colonyCountdown && --colonyCountdown == 0) {
+        BuildName();
+        if (lifeState == LifeDisrupted && disruptionTicks == 0) lifeState = LifeNormal;
+    }
+    for (int32_t i = 0; i < PtrListCount(&cities); ++i) {
+        City* const city = PtrListGetPtr<City>(&cities, i);
+        if (!IsStateNormal(city)) continue;
+        if (city->recentHits) --city->recentHits;
+        if (city->hitFlash) --city->hitFlash;
+    }
+    const uint32_t today = GetCurrentDate();
+    if (today > nextGrowthDate) nextGrowthDate = GetNextYearDate();
+    bool monthStep = false;
+    if (!IsDisrupted(this)) {
+        if (nextMonthDate < GetMonthBoundary()) {
+            nextMonthDate = GetMonthBoundary();
+            monthStep = true;
+        }
+        if (today == nextGrowthDate) {
+            nextGrowthDate += static_cast<uint32_t>(PlanetType() * 60);
+            const int32_t limit = PlanetSizeValue(SizeIndex(), PlanetType());
+            if (population.capacity != limit) PersonnelCapacity(&population, limit);
+            if (colonyCountdown == 0 && HasComponentOfCategory(componentSet.get(), "Generator"))
+                PersonnelAdd(&population, PersonnelUnskilled, WorldGrowthAmount(this));
+            WorldApplyTrainingMix(this);
+        }
+    } else if (today == nextGrowthDate) {
+        nextGrowthDate += static_cast<uint32_t>(PlanetType() * 60);
+    }
+    if (monthStep) {
+        productionBonus = productionBonusAccumulator;
+        productionBonusAccumulator = 0;
+    }
+    SpaceObject::Tick();
+    WorldDistributePopulation(this);
 }
 
-int32_t World::PeopleOutput(int32_t output) const {
-    if (output < 0 || output > 3) return 0;
-    int32_t sum = 0;
-    for (int32_t k = 0; k < PeopleKinds; ++k) sum += people[k] * kRates[k][output];
-    return sum;
+void World::PeriodicUpdate() {
+    if (!GetPlayer(owner)) return;
+    hitEffects = 0;
+    if (servedUnit && (!IsLiveObject(servedUnit) || lifeState == LifeLimbo)) servedUnit = nullptr;
+    SpaceObject::PeriodicUpdate();
 }
 
-World* WorldInit(int8_t owner, int8_t portrait, const char* planetName, int32_t sizeIndex, int32_t planetType,
-                 int32_t star, int32_t x, int32_t y, int32_t initialPopulation) {
-    auto* const world = new World(owner, portrait, planetName, sizeIndex, planetType, star, x, y, initialPopulation);
+int32_t World::GetNavalRating() { return (PeopleOutput(3) * 200 / kSizeBase[ClampSize(SizeIndex())] + 1600) >> 1; }
+
+World* WorldInit(int8_t owner, int8_t portrait, int32_t recordIndex, int32_t initialPopulation, int32_t placed) {
+    if (!GetPlanetRecord(recordIndex)) return nullptr;
+    auto* const world = new World(owner, portrait, recordIndex, initialPopulation, placed);
     AddSpaceObject(world);
     return world;
 }
 
-int32_t WorldSizeRating(const World* world) { return (PlanetSizeValue(world->sizeIndex, world->planetType) + 25) / 50; }
+int32_t WorldGrowthAmount(const World* world) {
+    if (world->PopulationCount() >= PlanetSizeValue(world->SizeIndex(), world->PlanetType())) return 0;
+    const uint32_t flags = world->unitFlags;
+    if (flags & 0x200000) return 2;
+    if (flags & 0x1000) return 3;
+    if (flags & 0x400000) return 4;
+    if (flags & 0x800000) return 5;
+    return 1;
+}
+
+int32_t WorldSeenBy(const World* world, int32_t player) {
+    if (!world || player < 0 || player > 15) return 0;
+    return (world->discoveredMask >> player) & 1;
+}
+
+int32_t WorldSizeRating(const World* world) {
+    return (PlanetSizeValue(world->SizeIndex(), world->PlanetType()) + 25) / 50;
+}
 
 int32_t WorldResearchOutput(const World* world, int32_t raw) {
     const Player* const player = GetPlayer(world->owner);
@@ -173,10 +270,10 @@ int32_t WorldProductionOutput(const World* world, int32_t raw) {
 
 int32_t WorldSpyChance(const World* world) {
     const Player* const player = GetPlayer(world->owner);
-    if (!player || world->populationCapacity <= 0) return 0;
+    if (!player || world->PopulationCapacity() <= 0) return 0;
     int32_t s = LessTurmoil(world->PeopleOutput(2), player);
     if (s < 0) s = 0;
-    s = s * 200 / world->populationCapacity;
+    s = s * 200 / world->PopulationCapacity();
     if (s > SecurityCap) s = SecurityCap;
     const int32_t odds = (SecurityCap - s) * 25 / SecurityCap;
     return odds < 1 ? 1 : odds;
@@ -195,7 +292,7 @@ void WorldApplyTrainingMix(World* world) {
     if (!player || !governor || n <= 0) return;
     int32_t* const percent = governor->trainingPercent;
     const auto fromCounts = [&] {
-        for (int32_t k = 0; k < PeopleKinds; ++k) percent[k] = world->people[k] * 100 / n;
+        for (int32_t k = 0; k < PeopleKinds; ++k) percent[k] = world->population.count[k] * 100 / n;
     };
     bool anySet = false;
     for (int32_t k = 0; k < PeopleKinds; ++k) anySet = anySet || percent[k] != 0;
@@ -215,16 +312,16 @@ void WorldApplyTrainingMix(World* world) {
             }
     int32_t trained = 0;
     for (int32_t k = 0; k < PeopleKinds - 1; ++k)
-        if (target[k] > world->people[k]) trained += target[k] - world->people[k];
+        if (target[k] > world->population.count[k]) trained += target[k] - world->population.count[k];
     int32_t price = 5;
     if (!player->human && ComputerSkillTier(0) != 0) price = std::max(1, 5 - (ComputerSkillTier(1) - 1));
     const int32_t cost = trained * price;
     const bool affordable = player->human ? player->cash > cost : player->cash > 5 * cost;
-    const int32_t unskilledChange = std::abs(target[4] - world->people[4]);
+    const int32_t unskilledChange = std::abs(target[4] - world->population.count[4]);
     const bool apply = (unskilledChange != 0 && trained == 0) || (trained >= 2 && affordable) ||
                        (trained == 1 && unskilledChange > 1 && affordable);
     if (apply) {
-        std::copy(target, target + PeopleKinds, world->people);
+        std::copy(target, target + PeopleKinds, world->population.count);
         player->cash -= cost;
     } else if (trained > 0) {
         fromCounts();

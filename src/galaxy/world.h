@@ -1,70 +1,85 @@
 // World: a colonised planet, where a civilization's people live, work, train and pay taxes, in
 // three or four cities, with its facilities in a component set, a governor and a spacedock once
-// built. Holds the record, the size tables, construction and the figures other parts ask of it.
+// built. It stands on a planet record and keeps it; when it goes a bare planet is put back.
+// Holds the record, the size tables, construction, the date-unit steps and the figures other
+// parts ask of it.
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "engine/growable_arrays.h"
-#include "galaxy/space_object.h"
+#include "galaxy/personnel.h"
+#include "galaxy/planets.h"
 
 constexpr int32_t WorldSizes = 6;
-constexpr int32_t PeopleKinds = 5;  // Scientists, Engineers, Security, Navy, Unskilled
+constexpr int32_t PeopleKinds = PersonnelKinds;  // Scientists, Engineers, Security, Navy, Unskilled
 constexpr uint16_t ColonyCountdownStart = 3000;
 
 class City;
 class Spacedock;
+
+// Set while the whole galaxy is being freed: a world going then puts no planet back.
+extern uint8_t GameResetting;
 
 // size base - (planet type - 1) x 5; for the world's own size and type its population limit.
 int32_t PlanetSizeValue(int32_t sizeIndex, int32_t planetType);
 int32_t WorldComponentPlaces(int32_t sizeIndex);
 int32_t WorldCityCount(int32_t sizeIndex);
 
-class World : public SpaceObject {
+class World : public Planet {
 public:
-    // A world of owner on a planet of that size and type at a place of star's system, its people
-    // Unskilled. A player's first world starts at once; later ones count down as a colony.
-    World(int8_t owner, int8_t portrait, const char* planetName, int32_t sizeIndex, int32_t planetType, int32_t star,
-          int32_t x, int32_t y, int32_t initialPopulation);
+    // A world of owner on a planet record, its people Unskilled. A player's first world starts
+    // at once; later ones count down as a colony. Placed as a planet when asked; otherwise the
+    // world enters its star system itself (unless a saved game is being loaded).
+    World(int8_t owner, int8_t portrait, int32_t recordIndex, int32_t initialPopulation, int32_t placed);
     ~World() override;
 
-    int32_t GetStarIndex() const override { return starIndex; }
-    void SetStarIndex(int32_t star) override { starIndex = star; }
-    void GetPosition(int32_t* outX, int32_t* outY) const override {
-        *outX = x;
-        *outY = y;
-    }
+    const char* GetName() const override { return SpaceObject::GetName(); }
     const char* GetKindName() const override { return "World"; }
-    int32_t IsStationary() const override { return 1; }
-    int32_t IsCelestialBody() const override { return 1; }
+    int32_t IsTargetable() const override { return 1; }
     int32_t IsCombatReady() const override { return lifeState == LifeNormal ? 1 : 0; }
+    int32_t GetInfoText() override { return 0; }
+    // (navy output x 200 / size base + 1600) / 2.
+    int32_t GetNavalRating() override;
+    // The colony countdown, the cities' hit marks, growth on its date and the base tick.
+    void Tick() override;
+    void PeriodicUpdate() override;
     // "Colony " before the planet's name while the countdown runs.
     void BuildName() override;
+    // The world's body is written by its own saved form, not a planet's.
+    void Save(FieldWriter& io) override { SpaceObject::Save(io); }
+    bool Load(FieldReader& io) override { return SpaceObject::Load(io); }
 
-    int32_t PopulationCount() const;
-    // Output 0 research, 1 engineering, 2 security, 3 navy: each person 8 in its own, 4 in the
-    // neighbouring skill of its pair, 1 otherwise; Unskilled 1 everywhere.
-    int32_t PeopleOutput(int32_t output) const;
+    int32_t SizeIndex() const { return Record().sizeIndex; }
+    int32_t PlanetType() const { return Record().planetType; }
+    int32_t PopulationCount() const { return PersonnelCount(&population, PersonnelAllKinds); }
+    int32_t PopulationCapacity() const { return population.capacity; }
+    // Output 0 research, 1 engineering, 2 security, 3 navy.
+    int32_t PeopleOutput(int32_t output) const { return PersonnelOutput(&population, output); }
 
-    std::string planetName;
-    int32_t sizeIndex;
-    int32_t planetType;
-    int32_t starIndex;
-    int32_t x, y;
-    int32_t people[PeopleKinds] = {};
-    int32_t populationCapacity = 0;
-    uint16_t colonyCountdown = 0;
-    int16_t productionBonus = 0;
-    uint16_t discoveredMask = 0;
-    uint16_t cityLevel = 0;
+    SpaceObject* servedUnit = nullptr;  // not owned
+    Personnel population;
+    int16_t controlledValue = 0;
+    int16_t yearIncome = 0;
     uint8_t firingCity = 0;
+    uint8_t sabotageMark = 0;
+    int16_t productionBonusAccumulator = 0;
+    int16_t productionBonus = 0;
+    int16_t richesAccumulator = 0;
+    int16_t lastYearRiches = 0;
+    uint16_t raidSite = 0;
+    uint16_t colonyCountdown = 0;
     PtrList cities{};                // City objects, Alpha first; owned by the object list
     Spacedock* spacedock = nullptr;  // owned by the object list
+    PtrList controlledStars{};
+    uint32_t nextGrowthDate = 0;
+    uint16_t discoveredMask = 0;
+    uint16_t cityLevel = 0;
+    uint32_t nextMonthDate = 0;
 };
 
-// Makes a world owned by the object list.
-World* WorldInit(int8_t owner, int8_t portrait, const char* planetName, int32_t sizeIndex, int32_t planetType,
-                 int32_t star, int32_t x, int32_t y, int32_t initialPopulation);
+// Makes a world owned by the object list on the planet record; none for a record the table
+// does not have.
+World* WorldInit(int8_t owner, int8_t portrait, int32_t recordIndex, int32_t initialPopulation, int32_t placed);
 int32_t WorldSizeRating(const World* world);
 int32_t WorldResearchOutput(const World* world, int32_t raw);
 int32_t WorldProductionOutput(const World* world, int32_t raw);
@@ -75,3 +90,8 @@ int32_t WorldSpyCatchChance(const World* world, int32_t spies);
 // Turns the governor's training percentages into counts when the owner can pay for it; with no
 // percentages set they are taken from the current counts.
 void WorldApplyTrainingMix(World* world);
+// The people the world gains at its next growth date: 0 at its limit, else 1 and more with
+// fertility drugs or cloning.
+int32_t WorldGrowthAmount(const World* world);
+// Nonzero once the player has discovered the world; 0 for a negative player.
+int32_t WorldSeenBy(const World* world, int32_t player);

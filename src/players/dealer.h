@@ -8,6 +8,8 @@
 class Dealer : public Player {
 public:
     explicit Dealer(int32_t speakerStyle);
+    // Every site goes with the Dealer.
+    ~Dealer() override;
 };
 
 // Constructs player 0; must be the first player made.

@@ -15,6 +15,7 @@
 #include "galaxy/planets.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
+#include "galaxy/world.h"
 #include "galaxy/wormholes.h"
 #include "players/player_colours.h"
 #include "players/speaker_styles.h"
@@ -419,9 +420,11 @@ void GenerateGalaxy(const uint16_t* background) {
 
 void ResetGalaxy() {
     ClearWormholes();
+    GameResetting = 1;
     FlushRemoveList();
     DeletePendingObjects(0);
     DestroyStarSystems();
+    GameResetting = 0;
     ClearStarTable();
     DestroyPlanetRecords();
     ClearRelics();

@@ -8,6 +8,8 @@
 #include "engine/random.h"
 #include "galaxy/name_lists.h"
 #include "galaxy/object_list.h"
+#include "galaxy/planets.h"
+#include "galaxy/race_profiles.h"
 #include "galaxy/ship_icons.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
@@ -18,9 +20,11 @@
 #include "players/players.h"
 #include "players/relations.h"
 #include "players/speaker_styles.h"
+#include "shell/galaxy_generation.h"
 #include "shell/home_planets.h"
 #include "shell/new_game_settings.h"
 #include "shell/new_game_setup.h"
+#include "shell/star_planets.h"
 #include "shell/starting_technologies.h"
 #include "technology/component_candidates.h"
 #include "technology/component_set.h"
@@ -60,20 +64,20 @@ GenesisDraws DrawGenesisChoices(int32_t playerCount, int32_t iconSets, int32_t n
     GenesisDraws d;
     playerCount = std::clamp(playerCount, 0, MaxGenesisPlayers);
     iconSets = std::max(iconSets, 1);
-    const int32_t human = std::clamp<int32_t>(ShipIconChoice, 0, iconSets - 1);
+    const int32_t human = std::clamp<int32_t>(GameShipIconSet, 0, iconSets - 1);
     std::vector<bool> takenIcons(static_cast<size_t>(iconSets), false);
     takenIcons[static_cast<size_t>(human)] = true;
     SetRandomSeed(GalaxySeed);
     for (int32_t p = 0; p < playerCount; ++p) d.iconSet[p] = p == 1 ? human : DrawUntaken(takenIcons, iconSets);
 
-    const int32_t face = std::clamp<int32_t>(FaceChoice, 0, FaceChoices - 1);
+    const int32_t face = std::clamp<int32_t>(GameFace, 0, FaceChoices - 1);
     std::vector<bool> takenFaces(FaceChoices, false);
     takenFaces[static_cast<size_t>(face)] = true;
     SetRandomSeed(GalaxySeed);
     for (int32_t p = 0; p < playerCount; ++p) d.portrait[p] = p == 1 ? face : DrawUntaken(takenFaces, FaceChoices);
 
     const int32_t n = std::max(1, std::min(MaxNameLists, nameLists));
-    const int32_t list = std::clamp<int32_t>(ShipNameCategory, 0, n - 1);
+    const int32_t list = std::clamp<int32_t>(GameShipNameCategory, 0, n - 1);
     std::vector<bool> takenLists(static_cast<size_t>(n), false);
     takenLists[static_cast<size_t>(list)] = true;
     SetRandomSeed(GalaxySeed);
@@ -116,6 +120,9 @@ void BalancePhilosophies() {
 void Genesis() {
     if (ShipIconSetCount() > MaxIconSets) FatalError("Genesis: Ship icons is greater than 12");
     gLastDraws = DrawGenesisChoices(PlayerCount, ShipIconSetCount(), ShipNameListSlots);
+    SetRandomSeed(GalaxySeed);
+    for (int32_t p = 0; p < PlayerCount; ++p)
+        RaceProfileCreate(p, gLastDraws.portrait[p], gLastDraws.iconSet[p], 0, gLastDraws.nameList[p]);
     SetRandomSeed(GalaxySeed);
     for (int32_t p = 0; p < PlayerCount; ++p) {
         if (p == 0) DealerInit(RandomStyle());
@@ -160,20 +167,25 @@ void CreateHomeWorlds() {
     for (int32_t p = 1; p < GetPlayerIdLimit(); ++p) {
         Player* const player = GetPlayer(p);
         if (!player) continue;
-        SpaceObject* const planet = ChooseHomePlanet(p == 1 ? SolStar() : -1);
+        auto* const planet = dynamic_cast<Planet*>(ChooseHomePlanet(1, p == 1 ? SolStar() : -1));
         if (!planet) continue;
-        const int32_t size = HomeSize(player);
-        const int32_t capacity = PlanetSizeValue(size, 1);
+        PlanetRecord& record = planet->Record();
+        record.sizeIndex = static_cast<int16_t>(HomeSize(player));
+        if (record.planetType != 1) {
+            if (record.planetType >= 0 && record.planetType < PlanetTypes) --PlanetTypeCounts[record.planetType];
+            record.planetType = 1;
+            ++PlanetTypeCounts[1];
+        }
+        if (record.yearlyValue < 4) record.yearlyValue = static_cast<int16_t>(record.yearlyValue * 4);
+        const int32_t capacity = PlanetSizeValue(record.sizeIndex, record.planetType);
         const int32_t r = player->human && ComputerSkillTier(0) == 0 ? 0 : Random(40);
-        const int32_t star = planet->GetStarIndex();
+        // The world takes the planet's place on its record.
+        World* const world =
+            WorldInit(static_cast<int8_t>(p), static_cast<int8_t>(player->raceProfile), record.index, capacity - r, 0);
+        if (!world) continue;
         int32_t x = 0, y = 0;
-        planet->GetPosition(&x, &y);
-        // The world takes the planet's place.
-        StarSystemRemoveObject(GetStarSystem(star), planet);
-        planet->lifeState = LifeBeingDestroyed;
-        AddToDeleteList(planet);
-        World* const world = WorldInit(static_cast<int8_t>(p), static_cast<int8_t>(player->raceProfile),
-                                       planet->GetName(), size, 1, star, x, y, capacity - r);
+        world->GetPosition(&x, &y);
+        const int32_t star = world->GetStarIndex();
         player->cash += StartingCash(player);
         Destination place;
         place.object = world;

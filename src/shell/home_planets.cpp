@@ -1,8 +1,10 @@
 #include "shell/home_planets.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/random.h"
+#include "galaxy/planets.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
@@ -35,27 +37,25 @@ int32_t DistanceToHomes(int32_t s) {
 
 bool IsLivePlanet(const SpaceObject* o) { return IsStateNormal(o) && IsKind(o, "Planet"); }
 
-// The k-th live planet of the system, or with k = -1 their count; none when a world is there.
-SpaceObject* PlanetOf(const StarSystem* system, int32_t k, int32_t* count) {
-    *count = 0;
-    if (!system) return nullptr;
-    for (int32_t i = 0; i < PtrListCount(&system->stationary); ++i) {
-        SpaceObject* const o = PtrListGetPtr<SpaceObject>(&system->stationary, i);
-        if (IsKind(o, "World")) {
-            *count = 0;
-            return nullptr;
-        }
-        if (!IsLivePlanet(o)) continue;
-        if (*count == k) return o;
-        ++*count;
-    }
-    return nullptr;
+bool IsType1(const SpaceObject* o) {
+    const auto* const planet = dynamic_cast<const Planet*>(o);
+    return planet && GetPlanetRecord(planet->planetIndex) && planet->Record().planetType == 1;
 }
 
-SpaceObject* RandomFreePlanet(int32_t star) {
-    int32_t count = 0;
-    PlanetOf(GetStarSystem(star), -1, &count);
-    return count > 0 ? PlanetOf(GetStarSystem(star), Random(count), &count) : nullptr;
+// The walk of a system's stationary list: none once a world is met; with preferType1 the first
+// live type-1 planet, else a random one of the live planets before any world.
+SpaceObject* PlanetOfSystem(const StarSystem* system, int32_t preferType1) {
+    if (!system) return nullptr;
+    std::vector<SpaceObject*> counted;
+    for (int32_t i = 0; i < PtrListCount(&system->stationary); ++i) {
+        SpaceObject* const o = PtrListGetPtr<SpaceObject>(&system->stationary, i);
+        if (IsKind(o, "World")) return nullptr;
+        if (!IsLivePlanet(o)) continue;
+        if (preferType1 && IsType1(o)) return o;
+        counted.push_back(o);
+    }
+    if (counted.empty()) return nullptr;
+    return counted[static_cast<size_t>(Random(static_cast<int32_t>(counted.size())))];
 }
 
 }  // namespace
@@ -80,15 +80,15 @@ int32_t ChooseHomeStar(int32_t star) {
     return best;
 }
 
-SpaceObject* ChooseHomePlanet(int32_t star) {
+SpaceObject* ChooseHomePlanet(int32_t preferType1, int32_t star) {
     for (int32_t round = 0; round < PlanetRounds; ++round) {
         const int32_t s = ChooseHomeStar(star);
         if (s < 0) break;
-        if (SpaceObject* const planet = RandomFreePlanet(s)) return planet;
+        if (SpaceObject* const planet = PlanetOfSystem(GetStarSystem(s), preferType1)) return planet;
     }
     const int32_t count = GetStarTableCount();
     for (int32_t s = 0; s < count; ++s)
-        if (SpaceObject* const planet = RandomFreePlanet(s)) return planet;
+        if (SpaceObject* const planet = PlanetOfSystem(GetStarSystem(s), preferType1)) return planet;
     for (int32_t s = 0; s < count; ++s) {
         const StarSystem* const system = GetStarSystem(s);
         for (int32_t i = 0; system && i < PtrListCount(&system->stationary); ++i) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/field_io.h"
+#include "galaxy/object_refs.h"
 #include "galaxy/space_object.h"
 #include "players/players.h"
 #include "technology/components/component.h"
@@ -11,13 +12,117 @@
 
 namespace {
 
+// The 74 bytes of the set's own fields, in their saved order and widths.
 template <class Io>
-void Fields(Io& io, ComponentSet& s) {
-    io.Field(s.owner);
+void SetFields(Io& io, ComponentSet& s) {
+    io.Field(s.energyCapacity);
+    io.Field(s.energyGeneration);
+    io.Field(s.energyStored);
+    io.template As<int16_t>(s.energyAvailable);
+    io.Field(s.selectedWeapon);
+    io.Field(s.rangeBonus);
+    io.Field(s.flags);
+    io.Field(s.reserved15);
     io.Field(s.x);
     io.Field(s.y);
-    io.Field(s.sensorValue);
+    io.Field(s.targetDistance);
+    io.Field(s.bearing);
+    io.Field(s.firepower[0]);
+    io.Field(s.firepower[1]);
+    io.Field(s.shortestMidRange);
+    io.Field(s.longestRange);
+    io.Field(s.firepower[2]);
+    io.Field(s.firepower[3]);
+    io.Field(s.reserved42);
+    io.Field(s.targetClasses);
+    for (int8_t& n : s.weaponsPerSide) io.Field(n);
+    for (int8_t& n : s.shieldsPerSide) io.Field(n);
+    for (uint8_t* b : {&s.armor,
+                       &s.cloaks,
+                       &s.computers,
+                       &s.generators,
+                       &s.reserved58,
+                       &s.assaultPods,
+                       &s.standoffLaunchers,
+                       &s.standoffsOnStandby,
+                       &s.assaultPodsOnStandby,
+                       &s.reserved63,
+                       &s.interstellarsOnStandby,
+                       &s.jumpLock,
+                       &s.driveState,
+                       &s.tractorEngaged,
+                       &s.research,
+                       &s.riches,
+                       &s.production,
+                       &s.reserved71,
+                       &s.terraforming,
+                       &s.reserved73})
+        io.Field(*b);
 }
+
+// The 28 bytes after them: the sensor value, the list lengths and the place counts.
+template <class Io>
+void CountFields(Io& io, ComponentSet& s) {
+    io.Field(s.sensorValue);
+    for (int32_t& n : s.listLengths) io.Field(n);
+    io.Field(s.fighterMask);
+    io.Field(s.fighterBays);
+    io.Field(s.fightersOnStandby);
+    io.Field(s.places);
+    io.Field(s.installed);
+    io.Field(s.freeSpace);
+    io.Field(s.launchReserve);
+}
+
+// The 74 fixed bytes of a component.
+template <class Io>
+void ComponentFields(Io& io, Component& c) {
+    io.Field(c.inUse);
+    io.Field(c.changed);
+    io.template As<int16_t>(c.typeIndex);
+    io.Field(c.targetingWord);
+    io.Field(c.mountSide);
+    io.Raw(c.reserved14, sizeof c.reserved14);
+    io.Field(c.valueA);
+    io.Field(c.valueB);
+    io.Raw(c.reserved24, sizeof c.reserved24);
+    io.Field(c.link);
+    for (int32_t& g : c.geometry) io.Field(g);
+    io.Raw(c.reserved48, sizeof c.reserved48);
+    io.Field(c.hitChance);
+    io.Field(c.roundsUsed);
+    io.Field(c.shotsThisFiring);
+    io.Field(c.weaponState[0]);
+    io.Field(c.weaponState[1]);
+    io.Raw(c.reserved57, sizeof c.reserved57);
+    io.Field(c.charge);
+    io.Field(c.lastCheckTime);
+    io.Field(c.sortKey);
+    io.Field(c.inactive);
+    io.Field(c.destroyed);
+    io.Field(c.failed);
+    io.Raw(c.reserved81, sizeof c.reserved81);
+    io.Field(c.damage);
+}
+
+// What a component of the type keeps beyond its fixed bytes.
+enum class Attached { None, Linked, Troops, Fighter };
+
+Attached AttachedPart(const Component& c) {
+    const TechnologyItem* const t = c.inUse ? TechnologyItemByIndex(c.typeIndex) : nullptr;
+    if (!t) return Attached::None;
+    const char* const kind = t->ClassName();
+    if (std::strcmp(kind, "Standoff") == 0 || std::strcmp(kind, "Bomb") == 0 ||
+        std::strcmp(t->CategoryName(), "Tractor") == 0)
+        return Attached::Linked;
+    if (std::strcmp(kind, "Assault") == 0) return Attached::Troops;
+    if (std::strcmp(kind, "Fighter") == 0 && std::strcmp(t->Code(), "DfFi") != 0) return Attached::Fighter;
+    return Attached::None;
+}
+
+constexpr int32_t TroopsCapacity = 10;
+// More extras than any unit gathers: one per zero-size type at most.
+constexpr uint32_t MaxSavedExtras = 127;
 
 Component Blank(int16_t index, ComponentSet* set) {
     Component c;
@@ -90,8 +195,8 @@ int32_t AddExtra(ComponentSet* set, const TechnologyItem* t, int32_t valueA, int
 
 }  // namespace
 
-ComponentSet::ComponentSet() = default;
-ComponentSet::~ComponentSet() = default;
+ComponentSet::ComponentSet() { PtrListInit(&targets, 4); }
+ComponentSet::~ComponentSet() { PtrListFree(&targets); }
 
 void ComponentSetInit(ComponentSet* set, int32_t places, SpaceObject* unit) {
     if (!set) return;
@@ -269,10 +374,119 @@ void UpdateComponents(ComponentSet*) {}
 void UpdateComponentsTargeting(ComponentSet*, uint32_t, uint32_t) {}
 void DisruptComponents(ComponentSet*) {}
 
-void ComponentSetSave(FieldWriter& io, ComponentSet& set) { Fields(io, set); }
+void ComponentSave(FieldWriter& io, Component& c) {
+    ComponentFields(io, c);
+    switch (AttachedPart(c)) {
+        case Attached::Linked: SaveObjectRef(io, c.linkedObject); break;
+        case Attached::Fighter: SaveObjectRef(io, c.fighter); break;
+        case Attached::Troops: {
+            Personnel troops;
+            if (c.troops) troops = *c.troops;
+            else troops.capacity = TroopsCapacity;
+            Fields(io, troops);
+            break;
+        }
+        case Attached::None: break;
+    }
+}
+
+bool ComponentLoad(FieldReader& io, Component& c) {
+    ComponentFields(io, c);
+    io.Check(c.inUse <= 1 && c.mountSide >= MountNotPlaced && c.mountSide <= MountNoSide);
+    io.Check(!c.inUse || TechnologyItemByIndex(c.typeIndex) != nullptr);
+    if (io.Failed()) return false;
+    c.linkedObject = c.fighter = nullptr;
+    c.troops.reset();
+    switch (AttachedPart(c)) {
+        case Attached::Linked: c.linkedObject = LoadObjectRef(io); break;
+        case Attached::Fighter: c.fighter = LoadObjectRef(io); break;
+        case Attached::Troops:
+            c.troops = std::make_shared<Personnel>();
+            c.troops->capacity = TroopsCapacity;
+            Fields(io, *c.troops);
+            break;
+        case Attached::None: break;
+    }
+    return !io.Failed();
+}
+
+void ComponentSetSave(FieldWriter& io, ComponentSet& set) {
+    // A list longer than the places cannot be written whole: it is saved stale and rebuilt.
+    for (int32_t c = 0; c < CategoryListCount; ++c)
+        if (static_cast<int32_t>(set.lists[c].size()) > set.places) set.listLengths[c] = -1;
+    SetFields(io, set);
+    CountFields(io, set);
+    SaveObjectRefList(io, &set.targets);
+    SaveObjectRef(io, set.unit);
+    SaveObjectRef(io, set.target);
+    uint32_t extras = static_cast<uint32_t>(set.extras.size());
+    io.Field(extras);
+    for (auto& extra : set.extras) {
+        uint32_t present = extra ? 1 : 0;
+        io.Field(present);
+        if (extra) ComponentSave(io, *extra);
+    }
+    for (int32_t c = 0; c < CategoryListCount; ++c) {
+        uint32_t present = 1;
+        io.Field(present);
+        std::vector<int8_t> bytes(static_cast<size_t>(set.places), 0);
+        if (set.listLengths[c] >= 0) std::copy(set.lists[c].begin(), set.lists[c].end(), bytes.begin());
+        if (!bytes.empty()) io.Raw(bytes.data(), bytes.size());
+    }
+    for (int32_t i = 0; i < set.places; ++i) ComponentSave(io, set.components[static_cast<size_t>(i)]);
+}
 
 bool ComponentSetLoad(FieldReader& io, ComponentSet& set) {
-    Fields(io, set);
+    const int32_t places = set.places;
+    SpaceObject* const unit = set.unit;
+    SetFields(io, set);
+    CountFields(io, set);
+    io.Check(set.places == places && set.installed >= 0 && set.installed <= places && set.freeSpace >= 0 &&
+             set.freeSpace <= places && set.launchReserve >= 0);
+    for (const int32_t length : set.listLengths) io.Check(length >= -1 && length <= places);
+    if (io.Failed() || !LoadObjectRefList(io, &set.targets)) return false;
+    LoadObjectRef(io);  // the owner: the set stays with the unit that was made for it
+    set.unit = unit;
+    set.target = LoadObjectRef(io);
+    uint32_t extras = 0;
+    io.Field(extras);
+    // The set never keeps an empty extra slot: every slot must hold a zero-size component.
+    if (!io.Check(extras <= MaxSavedExtras)) return false;
+    set.extras.clear();
+    for (uint32_t e = 0; e < extras; ++e) {
+        uint32_t present = 0;
+        io.Field(present);
+        if (!io.Check(present == 1)) return false;
+        auto extra = std::make_unique<Component>();
+        extra->set = &set;
+        extra->index = static_cast<int16_t>(-static_cast<int32_t>(e) - 1);
+        if (!ComponentLoad(io, *extra) || !io.Check(extra->inUse && TypeOf(*extra)->Size() == 0)) return false;
+        set.extras.push_back(std::move(extra));
+    }
+    const int32_t extraCount = static_cast<int32_t>(extras);
+    for (int32_t c = 0; c < CategoryListCount; ++c) {
+        uint32_t present = 0;
+        io.Field(present);
+        if (!io.Check(present <= 1)) return false;
+        std::vector<int8_t> bytes(present ? static_cast<size_t>(places) : 0);
+        if (!bytes.empty()) io.Raw(bytes.data(), bytes.size());
+        const int32_t length = set.listLengths[c];
+        if (!io.Check(length <= static_cast<int32_t>(bytes.size()))) return false;
+        set.lists[c].assign(bytes.begin(), bytes.begin() + std::max(length, 0));
+        for (const int8_t entry : set.lists[c])
+            io.Check((entry >= 0 && entry < set.installed) || (entry < 0 && -entry <= extraCount));
+    }
+    int32_t used = 0;
+    for (int32_t i = 0; i < places && !io.Failed(); ++i) {
+        Component& c = set.components[static_cast<size_t>(i)];
+        if (!ComponentLoad(io, c)) return false;
+        c.index = static_cast<int16_t>(i);
+        c.set = &set;
+        // In use exactly below the installed count.
+        io.Check((c.inUse != 0) == (i < set.installed));
+        if (c.inUse) used += TypeOf(c)->Size();
+    }
+    io.Check(used == places - set.freeSpace);
     return !io.Failed();
 }
 

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/growable_arrays.h"
+
 class FieldReader;
 class FieldWriter;
 class SpaceObject;
@@ -24,12 +26,34 @@ struct ComponentSet {
     int32_t owner = 0;
     int32_t x = 0, y = 0;
     int32_t sensorValue = 0;  // range in parsecs of the best sensor
+    int16_t energyCapacity = 0;
+    int16_t energyGeneration = 0;
+    int16_t energyStored = 0;
     int32_t energyAvailable = 0;
     int32_t selectedWeapon = 99;
+    int16_t rangeBonus = 0;
+    uint8_t flags = 0;  // 1: point-defense weapons restricted
+    int32_t targetDistance = 0;
+    int16_t bearing = 0;
+    int16_t firepower[4] = {};
+    int16_t shortestMidRange = 0;
+    int16_t longestRange = 0;
     uint32_t targetClasses = 0;
     int8_t weaponsPerSide[2] = {};
     int8_t shieldsPerSide[4] = {};
+    // Counters the component types keep, in their saved order.
+    uint8_t armor = 0, cloaks = 0, computers = 0, generators = 0;
+    uint8_t assaultPods = 0, standoffLaunchers = 0, standoffsOnStandby = 0, assaultPodsOnStandby = 0;
     uint8_t interstellarsOnStandby = 0;
+    uint8_t jumpLock = 0, driveState = 0, tractorEngaged = 0;
+    uint8_t research = 0, riches = 0, production = 0, terraforming = 0;
+    uint16_t fighterMask = 0;
+    uint8_t fighterBays = 0, fightersOnStandby = 0;
+    // Kept as they were read.
+    uint8_t reserved15 = 0, reserved58 = 0, reserved63 = 0, reserved71 = 0, reserved73 = 0;
+    int16_t reserved42 = 0;
+    PtrList targets{};                  // objects the weapons may aim at, not owned
+    SpaceObject* target = nullptr;      // not owned
     SpaceObject* unit = nullptr;        // the owner unit, not owned
     std::vector<Component> components;  // places elements; 0..installed-1 in use
     std::vector<std::unique_ptr<Component>> extras;
@@ -73,5 +97,11 @@ void UpdateComponentsTargeting(ComponentSet* set, uint32_t elapsed, uint32_t per
 void DisruptComponents(ComponentSet* set);
 // Whether an installed component is of that type (four-character code).
 bool HasInstalledItem(const ComponentSet* set, const char* code);
+// The saved form of a set: its fields, the targets, the extras, the four lists and every place.
+// A load goes into a set made with the same places and refuses places, counts, list entries,
+// extras, type indices or mount sides that the set cannot hold.
 void ComponentSetSave(FieldWriter& io, ComponentSet& set);
 bool ComponentSetLoad(FieldReader& io, ComponentSet& set);
+// One component: its state and, by its type, its linked object, troops or fighter.
+void ComponentSave(FieldWriter& io, Component& component);
+bool ComponentLoad(FieldReader& io, Component& component);

@@ -22,8 +22,10 @@ SpaceObject* BuildStarship(const HullType* hull, SpaceObject* unit) {
     auto* const world = static_cast<World*>(unit);
     Player* const player = GetPlayer(world->owner);
     const char* const name = NextStarshipName(player, player ? player->shipNameList : 0);
+    int32_t wx = 0, wy = 0;
+    world->GetPosition(&wx, &wy);
     Starship* const ship =
-        StarshipInit(name ? name : "", world->owner, world->starIndex, world->x, world->y, hull->hullClass,
+        StarshipInit(name ? name : "", world->owner, world->GetStarIndex(), wx, wy, hull->hullClass,
                      static_cast<uint16_t>(player ? player->iconSet : 0), static_cast<uint8_t>(world->portrait));
     for (const char* code : {BestGeneratorCode(player), BestDriveCode(player), BestComputerCode(player)})
         AddComponentByCode(ship->componentSet.get(), code, 0, 0, 0);

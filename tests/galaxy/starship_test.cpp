@@ -8,6 +8,7 @@
 #include "players/dealer.h"
 #include "players/players.h"
 #include "shell/new_game_setup.h"
+#include "shell/saved_game.h"
 #include "technology/component_set.h"
 
 namespace {
@@ -54,6 +55,14 @@ TEST_F(Starships, AHumansShipAwaitsConfigurationWithAnUnskilledCrew) {
     const uint8_t unskilled[5] = {0, 0, 0, 0, 30};
     EXPECT_TRUE(std::equal(ship->crewMix, ship->crewMix + 5, unskilled));
     EXPECT_EQ(Make("Ajax", 2, 2)->awaitsConfiguration, 0);
+    // A ship made while loading waits for its saved form: no flags, no name, no owner's list.
+    LoadingGame = 1;
+    Starship* const loaded = Make("Ajax", 1, 2);
+    LoadingGame = 0;
+    EXPECT_EQ(loaded->awaitsConfiguration, 0);
+    EXPECT_EQ(loaded->crewAdvicePending, 0);
+    EXPECT_STREQ(loaded->GetName(), "");
+    EXPECT_EQ(PlayerStarshipCount(human), 1);
     // Destroying the ship takes it off its owner's list.
     AddToDeleteList(ship);
     units.erase(units.begin());

@@ -5,18 +5,44 @@
 #include "command/world_governor.h"
 #include "galaxy/cities.h"
 #include "galaxy/object_list.h"
+#include "galaxy/starship.h"
 #include "galaxy/world.h"
 #include "players/dealer.h"
 #include "players/players.h"
+#include "players/tech_abilities.h"
+#include "shell/calendar.h"
 #include "technology/component_set.h"
+#include "technology/components/component.h"
+#include "technology/research_state.h"
+#include "technology/technology_item.h"
 
 namespace {
 
+// Worlds on records of a planet table without stars: nothing is put back when they go.
 class Worlds : public testplayers::Civilizations {
 protected:
-    World* Make(int8_t owner, int32_t size, int32_t type, int32_t people) {
-        return Keep(WorldInit(owner, 0, "Terra", size, type, -1, 1000, 1000, people));
+    static bool HasExtra(SpaceObject* unit, const char* code) {
+        for (const auto& extra : unit->componentSet->extras)
+            if (extra->typeIndex == FindTechnologyItem(code)->serial) return true;
+        return false;
     }
+    void SetUp() override {
+        Civilizations::SetUp();
+        CreatePlanetRecords(16);
+    }
+    void TearDown() override {
+        Civilizations::TearDown();
+        DestroyPlanetRecords();
+    }
+    World* Make(int8_t owner, int32_t size, int32_t type, int32_t people) {
+        PlanetRecord* const record = GetPlanetRecord(next_++);
+        record->sizeIndex = static_cast<int16_t>(size);
+        record->planetType = static_cast<int16_t>(type);
+        record->x = record->y = 1000;
+        SetPlanetRecordName(record, "Terra");
+        return Keep(WorldInit(owner, 0, record->index, people, 0));
+    }
+    int32_t next_ = 0;
 };
 
 TEST_F(Worlds, SizeAndTypeGiveLimitRatingCitiesAndPlaces) {
@@ -30,7 +56,7 @@ TEST_F(Worlds, SizeAndTypeGiveLimitRatingCitiesAndPlaces) {
     };
     for (const Case& c : cases) {
         World* const w = Make(2, c.size, c.type, 0);
-        EXPECT_EQ(w->populationCapacity, c.limit);
+        EXPECT_EQ(w->PopulationCapacity(), c.limit);
         EXPECT_EQ(WorldSizeRating(w), c.rating);
         EXPECT_EQ(PtrListCount(&w->cities), c.cities);
         EXPECT_EQ(w->componentSet->places, c.places);
@@ -52,9 +78,11 @@ TEST_F(Worlds, ALaterWorldIsAColonyAndPeopleLiveInTheCities) {
 
 TEST_F(Worlds, SpyOddsFallWithSecurity) {
     World* const guarded = Make(2, 5, 1, 0);
-    guarded->people[2] = 50;
-    guarded->people[4] = 150;
+    guarded->population.count[2] = 50;
+    guarded->population.count[4] = 150;
     EXPECT_EQ(WorldSpyChance(guarded), 1);
+    // Navy output 50 x 4 + 150 x 1 = 350 on a size base of 200: (350 + 1600) / 2.
+    EXPECT_EQ(guarded->GetNavalRating(), 975);
     World* const empty = Make(2, 5, 1, 0);
     EXPECT_EQ(WorldSpyChance(empty), 25);
     EXPECT_EQ(WorldSpyCatchChance(empty, 1), 25);
@@ -75,7 +103,7 @@ TEST_F(Worlds, TrainingIsPaidOrTheTargetsFallBackToTheCounts) {
     WorldApplyTrainingMix(w);
     EXPECT_EQ(human->cash, 1000 - 60 * 5);
     const int32_t trained[5] = {20, 20, 10, 10, 40};
-    EXPECT_TRUE(std::equal(w->people, w->people + 5, trained));
+    EXPECT_TRUE(std::equal(w->population.count, w->population.count + 5, trained));
     // Too poor for more: the governor's targets become the counts again.
     governor->trainingPercent[0] = 40;
     governor->trainingPercent[4] = 20;
@@ -84,6 +112,71 @@ TEST_F(Worlds, TrainingIsPaidOrTheTargetsFallBackToTheCounts) {
     EXPECT_EQ(human->cash, 50);
     EXPECT_EQ(governor->trainingPercent[0], 20);
     EXPECT_EQ(governor->trainingPercent[4], 40);
+}
+
+TEST_F(Worlds, AColonyTakesItsNameWhenTheCountdownEnds) {
+    Make(1, 3, 1, 50);
+    World* const colony = Make(1, 2, 1, 0);
+    colony->colonyCountdown = 2;
+    colony->Tick();
+    EXPECT_STREQ(colony->GetName(), "Colony Terra");
+    colony->Tick();
+    EXPECT_EQ(colony->colonyCountdown, 0);
+    EXPECT_STREQ(colony->GetName(), "Terra");
+}
+
+// On its growth date a world with a generator grows by 1, more with the fertility and cloning
+// flags, nothing at its limit; the next date is planet type x 60 later.
+TEST_F(Worlds, GrowthOnTheGrowthDate) {
+    const struct Case {
+        uint32_t flags;
+        int32_t type, people, grown;
+    } cases[] = {
+        {0, 1, 100, 101},        {0x200000, 1, 100, 102}, {0x1000, 2, 100, 103},
+        {0x400000, 1, 100, 104}, {0x800000, 3, 100, 105}, {0x800000, 1, 180, 180},
+    };
+    for (const Case& c : cases) {
+        World* const w = Make(2, 3, c.type, c.people);
+        w->colonyCountdown = 0;  // a colony does not grow
+        AddComponentByCode(w->componentSet.get(), "FiGe", 0, 0, 0);
+        w->unitFlags = c.flags;
+        w->nextGrowthDate = GetCurrentDate();
+        w->Tick();
+        EXPECT_EQ(w->PopulationCount(), c.grown) << c.flags;
+        EXPECT_EQ(w->nextGrowthDate, GetCurrentDate() + 60u * static_cast<uint32_t>(c.type));
+        // Without a generator nobody is born.
+        World* const bare = Make(2, 3, c.type, 100);
+        bare->colonyCountdown = 0;
+        bare->nextGrowthDate = GetCurrentDate();
+        bare->Tick();
+        EXPECT_EQ(bare->PopulationCount(), 100);
+    }
+    // Nor on a colony still counting down.
+    World* const colony = Make(2, 3, 1, 100);
+    ASSERT_EQ(colony->colonyCountdown, ColonyCountdownStart);
+    AddComponentByCode(colony->componentSet.get(), "FiGe", 0, 0, 0);
+    colony->nextGrowthDate = GetCurrentDate();
+    colony->Tick();
+    EXPECT_EQ(colony->PopulationCount(), 100);
+    EXPECT_STREQ(colony->GetName(), "Colony Terra");
+}
+
+// Abilities the owner has made its own go onto new units that can carry them.
+TEST_F(Worlds, NewUnitsGetTheOwnersAbilities) {
+    for (const char* code : {"InDa", "Nano", "Clon"}) SetItemStateOf(computer->research.get(), code, ItemObsolete);
+    World* const w = Make(2, 3, 1, 100);
+    Starship* const ship = Keep(StarshipInit("Ajax", 2, -1, 0, 0, 1, 0, 0));
+    EXPECT_TRUE(HasExtra(w, "Nano") && HasExtra(w, "Clon"));
+    EXPECT_FALSE(HasExtra(w, "InDa"));
+    EXPECT_TRUE(HasExtra(ship, "InDa"));
+    EXPECT_FALSE(HasExtra(ship, "Nano"));
+    // A later cloning ability replaces the earlier one; an earlier one is not taken.
+    ApplyAbilityTech(computer, "CFac", nullptr);
+    EXPECT_TRUE(HasExtra(w, "CFac"));
+    EXPECT_FALSE(HasExtra(w, "Clon"));
+    ApplyAbilityTech(computer, "FeDr", nullptr);
+    EXPECT_FALSE(HasExtra(w, "FeDr"));
+    EXPECT_TRUE(HasExtra(w, "CFac"));
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include "engine/random.h"
 #include "galaxy/name_lists.h"
 #include "galaxy/object_list.h"
+#include "galaxy/planets.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
 #include "players/players.h"
 #include "players/speaker_styles.h"
+#include "shell/galaxy_generation.h"
 #include "shell/genesis.h"
 #include "shell/new_game_settings.h"
 #include "shell/new_game_setup.h"
@@ -49,9 +51,9 @@ int32_t PartDraw(std::vector<bool>& taken, int32_t n) {
 }
 
 TEST_F(GenesisTest, UpToThreePlayersDrawWithoutRepeatsAndManyPlayersStillEnd) {
-    ShipIconChoice = 2;
-    FaceChoice = 1;
-    ShipNameCategory = 4;
+    GameShipIconSet = 2;
+    GameFace = 1;
+    GameShipNameCategory = 4;
     for (uint32_t seed = 0; seed < 200; ++seed) {
         GalaxySeed = seed;
         const GenesisDraws three = DrawGenesisChoices(3, 3, 9);
@@ -156,6 +158,7 @@ TEST_F(GenesisTest, StartingCashByRawSkillAndAdvantage) {
 
 // Each civilization of games of 2..8 on a home world of its own, with its starting units.
 TEST_F(GenesisTest, EveryCivilizationGetsItsHomeWorldsUnitsAndAScoutOfItsList) {
+    CreatePlanetRecords(MaxGenesisPlayers);
     for (int32_t list = 0; list < ShipNameListSlots; ++list)
         ShipNameLists[list] = {"List" + std::to_string(list) + "a", "List" + std::to_string(list) + "b"};
     for (int32_t civilizations = 2; civilizations <= 8; ++civilizations) {
@@ -165,7 +168,10 @@ TEST_F(GenesisTest, EveryCivilizationGetsItsHomeWorldsUnitsAndAScoutOfItsList) {
         std::vector<SpaceObject*> units;
         for (int32_t p = 1; p <= civilizations; ++p) {
             Player* const player = GetPlayer(p);
-            World* const home = WorldInit(static_cast<int8_t>(p), 0, "Home", 5, 1, -1, 0, 0, 200);
+            PlanetRecord* const record = GetPlanetRecord(p);
+            record->sizeIndex = 5;
+            record->planetType = 1;
+            World* const home = WorldInit(static_cast<int8_t>(p), 0, p, 200, 0);
             player->cash += StartingCash(player);
             GiveStartingUnits(player, home);
             ASSERT_EQ(PlayerWorldCount(player), 1);
@@ -197,6 +203,7 @@ TEST_F(GenesisTest, EveryCivilizationGetsItsHomeWorldsUnitsAndAScoutOfItsList) {
         DeleteAllPlayers();
     }
     for (auto& list : ShipNameLists) list.clear();
+    DestroyPlanetRecords();
 }
 
 }  // namespace

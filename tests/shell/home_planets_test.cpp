@@ -49,14 +49,14 @@ TEST_F(HomePlanets, SearchesEndWhenNoSystemQualifies) {
     // Spread the stars so that none has a neighbour within 4 parsecs.
     for (int32_t s = 0; s < 3; ++s) GetStarRecord(s)->x = s * 10 * 16384 + 8000;
     EXPECT_EQ(ChooseHomeStar(-1), -1);
-    EXPECT_EQ(ChooseHomePlanet(-1), nullptr);  // no planets at all
+    EXPECT_EQ(ChooseHomePlanet(1, -1), nullptr);  // no planets at all
     Body(0, "World");
     Body(0, "Planet");
     TestUnit* const free = Body(2, "Planet");
-    EXPECT_EQ(ChooseHomePlanet(-1), free);
+    EXPECT_EQ(ChooseHomePlanet(1, -1), free);
     // Every system taken: a live planet still comes back.
     Body(2, "World");
-    SpaceObject* const any = ChooseHomePlanet(-1);
+    SpaceObject* const any = ChooseHomePlanet(1, -1);
     ASSERT_NE(any, nullptr);
     EXPECT_TRUE(IsKind(any, "Planet"));
 }

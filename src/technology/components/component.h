@@ -3,8 +3,12 @@
 // item types read and write these fields. Unit component sets hold them in sort-key order.
 #pragma once
 #include <cstdint>
+#include <memory>
 
+#include "galaxy/personnel.h"
 #include "technology/component_set.h"
+
+class SpaceObject;
 
 // Mount sides: 0 "Fwd" (a world's city Alpha), 1 "Aft" (Beta), 2 Gamma, 3 Delta, 4 no side.
 constexpr int16_t MountNotPlaced = -1;
@@ -25,4 +29,20 @@ struct Component {
     uint8_t failed = 0;
     uint8_t destroyed = 0;
     ComponentSet* set = nullptr;
+    int16_t targetingWord = 0;
+    int32_t link = 0;          // weapons: effective maximum range; drives: the jump that claimed it, -1 none
+    int32_t geometry[4] = {};  // facing, arc start, arc end, effective minimum range
+    uint8_t hitChance = 0;
+    int8_t roundsUsed = 0;
+    int8_t shotsThisFiring = 0;
+    uint8_t weaponState[2] = {};
+    // Kept as they were read: nothing gives them a meaning yet.
+    uint8_t reserved14[2] = {};
+    uint8_t reserved24[4] = {};
+    uint8_t reserved48[4] = {};
+    uint8_t reserved57[3] = {};
+    uint8_t reserved81[3] = {};
+    SpaceObject* linkedObject = nullptr;  // a launched standoff or bomb, a tractor's catch; not owned
+    std::shared_ptr<Personnel> troops;    // an assault pod's troops
+    SpaceObject* fighter = nullptr;       // not owned
 };

@@ -1,0 +1,58 @@
+#include "players/pirate_raids.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+uint32_t TerritoryChangeCounter = 0;
+
+namespace {
+
+std::vector<std::unique_ptr<PirateRaid>> gSites;  // sorted by star
+int32_t gHomeSites = 0;
+
+std::vector<std::unique_ptr<PirateRaid>>::iterator LowerBound(int32_t star) {
+    return std::lower_bound(gSites.begin(), gSites.end(), star,
+                            [](const std::unique_ptr<PirateRaid>& r, int32_t s) { return r->star < s; });
+}
+
+}  // namespace
+
+void PirateRaidAdd(int32_t star, SpaceObject* world, int32_t homeFlag, SpaceObject* pirate) {
+    const auto at = LowerBound(star);
+    if (at != gSites.end() && (*at)->star == star) return;
+    auto site = std::make_unique<PirateRaid>();
+    site->star = static_cast<int16_t>(star);
+    site->homeFlag = static_cast<int16_t>(homeFlag);
+    site->world = world;
+    site->pirate = pirate;
+    gSites.insert(at, std::move(site));
+    if (homeFlag) ++gHomeSites;
+    ++TerritoryChangeCounter;
+}
+
+void PirateRaidRemove(int32_t star, SpaceObject** pirateOut) {
+    const auto at = LowerBound(star);
+    if (at == gSites.end() || (*at)->star != star) return;
+    if ((*at)->homeFlag) --gHomeSites;
+    if (pirateOut) *pirateOut = (*at)->pirate;
+    gSites.erase(at);
+    ++TerritoryChangeCounter;
+}
+
+PirateRaid* GetPirateRaid(int32_t star) {
+    const auto at = LowerBound(star);
+    return at != gSites.end() && (*at)->star == star ? at->get() : nullptr;
+}
+
+PirateRaid* PirateRaidAt(int32_t n) {
+    return n >= 0 && static_cast<size_t>(n) < gSites.size() ? gSites[static_cast<size_t>(n)].get() : nullptr;
+}
+
+int32_t PirateRaidCount() { return static_cast<int32_t>(gSites.size()); }
+int32_t PirateHomeSiteCount() { return gHomeSites; }
+
+void ClearPirateRaids() {
+    gSites.clear();
+    gHomeSites = 0;
+}

@@ -1,0 +1,34 @@
+// The Dealer's sites: one record for every star system a civilization's world lives in or
+// controls, kept sorted by star. Worlds add and remove their sites; the monthly walk, freighters
+// and pirate placement build on these records.
+#pragma once
+#include <cstdint>
+
+class SpaceObject;
+
+struct PirateRaid {
+    uint32_t monthsWithoutFreighter = 0;
+    uint32_t raidAge = 0;
+    uint32_t collectionYear = 0;
+    uint8_t reserved[4] = {};
+    int16_t star = 0;
+    int16_t homeFlag = 0;  // 1 the world's own system, 0 a system it controls
+    SpaceObject* freighter = nullptr;
+    SpaceObject* pirate = nullptr;
+    SpaceObject* world = nullptr;
+};
+
+// Raised whenever a site comes or goes.
+extern uint32_t TerritoryChangeCounter;
+
+// A site for the star with its world; nothing when the star has one already.
+void PirateRaidAdd(int32_t star, SpaceObject* world, int32_t homeFlag, SpaceObject* pirate);
+// Takes the star's site away, its pirate handed back when asked; nothing without a site.
+void PirateRaidRemove(int32_t star, SpaceObject** pirateOut);
+PirateRaid* GetPirateRaid(int32_t star);
+// The n-th site in star order; none past the end.
+PirateRaid* PirateRaidAt(int32_t n);
+int32_t PirateRaidCount();
+int32_t PirateHomeSiteCount();
+// Every site goes (the Dealer's end and a new game).
+void ClearPirateRaids();
