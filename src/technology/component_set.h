@@ -25,6 +25,14 @@ struct ComponentSet {
     int32_t x = 0, y = 0;
     int32_t sensorValue = 0;  // range in parsecs of the best sensor
     int32_t energyAvailable = 0;
+    // Kept by the generators: sum of storage, sum of the active ones' output, energy carried over.
+    int16_t energyCapacity = 0;
+    int16_t energyGeneration = 0;
+    int16_t energyStored = 0;
+    int16_t rangeBonus = 0;  // percent added to weapon ranges by computers and sensors
+    int8_t armorCount = 0, cloakCount = 0, computerCount = 0, generatorCount = 0;
+    uint8_t jumpLock = 0;    // jump drives: 1 charging, 2 ready
+    uint8_t driveState = 0;  // normal drives: 1 charging, 2 ready
     int32_t selectedWeapon = 99;
     uint32_t targetClasses = 0;
     int8_t weaponsPerSide[2] = {};
