@@ -20,7 +20,9 @@
 #include "engine/clip_view.h"
 #include "engine/field_io.h"
 #include "engine/pixel_format.h"
+#include "galaxy/wormholes.h"
 #include "players/players.h"
+#include "screens/message_log.h"
 #include "shell/calendar.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
@@ -288,6 +290,41 @@ TEST_F(ComponentFamilies, AShipWithoutGeneratorIsStrandedWhenItCannotFillADrive)
     EXPECT_EQ(IsOwnerStranded(hulk), 1);
 }
 
+// The queued and shown news lines.
+int32_t NewsCount() {
+    const auto queued = static_cast<int32_t>((MessageLog.queueTail - MessageLog.queueHead - 1) & MessageSlotMask);
+    return (EventLine.text ? 1 : 0) + queued + MessageLogCount();
+}
+
+TEST_F(ComponentFamilies, TheWormholeTapRevealsWormholesOfKnownSystems) {
+    for (const int32_t star : {1, 9}) {
+        auto* const end = new Wormhole(star);
+        PtrListAppend(&WormholeList, reinterpret_cast<uintptr_t>(end));
+    }
+    StarSystemDiscover(GetStarSystem(1), 1);
+    StarSystemDiscover(GetStarSystem(1), 2);
+    // A computer player learns silently.
+    const int32_t before = NewsCount();
+    FamilyUnit* const rival = MakeUnit(2);
+    Add(rival, "WoTa");
+    EXPECT_TRUE(HasUnitFlags(rival, 0x800));
+    EXPECT_EQ(WormholeKnownTo(GetWormholeEnd(0), 2), 1);
+    EXPECT_EQ(WormholeKnownTo(GetWormholeEnd(1), 2), 0);
+    EXPECT_EQ(NewsCount(), before);
+    // The human hears of it, once.
+    FamilyUnit* const ship = MakeUnit(1);
+    Component* const tap = Add(ship, "WoTa");
+    EXPECT_EQ(WormholeKnownTo(GetWormholeEnd(0), 1), 1);
+    EXPECT_EQ(WormholeKnownTo(GetWormholeEnd(1), 1), 0);
+    EXPECT_EQ(NewsCount(), before + 1);
+    EXPECT_EQ(Type(tap).AbsorbDamage(*tap, 3), 3);
+    RemoveComponent(Set(ship), IndexOf(tap), 0);
+    EXPECT_FALSE(HasUnitFlags(ship, 0x800));
+    FamilyUnit* const second = MakeUnit(1);
+    Add(second, "WoTa");
+    EXPECT_EQ(NewsCount(), before + 1);
+}
+
 // Shields.
 
 TEST_F(ComponentFamilies, ShieldsTakeHitsOutOfTheirCharge) {
@@ -476,7 +513,10 @@ TEST_F(ComponentFamilies, ArmorConvertsHitsIntoPointsAndPassesTheRest) {
     EXPECT_EQ(armor->damage, 8000);
     EXPECT_EQ(Type(armor).IsRepairable(), 0);
     EXPECT_EQ(Set(ship)->armorCount, 1);
+    // Without an attack there is no hit to read.
+    armor->damage = 0;
     Type(armor).AbsorbShot(*armor, nullptr);
+    EXPECT_EQ(armor->damage, 0);
 }
 
 // A loaded set is refused when a value the families read is out of range or a counter differs

@@ -47,8 +47,7 @@ int32_t HeadingDegrees(const SpaceObject* unit) { return unit && unit->navigator
 void MarkShieldHit(SpaceObject* unit, int32_t side) {
     if (!unit) return;
     SpaceObject* marked = unit;
-    if (IsKind(unit, "World")) {
-        auto* const world = static_cast<World*>(unit);
+    if (auto* const world = IsKind(unit, "World") ? dynamic_cast<World*>(unit) : nullptr) {
         const int32_t cities = PtrListCount(&world->cities);
         if (cities <= 0) return;
         marked = reinterpret_cast<SpaceObject*>(PtrListGetAt(&world->cities, std::max(side, 0) % cities));
