@@ -469,6 +469,15 @@ TEST_F(ComponentFamilies, ShieldsNameTheirSideAndSpreadOverTheSides) {
     RemoveComponent(Set(ship), IndexOf(fwd), 0);
     EXPECT_EQ(Set(ship)->shieldsPerSide[0], 0);
     EXPECT_EQ(ship->commander->shieldCharge, 40);
+
+    // A world's shields cover its four sides; the Invincible Shield covers all of them.
+    FamilyUnit* const world = MakeUnit(2, true);
+    for (int32_t side = 0; side < 4; ++side) EXPECT_EQ(Add(world, "PlSc")->mountSide, side);
+    Component* const invincible = Add(world, "InSh");
+    for (int32_t side = 0; side < 4; ++side) EXPECT_EQ(Set(world)->shieldsPerSide[side], 2) << side;
+    RemoveComponent(Set(world), IndexOf(invincible), 0);
+    for (int32_t side = 0; side < 4; ++side) EXPECT_EQ(Set(world)->shieldsPerSide[side], 1) << side;
+    EXPECT_TRUE(ComponentSetValuesHold(*Set(world)));
 }
 
 // Armor.
