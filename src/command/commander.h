@@ -39,7 +39,28 @@ public:
     int32_t pendingMission = MissionNone;
     uint8_t captureReady = 0;
     PtrList targets[CommanderTargetLists];
+    // Repair bit c and replacement bit 2c per category c: 1 armor, shield or cloak, 4 weapons,
+    // 16 drives, 64 generators, 256 computers.
+    uint32_t requestMask = 0;
+    // Per tick: the charge the energy users could not get, and three more counters.
+    int16_t energyCounters[4] = {};
+    // Sums of ChargeNeeded of the mounted weapons, drives and shields, and per tick what they lacked.
+    int16_t weaponCharge = 0, weaponUnmet = 0;
+    int16_t driveCharge = 0, driveUnmet = 0;
+    int16_t shieldCharge = 0, shieldUnmet = 0;
+    uint8_t shieldHitMark = 0;
 };
 
 // The unit's commander decides, or the default attack rule without one.
 int32_t UnitMayAttack(SpaceObject* unit, SpaceObject* other);
+
+constexpr uint32_t RequestProtection = 1;
+constexpr uint32_t RequestWeapons = 4;
+constexpr uint32_t RequestDrives = 16;
+constexpr uint32_t RequestGenerators = 64;
+constexpr uint32_t RequestComputers = 256;
+// Sets the replacement bit 2c and clears the repair bit c.
+void AddUpgradeRequest(Commander* commander, uint32_t category);
+// After a component of that type was destroyed: the replacement bit of its category once the
+// category is missing from the unit.
+void RaiseServiceRequests(Commander* commander, SpaceObject* unit, int32_t typeIndex);

@@ -32,6 +32,17 @@ struct Navigator {
     // In 1/182 degree.
     int32_t heading = 0;
     int32_t desiredHeading = 0;
+    // What the drives give: the sum of the active drives' speeds and the best second value.
+    int32_t speed = 0;
+    int32_t secondDriveValue = 0;
+    int16_t normalDrives = 0;
+    int16_t jumpDrives = 0;
+    int16_t jumpCounter = 0;
+    int16_t pendingJumps = 0;
+    uint8_t jumping = 0;
+    // The stranded test is made once per date.
+    uint32_t strandedDate = UINT32_MAX;
+    uint8_t stranded = 0;
 };
 
 // Applies the planned move to the unit: its position, its heading, and its star system when the
@@ -45,3 +56,10 @@ void SaveNavigator(FieldWriter& io, Navigator& navigator);
 // The prompt cycle's step for a unit without a commander: a human's unit with no order asks for one.
 void NavigatorUpdate(SpaceObject* unit);
 bool LoadNavigator(FieldReader& io, Navigator& navigator);
+
+// Speed = the sum of the active drives' speeds; the second value = the best of the drives not
+// destroyed, 5% less per hull class on a starship.
+void NavigatorUpdateDriveValues(Navigator* navigator, SpaceObject* unit);
+// Whether the navigator's unit cannot move on; asked once per date.
+int32_t IsOwnerStranded(SpaceObject* unit);
+void ResetStrandedCache(SpaceObject* unit);

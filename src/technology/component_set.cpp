@@ -8,6 +8,7 @@
 #include "galaxy/space_object.h"
 #include "players/players.h"
 #include "technology/components/component.h"
+#include "technology/components/component_checks.h"
 #include "technology/technology_item.h"
 
 namespace {
@@ -280,7 +281,6 @@ int32_t AddComponent(ComponentSet* set, int32_t typeIndex, int32_t valueA, int32
         for (int32_t& length : set->listLengths) length = -1;
     RebuildAll(set);
     if (IsCategory(t, "Weapon") && side >= 0 && side < 2) ++set->weaponsPerSide[side];
-    if (IsCategory(t, "Shield") && side >= 0 && side < 4) ++set->shieldsPerSide[side];
     t->OnInstall(c);
     return at;
 }
@@ -302,7 +302,6 @@ void RemoveComponent(ComponentSet* set, int32_t index, int32_t) {
     const TechnologyItem* const t = TypeOf(*c);
     if (t) t->OnRemove(*c);
     if (IsCategory(t, "Weapon") && c->mountSide >= 0 && c->mountSide < 2) --set->weaponsPerSide[c->mountSide];
-    if (IsCategory(t, "Shield") && c->mountSide >= 0 && c->mountSide < 4) --set->shieldsPerSide[c->mountSide];
     for (auto& list : set->lists) {
         const auto gone = std::remove(list.begin(), list.end(), static_cast<int8_t>(index));
         list.erase(gone, list.end());
@@ -369,8 +368,6 @@ void GrowComponentArray(ComponentSet* set, int32_t more) {
     set->freeSpace = static_cast<int8_t>(set->freeSpace + more);
 }
 
-// The per-type steps come with the component families.
-void UpdateComponents(ComponentSet*) {}
 void UpdateComponentsTargeting(ComponentSet*, uint32_t, uint32_t) {}
 void DisruptComponents(ComponentSet*) {}
 
@@ -487,7 +484,7 @@ bool ComponentSetLoad(FieldReader& io, ComponentSet& set) {
         if (c.inUse) used += TypeOf(c)->Size();
     }
     io.Check(used == places - set.freeSpace);
-    return !io.Failed();
+    return !io.Failed() && ComponentSetValuesHold(set);
 }
 
 bool HasInstalledItem(const ComponentSet* set, const char* code) {

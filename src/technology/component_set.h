@@ -26,12 +26,13 @@ struct ComponentSet {
     int32_t owner = 0;
     int32_t x = 0, y = 0;
     int32_t sensorValue = 0;  // range in parsecs of the best sensor
+    // Kept by the generators: sum of storage, sum of the active ones' output, energy carried over.
     int16_t energyCapacity = 0;
     int16_t energyGeneration = 0;
     int16_t energyStored = 0;
     int32_t energyAvailable = 0;
     int32_t selectedWeapon = 99;
-    int16_t rangeBonus = 0;
+    int16_t rangeBonus = 0;  // percent added to weapon ranges by computers and sensors
     uint8_t flags = 0;  // 1: point-defense weapons restricted
     int32_t targetDistance = 0;
     int16_t bearing = 0;
@@ -45,7 +46,9 @@ struct ComponentSet {
     uint8_t armor = 0, cloaks = 0, computers = 0, generators = 0;
     uint8_t assaultPods = 0, standoffLaunchers = 0, standoffsOnStandby = 0, assaultPodsOnStandby = 0;
     uint8_t interstellarsOnStandby = 0;
-    uint8_t jumpLock = 0, driveState = 0, tractorEngaged = 0;
+    uint8_t jumpLock = 0;    // jump drives: 1 charging, 2 ready
+    uint8_t driveState = 0;  // normal drives: 1 charging, 2 ready
+    uint8_t tractorEngaged = 0;
     uint8_t research = 0, riches = 0, production = 0, terraforming = 0;
     uint16_t fighterMask = 0;
     uint8_t fighterBays = 0, fightersOnStandby = 0;

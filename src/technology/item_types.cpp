@@ -76,13 +76,17 @@ ItemConstants Drive(int32_t size, int32_t charge, int32_t sortKey) {
     return k;
 }
 
-ItemConstants Shield(int32_t charge, int32_t size) {
+}  // namespace
+
+ItemConstants ShieldConstants(int32_t charge, int32_t size) {
     ItemConstants k = ChargedFamily("Shield", nullptr, 50, 10, charge);
     k.size = size;
     k.mountable = size == 1 ? 2 : 0;
     k.damageUnit = 400;
     return k;
 }
+
+namespace {
 
 ItemConstants Armor(int32_t rating) {
     ItemConstants k = Family("Armor", nullptr, 40, 20);
@@ -101,7 +105,7 @@ ItemConstants Ability(const char* category) {
 }
 
 void MakeArmor(const char* code, const char* name, int32_t rating) {
-    Make<ConstantItemType>(code, name, rating, Armor(rating));
+    Make<ArmorType>(code, name, rating, Armor(rating));
 }
 
 }  // namespace
@@ -142,10 +146,6 @@ DriveType::DriveType(const char* code, const char* name, int32_t itemRating, int
       jump_(jump),
       usesLimit_(usesLimit) {}
 
-ShieldType::ShieldType(const char* code, const char* name, int32_t itemRating, int32_t charge, int32_t resistanceMask,
-                       int32_t size)
-    : ConstantItemType(code, name, itemRating, Shield(charge, size)), resistanceMask_(resistanceMask) {}
-
 HullType::HullType(const char* code, const char* name, int32_t cls)
     : ConstantItemType(code, name, 0, Standalone("Ship", 0, (5 + cls / 2) * D)), hullClass(cls) {}
 
@@ -156,6 +156,12 @@ int32_t HullType::Cost() const {
     const int32_t m = std::max(n - 1, 0);
     return (std::clamp(hullClass, 0, 5) + 5) * (100 + 10 * n * m);
 }
+
+ArmorType::ArmorType(const char* code, const char* name, int32_t itemRating, const ItemConstants& constants)
+    : ConstantItemType(code, name, itemRating, constants) {}
+
+WormholeTapType::WormholeTapType(const char* code, const char* name, const ItemConstants& constants)
+    : ConstantItemType(code, name, 0, constants) {}
 
 RouteType::RouteType() : ConstantItemType("Rout", "", 0, Standalone("Route", 0, 3 * D)) {}
 
@@ -222,7 +228,7 @@ void CreateItemTypesBeforeWeapons() {
     Make<DriveType>("RoDr", "Rocket Drive", 20, 1, 20, 80, 20, 24, 0, 0);
     Make<DriveType>("ElDr", "Electromagnetic Drive", 40, 1, 40, 80, 40, 28, 0, 0);
     Make<DriveType>("GrDr", "Graviton Drive", 60, 1, 60, 80, 60, 32, 0, 0);
-    Make<ConstantItemType>("WoTa", "Wormhole Tap", 0, Sized(Family("Tap", nullptr, 1, 83), 0, D, 0));
+    Make<WormholeTapType>("WoTa", "Wormhole Tap", Sized(Family("Tap", nullptr, 1, 83), 0, D, 0));
     Make<DriveType>("WaDr", "Warp Drive", 80, 1, 80, 80, 80, 36, 0, 0);
     Make<DriveType>("TrDr", "Trans-warp Drive", 100, 1, 100, 80, 100, 40, 0, 0);
     Make<DriveType>("HyDr", "Hyper Drive", 120, 1, 120, 80, 120, 44, 0, 0);

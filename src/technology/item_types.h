@@ -8,6 +8,8 @@
 
 #include "technology/technology_item.h"
 
+class SpaceObject;
+
 // What a type answers through the base operations. Filled per family by the catalogue.
 struct ItemConstants {
     const char* category = "";
@@ -52,6 +54,12 @@ public:
     GeneratorType(const char* code, const char* name, int32_t rating, int32_t output, int32_t storage);
     int32_t GeneratorOutput() const { return output_; }
     int32_t GeneratorStorage() const { return storage_; }
+    void OnInstall(Component& component) const override;
+    void OnRemove(Component& component) const override;
+    void Update(Component& component, int32_t phase) const override;
+    int32_t AbsorbDamage(Component& component, int32_t hits) const override;
+    void SetInactive(Component& component, int32_t flag) const override;
+    void PowerDown(Component&) const override {}
 
 private:
     int32_t output_, storage_;
@@ -62,6 +70,11 @@ public:
     ComputerType(const char* code, const char* name, int32_t rating, int32_t sensorValue, int32_t rangeBonus);
     int32_t ComputerSensorValue() const { return sensorValue_; }
     int32_t ComputerRangeBonus() const { return rangeBonus_; }
+    void OnInstall(Component& component) const override;
+    void OnRemove(Component& component) const override;
+    void Update(Component& component, int32_t phase) const override;
+    int32_t AbsorbDamage(Component& component, int32_t hits) const override;
+    void SetInactive(Component& component, int32_t flag) const override;
 
 private:
     int32_t sensorValue_, rangeBonus_;
@@ -73,6 +86,11 @@ public:
     int32_t SensorBitsGiven() const { return bits_; }
     int32_t SensorValueGiven() const { return 2; }
     int32_t SensorRangeBonus() const { return 2; }
+    void OnInstall(Component& component) const override;
+    void OnRemove(Component& component) const override;
+    void Update(Component& component, int32_t phase) const override;
+    int32_t AbsorbDamage(Component& component, int32_t hits) const override;
+    void SetInactive(Component& component, int32_t flag) const override;
 
 private:
     int32_t bits_;
@@ -82,6 +100,10 @@ class StealthType : public ConstantItemType {
 public:
     StealthType(const char* code, const char* name, int32_t bits);
     int32_t StealthBitsGiven() const { return bits_; }
+    void OnInstall(Component& component) const override;
+    void OnRemove(Component& component) const override;
+    void Update(Component& component, int32_t phase) const override;
+    int32_t AbsorbDamage(Component& component, int32_t hits) const override;
 
 private:
     int32_t bits_;
@@ -92,6 +114,12 @@ public:
     CloakType(const char* code, const char* name, int32_t rating, int32_t charge, int32_t bits);
     int32_t CloakBitsGiven() const { return bits_; }
     int32_t CloakValue() const { return bits_; }
+    // Only counted: engaging and disengaging is the set's.
+    void OnInstall(Component& component) const override;
+    void OnRemove(Component& component) const override;
+    int32_t AbsorbDamage(Component& component, int32_t hits) const override;
+    int32_t CanEngageCloak(Component&) const { return 1; }
+    void DisengageCloak(Component&) const {}
 
 private:
     int32_t bits_;
@@ -105,20 +133,71 @@ public:
     int32_t DriveSecondValue() const { return secondValue_; }
     int32_t IsJumpDrive() const { return jump_; }
     int32_t DriveUsesLimit() const { return usesLimit_; }
+    const char* StatusText(const Component& component) const override;
+    void OnInstall(Component& component) const override;
+    void OnRemove(Component& component) const override;
+    void Update(Component& component, int32_t phase) const override;
+    int32_t AbsorbDamage(Component& component, int32_t hits) const override;
+    void SetInactive(Component& component, int32_t flag) const override;
 
 private:
     int32_t speed_, secondValue_, jump_, usesLimit_;
 };
+
+ItemConstants ShieldConstants(int32_t charge, int32_t size);
 
 class ShieldType : public ConstantItemType {
 public:
     ShieldType(const char* code, const char* name, int32_t rating, int32_t charge, int32_t resistanceMask,
                int32_t size);
     int32_t ResistanceMask() const { return resistanceMask_; }
+    const char* Name(int32_t mountSide) const override;
+    const char* StatusText(const Component& component) const override;
+    void OnInstall(Component& component) const override;
+    void OnRemove(Component& component) const override;
+    void Update(Component& component, int32_t phase) const override;
+    int32_t DrawStatus(uint16_t* canvas, int32_t x, int32_t y, int32_t pass, Component& component) const override;
+    int32_t AbsorbDamage(Component& component, int32_t hits) const override;
+    void OnAttack(Component& component, HitResult& hit) const override;
+    void SetInactive(Component& component, int32_t flag) const override;
+    void AbsorbShot(Component& component, AttackEvent* attack) const override;
 
 private:
+    enum class Rule { Screen, Adaptive, Full, Absorbing, Ram, Invincible };
     int32_t resistanceMask_;
+    Rule rule_;
+    std::string sideNames_[6];  // Fwd, Aft, Alpha, Beta, Gamma, Delta
 };
+
+// How a shield names its side: 0 ships (Fwd, Aft), other values worlds (Alpha..Delta). The unit
+// popups set it before asking a name.
+extern int32_t ShieldSidesMode;
+// 0, plus 180 for side bit 1, plus -90 for side bit 2.
+int32_t MountSideAngle(int32_t side);
+
+class ArmorType : public ConstantItemType {
+public:
+    ArmorType(const char* code, const char* name, int32_t rating, const ItemConstants& constants);
+    void OnInstall(Component& component) const override;
+    void OnRemove(Component& component) const override;
+    int32_t DrawStatus(uint16_t* canvas, int32_t x, int32_t y, int32_t pass, Component& component) const override;
+    int32_t AbsorbDamage(Component& component, int32_t hits) const override;
+    void OnAttack(Component& component, HitResult& hit) const override;
+    void SetInactive(Component&, int32_t) const override {}
+    void AbsorbShot(Component& component, AttackEvent* attack) const override;
+};
+
+class WormholeTapType : public ConstantItemType {
+public:
+    WormholeTapType(const char* code, const char* name, const ItemConstants& constants);
+    void OnInstall(Component& component) const override;
+    void OnRemove(Component& component) const override;
+    void SetInactive(Component&, int32_t) const override {}
+};
+
+// Whether the unit cannot move on, as the asker sees it: computed once per date and kept in the
+// unit's navigator.
+int32_t IsStranded(const SpaceObject* asker, SpaceObject* unit);
 
 class HullType : public ConstantItemType {
 public:

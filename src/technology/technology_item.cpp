@@ -7,6 +7,8 @@
 #include "engine/app.h"
 #include "engine/field_io.h"
 #include "engine/random.h"
+#include "galaxy/space_object.h"
+#include "players/players.h"
 #include "technology/code_registry.h"
 #include "technology/components/component.h"
 #include "technology/technology.h"
@@ -111,4 +113,10 @@ bool LoadTechnologyItemList(FieldReader& io, PtrList* list) {
         const TechnologyItem* type = FindTechnologyItem(code);
         return reinterpret_cast<uintptr_t>(type ? type->code : nullptr);
     });
+}
+
+int32_t IsComponentUnitInFocus(const Component& component) {
+    const SpaceObject* const unit = component.set ? component.set->unit : nullptr;
+    const Player* const viewer = GetPlayer(1);
+    return unit && viewer && viewer->focusUnit == unit ? 1 : 0;
 }

@@ -10,7 +10,9 @@
 
 class FieldReader;
 class FieldWriter;
+struct AttackEvent;
 struct Component;
+struct HitResult;
 struct Technology;
 
 // Extra argument for an operation without one (a player, star, planet or ring index, a route's
@@ -40,9 +42,17 @@ public:
     virtual void Update(Component&, int32_t /*phase*/) const {}
     virtual int32_t ChargeNeeded() const { return 0; }
     virtual int32_t IsRepairable() const { return 1; }
+    // The component's indicator around the unit on the map view; 1 when drawn.
+    virtual int32_t DrawStatus(uint16_t* /*canvas*/, int32_t /*x*/, int32_t /*y*/, int32_t /*pass*/, Component&) const {
+        return 0;
+    }
     virtual int32_t AbsorbDamage(Component&, int32_t hits) const { return hits; }
+    // Lowers the hit's damage to what would pass the component, changing nothing else.
+    virtual void OnAttack(Component&, HitResult&) const {}
     virtual void SetInactive(Component& component, int32_t flag) const;
     virtual int32_t SortKey() const { return 0; }
+    // Takes the attack's hit and leaves in it what passes; the attack may be none.
+    virtual void AbsorbShot(Component&, AttackEvent*) const {}
     virtual void PowerDown(Component& component) const;
 
     const char* Code() const { return code; }
@@ -75,6 +85,8 @@ const char* ConditionText(const Component& component);
 int32_t RemainingHits(const Component& component);
 // The failure roll: 1 when the component fails now (its failed flag is then set).
 int32_t ComponentFailureCheck(Component& component, int32_t amount);
+// Whether the unit holding the component is the focus unit shown now.
+int32_t IsComponentUnitInFocus(const Component& component);
 
 // Saved type references: four code bytes, zero padded; four zero bytes for none. A loaded code
 // that no type has is none.

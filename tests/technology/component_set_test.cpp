@@ -111,7 +111,7 @@ protected:
         set_.lists[ListEnergyUsers] = {2, 0, 1};
         set_.components[1].mountSide = 1;
         set_.components[1].damage = 7;
-        set_.energyCapacity = 40;
+        set_.selectedWeapon = 2;
         FieldWriter writer(&bytes_);
         ComponentSetSave(writer, set_);
     }
@@ -140,7 +140,7 @@ TEST_F(SavedSets, ASetComesBackWithItsComponentsExtrasAndOrder) {
     ASSERT_TRUE(Load(bytes_, loaded));
     EXPECT_EQ(loaded.installed, 3);
     EXPECT_EQ(GetFreeSpace(&loaded), GetFreeSpace(&set_));
-    EXPECT_EQ(loaded.energyCapacity, 40);
+    EXPECT_EQ(loaded.selectedWeapon, 2);
     for (int32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(GetComponent(&loaded, i)->typeIndex, GetComponent(&set_, i)->typeIndex);
         EXPECT_EQ(GetComponent(&loaded, i)->set, &loaded);

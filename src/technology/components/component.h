@@ -21,6 +21,12 @@ struct Component {
     int32_t typeIndex = -1;  // serial index of the component's TechnologyItem
     int16_t mountSide = MountNotPlaced;
     int32_t valueA = 0, valueB = 0;
+    // Weapons: the effective maximum range; drives: the jump number that claimed the drive (-1
+    // none); single-phase deflector: the weapon class it adapted to in this tick.
+    int32_t link = 0;
+    // Facing, arc start, arc end, minimum range of a weapon; the uses left of a drive (word 1)
+    // and the charges left of the Ram and Invincible Shields (word 0).
+    int32_t geometry[4] = {};
     int16_t sortKey = 0;
     int32_t damage = 0;
     int32_t charge = 0;
@@ -30,8 +36,6 @@ struct Component {
     uint8_t destroyed = 0;
     ComponentSet* set = nullptr;
     int16_t targetingWord = 0;
-    int32_t link = 0;          // weapons: effective maximum range; drives: the jump that claimed it, -1 none
-    int32_t geometry[4] = {};  // facing, arc start, arc end, effective minimum range
     uint8_t hitChance = 0;
     int8_t roundsUsed = 0;
     int8_t shotsThisFiring = 0;
