@@ -8,6 +8,7 @@
 #include "command/world_governor.h"
 #include "engine/random.h"
 #include "galaxy/cities.h"
+#include "galaxy/jump_points.h"
 #include "galaxy/object_list.h"
 #include "galaxy/star_systems.h"
 #include "players/hail_state.h"
@@ -101,6 +102,12 @@ World::~World() {
         spacedock->world = nullptr;
         spacedock->lifeState = LifeBeingDestroyed;
         AddToDeleteList(spacedock);
+    }
+    // The gate goes with its world.
+    if (jumpGate) {
+        jumpGate->world = nullptr;
+        jumpGate->lifeState = LifeBeingDestroyed;
+        AddToDeleteList(jumpGate);
     }
     PlayerRemoveWorld(GetPlayer(owner), this);
 }

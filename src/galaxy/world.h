@@ -13,6 +13,7 @@ constexpr int32_t PeopleKinds = 5;  // Scientists, Engineers, Security, Navy, Un
 constexpr uint16_t ColonyCountdownStart = 3000;
 
 class City;
+class JumpGate;
 class Spacedock;
 
 // size base - (planet type - 1) x 5; for the world's own size and type its population limit.
@@ -60,6 +61,7 @@ public:
     uint8_t firingCity = 0;
     PtrList cities{};                // City objects, Alpha first; owned by the object list
     Spacedock* spacedock = nullptr;  // owned by the object list
+    JumpGate* jumpGate = nullptr;    // owned by the object list
 };
 
 // Makes a world owned by the object list.

@@ -2,6 +2,7 @@
 
 #include "galaxy/race_profiles.h"
 #include "players/focus_unit.h"
+#include "players/players.h"
 #include "screens/news.h"
 #include "shell/galaxy_generation.h"
 #include "shell/game.h"
@@ -11,6 +12,7 @@
 
 void ResetForNewGame() {
     ResetGalaxy();
+    DeleteAllPlayers();
     ClearRaceProfiles();
     GameInit();
     ClearTipQueue();
