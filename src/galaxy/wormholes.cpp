@@ -176,7 +176,11 @@ bool Wormhole::Load(FieldReader& io) {
     const int32_t oldStar = star;
     const uint32_t oldIndex = index;
     Fields(io, *this);
-    return io.Check(star == oldStar && index == oldIndex);
+    if (io.Check(star == oldStar && index == oldIndex)) return true;
+    // A refused end keeps its own star and index, so the reset finds it in its own system.
+    star = oldStar;
+    index = oldIndex;
+    return false;
 }
 
 int32_t WormholeCount() { return PtrListCount(&WormholeList); }

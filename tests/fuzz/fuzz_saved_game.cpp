@@ -9,6 +9,7 @@
 #include "engine/field_io.h"
 #include "fuzz_abandon.h"
 #include "galaxy/object_list.h"
+#include "galaxy/object_save.h"
 #include "galaxy/planets.h"
 #include "galaxy/race_names.h"
 #include "galaxy/race_profiles.h"
@@ -18,6 +19,7 @@
 #include "galaxy_for_load.h"
 #include "players/speaker_styles.h"
 #include "shell/game_update.h"
+#include "shell/new_game.h"
 #include "shell/new_game_settings.h"
 #include "shell/new_game_setup.h"
 #include "shell/prompts.h"
@@ -94,5 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         if (RebuildFromSave(header, io) && !LoadedGameInRange()) std::abort();
     } catch (const fuzzabandon::Abandoned&) {}
+    // Nothing of the galaxy is left for the exit-time destructors to meet in any order.
+    ResetForNewGame();
     return 0;
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
+#include "engine/field_io.h"
 #include "engine/random.h"
 #include "galaxy/wormholes.h"
 #include "support/galaxy_fixture.h"
@@ -113,6 +115,31 @@ TEST(Wormholes, LearningOneDestinationTeachesBothEnds) {
     EXPECT_EQ(header[0], 'h');
     EXPECT_EQ(header[1], 1);
     ClearWormholes();
+    testgalaxy::Teardown();
+}
+
+// A saved end must be the regenerated one; a refused body leaves the end in its own system, so
+// the reset that follows takes it out of the right list.
+TEST(Wormholes, ARefusedBodyLeavesTheEndWhereItStands) {
+    testgalaxy::BuildGalaxy(40);
+    for (uint32_t seed = 4; WormholeCount() == 0; ++seed) {
+        SetRandomSeed(seed);
+        PlaceWormholes();
+    }
+    Wormhole* const end = GetWormholeEnd(0);
+    const int32_t star = end->star;
+    std::vector<uint8_t> bytes;
+    FieldWriter out(&bytes);
+    end->Save(out);
+    ASSERT_EQ(bytes.size(), 20u);
+    FieldReader same(bytes);
+    EXPECT_TRUE(end->Load(same));
+    bytes[8] = static_cast<uint8_t>((star + 1) % 40);
+    FieldReader other(bytes);
+    EXPECT_FALSE(end->Load(other));
+    EXPECT_EQ(end->star, star);
+    ClearWormholes();
+    EXPECT_EQ(PtrListIndexOf(&GetStarSystem(star)->stationary, reinterpret_cast<uintptr_t>(end)), 0);
     testgalaxy::Teardown();
 }
 

@@ -108,7 +108,7 @@ std::vector<uint8_t> GeneratedGame(uint32_t seed, int32_t look, int32_t stars) {
     for (int32_t age = 0; age < RelicAges; ++age)
         for (int32_t k = 0; k <= age; ++k) AddRelic((age * 7 + k) % GetArtifactCount(), age);
     RaceProfileCreate(0, 1, 2, 0, 3);
-    RaceProfileCreate(1, 3, 0, 0, 5);
+    RaceProfileCreate(1, 2, 0, 0, 5);
     if (WormholeCount() > 0) WormholeMarkDestinationKnown(GetWormholeEnd(0), 1);
     std::vector<uint8_t> bytes;
     FieldWriter io(&bytes);
