@@ -1,11 +1,14 @@
 #include "galaxy/jump_points.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "command/destination.h"
 #include "engine/app.h"
 #include "engine/field_io.h"
 #include "engine/random.h"
+#include "engine/rl_sprite.h"
+#include "galaxy/galaxy_archive.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_refs.h"
 #include "galaxy/object_save.h"
@@ -22,6 +25,23 @@ namespace {
 
 constexpr int32_t JumpFrames = 10;
 constexpr int32_t GateNameSize = 32;
+
+// "jump" (the flash, 10 frames) and "ring" (the gate), loaded once when first needed.
+struct JumpSprites {
+    std::unique_ptr<RlsRay, void (*)(RlsRay*)> jump{nullptr, FreeRlsRay};
+    std::unique_ptr<RLSprite, void (*)(RLSprite*)> ring{nullptr, FreeRLSprite};
+    bool pending = true;
+};
+JumpSprites gSprites;
+
+void LoadJumpSprites() {
+    if (!gSprites.pending) return;
+    gSprites.pending = false;
+    GalaxyArchive archive;
+    if (!archive.IsOpen()) return;
+    gSprites.jump.reset(archive.Ray("jump"));
+    gSprites.ring.reset(archive.Sprite("ring"));
+}
 
 bool InPool(const JumpPoint* point) {
     return PtrListIndexOf(&RecycledJumpPoints, reinterpret_cast<uintptr_t>(point)) > 0;
@@ -63,6 +83,7 @@ void GateFields(Io& io, JumpGate& g) {
 }  // namespace
 
 JumpPoint::JumpPoint() : SpaceObject('j', 0) {
+    LoadJumpSprites();
     if (RecycledJumpPoints.items == nullptr) PtrListInit(&RecycledJumpPoints, 8);
     Reset();
     lifeState = LifeRemoved;
@@ -128,6 +149,29 @@ void RetireJumpPoint(JumpPoint* point) {
     if (!InPool(point)) PtrListAppendPtr(&RecycledJumpPoints, point);
 }
 
+const RLSprite* GetJumpSprite(int32_t frame) {
+    LoadJumpSprites();
+    return RlsRayFrame(gSprites.jump.get(), frame);
+}
+
+void JumpPoint::Draw(uint16_t* canvas, int32_t mode) {
+    if (mode != 1 || displayState != 3 || GetCurrentDate() > date + 1) return;
+    DrawSprite(canvas, screenX, screenY, GetJumpSprite(JumpBlinkFrame(date)), 0);
+}
+
+int32_t JumpPoint::HitTest(int32_t hx, int32_t hy, Rect* box) {
+    const RLSprite* const sprite = GetJumpSprite(JumpBlinkFrame(date));
+    return sprite ? SpriteBoxVisible(hx, hy, sprite, box) : 0;
+}
+
+void JumpGate::Draw(uint16_t* canvas, int32_t mode) {
+    if (mode == 1 && displayState == 3 && gSprites.ring) DrawSprite(canvas, screenX, screenY, gSprites.ring.get(), 0);
+}
+
+int32_t JumpGate::HitTest(int32_t hx, int32_t hy, Rect* box) {
+    return gSprites.ring ? SpriteBoxVisible(hx, hy, gSprites.ring.get(), box) : 0;
+}
+
 int32_t JumpBlinkFrame(uint32_t date) {
     uint32_t f = (GameTime - CurrentDate.periodStartTime) >> 1;
     if (f > JumpFrames - 1) f %= JumpFrames;
@@ -135,6 +179,7 @@ int32_t JumpBlinkFrame(uint32_t date) {
 }
 
 JumpGate::JumpGate(World* builder) : SpaceObject('g', 0) {
+    LoadJumpSprites();
     if (LoadingGame || !builder) return;
     world = builder;
     SetWorldJumpGate(world, this);

@@ -8,6 +8,8 @@
 #include "galaxy/space_object.h"
 
 struct Destination;
+struct RLSprite;
+struct RlsRay;
 class World;
 
 // Retired jump points waiting to be handed out again.
@@ -29,6 +31,9 @@ public:
         x = px;
         y = py;
     }
+    // The flash while today is its date or the next one.
+    void Draw(uint16_t* canvas, int32_t mode) override;
+    int32_t HitTest(int32_t x, int32_t y, Rect* box) override;
     const char* GetName() const override { return "Jump Point"; }
     const char* GetKindName() const override { return "Jump"; }
     int32_t IsStationary() const override { return 1; }
@@ -56,6 +61,8 @@ JumpPoint* NewJumpPoint(const Destination& destination);
 void RetireJumpPoint(JumpPoint* point);
 // Frame 0..9 of the jump flash: opening on the point's first date unit, closing on its second.
 int32_t JumpBlinkFrame(uint32_t date);
+// Frame 0..9 of "jump"; none while the archive lacks it.
+const RLSprite* GetJumpSprite(int32_t frame);
 
 class JumpGate : public SpaceObject {
 public:
@@ -69,6 +76,8 @@ public:
         *outX = x;
         *outY = y;
     }
+    void Draw(uint16_t* canvas, int32_t mode) override;
+    int32_t HitTest(int32_t x, int32_t y, Rect* box) override;
     const char* GetKindName() const override { return "Gate"; }
     int32_t IsStationary() const override { return 1; }
     void Tick() override {}
