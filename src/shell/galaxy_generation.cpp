@@ -461,6 +461,8 @@ void NewGame() {
     GameStarting = 1;
     ClearGameOverFlag();
     ResetForNewGame();
+    // A load keeps the players until their block can rebuild them; a new game makes its own.
+    DeleteAllPlayers();
     StopGameSounds();
 
     SeedRandomFromTime();

@@ -2,7 +2,6 @@
 
 #include "galaxy/race_profiles.h"
 #include "players/focus_unit.h"
-#include "players/players.h"
 #include "screens/news.h"
 #include "shell/galaxy_generation.h"
 #include "shell/game.h"
@@ -12,7 +11,6 @@
 
 void ResetForNewGame() {
     ResetGalaxy();
-    DeleteAllPlayers();
     ClearRaceProfiles();
     GameInit();
     ClearTipQueue();

@@ -43,6 +43,7 @@ protected:
     }
     void TearDown() override {
         ResetForNewGame();
+        DeleteAllPlayers();
         PlanetKillersAllowed = 0;
         SetChoiceIndex(GetCivilizationsChoice(), 0);
     }
@@ -50,6 +51,7 @@ protected:
     // GenerateGalaxy, Genesis and PlaceRelics as a new game runs them, with a chosen seed.
     static void Build(uint32_t seed, int32_t civilizations) {
         ResetForNewGame();
+        DeleteAllPlayers();
         GalaxySeed = seed;
         SetChoiceIndex(GetCivilizationsChoice(), civilizations - 1);
         GenerateGalaxy(nullptr);
