@@ -433,6 +433,12 @@ void ResetGalaxy() {
     FlushRemoveList();
     DeletePendingObjects(0);
     DestroyStarSystems();
+    // What the destroyed objects handed on (a world's cities) goes too, or the next game's
+    // first save would hold objects of this one.
+    for (int pass = 0; pass < 2; ++pass) {
+        FlushRemoveList();
+        DeletePendingObjects(0);
+    }
     ClearStarTable();
     DestroyPlanetRecords();
     ClearRelics();

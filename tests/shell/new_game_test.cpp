@@ -9,6 +9,7 @@
 
 #include "../technology/technology_fixture.h"
 #include "engine/random.h"
+#include "galaxy/object_list.h"
 #include "galaxy/planets.h"
 #include "galaxy/stars.h"
 #include "galaxy/world.h"
@@ -100,6 +101,10 @@ TEST_F(NewGames, NewGameSeedsFromTheClockAndMakesAWholeGame) {
         EXPECT_NE(TipStates[22], TipNew);
         EXPECT_EQ(LastSaveDate, GetCurrentDate());
     }
+    // Nothing of the last game waits for deletion once it is reset: its worlds' cities neither.
+    ResetForNewGame();
+    EXPECT_EQ(PtrListCount(&PendingDeleteList), 0);
+    EXPECT_EQ(PtrListCount(&PendingRemoveList), 0);
     // The star map's picture lies over the star field, the first pass's on black.
     ASSERT_NE(GalaxyBackground(), nullptr);
     EXPECT_EQ(GalaxyPicture[540 * 800 + 790], GalaxyBackground()[28 * 512 + 278]);
