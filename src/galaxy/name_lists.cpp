@@ -3,14 +3,56 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/engine_config.h"
+#include "engine/ga_archive.h"
+#include "engine/messages.h"
 #include "engine/random.h"
+#include "engine/rl_mask.h"
+#include "engine/rl_sprite.h"
 #include "galaxy/galaxy_archive.h"
+#include "galaxy/ship_icons.h"
 
 std::vector<std::string> ShipNameLists[ShipNameListSlots];
 
 namespace {
+
 std::vector<int32_t> gShipNameOrder[ShipNameListSlots];
 bool gShipIconsPending = true;
+
+constexpr int32_t BadgeFrames = 3;
+constexpr int32_t SpriteDirections = 16;
+
+// Kept for the run once loaded.
+RlsFamily* gIconSets[ShipIconSets] = {};
+RLMask* gBadge[2][BadgeFrames] = {};
+RlsRay* gShuttle[ShuttleRays] = {};
+
+bool Named(const char* field, size_t size, const char* text) {
+    return std::strncmp(field, text, size) == 0 && (std::strlen(text) >= size || field[std::strlen(text)] == '\0');
+}
+
+// The first three entries of group "ship"; fewer cannot draw every player's ships.
+void LoadIconSets(const ArchiveHandle& archive) {
+    int32_t found = 0;
+    for (int32_t i = 0; i < archive.Count() && found < ShipIconSets; ++i) {
+        const GaEntry& e = archive.Directory()[static_cast<size_t>(i)];
+        if (!Named(e.group, sizeof e.group, "ship") || !Named(e.type, sizeof e.type, "shp") || e.itemCount != 1)
+            continue;
+        void* item = nullptr;
+        if (!LoadArchiveEntry(i, &item, 1, archive.Directory().data(), archive.Count(), ScreenWidth, archive.File(),
+                              nullptr))
+            continue;
+        gIconSets[found++] = static_cast<RlsFamily*>(item);
+    }
+    if (found < ShipIconSets) FatalError("Mismatch in ship icons and MAX_ICONS");
+}
+
+template <typename T, size_t N>
+void LoadFrames(const ArchiveHandle& archive, const char* name, T* (&items)[N]) {
+    LoadArchiveItemAs(name, items, static_cast<int32_t>(N), archive.Directory().data(), archive.Count(), ScreenWidth,
+                      archive.File());
+}
+
 }  // namespace
 
 int32_t ReadConfigLine(FILE* file, char* buffer) {
@@ -43,9 +85,41 @@ void LoadShipIcons() {
     gShipIconsPending = false;
     GalaxyArchive archive;
     if (!archive.IsOpen()) return;
+    {
+        const ArchiveHandle icons(ArchivePath);
+        if (icons.IsOpen()) {
+            LoadIconSets(icons);
+            LoadFrames(icons, "hammer", gBadge[0]);
+            LoadFrames(icons, "hammero", gBadge[1]);
+            LoadFrames(icons, "shuttle", gShuttle);
+        }
+    }
     std::vector<std::vector<std::string>> lists = archive.StringGroup("names");
     for (size_t i = 0; i < lists.size() && i < static_cast<size_t>(ShipNameListSlots); ++i)
         if (ShipNameLists[i].empty()) ShipNameLists[i] = std::move(lists[i]);
+}
+
+const RLSprite* ShipIconSprite(int32_t iconSet, int32_t hullClass, int32_t direction) {
+    if (iconSet < 0 || iconSet >= ShipIconSets || !gIconSets[iconSet] || direction < 0 || direction >= SpriteDirections)
+        return nullptr;
+    const auto* const ray = static_cast<const RlsRay*>(PtrArrayGetAt(&gIconSets[iconSet]->rays, hullClass));
+    return ray ? RlsRayFrame(ray, direction) : nullptr;
+}
+
+const RLSprite* DrawShipIcon(int32_t iconValue, int32_t direction, int32_t hullClass) {
+    LoadShipIcons();
+    const int32_t set = ((iconValue % ShipIconSets) + ShipIconSets) % ShipIconSets;
+    return ShipIconSprite(set, hullClass, direction);
+}
+
+const RLMask* RefitBadge(int32_t frame, int32_t outline) {
+    LoadShipIcons();
+    return frame >= 0 && frame < BadgeFrames ? gBadge[outline ? 1 : 0][frame] : nullptr;
+}
+
+const RlsRay* ShuttleRay(int32_t quarter) {
+    LoadShipIcons();
+    return quarter >= 0 && quarter < ShuttleRays ? gShuttle[quarter] : nullptr;
 }
 
 void ShuffleShipNames(uint32_t seed) {

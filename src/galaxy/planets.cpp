@@ -1,5 +1,6 @@
 #include "galaxy/planets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,8 +10,12 @@
 #include "engine/trig.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_save.h"
+#include "galaxy/personnel.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/starship.h"
+#include "players/focus_unit.h"
 #include "shell/calendar.h"
+#include "shell/game.h"
 #include "shell/new_game_setup.h"
 #include "technology/artifacts.h"
 #include "technology/native_tasks.h"
@@ -46,6 +51,19 @@ ByteArray* RelicList(int32_t age) {
         gRelicsMade = true;
     }
     return &gRelicLists[age];
+}
+
+// A starship's research rating 0..20: its chance in percent of finding something when it scans.
+int32_t ShipResearchRating(const Starship* ship) {
+    const int32_t hull = std::clamp<int32_t>(ship->hullClass, 0, HullClassCount - 1);
+    const int32_t cap = HullCrewCapacity[hull];
+    if (cap <= 0) return 0;
+    Personnel crew;
+    for (int32_t k = 0; k < CrewKinds && k < PersonnelKinds; ++k) crew.count[k] = ship->crew[k];
+    const int32_t msc = FindSpecialAbility("#msc");
+    const int32_t bonus = msc >= 0 && UnitHasSpecialAbility(ship, msc) ? 5 * OneOrEight(0) : 0;
+    const int32_t r = (PersonnelOutput(&crew, 0) + bonus) * 100 / cap;
+    return std::min(20, r / 40 + (r % 40 >= 20 ? 1 : 0));
 }
 
 }  // namespace
@@ -150,7 +168,13 @@ int32_t Planet::GetInfoText() {
                   r.planetType >= 1 ? "%s Type-%c Major %s" : "%s Dead Type-%c Major %s", PlanetSizeName(r.sizeIndex),
                   PlanetTypeLetter(r.planetType), PlanetHazardName(r.hazard));
     std::snprintf(InfoTextLines[1], InfoTextLineSize, "Capable of $%d/year", r.yearlyValue);
-    return 2;
+    if (PlanetKnownTo(&Record(), HumanPlayerId, -99)) return 2;
+    std::snprintf(InfoTextLines[2], InfoTextLineSize, "Not yet scanned");
+    const SpaceObject* const focus = GetFocusUnit();
+    if (!focus || GetKindFlags(focus) != KindStarship) return 3;
+    std::snprintf(InfoTextLines[3], InfoTextLineSize, "%d%% chance of finding something",
+                  ShipResearchRating(static_cast<const Starship*>(focus)));
+    return 4;
 }
 
 void Planet::FillSaveHeader(uint8_t header[4]) const {

@@ -9,6 +9,7 @@
 #include "command/world_governor.h"
 #include "engine/random.h"
 #include "galaxy/cities.h"
+#include "galaxy/jump_points.h"
 #include "galaxy/object_list.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
@@ -138,6 +139,12 @@ World::~World() {
         spacedock = nullptr;
     }
     if (raidSite) PirateRaidRemove(star, nullptr);
+    // The gate goes with its world.
+    if (jumpGate) {
+        jumpGate->world = nullptr;
+        dropPart(jumpGate);
+        jumpGate = nullptr;
+    }
     PlayerRemoveWorld(GetPlayer(owner), this);
     PtrListFree(&controlledStars);
     // The planet stays colonisable: a bare one takes the record back.

@@ -15,6 +15,7 @@ constexpr int32_t PeopleKinds = PersonnelKinds;  // Scientists, Engineers, Secur
 constexpr uint16_t ColonyCountdownStart = 3000;
 
 class City;
+class JumpGate;
 class Spacedock;
 
 // Set while the whole galaxy is being freed: a world going then puts no planet back.
@@ -75,6 +76,7 @@ public:
     uint16_t discoveredMask = 0;
     uint16_t cityLevel = 0;
     uint32_t nextMonthDate = 0;
+    JumpGate* jumpGate = nullptr;    // owned by the object list
 };
 
 // Makes a world owned by the object list on the planet record; none for a record the table

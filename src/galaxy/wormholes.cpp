@@ -3,13 +3,20 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/app.h"
+#include "engine/clip_view.h"
+#include "engine/engine_config.h"
 #include "engine/field_io.h"
+#include "engine/pixel_format.h"
 #include "engine/random.h"
+#include "engine/trig.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_refs.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
+#include "players/players.h"
 #include "shell/game.h"
+#include "technology/research_state.h"
 
 PtrList WormholeList;
 
@@ -100,7 +107,48 @@ int32_t Wormhole::GetInfoText() {
     if (partner && WormholeDestinationKnown(this, HumanPlayerId))
         std::snprintf(InfoTextLines[0], InfoTextLineSize, "Goes to %s Star System", GetStarName(partner->star));
     else std::snprintf(InfoTextLines[0], InfoTextLineSize, "Goes to Unknown Star System");
-    return 1;
+    const Player* const viewer = GetPlayer(HumanPlayerId);
+    if (!viewer || !viewer->research || KnowsTechnologyItemCode(viewer->research.get(), "WoTa")) return 1;
+    std::snprintf(InfoTextLines[1], InfoTextLineSize, "Cannot open without a wormhole tap");
+    return 2;
+}
+
+namespace {
+
+constexpr int32_t RingWidth = 30, RingHeight = 15;
+int32_t gSpinAngle = 0;
+uint32_t gSpinGroup = 0xFFFFFFFFu;
+
+}  // namespace
+
+void Wormhole::Draw(uint16_t* canvas, int32_t mode) {
+    if (mode != 1 || displayState != 3 || !canvas) return;
+    const uint32_t group = GetGameTicks() & ~3u;
+    if (group != gSpinGroup) {
+        gSpinGroup = group;
+        gSpinAngle = gSpinAngle + 30 >= 360 ? 0 : gSpinAngle + 30;
+    }
+    const ClipView* const view = CurrentClipView;
+    if (!view) return;
+    const auto inside = [view](int32_t px, int32_t py) {
+        return px >= view->x0 && px <= view->x1 && py >= view->y0 && py <= view->y1;
+    };
+    const int32_t opposite = WrapDegrees(gSpinAngle + 180);
+    for (int32_t a = 0; a < 360; a += 30) {
+        const int32_t px = screenX + RingWidth * CosDeg(a) / 128, py = screenY + RingHeight * SinDeg(a) / 128;
+        if (!inside(px - 1, py) || !inside(px + 1, py) || !inside(px, py - 1) || !inside(px, py + 1)) continue;
+        const uint16_t colour = UiColours[a == gSpinAngle || a == opposite ? 7 : 8];
+        uint16_t* const dot = canvas + static_cast<ptrdiff_t>(py) * ScreenWidth + px;
+        dot[0] = colour;
+        dot[-1] = dot[1] = dot[-ScreenWidth] = dot[ScreenWidth] = 0;
+    }
+}
+
+int32_t Wormhole::HitTest(int32_t hx, int32_t hy, Rect* box) {
+    const Rect r{hx - 31, hy - 19, hx + 31, hy + 19};
+    if (box) *box = r;
+    const ClipView* const view = CurrentClipView;
+    return view && r.x0 >= view->x0 && r.x1 <= view->x1 && r.y0 >= view->y0 && r.y1 <= view->y1;
 }
 
 void Wormhole::FillSaveHeader(uint8_t header[4]) const {
@@ -128,7 +176,11 @@ bool Wormhole::Load(FieldReader& io) {
     const int32_t oldStar = star;
     const uint32_t oldIndex = index;
     Fields(io, *this);
-    return io.Check(star == oldStar && index == oldIndex);
+    if (io.Check(star == oldStar && index == oldIndex)) return true;
+    // A refused end keeps its own star and index, so the reset finds it in its own system.
+    star = oldStar;
+    index = oldIndex;
+    return false;
 }
 
 int32_t WormholeCount() { return PtrListCount(&WormholeList); }
@@ -174,7 +226,10 @@ int32_t WormholeKnownTo(const Wormhole* end, int32_t player) {
 }
 
 void WormholeMarkSeen(Wormhole* end, int32_t player) {
-    if (end && player >= 0 && player <= 15) end->seen = static_cast<uint16_t>(end->seen | (1u << player));
+    if (!end || player < 0 || player > 15) return;
+    end->seen = static_cast<uint16_t>(end->seen | (1u << player));
+    Player* const p = GetPlayer(player);
+    if (p && !p->knowsWormholes && WormholeDestinationKnown(end, player)) p->knowsWormholes = 1;
 }
 
 void WormholeMarkDestinationKnown(Wormhole* end, int32_t player) {
@@ -210,4 +265,24 @@ bool LoadWormholeList(FieldReader& io) {
     PtrListClear(&WormholeList);
     for (Wormhole* end : ends) PtrListAppendPtr(&WormholeList, end);
     return true;
+}
+
+int32_t WormholeStatusForUnit(const SpaceObject* unit, Wormhole** out) {
+    if (out) *out = nullptr;
+    if (!unit) return 0;
+    const int32_t star = unit->GetStarIndex();
+    for (int32_t i = 0; i < WormholeCount(); ++i) {
+        Wormhole* const end = GetWormholeEnd(i);
+        if (end->star != star) continue;
+        if (out) *out = end;
+        if (!WormholeKnownTo(end, unit->owner)) return 1;
+        return WormholeDestinationKnown(end, unit->owner) ? 3 : 2;
+    }
+    return 0;
+}
+
+void WormholeEndPosition(const Wormhole* end, int32_t* x, int32_t* y) {
+    const Star* const star = end ? GetStarObject(end->star) : nullptr;
+    *x = star ? star->screenX : 0;
+    *y = star ? star->screenY : 0;
 }

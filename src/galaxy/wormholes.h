@@ -25,6 +25,9 @@ public:
     int32_t NeedsTick() override { return 0; }
     int32_t IsTargetable() const override { return 0; }
     int32_t IsVisibleTo(int32_t player) const override;
+    // The ring of dots, spinning, at the screen position.
+    void Draw(uint16_t* canvas, int32_t mode) override;
+    int32_t HitTest(int32_t x, int32_t y, Rect* box) override;
     int32_t GetInfoText() override;
     void BuildName() override;
     void FillSaveHeader(uint8_t header[4]) const override;
@@ -55,7 +58,14 @@ bool LoadWormholeList(FieldReader& io);
 Wormhole* WormholePartner(const Wormhole* end);
 // 0 for player < 0; else the player's seen bit.
 int32_t WormholeKnownTo(const Wormhole* end, int32_t player);
+// A player who now knows where this end leads has its wormhole flag set.
 void WormholeMarkSeen(Wormhole* end, int32_t player);
 // Learning where one end leads teaches both ends of the pair.
 void WormholeMarkDestinationKnown(Wormhole* end, int32_t player);
 int32_t WormholeDestinationKnown(const Wormhole* end, int32_t player);
+// 0 no wormhole in the unit's star system, 1 its owner does not know it, 2 known but not where
+// it leads, 3 known with its destination; the system's first wormhole of the list comes back
+// through the out argument (none for 0).
+int32_t WormholeStatusForUnit(const SpaceObject* unit, Wormhole** out);
+// The end's place on the galaxy map: its star's map position.
+void WormholeEndPosition(const Wormhole* end, int32_t* x, int32_t* y);

@@ -82,6 +82,9 @@ public:
     SpaceObject* focusUnit = nullptr;  // not owned
     SpaceObject* previousFocus = nullptr;
     Destination hook;
+    // Set once the player knows where some wormhole leads.
+    uint8_t knowsWormholes = 0;
+    int16_t jumpGateCount = 0;
 };
 
 // Number of players of the game, the Dealer included.

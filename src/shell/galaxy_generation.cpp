@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "engine/clip_view.h"
 #include "engine/display.h"
 #include "engine/engine_config.h"
+#include "engine/ga_archive.h"
 #include "engine/lines.h"
 #include "engine/random.h"
 #include "engine/rl_sprite.h"
+#include "engine/tga_image.h"
 #include "engine/trig.h"
 #include "galaxy/name_lists.h"
 #include "galaxy/object_list.h"
@@ -18,11 +21,19 @@
 #include "galaxy/world.h"
 #include "galaxy/wormholes.h"
 #include "players/player_colours.h"
+#include "players/players.h"
 #include "players/speaker_styles.h"
+#include "shell/calendar.h"
 #include "shell/galaxy_grid.h"
+#include "shell/game_update.h"
+#include "shell/genesis.h"
+#include "shell/new_game.h"
 #include "shell/new_game_settings.h"
 #include "shell/new_game_setup.h"
+#include "shell/prompts.h"
+#include "shell/sound_table.h"
 #include "shell/star_planets.h"
+#include "shell/tips.h"
 
 int16_t GameShipIconSet = 0;
 int16_t GameFace = 0;
@@ -424,9 +435,56 @@ void ResetGalaxy() {
     FlushRemoveList();
     DeletePendingObjects(0);
     DestroyStarSystems();
+    // What the destroyed objects handed on (a world's cities) goes too, or the next game's
+    // first save would hold objects of this one.
+    for (int pass = 0; pass < 2; ++pass) {
+        FlushRemoveList();
+        DeletePendingObjects(0);
+    }
     GameResetting = 0;
     ClearStarTable();
     DestroyPlanetRecords();
     ClearRelics();
     ClearGalaxyGrid();
+}
+
+const uint16_t* GalaxyBackground() {
+    struct Free {
+        void operator()(uint16_t* picture) const { FreeTgaPicture(picture); }
+    };
+    static std::unique_ptr<uint16_t, Free> tile;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        const ArchiveHandle archive(ArchivePath);
+        GaItemSize size;
+        if (archive.IsOpen()) tile.reset(archive.Load<uint16_t>("bgtile", &size));
+        // The wrapping fill reads 512 x 512 pixels.
+        if (size.width != 512 || size.height != 512) tile.reset();
+    }
+    return tile.get();
+}
+
+void NewGame() {
+    EndOfTime = 0;
+    GameStarting = 1;
+    ClearGameOverFlag();
+    ResetForNewGame();
+    // A load keeps the players until their block can rebuild them; a new game makes its own.
+    DeleteAllPlayers();
+    StopGameSounds();
+
+    SeedRandomFromTime();
+    GalaxySeed = 5 + static_cast<uint32_t>(Random(3100) % 8);
+    ResearchPromptPending = 1;
+
+    GenerateGalaxy(GalaxyBackground());
+    PlayerCount = static_cast<uint8_t>(GameCivilizations + 1);
+
+    SetRandomSeed(GalaxySeed);
+    Genesis();
+    PlaceRelics();
+    QueueTip(42, 1);
+    QueueTip(22, 1);
+    LastSaveDate = GetCurrentDate();
 }

@@ -30,6 +30,14 @@ extern int32_t GameCivilizations;
 // the star table, star systems and names order, the grid, the stars and suns, the planets of
 // every star and the wormholes. The previous galaxy must be gone (ResetGalaxy).
 void GenerateGalaxy(const uint16_t* background);
+// A new game: a seed from the clock (GalaxySeed 5..12), the previous game torn down, the galaxy
+// generated over the star-field background, then the players, the relics and planet guards, and
+// the opening tips. Loading a saved game goes through StartLoadGame instead.
+void NewGame();
+// "bgtile", the 512 x 512 star field the star map's picture lies over, loaded once from the data
+// archive; none when the archive lacks it or it has another size.
+const uint16_t* GalaxyBackground();
+
 // Frees the galaxy's stars, systems, planets, wormholes and relics and clears the grid.
 void ResetGalaxy();
 // The number of stars the stars choice asks for: 50, 75, 100, else 150.

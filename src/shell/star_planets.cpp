@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "engine/circles.h"
+#include "engine/messages.h"
 #include "engine/random.h"
 #include "galaxy/planets.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
+#include "players/players.h"
+#include "shell/new_game_settings.h"
+#include "technology/artifacts.h"
+#include "technology/native_tasks.h"
 
 int32_t PlanetTypeCounts[7] = {};
 
@@ -48,7 +53,82 @@ bool AnyPlaceFree(const int32_t* radii, int32_t n) {
     return false;
 }
 
+constexpr int32_t MaxRelicsPerAge = 8;
+
+// Whether a relic draw can give anything but the planet killer (with the same pool as the draw).
+bool RelicOtherThan(int32_t killer) {
+    const int32_t first = ArtifactGroupFirst(1);
+    int32_t n = ArtifactGroupSize(1);
+    if (!PlanetKillersAllowed) --n;
+    for (int32_t i = 0; i < n; ++i) {
+        const Artifact* const kind = GetArtifact(first + i);
+        if (kind && kind->serial != killer && kind->Weight() > 0) return true;
+    }
+    return false;
+}
+
+// A relic of the group, redrawn while it is a planet killer beyond the limit; -1 when nothing
+// else can come.
+int32_t DrawRelic(int32_t killer, int32_t killerLimit, int32_t* killers) {
+    for (;;) {
+        const int32_t a = PickArtifactFromGroup(1);
+        if (a < 0 || a != killer) return a;
+        if (*killers < killerLimit) {
+            ++*killers;
+            return a;
+        }
+        if (!RelicOtherThan(killer)) return -1;
+    }
+}
+
 }  // namespace
+
+void PlaceRelics() {
+    // No more planet killers than civilizations less one.
+    const int32_t killerLimit = GetPlayerIdLimit() - 2;
+    const int32_t perAge = std::min(MaxRelicsPerAge, 2 * GetPlayerIdLimit() - 2);
+    const Artifact* const killerKind = FindArtifactByName("KiPl");
+    const int32_t killer = killerKind ? ArtifactSerial(killerKind) : -1;
+    int32_t killers = 0;
+    for (int32_t age = 0; age < RelicAges; ++age)
+        for (int32_t i = 0; i < perAge; ++i) {
+            const int32_t a = DrawRelic(killer, killerLimit, &killers);
+            if (a < 0) break;
+            DebugLog("^^^ %d age Grab bag relic: %s ^^^\n", age, GetArtifact(a)->Name());
+            AddRelic(a, age);
+        }
+
+    // Home systems get no guards. Every planet of a system that holds a player's world counts,
+    // the one under the world included.
+    const int32_t records = GetPlanetRecordCount();
+    std::vector<uint8_t> excluded(static_cast<size_t>(records), 0);
+    std::vector<uint8_t> homeStar(static_cast<size_t>(GetStarTableCount()), 0);
+    for (int32_t p = 1; p < GetPlayerIdLimit(); ++p)
+        if (const Player* const player = GetPlayer(p))
+            for (int32_t w = 0; w < PlayerWorldCount(player); ++w) {
+                const SpaceObject* const world = PlayerWorldAt(player, w);
+                const int32_t star = world ? world->GetStarIndex() : -1;
+                if (star >= 0 && star < GetStarTableCount()) homeStar[static_cast<size_t>(star)] = 1;
+            }
+    int32_t open = records;
+    for (int32_t r = 0; r < records; ++r) {
+        const int32_t star = GetPlanetRecord(r)->starIndex;
+        if (star >= 0 && star < GetStarTableCount() && homeStar[static_cast<size_t>(star)]) {
+            excluded[static_cast<size_t>(r)] = 1;
+            --open;
+        }
+    }
+    // When the home systems hold more than a quarter of the planets, the guards run out of
+    // planets first.
+    for (int32_t n = 3 * records / 4; n > 0 && open > 0; --n) {
+        int32_t r = 0;
+        do r = Random(records);
+        while (excluded[static_cast<size_t>(r)]);
+        excluded[static_cast<size_t>(r)] = 1;
+        --open;
+        AssignPlanetSentry(r);
+    }
+}
 
 uint8_t LayoutCell(int32_t gx, int32_t gy) {
     if (gx < 0 || gx >= LayoutGridSize || gy < 0 || gy >= LayoutGridSize) return 0;

@@ -17,3 +17,9 @@ int32_t PlanetCellBlocked(int32_t gx, int32_t gy);
 int32_t OrbitFree(int32_t radius, const int32_t* radii, int32_t n);
 // The layout cell as the last star left it: 0 free, 1 the star, else the planet's type.
 uint8_t LayoutCell(int32_t gx, int32_t gy);
+
+// A new game's relics and planet guards, once the players exist: twice the civilizations (at
+// most 8) relics of each age with no more planet killers than civilizations less one, then guards
+// on three quarters of the planets, never in a home system. Stops short rather than drawing for
+// ever when nothing fits.
+void PlaceRelics();

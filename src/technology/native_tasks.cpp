@@ -4,6 +4,7 @@
 
 #include "engine/random.h"
 #include "engine/strings.h"
+#include "galaxy/planets.h"
 
 namespace {
 
@@ -45,7 +46,10 @@ SentryKind* GetSentryKind(int32_t tier, int32_t index) {
     return gTierLists[tier][static_cast<size_t>(index)];
 }
 
-void AssignPlanetSentry(PlanetGuard* guard) {
-    guard->sentryTier = Random(SentryTierCount);
-    guard->sentryKind = Random(SentryTierCountOf(guard->sentryTier)) + 1;
+void AssignPlanetSentry(int32_t planetIndex) {
+    PlanetRecord* const record = GetPlanetRecord(planetIndex);
+    if (!record) return;
+    const int32_t tier = Random(SentryTierCount);
+    record->sentryTier = static_cast<uint8_t>(tier);
+    record->sentryKind = static_cast<uint8_t>(Random(SentryTierCountOf(tier)) + 1);
 }

@@ -30,18 +30,12 @@ public:
     std::vector<std::string> goalLines;
 };
 
-// A planet's guard as galaxy generation decides it: kind 0 means none, k + 1 the tier list's
-// entry k.
-struct PlanetGuard {
-    int32_t sentryTier = 0;
-    int32_t sentryKind = 0;
-};
-
 // Makes the 24 descriptors: each kind for tiers 0, 1 and 2.
 void CreateNativeTaskKinds();
 // Number of kinds registered in a tier's list; 0 for a tier that does not exist.
 int32_t SentryTierCountOf(int32_t tier);
 // The descriptor of a tier list's entry, or none out of range. Callers pass sentryKind - 1.
 SentryKind* GetSentryKind(int32_t tier, int32_t index);
-// Draws a tier, then a kind of that tier's list.
-void AssignPlanetSentry(PlanetGuard* guard);
+// Gives a planet record its guards: draws a tier, then a kind of that tier's list (the record's
+// sentryKind is the entry + 1). Nothing for a record that does not exist.
+void AssignPlanetSentry(int32_t planetIndex);

@@ -9,11 +9,17 @@
 #include "engine/field_io.h"
 #include "fuzz_abandon.h"
 #include "galaxy/object_list.h"
+#include "galaxy/object_save.h"
+#include "galaxy/planets.h"
 #include "galaxy/race_names.h"
+#include "galaxy/race_profiles.h"
 #include "galaxy/ship_icons.h"
 #include "galaxy/space_object.h"
+#include "galaxy/wormholes.h"
+#include "galaxy_for_load.h"
 #include "players/speaker_styles.h"
 #include "shell/game_update.h"
+#include "shell/new_game.h"
 #include "shell/new_game_settings.h"
 #include "shell/new_game_setup.h"
 #include "shell/prompts.h"
@@ -26,6 +32,34 @@ stubs::StubUnit gProbes[3];
 
 bool ObjectListed(const SpaceObject* object) {
     return !object || PtrListIndexOf(&SpaceObjectList, reinterpret_cast<uintptr_t>(object)) > 1;
+}
+
+// Blocks 1, 6 and 12 over the regenerated galaxy: guards of kinds that exist, types and sizes of
+// the tables, relics naming artifacts, profiles within the player slots, each wormhole end at its
+// own index with its partner.
+bool GalaxyBlocksInRange() {
+    bool ok = true;
+    for (int32_t i = 0; i < GetPlanetRecordCount(); ++i) {
+        const PlanetRecord* const r = GetPlanetRecord(i);
+        ok = ok && (r->sentryKind == 0 || GetSentryKind(r->sentryTier, r->sentryKind - 1)) && r->planetType >= 0 &&
+             r->planetType < PlanetTypes && r->sizeIndex >= 0 && r->sizeIndex < PlanetSizes;
+    }
+    for (int32_t age = 0; age < RelicAges; ++age) {
+        ok = ok && RelicCount(age) <= RelicsPerAge;
+        for (int32_t k = 0; age <= LastAge() && k < RelicCount(age); ++k) {
+            const int32_t relic = TakeRelic(age, 1);
+            ok = ok && relic >= 0 && relic < GetArtifactCount();
+        }
+    }
+    ok = ok && RaceProfileCount() <= MaxSavedPlayers;
+    for (int32_t i = 0; i < RaceProfileCount(); ++i)
+        ok = ok && RaceProfilePortrait(GetRaceProfile(i)) >= 0 && RaceProfileShipIcons(i) < ShipIconSetCount();
+    ok = ok && WormholeCount() % 2 == 0;
+    for (int32_t i = 0; i < WormholeCount(); ++i) {
+        const Wormhole* const end = GetWormholeEnd(i);
+        ok = ok && end && end->kindLetter == 'h' && end->index == static_cast<uint32_t>(i) && WormholePartner(end);
+    }
+    return ok;
 }
 
 bool LoadedGameInRange() {
@@ -43,7 +77,7 @@ bool LoadedGameInRange() {
     ok = ok && ChoiceIndex(GetStarCountChoice()) < StarCountChoices && ChoiceIndex(GetAgesChoice()) < AgesChoices &&
          ChoiceIndex(GetCivilizationsChoice()) < CivilizationChoices && GalaxyShape >= 0 && GalaxyShape < GalaxyShapes;
     for (int32_t i = 0; i < RaceNameFieldCount; ++i) ok = ok && std::memchr(RaceNameTable[i], 0, RaceNameFieldSize);
-    return ok;
+    return ok && GalaxyBlocksInRange();
 }
 
 }  // namespace
@@ -51,6 +85,7 @@ bool LoadedGameInRange() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         fuzzabandon::Install();
+        fuzzgalaxy::SetUp();
         for (stubs::StubUnit& probe : gProbes) AddSpaceObject(&probe);
         return true;
     }();
@@ -61,5 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         if (RebuildFromSave(header, io) && !LoadedGameInRange()) std::abort();
     } catch (const fuzzabandon::Abandoned&) {}
+    // Nothing of the galaxy is left for the exit-time destructors to meet in any order.
+    ResetForNewGame();
     return 0;
 }

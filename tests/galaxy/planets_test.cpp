@@ -7,6 +7,9 @@
 #include "technology/artifacts.h"
 
 #include "galaxy/planets.h"
+#include "galaxy/starship.h"
+#include "players/focus_unit.h"
+#include "shell/game.h"
 #include "shell/new_game_setup.h"
 #include "support/galaxy_fixture.h"
 
@@ -68,6 +71,7 @@ TEST_F(Planets, InfoLineAndHitSizeFollowTheType) {
     PlanetRecord* const r = GetPlanetRecord(0);
     r->x = 5000;
     r->y = 5000;
+    PlanetKnownTo(r, HumanPlayerId, 1);
     for (const auto& c : cases) {
         r->planetType = c.type;
         r->sizeIndex = c.size;
@@ -83,6 +87,34 @@ TEST_F(Planets, InfoLineAndHitSizeFollowTheType) {
     EXPECT_TRUE(planet->IsAt(5000 + 120, 5000));
     EXPECT_FALSE(planet->IsAt(5000 + 130, 5000));
     EXPECT_TRUE(planet->IsAt(5000, 5000 + 250));
+}
+
+// Until the human player has scanned it, a third line says so, and with a starship as the focus
+// unit a fourth gives its chance of finding something: the crew's research against its capacity.
+TEST_F(Planets, AnUnscannedPlanetTellsTheFocusShipsChance) {
+    auto* planet = new Planet(0, 'p', 1, 0, 0);
+    EXPECT_EQ(planet->GetInfoText(), 3);
+    EXPECT_STREQ(InfoTextLines[2], "Not yet scanned");
+    Starship* const ship = StarshipInit("Scout", 0, 0, 100, 100, 0, 0, 0);
+    SetFocusUnit(ship);
+    const struct {
+        int32_t scientists, unskilled;
+        const char* line;
+    } crews[] = {
+        {10, 0, "10% chance of finding something"},  // 80 x 100 / 20 = 400: 10
+        {1, 4, "2% chance of finding something"},    // 12 x 100 / 20 = 60: 1, rounded up
+        {20, 0, "20% chance of finding something"},  // at most 20
+        {0, 0, "0% chance of finding something"},
+    };
+    for (const auto& c : crews) {
+        ship->crew[0] = c.scientists;
+        ship->crew[4] = c.unskilled;
+        EXPECT_EQ(planet->GetInfoText(), 4);
+        EXPECT_STREQ(InfoTextLines[3], c.line);
+    }
+    PlanetKnownTo(GetPlanetRecord(0), HumanPlayerId, 1);
+    EXPECT_EQ(planet->GetInfoText(), 2);
+    ClearFocusUnits();
 }
 
 TEST_F(Planets, ScansArePerPlayerAndThePiratesKnowEveryPlanet) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
+#include "engine/field_io.h"
 #include "engine/random.h"
 #include "galaxy/wormholes.h"
 #include "support/galaxy_fixture.h"
@@ -113,6 +116,72 @@ TEST(Wormholes, LearningOneDestinationTeachesBothEnds) {
     EXPECT_EQ(header[1], 1);
     ClearWormholes();
     testgalaxy::Teardown();
+}
+
+// A saved end must be the regenerated one; a refused body leaves the end in its own system, so
+// the reset that follows takes it out of the right list.
+TEST(Wormholes, ARefusedBodyLeavesTheEndWhereItStands) {
+    testgalaxy::BuildGalaxy(40);
+    for (uint32_t seed = 4; WormholeCount() == 0; ++seed) {
+        SetRandomSeed(seed);
+        PlaceWormholes();
+    }
+    Wormhole* const end = GetWormholeEnd(0);
+    const int32_t star = end->star;
+    std::vector<uint8_t> bytes;
+    FieldWriter out(&bytes);
+    end->Save(out);
+    ASSERT_EQ(bytes.size(), 20u);
+    FieldReader same(bytes);
+    EXPECT_TRUE(end->Load(same));
+    bytes[8] = static_cast<uint8_t>((star + 1) % 40);
+    FieldReader other(bytes);
+    EXPECT_FALSE(end->Load(other));
+    EXPECT_EQ(end->star, star);
+    ClearWormholes();
+    EXPECT_EQ(PtrListIndexOf(&GetStarSystem(star)->stationary, reinterpret_cast<uintptr_t>(end)), 0);
+    testgalaxy::Teardown();
+}
+
+// What a player's units find at a wormhole, and the player's flag of knowing where one leads:
+// seeing an end sets nothing, learning its destination sets the flag.
+TEST(Wormholes, StatusForAUnitFollowsItsOwnersKnowledge) {
+    testgalaxy::BuildGalaxy(40);
+    for (uint32_t seed = 4; WormholeCount() == 0; ++seed) {
+        SetRandomSeed(seed);
+        PlaceWormholes();
+    }
+    AdoptPlayer(std::make_unique<testgalaxy::TestPlayer>(3));
+    Player* const owner = GetPlayer(3);
+    Wormhole* const a = GetWormholeEnd(0);
+    const auto hasEnd = [](int32_t star) {
+        for (int32_t i = 0; i < WormholeCount(); ++i)
+            if (GetWormholeEnd(i)->star == star) return true;
+        return false;
+    };
+    int32_t empty = 0;
+    while (hasEnd(empty)) ++empty;
+    testgalaxy::TestUnit* const there = testgalaxy::AddUnit('s', 3, a->star, 0, 0);
+    testgalaxy::TestUnit* const elsewhere = testgalaxy::AddUnit('s', 3, empty, 0, 0);
+    Wormhole* found = a;
+    EXPECT_EQ(WormholeStatusForUnit(elsewhere, &found), 0);
+    EXPECT_EQ(found, nullptr);
+    const auto status = [&]() {
+        Wormhole* w = nullptr;
+        const int32_t s = WormholeStatusForUnit(there, &w);
+        EXPECT_EQ(w, a);
+        return s;
+    };
+    EXPECT_EQ(status(), 1);
+    WormholeMarkSeen(a, 3);
+    EXPECT_EQ(status(), 2);
+    EXPECT_EQ(owner->knowsWormholes, 0);
+    WormholeMarkDestinationKnown(WormholePartner(a), 3);
+    EXPECT_EQ(status(), 3);
+    EXPECT_EQ(owner->knowsWormholes, 1);
+    ClearWormholes();
+    testgalaxy::Teardown();
+    DeleteAllPlayers();
 }
 
 }  // namespace

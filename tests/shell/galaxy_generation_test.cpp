@@ -97,13 +97,14 @@ protected:
         NebulaSprite = savedSprite_;
     }
 
-    static GalaxySnapshot Generate(uint32_t seed, int32_t look, int32_t stars, int32_t civilizations = 1) {
+    static GalaxySnapshot Generate(uint32_t seed, int32_t look, int32_t stars, int32_t civilizations = 1,
+                                   const uint16_t* background = nullptr) {
         ResetGalaxy();
         GalaxySeed = seed;
         GalaxyShape = static_cast<int8_t>(look);
         SetChoiceIndex(GetStarCountChoice(), stars);
         SetChoiceIndex(GetCivilizationsChoice(), civilizations);
-        GenerateGalaxy(nullptr);
+        GenerateGalaxy(background);
         return Snapshot();
     }
 
@@ -244,11 +245,14 @@ TEST_F(Generation, PlanetsOfAStarHaveDistinctTypesFreeOrbitsAndRomanNames) {
 
 namespace {
 
-// The map of each look with its stars (white) and wormhole ends (aqua) over the picture, for
-// people to look at; the check is that no two stars share a cell.
+// The map of each look with its stars (white) and wormhole ends (aqua) over the picture and its
+// star field, for people to look at; the check is that no two stars share a cell and that the
+// star field changes nothing of the galaxy.
 TEST_F(Generation, EveryLookRendersWithOneStarACell) {
+    ASSERT_NE(GalaxyBackground(), nullptr);
     for (int32_t look = 0; look < GalaxyShapes; ++look) {
-        Generate(8, look, 2);
+        const GalaxySnapshot plain = Generate(8, look, 2);
+        EXPECT_EQ(Generate(8, look, 2, 1, GalaxyBackground()), plain) << look;
         std::vector<uint16_t> frame(::GalaxyPicture);
         std::set<int32_t> cells;
         const auto dot = [&frame](int32_t x, int32_t y, uint16_t colour) {

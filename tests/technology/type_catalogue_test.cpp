@@ -11,6 +11,7 @@
 #include "command/missions.h"
 #include "engine/ga_archive.h"
 #include "engine/random.h"
+#include "galaxy/planets.h"
 #include "shell/new_game_settings.h"
 #include "technology/artifacts.h"
 #include "technology/components/component.h"
@@ -182,14 +183,18 @@ TEST_F(BuiltCatalogue, NativeTaskKindsFillThreeTierLists) {
     }
     EXPECT_EQ(GetSentryKind(3, 0), nullptr);
     bool seen[SentryTierCount][9] = {};
+    CreatePlanetRecords(2);
     for (uint32_t seed = 0; seed < 4096; ++seed) {
         SetRandomSeed(seed * 16);
-        PlanetGuard guard;
-        AssignPlanetSentry(&guard);
-        ASSERT_TRUE(guard.sentryTier >= 0 && guard.sentryTier < SentryTierCount);
+        AssignPlanetSentry(1);
+        const PlanetRecord& guard = *GetPlanetRecord(1);
+        ASSERT_TRUE(guard.sentryTier < SentryTierCount);
         ASSERT_NE(GetSentryKind(guard.sentryTier, guard.sentryKind - 1), nullptr);
         seen[guard.sentryTier][guard.sentryKind] = true;
     }
+    EXPECT_EQ(GetPlanetRecord(0)->sentryKind, 0);
+    AssignPlanetSentry(2);  // no such record: nothing happens
+    DestroyPlanetRecords();
     for (int32_t tier = 0; tier < SentryTierCount; ++tier)
         for (int32_t kind = 1; kind <= 8; ++kind) EXPECT_TRUE(seen[tier][kind]) << tier << " " << kind;
 }

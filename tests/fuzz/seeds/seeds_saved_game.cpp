@@ -1,4 +1,14 @@
+#include "engine/field_io.h"
+#include "engine/random.h"
+#include "galaxy/planets.h"
+#include "galaxy/race_profiles.h"
+#include "galaxy/wormholes.h"
+#include "galaxy_for_load.h"
 #include "seeds/seed_registry.h"
+#include "shell/galaxy_generation.h"
+#include "shell/new_game.h"
+#include "shell/saved_game.h"
+#include "technology/native_tasks.h"
 #include "writers/byte_buffer.h"
 
 namespace {
@@ -84,10 +94,37 @@ std::vector<uint8_t> SavedGame(const std::vector<uint32_t>& queue, const std::ve
     return b.Data();
 }
 
+// A saved game of a generated galaxy of the given look and stars, with guards on some planets,
+// relics of every age, two race profiles and, when the galaxy has any, a wormhole known to
+// player 1: blocks 1, 6 and 12 with something in them.
+std::vector<uint8_t> GeneratedGame(uint32_t seed, int32_t look, int32_t stars) {
+    GalaxySeed = seed;
+    GalaxyShape = static_cast<int8_t>(look);
+    SetChoiceIndex(GetStarCountChoice(), stars);
+    SetChoiceIndex(GetAgesChoice(), 0);
+    GenerateGalaxy(nullptr);
+    SetRandomSeed(seed);
+    for (int32_t r = 0; r < GetPlanetRecordCount(); r += 3) AssignPlanetSentry(r);
+    for (int32_t age = 0; age < RelicAges; ++age)
+        for (int32_t k = 0; k <= age; ++k) AddRelic((age * 7 + k) % GetArtifactCount(), age);
+    RaceProfileCreate(0, 1, 2, 0, 3);
+    RaceProfileCreate(1, 2, 0, 0, 5);
+    if (WormholeCount() > 0) WormholeMarkDestinationKnown(GetWormholeEnd(0), 1);
+    std::vector<uint8_t> bytes;
+    FieldWriter io(&bytes);
+    WriteSavedGame(io);
+    ResetForNewGame();
+    return bytes;
+}
+
 SeedList SavedGameSeeds() {
     std::vector<uint8_t> cut = SavedGame({}, {});
     cut.resize(300);
-    return {SavedGame({}, {}), SavedGame({1, 2, 3}, {4, 22, 8}), cut};
+    fuzzgalaxy::SetUp();
+    SeedList seeds = {SavedGame({}, {}), SavedGame({1, 2, 3}, {4, 22, 8}), cut};
+    seeds.push_back(GeneratedGame(7, 1, 0));
+    seeds.push_back(GeneratedGame(11, 2, 1));
+    return seeds;
 }
 
 }  // namespace
