@@ -30,6 +30,9 @@ extern int32_t GameCivilizations;
 // the star table, star systems and names order, the grid, the stars and suns, the planets of
 // every star and the wormholes. The previous galaxy must be gone (ResetGalaxy).
 void GenerateGalaxy(const uint16_t* background);
+// A new game from the set-up: the previous game torn down, a fresh galaxy seed, the galaxy, then
+// the players with their home worlds and starting units.
+void NewGame();
 // Frees the galaxy's stars, systems, planets, wormholes and relics and clears the grid.
 void ResetGalaxy();
 // The number of stars the stars choice asks for: 50, 75, 100, else 150.
