@@ -59,9 +59,11 @@ protected:
         headless::RemoveTempInstallFolder();
         Shutdown();
     }
-    // A game in progress that has run since it started and was not saved at this date.
+    // A game in progress that has run since it started and was not saved at this date; paused,
+    // so that its date stays while the test clicks.
     void RunningGame() {
         human = std::make_unique<stubs::StubPlayer>(1);
+        GamePaused(1);
         GameStarting = 0;
         CurrentDate.currentDate = 40;
         LastSaveDate = 0;
@@ -130,6 +132,8 @@ TEST_F(FrontEnd, GameMenuGreysLoadAndSaveUntilTheyCanActAndStillHelps) {
     // A right click reaches no entry.
     uitest::Click(MenuX, MenuRowY(0), true);
     EXPECT_FALSE(IsPageShown(NewGamePageId));
+    EXPECT_EQ(GetModalPopupId(), GameMenuPageId);
+    CloseModalPopup(0);
 
     // With a saved game and a game, both entries act.
     SavedGameNames = {"One"};
@@ -198,7 +202,7 @@ TEST_F(FrontEnd, AboutShowsTheTitleAndVersionInLimeAndItsHelp) {
 }
 
 TEST_F(FrontEnd, NewGamePageUndoesChangesOfARunningGameOnCancel) {
-    for (const bool game : {true, false}) {
+    for (const bool game : {false, true}) {
         SCOPED_TRACE(game ? "in a game" : "no game");
         if (game) RunningGame();
         GalaxyShape = 1;
