@@ -411,8 +411,6 @@ TEST_F(FrontEnd, ViewOptionsNeedAGameAndCycleTheirSettings) {
     ASSERT_EQ(GetModalPopupId(), ViewOptionsPageId);
     const std::string png = headless::DumpFrame("front_view_options");
     SCOPED_TRACE(png);
-    FreighterRouteMode = 2;
-    uitest::Frames(1);
     std::vector<std::string> routes;
     for (int i = 0; i < 4; ++i) {
         routes.push_back(Label(ViewOptionsPageId, 675, 101));
