@@ -17,8 +17,8 @@ uint16_t BridgeSpareWord = 1;
 int32_t ViewSensorRating = 0;
 int32_t ResearchReminder = 0;
 int32_t BridgeSpareOption = 1;
-uint8_t FreighterRouteMode = 0;
-uint8_t StarNamesMode = 0;
+uint8_t FreighterRouteMode = 2;  // 2 all routes, 1 own routes, 0 none
+uint8_t StarNamesMode = 1;       // 1 all names, 0 most hidden
 
 namespace {
 

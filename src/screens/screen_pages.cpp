@@ -1,10 +1,12 @@
 #include "screens/screen_pages.h"
 
 #include "screens/console_page.h"
+#include "screens/front_end_pages.h"
 #include "screens/main_view_page.h"
 #include "ui/page_ids.h"
 
 void BuildScreenPages() {
     MainViewPageInit(MainViewPageId);
     ConsolePageInit(ConsolePageId);
+    BuildFrontEndPages();
 }

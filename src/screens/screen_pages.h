@@ -2,5 +2,6 @@
 // order of the game's page table, so the shell needs none of the pages' own headers.
 #pragma once
 
-// Builds every page that exists so far (the main view, then the console); each lives for the run.
+// Builds every page that exists so far (the main view, the console, the front end); each lives
+// for the run.
 void BuildScreenPages();

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/clip_view.h"
+#include "ui/button_handler.h"
 
 class ChoiceButtonHandler;
+struct Button;
 struct RLSprite;
 
 constexpr int32_t StarCountChoices = 4;
@@ -52,3 +54,29 @@ void SetChoiceIndex(ChoiceButtonHandler* choice, int32_t index);
 // From the ages choice: 0..3; an index outside the table counts as "Atomic to Singularity".
 int32_t StartingAge();
 int32_t LastAge();
+
+// The "Start a New Game!" button: a click (not Shift) generates the galaxy and the players from
+// the set-up and shows the main screen.
+class StartNewGameHandler : public ButtonHandler {
+public:
+    uint32_t OnEvent(Button* button, uint32_t type) override;
+    uint32_t Refresh(Button* button) override;
+};
+uint32_t StartNewGameEvent(Button* button, uint32_t type);
+// Label "Start a New Game!" in aqua; always 1.
+uint32_t StartNewGameRefresh(Button* button);
+// Gives the button the start handler and its label.
+void AttachStartNewGameButton(Button* button);
+
+// The four headstart buttons: each gives the button its handler and sets the label and the first
+// two colours (yellow while a headstart is chosen) from the current value.
+void RefreshWeaponsHeadstart(Button* button);
+void RefreshTechnologyHeadstart(Button* button);
+void RefreshComputerWeaponsHeadstart(Button* button);
+void RefreshComputerTechnologyHeadstart(Button* button);
+// 1 when the value changed. The player's two cycle (left forward, right back); the computer's two
+// toggle on a left click only.
+uint32_t WeaponsHeadstartEvent(Button* button, uint32_t type);
+uint32_t TechnologyHeadstartEvent(Button* button, uint32_t type);
+uint32_t ComputerWeaponsHeadstartEvent(Button* button, uint32_t type);
+uint32_t ComputerTechnologyHeadstartEvent(Button* button, uint32_t type);

@@ -198,11 +198,7 @@ void ShowSaveError(const char* text) {
     InfoMessage("%s", text);
 }
 
-// A typed name stays a file name inside the games folder.
-bool IsPlainName(const std::string& name) {
-    return !name.empty() && name[0] != '.' && name.find_first_of("/\\") == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
+bool IsPlainName(const std::string& name) { return IsSafeSaveName(name); }
 
 bool ReadBlocks(FieldReader& io) {
     for (const SaveBlock& block : SaveBlocks)
@@ -211,6 +207,15 @@ bool ReadBlocks(FieldReader& io) {
 }
 
 }  // namespace
+
+bool IsSafeSaveName(const std::string& name) {
+    if (name.empty() || name.size() > SaveNameMaxLength || name[0] == '.') return false;
+    if (name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
 
 std::string SaveGamePath(const std::string& name) { return InstallSubfolder("games/") + name + ".sav"; }
 

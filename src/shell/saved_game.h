@@ -75,6 +75,11 @@ struct SaveBlock {
 };
 extern const SaveBlock SaveBlocks[SaveBlockCount];
 
+// Longest name a saved game may have; the Save popup's typed names are far shorter.
+constexpr size_t SaveNameMaxLength = 200;
+// A name that stays one file inside the games folder: not empty, bounded, no path separator,
+// no "..", no leading dot and no control character.
+bool IsSafeSaveName(const std::string& name);
 std::string SaveGamePath(const std::string& name);
 // Writes the whole file; false (with the error shown) when nothing was replaced. Only a
 // successful save sets LastSaveDate and adds the name to SavedGameNames.

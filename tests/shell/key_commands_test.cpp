@@ -38,12 +38,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(headless::BootGame());
         headless::StepFrames(2);
-        HideTextBox();
         ASSERT_TRUE(headless::UseTempInstallFolder());
         const Rect popup{200, 100, 599, 399};
         menu = std::make_unique<uitest::TestPage>(GameMenuPageId, PageKindPopup, popup);
         load = std::make_unique<uitest::TestPage>(LoadGamePageId, PageKindPopup, popup);
         starMap = std::make_unique<uitest::TestPage>(StarMapPageId, PageKindFull, Rect{0, 0, 799, 543});
+        // The stand-ins replace the game's own pages, which says so in the text box.
+        HideTextBox();
         uitest::Move(400, 300);
     }
     void TearDown() override {
@@ -136,7 +137,7 @@ TEST_F(KeyCommandsTest, KeysOfPagesNotBuiltLeaveTheGameAsItWas) {
     const ShownPagesState before = ShownPages;
     for (const uint32_t key : std::initializer_list<uint32_t>{
              LetterKey('a'), LetterKey('d'), LetterKey('e'), LetterKey('f'), LetterKey('g'), LetterKey('n'),
-             LetterKey('p'), LetterKey('r'), LetterKey('u'), LetterKey('v'), LetterKey('w')}) {
+             LetterKey('p'), LetterKey('r'), LetterKey('u'), LetterKey('w')}) {
         SCOPED_TRACE(key);
         Press(key);
         EXPECT_EQ(ShownPages.popupId, before.popupId);
