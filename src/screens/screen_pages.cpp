@@ -2,9 +2,13 @@
 
 #include "screens/console_page.h"
 #include "screens/main_view_page.h"
+#include "screens/research_popup.h"
+#include "screens/tech_help_popup.h"
 #include "ui/page_ids.h"
 
 void BuildScreenPages() {
     MainViewPageInit(MainViewPageId);
     ConsolePageInit(ConsolePageId);
+    ResearchProjectsPopupInit(ResearchProjectsPageId);
+    TechHelpPopupInit(TechHelpPageId);
 }
