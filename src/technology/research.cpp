@@ -372,7 +372,7 @@ const char* FamilyPenaltyText(const ResearchState* research, const Technology* t
     return buffer;
 }
 
-bool ResearchStateLoadValid(const ResearchState* research, uint32_t savedDate) {
+bool ResearchStateLoadValid(const ResearchState* research) {
     if (!research) return false;
     uint32_t available = 0;
     for (const uint8_t state : research->techStates) {
@@ -394,7 +394,6 @@ bool ResearchStateLoadValid(const ResearchState* research, uint32_t savedDate) {
         return false;
     for (const int32_t stored : research->storedProgress)
         if (stored < 0) return false;
-    (void)savedDate;
     return true;
 }
 

@@ -70,5 +70,5 @@ const char* FamilyPenaltyText(const ResearchState* research, const Technology* t
 
 // The checks a loaded research state and block of discovery stamps must pass before the game
 // uses them; false refuses the file. savedDate is the date in the saved game's header.
-bool ResearchStateLoadValid(const ResearchState* research, uint32_t savedDate);
+bool ResearchStateLoadValid(const ResearchState* research);
 bool TechDiscoveryStampsLoadValid(const uint32_t* stamps, int32_t count, uint32_t savedDate);

@@ -20,6 +20,7 @@
 #include "shell/sound_table.h"
 #include "shell/tips.h"
 #include "technology/component_candidates.h"
+#include "technology/item_types.h"
 #include "technology/technology.h"
 #include "technology/technology_item.h"
 
@@ -225,6 +226,18 @@ void DiscoverTechnology(ResearchState* research, const char* code, int32_t break
             counts = true;
         } else {
             state = static_cast<uint8_t>(stateToSet);
+        }
+        const TechnologyItem* const item = FindTechnologyItem(t->code);
+        if (const auto* const freighter =
+                t->category == "Freighter" ? dynamic_cast<const FreighterType*>(item) : nullptr;
+            freighter && freighter->design > player->bestFreighterLevel) {
+            player->bestFreighterLevel = static_cast<int16_t>(freighter->design);
+            player->routeRange = static_cast<uint8_t>(freighter->range);
+        }
+        if (const auto* const colony = t->category == "Colony" ? dynamic_cast<const ColonyShipType*>(item) : nullptr;
+            colony && colony->design > player->bestColonyLevel) {
+            player->bestColonyLevel = static_cast<int16_t>(colony->design);
+            player->colonyRange = static_cast<uint8_t>(colony->range);
         }
         if (t->category == "Spy" && std::strlen(t->code) > 3) {
             const int32_t level = std::atoi(t->code + 3);

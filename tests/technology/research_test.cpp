@@ -286,7 +286,7 @@ TEST_F(Research, LoadedStateIsRefusedWhenItsFieldsCannotHold) {
     ResearchState* const r = human->research.get();
     Open(r, "DlBe");
     SelectResearchProjectByCode(r, "DlBe");
-    ASSERT_TRUE(ResearchStateLoadValid(r, 0));
+    ASSERT_TRUE(ResearchStateLoadValid(r));
     const struct {
         const char* what;
         void (*spoil)(ResearchState*);
@@ -314,9 +314,9 @@ TEST_F(Research, LoadedStateIsRefusedWhenItsFieldsCannotHold) {
         copy.project = r->project;
         copy.cost = r->cost;
         copy.breakthroughMark = r->breakthroughMark;
-        ASSERT_TRUE(ResearchStateLoadValid(&copy, 0)) << c.what;
+        ASSERT_TRUE(ResearchStateLoadValid(&copy)) << c.what;
         c.spoil(&copy);
-        EXPECT_FALSE(ResearchStateLoadValid(&copy, 0)) << c.what;
+        EXPECT_FALSE(ResearchStateLoadValid(&copy)) << c.what;
     }
     const uint32_t stamps[3] = {0, 11, 12};
     EXPECT_TRUE(TechDiscoveryStampsLoadValid(stamps, 3, 11));
