@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "command/destination.h"
 #include "engine/growable_arrays.h"
@@ -37,7 +38,7 @@ public:
     Player& operator=(const Player&) = delete;
 
     // The player's date-unit update (research, cash, decisions).
-    virtual void PeriodicUpdate() {}
+    virtual void PeriodicUpdate();
     // Every frame between date units: game time since the unit started, and its start time.
     virtual void InterimStep(uint32_t, uint32_t) {}
 
@@ -85,6 +86,15 @@ public:
     // Set once the player knows where some wormhole leads.
     uint8_t knowsWormholes = 0;
     int16_t jumpGateCount = 0;
+    // Artifact kind serials in the order found.
+    std::vector<uint8_t> artifacts;
+    // Special-ability ids, ascending, each once.
+    std::vector<int32_t> specialAbilities;
+    int32_t cashFlow = 0;  // income minus expense
+    // Last month's research points fell below the age's base cost.
+    uint8_t lowResearch = 0;
+    // The month boundary of the last monthly research step.
+    uint32_t monthStamp = 0;
 };
 
 // Number of players of the game, the Dealer included.

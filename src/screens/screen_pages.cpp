@@ -3,10 +3,14 @@
 #include "screens/console_page.h"
 #include "screens/front_end_pages.h"
 #include "screens/main_view_page.h"
+#include "screens/research_popup.h"
+#include "screens/tech_help_popup.h"
 #include "ui/page_ids.h"
 
 void BuildScreenPages() {
     MainViewPageInit(MainViewPageId);
     ConsolePageInit(ConsolePageId);
     BuildFrontEndPages();
+    ResearchProjectsPopupInit(ResearchProjectsPageId);
+    TechHelpPopupInit(TechHelpPageId);
 }

@@ -56,12 +56,19 @@ void MoveOn() {
 
 }  // namespace
 
-void AdvanceToNextPrompt(int32_t) {
+void AdvanceToNextPrompt(int32_t skip) {
     if (AttentionKind == 0) {
         if (!EventLineHasMessage()) return;
         AttentionKind = 1;
     }
-    if (!GetPlayer(HumanPlayerId)) return;
+    const Player* const human = GetPlayer(HumanPlayerId);
+    if (!human) return;
+    // The research pick waits on the Research Projects popup while there is something to pick.
+    if (AttentionKind == 2 && !skip && NeedsResearchProject(human->research.get())) {
+        SetPopupLevel(2);
+        ShowPage(ResearchProjectsPageId, -1);
+        return;
+    }
     // Without a popup to collect the answer, a prompt of category 2 to 6 ends skipped.
     AttentionKind = 0;
     MoveOn();

@@ -1,10 +1,26 @@
 #include "technology/research_state.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
+#include "engine/pixel_format.h"
+#include "engine/random.h"
+#include "galaxy/star_systems.h"
+#include "galaxy/stars.h"
+#include "players/player_artifacts.h"
+#include "players/player_colours.h"
 #include "players/players.h"
+#include "screens/news.h"
+#include "shell/calendar.h"
+#include "shell/game.h"
+#include "shell/new_game_setup.h"
+#include "shell/saved_game.h"
+#include "shell/sound_table.h"
+#include "shell/tips.h"
 #include "technology/component_candidates.h"
+#include "technology/item_types.h"
 #include "technology/technology.h"
 #include "technology/technology_item.h"
 
@@ -77,13 +93,48 @@ void ApplyGivesAndObsoletes(ResearchState* research, const Technology* t) {
     if (withdrawn) ++research->stateVersion;
 }
 
+// The news of a discovery by the human player.
+void PostDiscoveryNews(ResearchState* research, const Technology* t, int32_t breakthrough, int32_t external) {
+    const Player* const player = GetPlayer(research->playerId);
+    if (!player || !player->human || t->value < 0 || GameStarting) return;
+    const std::string_view code = t->code;
+    if (t->category == "Spy") QueueTip(6, 1);
+    else if (code == "Ram") QueueTip(21, 1);
+    else if (code == "AsPo" || code == "TAPo") QueueTip(19, 1);
+    bool continues = external || (research->project && research->project != t);
+    if (research->availableCount == 0) continues = true;
+    char text[EventLineTextSize];
+    const char* const form = breakthrough ? (continues ? "%s: Breakthrough researching %s"
+                                                       : "%s: Breakthrough researching %s, pick a new research project")
+                                          : (continues ? "%s: Finished researching %s"
+                                                       : "%s: Finished researching %s, pick a new research project");
+    std::snprintf(text, sizeof text, form, CurrentDateText(), t->name.c_str());
+    QueueEventMessage(text, PlayerColour(player->id, -1), UiColours[Grey], 35, continues ? 1 : 2, nullptr);
+    PlayGameSound(14);  // "tada"
+}
+
 }  // namespace
+
+std::vector<uint32_t> TechDiscoveryStamps;
+
+void ResetTechDiscoveryStamps() { TechDiscoveryStamps.assign(static_cast<size_t>(GetTechnologyCount()), 0); }
 
 ResearchState::ResearchState(int32_t id)
     : playerId(id),
       techStates(static_cast<size_t>(GetTechnologyCount()), 0),
-      itemStates(static_cast<size_t>(GetTechnologyItemCount()), 0) {
+      itemStates(static_cast<size_t>(GetTechnologyItemCount()), 0),
+      storedProgress(static_cast<size_t>(GetTechnologyCount()), 0) {
+    if (TechDiscoveryStamps.size() != techStates.size()) ResetTechDiscoveryStamps();
     stateVersion = static_cast<uint32_t>(id * 10);
+    if (const Player* const player = GetPlayer(id)) {
+        const int32_t skill = ComputerSkillTier(1);
+        if (player->human ? skill == 4 : skill == 0) wisdomBase = static_cast<int16_t>(wisdomBase + 20);
+    }
+    if (GetStarTableCount() > 75) wisdomBase = static_cast<int16_t>(wisdomBase >> 1);
+    const int32_t r = id == 1 ? Random(13) : Random(19) + 6;
+    personalityA = static_cast<int16_t>(36 + r);
+    personalityB = static_cast<int16_t>(36 - r);
+    spareA = static_cast<int16_t>(id == 1 ? 0 : -24);
     PtrListInit(&candidatesA, 8);
     PtrListInit(&candidatesB, 8);
     PtrListInit(&candidatesC, 8);
@@ -144,9 +195,19 @@ void UpdateAvailableTechnologies(ResearchState* research) {
         }
     }
     ++research->stateVersion;
+    if (LoadingGame) return;
+    // Entering an age: wisdom must be found again, and only systems with one's own world stay explored.
+    research->wisdom = 0;
+    research->wisdomTotal = 0;
+    for (int32_t i = 0; i + 1 < GetStarCount(); ++i) {
+        StarSystem* const system = GetStarSystem(i);
+        const bool own = system && system->world && system->world->owner == research->playerId;
+        StarSystemExploredBy(system, research->playerId, own ? 1 : 0);
+    }
 }
 
-void DiscoverTechnology(ResearchState* research, const char* code, int32_t, int32_t, int32_t stateToSet) {
+void DiscoverTechnology(ResearchState* research, const char* code, int32_t breakthrough, int32_t external,
+                        int32_t stateToSet) {
     if (!research || !code || !*code) return;
     Player* const player = GetPlayer(research->playerId);
     if (!player) return;
@@ -160,17 +221,37 @@ void DiscoverTechnology(ResearchState* research, const char* code, int32_t, int3
         if (stateToSet < TechSuperseded) {
             state = TechDiscovered;
             ++research->discoveredCount;
+            if (t->serial < static_cast<int32_t>(TechDiscoveryStamps.size()))
+                TechDiscoveryStamps[t->serial] = GetCurrentDate() + 1;
             counts = true;
         } else {
             state = static_cast<uint8_t>(stateToSet);
+        }
+        const TechnologyItem* const item = FindTechnologyItem(t->code);
+        if (const auto* const freighter =
+                t->category == "Freighter" ? dynamic_cast<const FreighterType*>(item) : nullptr;
+            freighter && freighter->design > player->bestFreighterLevel) {
+            player->bestFreighterLevel = static_cast<int16_t>(freighter->design);
+            player->routeRange = static_cast<uint8_t>(freighter->range);
+        }
+        if (const auto* const colony = t->category == "Colony" ? dynamic_cast<const ColonyShipType*>(item) : nullptr;
+            colony && colony->design > player->bestColonyLevel) {
+            player->bestColonyLevel = static_cast<int16_t>(colony->design);
+            player->colonyRange = static_cast<uint8_t>(colony->range);
         }
         if (t->category == "Spy" && std::strlen(t->code) > 3) {
             const int32_t level = std::atoi(t->code + 3);
             if (level > player->spyLevel) player->spyLevel = static_cast<int16_t>(level);
         }
     }
-    if (counts && t->value >= 0 && t->age == player->age && research->discoveredCount > research->baseline)
+    // Researching a '+' technology uses up an advanced-research artifact.
+    if (counts && !external && research->researchArtifacts > 0 && research->project == t && std::strchr(t->code, '+')) {
+        if (const int32_t position = UnitFindArtifact(player, "Upgr")) RemoveUnitArtifact(player, position - 1);
+    }
+    if (counts && t->value >= 0 && t->age == player->age && research->discoveredCount > research->baseline) {
         ++research->ageDiscoveries;
+        if (research->ageDiscoveries == 15 && player->human && player->age < LastAge()) QueueTip(7, 1);
+    }
     if (t->group > 0 && t->group <= 12 && !(research->groupOrder[t->group - 1] & 0x80)) {
         research->groupOrder[t->group - 1] = static_cast<uint8_t>(research->groupCounter | 0x80);
         ++research->groupCounter;
@@ -181,6 +262,7 @@ void DiscoverTechnology(ResearchState* research, const char* code, int32_t, int3
     if (t->value >= 0) {
         MakeLeadsToAvailable(research, t->leadsTo);
         ApplyGivesAndObsoletes(research, t);
+        PostDiscoveryNews(research, t, breakthrough, external);
     }
     if (research->project == t) research->project = nullptr;
     ++research->stateVersion;

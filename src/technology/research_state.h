@@ -47,7 +47,27 @@ struct ResearchState {
     uint8_t groupOrder[12] = {};
     int16_t wisdom = 0;
     int16_t wisdomBase = 50;
+    // Points spent on projects set aside, one entry per technology.
+    std::vector<int32_t> storedProgress;
+    int32_t cost = 0;
+    int32_t progress = 0;
+    // Per mille: a draw at or below it makes the project a breakthrough.
+    int32_t breakthroughChance = 10;
+    int32_t breakthroughMark = 0;
+    int32_t points = 0;
+    int32_t pointsCopy = 0;
+    int16_t researchArtifacts = 0;
+    int16_t spareA = 0;  // 0 for player 1, -24 for the others
+    int16_t spareB = 0;
+    uint8_t labsBuilt = 0;
+    uint8_t stepByte = 0;
+    int16_t wisdomTotal = 0;
 };
+
+// The date + 1 of the latest counted discovery of each technology by any player; 0 = never.
+// Made zeroed by the first research state of the run.
+extern std::vector<uint32_t> TechDiscoveryStamps;
+void ResetTechDiscoveryStamps();
 
 // The state of a technology or item type by code; 0 for an unknown code.
 int32_t TechnologyStateOf(const ResearchState* research, const char* code);

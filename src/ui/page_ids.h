@@ -16,6 +16,7 @@ enum PageIdValue : int32_t {
     ViewOptionsPageId = 10,
     TrainingPageId = 11,
     ResearchProjectsPageId = 12,
+    TechHelpPageId = 13,
     ProductionPageId = 14,
     FocusUnitPageId = 15,
     EnergyPageId = 16,

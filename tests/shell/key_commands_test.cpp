@@ -137,7 +137,7 @@ TEST_F(KeyCommandsTest, KeysOfPagesNotBuiltLeaveTheGameAsItWas) {
     const ShownPagesState before = ShownPages;
     for (const uint32_t key : std::initializer_list<uint32_t>{
              LetterKey('a'), LetterKey('d'), LetterKey('e'), LetterKey('f'), LetterKey('g'), LetterKey('n'),
-             LetterKey('p'), LetterKey('r'), LetterKey('u'), LetterKey('w')}) {
+             LetterKey('p'), LetterKey('u'), LetterKey('w')}) {
         SCOPED_TRACE(key);
         Press(key);
         EXPECT_EQ(ShownPages.popupId, before.popupId);
@@ -150,6 +150,9 @@ TEST_F(KeyCommandsTest, KeysOfPagesNotBuiltLeaveTheGameAsItWas) {
     EXPECT_TRUE(IsPageShown(StarMapPageId));
     Press(LetterKey('m'));
     EXPECT_TRUE(IsPageShown(MainViewPageId));
+    // R opens the Research Projects popup.
+    Press(LetterKey('r'));
+    EXPECT_EQ(ShownPages.popupId, ResearchProjectsPageId);
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#include "players/player_facts.h"
+
+#include <algorithm>
+
+#include "players/players.h"
+#include "players/relations.h"
+
+int32_t HasSpecialAbility(const Player* player, int32_t id) {
+    if (!player || id < 0) return 0;
+    return std::binary_search(player->specialAbilities.begin(), player->specialAbilities.end(), id) ? 1 : 0;
+}
+
+void AddSpecialAbility(Player* player, int32_t id) {
+    if (!player || id < 0 || HasSpecialAbility(player, id)) return;
+    auto& list = player->specialAbilities;
+    list.insert(std::upper_bound(list.begin(), list.end(), id), id);
+}
+
+int32_t CountPlayersOfPhilosophy(int32_t philosophy, int32_t playerId) {
+    const Player* const self = GetPlayer(playerId);
+    const Relations* const own = self ? self->relations.get() : nullptr;
+    int32_t count = 0;
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id) {
+        const Player* const other = GetPlayer(id);
+        if (!other || id == playerId || !other->relations) continue;
+        if (own && GetRelation(own, id, 0) == 0) continue;
+        if (GetPhilosophy(other->relations.get()) == philosophy) ++count;
+    }
+    return count;
+}
