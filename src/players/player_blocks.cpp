@@ -7,31 +7,9 @@
 
 namespace {
 
-// The graph history, graph ranges, three graph words, two diplomacy words, the built-and-lost
-// table and the galaxy change count that follow the player slots.
-constexpr size_t GraphHistoryBytes = 22624;
-constexpr size_t GraphRangeBytes = 448;
-constexpr size_t BuiltLostBytes = 448;
-constexpr size_t PlayerTablesBytes = GraphHistoryBytes + GraphRangeBytes + 3 * 4 + 2 * 2 + BuiltLostBytes + 4;
-
 constexpr uint32_t CommsBlockMark = 2;
 
 }  // namespace
-
-// No player saves its piece yet: the block holds no player slots.
-void SavePlayers(FieldWriter& io) {
-    WriteEmptyRun(io);
-    std::vector<uint8_t> tables(PlayerTablesBytes, 0);
-    io.Raw(tables.data(), tables.size());
-}
-
-bool LoadPlayers(FieldReader& io) {
-    uint32_t slots = 0;
-    io.Field(slots);
-    // Player pieces cannot be rebuilt here, so a file that holds some is refused.
-    if (!io.Check(slots == 0)) return false;
-    return io.Skip(PlayerTablesBytes);
-}
 
 void SavePirateRaids(FieldWriter& io) {
     uint32_t sites = 0, siteCount = 0;

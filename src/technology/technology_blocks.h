@@ -1,11 +1,16 @@
 // The technology subsystem's saved-game blocks: the component sets' power-recompute word (11)
 // and the technologies' discovery stamps (18). The shell's block table calls them.
 #pragma once
+#include <cstdint>
+#include <vector>
 
 class FieldReader;
 class FieldWriter;
 
 void SaveComponentGlobalFlag(FieldWriter& io);
 bool LoadComponentGlobalFlag(FieldReader& io);
+// Per technology index: the date it was last discovered by any player.
+extern std::vector<uint32_t> TechDiscoveryStamps;
+
 void SaveTechDiscoveryStamps(FieldWriter& io);
 bool LoadTechDiscoveryStamps(FieldReader& io);

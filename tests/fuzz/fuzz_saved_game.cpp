@@ -1,6 +1,10 @@
 // The saved-game reader from whatever bytes the fuzzer makes: the header check, then the
 // rebuild from the blocks over a game with a few registered objects. A file that loads must
 // leave every value the game indexes with inside its range; nothing may read past the data.
+// An input whose first byte is a block number (1..18) runs that block's reader alone over the
+// rest, with the game's technology table loaded, so the blocks of real new games (the seeds)
+// reach the player, unit and bridge readers without the galaxy of their seed.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +16,7 @@
 #include "galaxy/race_names.h"
 #include "galaxy/ship_icons.h"
 #include "galaxy/space_object.h"
+#include "players/players.h"
 #include "players/speaker_styles.h"
 #include "shell/game_update.h"
 #include "shell/new_game_settings.h"
@@ -19,6 +24,9 @@
 #include "shell/prompts.h"
 #include "shell/saved_game.h"
 #include "shell/tips.h"
+#include "technology/technology.h"
+#include "technology/type_catalogue.h"
+#include "engine/trig.h"
 
 namespace {
 
@@ -46,15 +54,44 @@ bool LoadedGameInRange() {
     return ok;
 }
 
+void LoadTechTable() {
+#ifdef QUORVANE_TECHS_TABLE
+    BuildTrigTables();
+    if (FILE* const table = std::fopen(QUORVANE_TECHS_TABLE, "rb")) {
+        LoadTechnologies(table);
+        std::fclose(table);
+        BuildTypeCatalogue();
+    }
+#endif
+}
+
+// Blocks whose readers keep nothing the next input could trip over, or that free it themselves;
+// the object section has its own target (fuzz_galaxy_blocks).
+bool ReadsAlone(uint8_t block) { return block >= 5 && block <= SaveBlockCount && block != 9 && block != 12; }
+
+void ReadBlockAlone(uint8_t block, const uint8_t* data, size_t size) {
+    FieldReader io(data, size);
+    DeleteAllPlayers();
+    try {
+        SaveBlocks[block - 1].load(io);
+    } catch (const fuzzabandon::Abandoned&) {}
+    DeleteAllPlayers();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         fuzzabandon::Install();
         for (stubs::StubUnit& probe : gProbes) AddSpaceObject(&probe);
+        LoadTechTable();
         return true;
     }();
     (void)ready;
+    if (size >= 1 && ReadsAlone(data[0])) {
+        ReadBlockAlone(data[0], data + 1, size - 1);
+        return 0;
+    }
     FieldReader io(data, size);
     SaveHeader header;
     if (ReadSaveHeader(io, &header)) return 0;

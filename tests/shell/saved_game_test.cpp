@@ -67,6 +67,7 @@ protected:
         headless::StepFrames(2);
         HideTextBox();
         ASSERT_TRUE(headless::UseTempInstallFolder());
+        dealer = std::make_unique<stubs::StubPlayer>(0, 0);
         human = std::make_unique<stubs::StubPlayer>(1);
         // The galaxy of the saved seed and look, as a load regenerates it: its first two suns
         // stand in the prompt queue. A small nebula keeps each regeneration quick.
@@ -89,6 +90,8 @@ protected:
         testgalaxy::Teardown();
         NebulaSprite = savedNebula;
         human.reset();
+        dealer.reset();
+        DeleteAllPlayers();
         Shutdown();
     }
 
@@ -133,6 +136,7 @@ protected:
     }
     std::string ShownText() const { return TextBox.shown ? TextBox.body[0] : ""; }
 
+    std::unique_ptr<stubs::StubPlayer> dealer;
     std::unique_ptr<stubs::StubPlayer> human;
     SpaceObject* units[2] = {};
     uitest::Owned<RLSprite> nebula;
