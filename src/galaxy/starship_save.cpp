@@ -105,8 +105,7 @@ bool Starship::Load(FieldReader& io) {
     BlockA(io, *this);
     BlockB(io, *this);
     // The parts were made for the header's class; a body of another class does not fit them.
-    if (!io.Check(hullClass == madeClass && designCount <= DesignSlots))
-        return false;
+    if (!io.Check(hullClass == madeClass && designCount <= DesignSlots)) return false;
     if (awaitsConfiguration > 1) awaitsConfiguration = 0;
     return !io.Failed();
 }

@@ -38,6 +38,11 @@ bool RelationsLoadOrSave(FieldWriter& io, Relations& r) {
     return true;
 }
 bool RelationsLoadOrSave(FieldReader& io, Relations& r) { return RelationsLoad(io, r); }
+bool MissionTargetsLoadOrSave(FieldWriter& io, MissionTargetTable& t) {
+    SaveMissionTargets(io, t);
+    return true;
+}
+bool MissionTargetsLoadOrSave(FieldReader& io, MissionTargetTable& t) { return LoadMissionTargets(io, t); }
 
 template <class Io>
 bool Flag(Io& io, bool present, uint32_t* value) {
@@ -51,8 +56,7 @@ template <class Io>
 bool ByteListField(Io& io, PtrList& list) {
     std::vector<uint8_t> bytes;
     if constexpr (!Io::kReading)
-        for (int32_t i = 0; i < PtrListCount(&list); ++i)
-            bytes.push_back(static_cast<uint8_t>(PtrListGetAt(&list, i)));
+        for (int32_t i = 0; i < PtrListCount(&list); ++i) bytes.push_back(static_cast<uint8_t>(PtrListGetAt(&list, i)));
     if (!VectorField(io, bytes)) return false;
     if constexpr (Io::kReading) {
         PtrListClear(&list);
@@ -166,13 +170,13 @@ bool PieceFields(Io& io, Player& p) {
     if (!Flag(io, p.relations != nullptr, &present)) return false;
     if (present && !(io.Check(p.relations != nullptr) && RelationsLoadOrSave(io, *p.relations))) return false;
     if (!VectorField(io, p.attackNoteSystems) || !ListOfListsField(io, p.attackNotes, false)) return false;
-    // No player keeps a mission-target table yet.
-    if (!Flag(io, false, &present) || !io.Check(present == 0)) return false;
+    if (!Flag(io, p.missionTargets != nullptr, &present)) return false;
+    if (present && !(io.Check(p.missionTargets != nullptr) && MissionTargetsLoadOrSave(io, *p.missionTargets)))
+        return false;
     if (!ByteListField(io, p.presenceStars)) return false;
     FirstRun(io, p);
     SecondRun(io, p);
-    if (!io.Check(p.id == slotId && p.human <= 1 && p.polityForm <= 2 && p.advantage <= AdvantageSpy))
-        return false;
+    if (!io.Check(p.id == slotId && p.human <= 1 && p.polityForm <= 2 && p.advantage <= AdvantageSpy)) return false;
     for (PtrList* list : {&p.worlds, &p.starships, &p.freighters, &p.colonyShips, &p.reservedLists[0],
                           &p.reservedLists[1], &p.reservedLists[2]})
         if (!RefListField(io, *list)) return false;
@@ -223,7 +227,6 @@ void TableFields(Io& io) {
 }
 
 }  // namespace
-
 
 void SavePlayerPiece(FieldWriter& io, Player& player) { PieceFields(io, player); }
 

@@ -51,6 +51,7 @@ Player::Player(int32_t playerId, int32_t raceProfileIndex, int32_t style, int32_
     if (!isDealer) {
         research = std::make_unique<ResearchState>(id);
         relations = std::make_unique<Relations>(RelationsInit(id));
+        missionTargets = std::make_unique<MissionTargetTable>();
         for (int32_t a = 0; a <= StartingAge(); ++a) {
             age = static_cast<uint8_t>(a);
             UpdateAvailableTechnologies(research.get());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command/destination.h"
+#include "command/mission_targets.h"
 #include "engine/growable_arrays.h"
 #include "players/relations.h"
 #include "technology/research_state.h"
@@ -127,6 +128,8 @@ public:
     std::vector<std::vector<uint32_t>> withdrawalRequests;
     std::vector<uint32_t> blockedContacts;
     std::vector<uint32_t> blockedUntil;
+    // None for the Dealer.
+    std::unique_ptr<MissionTargetTable> missionTargets;
 };
 
 // Number of players of the game, the Dealer included.

@@ -18,8 +18,7 @@ bool CooldownFields(Io& io, Relations& r) {
         if (!io.Check(present <= 1)) return false;
         if (present)
             for (int32_t& v : block) io.Field(v);
-        else
-            block.fill(0);
+        else block.fill(0);
     }
     return !io.Failed();
 }

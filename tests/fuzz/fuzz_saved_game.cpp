@@ -11,6 +11,7 @@
 #include "../support/stub_units.h"
 #include "engine/app.h"
 #include "engine/field_io.h"
+#include "engine/trig.h"
 #include "fuzz_abandon.h"
 #include "galaxy/object_list.h"
 #include "galaxy/race_names.h"
@@ -26,7 +27,6 @@
 #include "shell/tips.h"
 #include "technology/technology.h"
 #include "technology/type_catalogue.h"
-#include "engine/trig.h"
 
 namespace {
 

@@ -110,9 +110,7 @@ TEST_F(StarshipSave, EveryFieldComesBackAndTheBodySavesTheSame) {
 }
 
 TEST_F(StarshipSave, AwaitingConfigurationIsAFlag) {
-    const struct {
-        uint8_t saved, loaded;
-    } cases[] = {{0, 0}, {1, 1}, {7, 0}, {255, 0}};
+    const struct { uint8_t saved, loaded; } cases[] = {{0, 0}, {1, 1}, {7, 0}, {255, 0}};
     for (const auto& c : cases) {
         Starship* const ship = MakeShip(2);
         ship->awaitsConfiguration = c.saved;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/program_entry.h"
 #include "engine/field_io.h"
+#include "engine/program_entry.h"
 #include "galaxy/object_list.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"

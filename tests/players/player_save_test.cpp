@@ -166,6 +166,11 @@ TEST_F(PlayerSave, LoadRulesForSlotsDealerHumanAgeAndArtifacts) {
     human->age = 4;
     rival->artifacts = std::make_unique<std::vector<uint8_t>>();
     PtrListAppendPtr(&rival->reservedLists[1], GetStarObject(2));
+    MissionTargetEntry& target = rival->missionTargets->buckets[5].emplace_back();
+    target.key = 5;
+    target.kind = 7;
+    target.assaultDate = 1234;
+    PtrListAppendPtr(&target.units, GetStarObject(1));
     DefaultAutomations = 0x21;
     NumberObjects();
     const std::vector<uint8_t> bytes = Block7();
@@ -190,6 +195,13 @@ TEST_F(PlayerSave, LoadRulesForSlotsDealerHumanAgeAndArtifacts) {
     EXPECT_EQ(GetPlayer(3)->raceProfile, 1);
     ASSERT_EQ(PtrListCount(&GetPlayer(3)->reservedLists[1]), 1);
     EXPECT_EQ(PtrListGetPtr<SpaceObject>(&GetPlayer(3)->reservedLists[1], 0), GetStarObject(2));
+    const auto& bucket = GetPlayer(3)->missionTargets->buckets[5];
+    ASSERT_EQ(bucket.size(), 1u);
+    EXPECT_EQ(bucket[0].key, 5);
+    EXPECT_EQ(bucket[0].kind, 7);
+    EXPECT_EQ(bucket[0].assaultDate, 1234u);
+    ASSERT_EQ(PtrListCount(&bucket[0].units), 1);
+    EXPECT_EQ(PtrListGetPtr<SpaceObject>(&bucket[0].units, 0), GetStarObject(1));
     DefaultAutomations = 0;
 }
 
@@ -218,8 +230,7 @@ TEST_F(PlayerSave, HostilePiecesAreRefused) {
         {"a mission-target table", [](std::vector<uint8_t>& b) { b[24] = 1; }},
         {"an attack-note count past the end", [](std::vector<uint8_t>& b) { b[16] = 0xFF, b[19] = 0x7F; }},
         {"cut short", [](std::vector<uint8_t>& b) { b.resize(b.size() - 3); }},
-        {"the human piece cut in its research",
-         [humanFlag](std::vector<uint8_t>& b) { b.resize(humanFlag + 40); }},
+        {"the human piece cut in its research", [humanFlag](std::vector<uint8_t>& b) { b.resize(humanFlag + 40); }},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;
