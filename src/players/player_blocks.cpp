@@ -4,6 +4,9 @@
 
 #include "engine/field_io.h"
 #include "engine/field_lists.h"
+#include "galaxy/object_refs.h"
+#include "galaxy/star_systems.h"
+#include "players/pirate_raids.h"
 
 namespace {
 
@@ -11,18 +14,71 @@ constexpr uint32_t CommsBlockMark = 2;
 
 }  // namespace
 
+std::vector<PirateRaidSite> PirateRaidList;
+uint32_t PirateSiteCount = 0;
+uint16_t PirateFreighterCount = 0;
+uint16_t PirateHomeSiteCount = 0;
+
+void ClearPirateRaids() {
+    PirateRaidList.clear();
+    PirateSiteCount = 0;
+    PirateFreighterCount = PirateHomeSiteCount = 0;
+}
+
+namespace {
+
+template <class Io>
+void SiteFields(Io& io, PirateRaidSite& site) {
+    io.Field(site.monthsWithoutFreighter);
+    io.Field(site.raidAge);
+    io.Field(site.collectionYear);
+    io.Raw(site.reserved, sizeof site.reserved);
+    io.Field(site.star);
+    io.Field(site.homeFlag);
+}
+
+}  // namespace
+
 void SavePirateRaids(FieldWriter& io) {
-    uint32_t sites = 0, siteCount = 0;
-    uint16_t freighters = 0, homeSites = 0;
+    uint32_t sites = static_cast<uint32_t>(PirateRaidList.size());
     io.Field(sites);
-    io.Field(siteCount);
-    io.Field(freighters);
-    io.Field(homeSites);
+    for (PirateRaidSite& site : PirateRaidList) {
+        SiteFields(io, site);
+        SaveObjectRef(io, site.freighter);
+        SaveObjectRef(io, site.pirate);
+        SaveObjectRef(io, site.world);
+    }
+    io.Field(PirateSiteCount);
+    io.Field(PirateFreighterCount);
+    io.Field(PirateHomeSiteCount);
 }
 
 bool LoadPirateRaids(FieldReader& io) {
     constexpr uint32_t SiteBytes = 32;
-    return SkipCountedRun(io, SiteBytes) && io.Skip(4 + 2 + 2);
+    uint32_t sites = 0;
+    io.Field(sites);
+    if (!io.Check(io.Has(static_cast<uint64_t>(sites) * SiteBytes))) return false;
+    std::vector<PirateRaidSite> list(sites);
+    for (PirateRaidSite& site : list) {
+        SiteFields(io, site);
+        site.freighter = LoadObjectRef(io);
+        site.pirate = LoadObjectRefOfKind(io, "Ship");
+        site.world = LoadObjectRefOfKind(io, "World");
+        // Freighter and pirate may be missing; every site lies on a star of the table.
+        if (!io.Check(site.star >= 0 && site.star < GetStarCount() && (site.homeFlag == 0 || site.homeFlag == 1)))
+            return false;
+    }
+    uint32_t count = 0;
+    uint16_t freighters = 0, homes = 0;
+    io.Field(count);
+    io.Field(freighters);
+    io.Field(homes);
+    if (!io.Check(count == sites && freighters <= sites && homes <= sites)) return false;
+    PirateRaidList = std::move(list);
+    PirateSiteCount = count;
+    PirateFreighterCount = freighters;
+    PirateHomeSiteCount = homes;
+    return true;
 }
 
 void SaveConversation(FieldWriter& io) {

@@ -13,6 +13,7 @@
 #include "galaxy/galaxy_list_blocks.h"
 #include "galaxy/object_save.h"
 #include "galaxy/ship_icons.h"
+#include "players/pirate_raids.h"
 #include "players/player_blocks.h"
 #include "players/player_colours.h"
 #include "players/player_save.h"
@@ -234,6 +235,7 @@ bool RebuildFromSave(const SaveHeader& header, FieldReader& io) {
     ResetForNewGame();
     DeleteAllPlayers();
     ClearPlayerTables();
+    ClearPirateRaids();
     ApplyHeader(header);
     // The galaxy comes back from the seed and the set-up; the blocks hold what changed since.
     GenerateGalaxy(nullptr);

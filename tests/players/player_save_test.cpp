@@ -19,6 +19,7 @@
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
 #include "players/dealer.h"
+#include "players/pirate_raids.h"
 #include "players/player_blocks.h"
 #include "players/player_save.h"
 #include "players/players.h"
@@ -256,6 +257,60 @@ TEST_F(PlayerSave, HostilePiecesAreRefused) {
     bad[withdrawals] = static_cast<uint8_t>(PlayerCount + 1);
     EXPECT_FALSE(LoadBlock7(bad)) << "more withdrawal lists than players";
     EXPECT_TRUE(LoadBlock7(good));
+}
+
+// Block 8: the raid sites in list order with their units, and the counters as stored.
+TEST(PirateRaidsBlock, SitesComeBackAndDamagedOnesAreRefused) {
+    testgalaxy::BuildGalaxy(4);
+    BuildObjectList(1);
+    ClearPirateRaids();
+    PirateRaidSite site;
+    site.monthsWithoutFreighter = 25;
+    site.raidAge = 301;
+    site.collectionYear = 7;
+    site.star = 3;
+    site.homeFlag = 1;
+    site.freighter = GetSunObject(2);
+    PirateRaidList = {site, PirateRaidSite{}};
+    PirateSiteCount = 2;
+    PirateFreighterCount = 1;
+    PirateHomeSiteCount = 1;
+    std::vector<uint8_t> bytes;
+    {
+        FieldWriter io(&bytes);
+        SavePirateRaids(io);
+    }
+    ASSERT_EQ(bytes.size(), 4u + 2 * 32 + 4 + 2 + 2);
+    ClearPirateRaids();
+    {
+        FieldReader io(bytes);
+        ASSERT_TRUE(LoadPirateRaids(io));
+    }
+    ASSERT_EQ(PirateRaidList.size(), 2u);
+    EXPECT_EQ(PirateRaidList[0].raidAge, 301u);
+    EXPECT_EQ(PirateRaidList[0].star, 3);
+    EXPECT_EQ(PirateRaidList[0].freighter, GetSunObject(2));
+    EXPECT_EQ(PirateRaidList[1].freighter, nullptr);
+    EXPECT_EQ(PirateFreighterCount, 1);
+
+    const struct {
+        const char* what;
+        size_t at;
+        uint8_t value;
+    } cases[] = {
+        {"a star past the table", 4 + 16, 200},        {"a home flag of 2", 4 + 18, 2},
+        {"a pirate that is a sun", 4 + 24, 2},         {"a site count other than the list", 4 + 64, 3},
+        {"more home sites than sites", 4 + 64 + 6, 9}, {"more sites than bytes", 0, 9},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bad = bytes;
+        bad[c.at] = c.value;
+        FieldReader io(bad);
+        EXPECT_FALSE(LoadPirateRaids(io)) << c.what;
+    }
+    EXPECT_EQ(PirateRaidList.size(), 2u);  // a refused block leaves the list
+    ClearPirateRaids();
+    testgalaxy::Teardown();
 }
 
 }  // namespace
