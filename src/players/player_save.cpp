@@ -6,10 +6,12 @@
 #include "engine/field_io.h"
 #include "engine/field_vectors.h"
 #include "galaxy/object_refs.h"
+#include "galaxy/space_object.h"
 #include "players/dealer.h"
 #include "players/player_blocks.h"
 #include "players/players.h"
 #include "players/relations_save.h"
+#include "players/speaker_styles.h"
 #include "shell/game_options.h"
 #include "technology/research_save.h"
 
@@ -65,6 +67,15 @@ bool ByteListField(Io& io, PtrList& list) {
     return true;
 }
 
+// Every entry the list names is of that kind.
+bool ListOfKind(const PtrList& list, const char* kind) {
+    for (int32_t i = 0; i < PtrListCount(&list); ++i) {
+        const SpaceObject* const object = PtrListGetPtr<SpaceObject>(&list, i);
+        if (object && std::strcmp(object->GetKindName(), kind) != 0) return false;
+    }
+    return true;
+}
+
 template <class Io>
 bool RefListField(Io& io, PtrList& list) {
     if constexpr (Io::kReading) return LoadObjectRefList(io, &list);
@@ -98,7 +109,7 @@ bool ListOfListsField(Io& io, std::vector<std::vector<uint32_t>>& lists, bool fi
 
 // Bytes 0..103 of the player's first run.
 template <class Io>
-void FirstRun(Io& io, Player& p) {
+void FirstRun(Io& io, Player& p, int8_t& savedId) {
     io.Field(p.seenGalaxyChangeCount);
     io.Field(p.cash);
     io.Field(p.score);
@@ -123,7 +134,9 @@ void FirstRun(Io& io, Player& p) {
     io.template As<int16_t>(p.turmoil);
     FieldArray(io, p.spareShorts);
     FieldArray(io, p.spareBytes);
-    io.template As<int8_t>(p.id);
+    // Read beside the record: the id is the slot's, which the table keys the player by.
+    savedId = static_cast<int8_t>(p.id);
+    io.Field(savedId);
     io.Field(p.advantage);
     io.Field(p.age);
     io.Field(p.strengthRank);
@@ -162,7 +175,6 @@ void ThirdRun(Io& io, Player& p) {
 
 template <class Io>
 bool PieceFields(Io& io, Player& p) {
-    const int32_t slotId = p.id;
     uint32_t present = 0;
     // Only a piece the constructor made can be read into: the Dealer has none of the three.
     if (!Flag(io, p.research != nullptr, &present)) return false;
@@ -174,12 +186,17 @@ bool PieceFields(Io& io, Player& p) {
     if (present && !(io.Check(p.missionTargets != nullptr) && MissionTargetsLoadOrSave(io, *p.missionTargets)))
         return false;
     if (!ByteListField(io, p.presenceStars)) return false;
-    FirstRun(io, p);
+    int8_t savedId = 0;
+    FirstRun(io, p, savedId);
     SecondRun(io, p);
-    if (!io.Check(p.id == slotId && p.human <= 1 && p.polityForm <= 2 && p.advantage <= AdvantageSpy)) return false;
+    if (!io.Check(savedId == p.id && p.human <= 1 && p.polityForm <= 2 && p.advantage <= AdvantageSpy &&
+                  p.speakerStyle >= 0 && p.speakerStyle < SpeakerStyleCount))
+        return false;
     for (PtrList* list : {&p.worlds, &p.starships, &p.freighters, &p.colonyShips, &p.reservedLists[0],
                           &p.reservedLists[1], &p.reservedLists[2]})
         if (!RefListField(io, *list)) return false;
+    if constexpr (Io::kReading)
+        if (!io.Check(ListOfKind(p.worlds, "World") && ListOfKind(p.starships, "Ship"))) return false;
     if (!VectorField(io, p.presenceCounts) || !VectorField(io, p.abilities)) return false;
     if (!Flag(io, p.artifacts != nullptr, &present)) return false;
     if (present) {
