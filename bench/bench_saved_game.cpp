@@ -12,6 +12,9 @@
 #include "engine/field_io.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
+#include "galaxy/object_list.h"
+#include "galaxy/space_object.h"
+#include "galaxy/star_systems.h"
 #include "players/players.h"
 #include "shell/calendar.h"
 #include "shell/galaxy_generation.h"
@@ -28,7 +31,11 @@ bool Boot() {
         PlatformSetTestMode(true);
         RegisterGame();
         PlatformSetTestInstallFolder(QUORVANE_BENCH_INSTALL_TREE);
-        return Startup() == 1;
+        if (Startup() != 1) return false;
+        // The first frames set up the new-game page and the galaxy picture.
+        for (int ran = 0, guard = 0; ran < 2 && guard < 400 && !QuitMessagePosted(); ++guard)
+            if (StepToNextTick()) ++ran;
+        return true;
     }();
     return booted;
 }
@@ -42,6 +49,20 @@ void StartGame(int32_t starChoice, int32_t civilizations, uint32_t seed) {
     GenerateGalaxy(nullptr);
     PlayerCount = static_cast<uint8_t>(civilizations + 1);
     Genesis();
+    // Worlds have no saved form yet: they leave, and the players keep their starting ships.
+    for (int32_t p = 1; p <= civilizations; ++p) {
+        Player* const player = GetPlayer(p);
+        while (PlayerWorldCount(player) > 0) {
+            SpaceObject* const world = PlayerWorldAt(player, 0);
+            StarSystemRemoveObject(GetStarSystem(world->GetStarIndex()), world);
+            AddToDeleteList(world);
+            PtrListRemoveValue(&player->worlds, reinterpret_cast<uintptr_t>(world));
+        }
+        player->focusUnit = player->previousFocus = nullptr;
+        player->hook = Destination{};
+    }
+    DeletePendingObjects(1);
+    DeletePendingObjects(1);
 }
 
 std::vector<uint8_t> SaveBytes() {
@@ -85,6 +106,13 @@ void BM_LoadNewGame150Stars8Civilizations(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadNewGame150Stars8Civilizations)->Unit(benchmark::kMillisecond);
 
+// The players and the galaxy go before the program's own statics do.
+void EndGame() {
+    ResetForNewGame();
+    DeleteAllPlayers();
+    Shutdown();
+}
+
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* const file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
@@ -116,10 +144,14 @@ bool WriteSeeds(const std::string& folder) {
 int main(int argc, char** argv) {
     constexpr const char* SeedsFlag = "--write-seeds=";
     for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], SeedsFlag, std::strlen(SeedsFlag)) == 0)
-            return WriteSeeds(argv[i] + std::strlen(SeedsFlag)) ? 0 : 1;
+        if (std::strncmp(argv[i], SeedsFlag, std::strlen(SeedsFlag)) == 0) {
+            const bool written = WriteSeeds(argv[i] + std::strlen(SeedsFlag));
+            EndGame();
+            return written ? 0 : 1;
+        }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    EndGame();
     return 0;
 }
