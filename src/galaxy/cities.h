@@ -17,6 +17,9 @@ public:
     }
     const char* GetKindName() const override { return "City"; }
     int32_t IsStationary() const override { return 1; }
+    // The saved body (city_save.cpp).
+    void Save(FieldWriter& io) override;
+    bool Load(FieldReader& io) override;
 
     World* world;  // not owned
     int32_t index;
@@ -31,9 +34,17 @@ public:
     void GetPosition(int32_t* outX, int32_t* outY) const override;
     const char* GetKindName() const override { return "Port"; }
     int32_t IsStationary() const override { return 1; }
+    void Save(FieldWriter& io) override;
+    bool Load(FieldReader& io) override;
 
     World* world;  // not owned
     SpaceObject* dockedShip = nullptr;
+    // Kept for the refit work; saved with the dock.
+    int32_t dockType = 0;
+    int32_t dockDamage = 0;
+    uint32_t nextWorkDate = 0;
+    int32_t workLeft = 0;
+    int32_t paidCost = 0;
 };
 
 // Where city i of n stands around its world: evenly round it.

@@ -36,6 +36,10 @@ public:
     int32_t IsVessel() const override { return 1; }
     int32_t IsCombatReady() const override { return lifeState == LifeNormal ? 1 : 0; }
     int32_t GetRangeModifier() const override { return hullClass - 8; }
+    // The saved form (starship_save.cpp): the header carries the hull class and owner.
+    void FillSaveHeader(uint8_t header[4]) const override;
+    void Save(FieldWriter& io) override;
+    bool Load(FieldReader& io) override;
 
     // The hull-class name before the name ("Pirate" before it for pirates); cut to the buffer.
     void NameStarship(const char* text);

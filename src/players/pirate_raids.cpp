@@ -5,6 +5,7 @@
 #include <vector>
 
 uint32_t TerritoryChangeCounter = 0;
+uint16_t PirateFreighterCount = 0;
 
 namespace {
 
@@ -55,4 +56,17 @@ int32_t PirateHomeSiteCount() { return gHomeSites; }
 void ClearPirateRaids() {
     gSites.clear();
     gHomeSites = 0;
+    PirateFreighterCount = 0;
+}
+
+bool ReplacePirateRaids(const std::vector<PirateRaid>& sites) {
+    for (size_t i = 1; i < sites.size(); ++i)
+        if (sites[i - 1].star >= sites[i].star) return false;
+    gSites.clear();
+    gHomeSites = 0;
+    for (const PirateRaid& site : sites) {
+        gSites.push_back(std::make_unique<PirateRaid>(site));
+        if (site.homeFlag) ++gHomeSites;
+    }
+    return true;
 }

@@ -3,6 +3,7 @@
 // and pirate placement build on these records.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 class SpaceObject;
 
@@ -13,13 +14,15 @@ struct PirateRaid {
     uint8_t reserved[4] = {};
     int16_t star = 0;
     int16_t homeFlag = 0;  // 1 the world's own system, 0 a system it controls
-    SpaceObject* freighter = nullptr;
+    SpaceObject* freighter = nullptr;  // not owned
     SpaceObject* pirate = nullptr;
     SpaceObject* world = nullptr;
 };
 
 // Raised whenever a site comes or goes.
 extern uint32_t TerritoryChangeCounter;
+// Sites a freighter collects at, kept by the freighters.
+extern uint16_t PirateFreighterCount;
 
 // A site for the star with its world; nothing when the star has one already.
 void PirateRaidAdd(int32_t star, SpaceObject* world, int32_t homeFlag, SpaceObject* pirate);
@@ -32,3 +35,6 @@ int32_t PirateRaidCount();
 int32_t PirateHomeSiteCount();
 // Every site goes (the Dealer's end and a new game).
 void ClearPirateRaids();
+// A saved game's sites in place of the running ones: refused (nothing changed) unless they
+// stand in strictly ascending star order.
+bool ReplacePirateRaids(const std::vector<PirateRaid>& sites);

@@ -4,47 +4,74 @@
 
 #include "engine/field_io.h"
 #include "engine/field_lists.h"
+#include "galaxy/object_refs.h"
+#include "galaxy/star_systems.h"
+#include "players/pirate_raids.h"
 
 namespace {
-
-// The graph history, graph ranges, three graph words, two diplomacy words, the built-and-lost
-// table and the galaxy change count that follow the player slots.
-constexpr size_t GraphHistoryBytes = 22624;
-constexpr size_t GraphRangeBytes = 448;
-constexpr size_t BuiltLostBytes = 448;
-constexpr size_t PlayerTablesBytes = GraphHistoryBytes + GraphRangeBytes + 3 * 4 + 2 * 2 + BuiltLostBytes + 4;
 
 constexpr uint32_t CommsBlockMark = 2;
 
 }  // namespace
 
-// No player saves its piece yet: the block holds no player slots.
-void SavePlayers(FieldWriter& io) {
-    WriteEmptyRun(io);
-    std::vector<uint8_t> tables(PlayerTablesBytes, 0);
-    io.Raw(tables.data(), tables.size());
+namespace {
+
+template <class Io>
+void SiteFields(Io& io, PirateRaid& site) {
+    io.Field(site.monthsWithoutFreighter);
+    io.Field(site.raidAge);
+    io.Field(site.collectionYear);
+    io.Raw(site.reserved, sizeof site.reserved);
+    io.Field(site.star);
+    io.Field(site.homeFlag);
 }
 
-bool LoadPlayers(FieldReader& io) {
-    uint32_t slots = 0;
-    io.Field(slots);
-    // Player pieces cannot be rebuilt here, so a file that holds some is refused.
-    if (!io.Check(slots == 0)) return false;
-    return io.Skip(PlayerTablesBytes);
-}
+}  // namespace
 
 void SavePirateRaids(FieldWriter& io) {
-    uint32_t sites = 0, siteCount = 0;
-    uint16_t freighters = 0, homeSites = 0;
+    uint32_t sites = static_cast<uint32_t>(PirateRaidCount());
     io.Field(sites);
-    io.Field(siteCount);
-    io.Field(freighters);
-    io.Field(homeSites);
+    for (int32_t n = 0; n < PirateRaidCount(); ++n) {
+        PirateRaid& site = *PirateRaidAt(n);
+        SiteFields(io, site);
+        SaveObjectRef(io, site.freighter);
+        SaveObjectRef(io, site.pirate);
+        SaveObjectRef(io, site.world);
+    }
+    uint32_t count = sites;
+    uint16_t homes = static_cast<uint16_t>(PirateHomeSiteCount());
+    io.Field(count);
+    io.Field(PirateFreighterCount);
+    io.Field(homes);
 }
 
 bool LoadPirateRaids(FieldReader& io) {
     constexpr uint32_t SiteBytes = 32;
-    return SkipCountedRun(io, SiteBytes) && io.Skip(4 + 2 + 2);
+    uint32_t sites = 0;
+    io.Field(sites);
+    if (!io.Check(io.Has(static_cast<uint64_t>(sites) * SiteBytes))) return false;
+    std::vector<PirateRaid> list(sites);
+    uint32_t homeFlags = 0;
+    for (PirateRaid& site : list) {
+        SiteFields(io, site);
+        site.freighter = LoadObjectRef(io);
+        site.pirate = LoadObjectRefOfKind(io, "Ship");
+        site.world = LoadObjectRefOfKind(io, "World");
+        // Freighter and pirate may be missing; every site lies on a star of the table.
+        if (!io.Check(site.star >= 0 && site.star < GetStarCount() && (site.homeFlag == 0 || site.homeFlag == 1)))
+            return false;
+        homeFlags += static_cast<uint32_t>(site.homeFlag);
+    }
+    uint32_t count = 0;
+    uint16_t freighters = 0, homes = 0;
+    io.Field(count);
+    io.Field(freighters);
+    io.Field(homes);
+    if (!io.Check(count == sites && freighters <= sites && homes == homeFlags)) return false;
+    // The sites stand in star order, one per star.
+    if (!io.Check(ReplacePirateRaids(list))) return false;
+    PirateFreighterCount = freighters;
+    return true;
 }
 
 void SaveConversation(FieldWriter& io) {

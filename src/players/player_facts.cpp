@@ -6,14 +6,15 @@
 #include "players/relations.h"
 
 int32_t HasSpecialAbility(const Player* player, int32_t id) {
-    if (!player || id < 0) return 0;
-    return std::binary_search(player->specialAbilities.begin(), player->specialAbilities.end(), id) ? 1 : 0;
+    if (!player || id < 0 || id > 255) return 0;
+    return std::binary_search(player->abilities.begin(), player->abilities.end(), static_cast<uint8_t>(id)) ? 1 : 0;
 }
 
 void AddSpecialAbility(Player* player, int32_t id) {
-    if (!player || id < 0 || HasSpecialAbility(player, id)) return;
-    auto& list = player->specialAbilities;
-    list.insert(std::upper_bound(list.begin(), list.end(), id), id);
+    if (!player || id < 0 || id > 255 || HasSpecialAbility(player, id)) return;
+    auto& list = player->abilities;
+    const auto ability = static_cast<uint8_t>(id);
+    list.insert(std::upper_bound(list.begin(), list.end(), ability), ability);
 }
 
 int32_t CountPlayersOfPhilosophy(int32_t philosophy, int32_t playerId) {

@@ -33,6 +33,7 @@ Player::Player(int32_t playerId, int32_t raceProfileIndex, int32_t style, int32_
     : id(playerId) {
     if (gPlayerIdLimit == 0 && !isDealer) FatalError("Dealer should be 1st player");
     for (PtrList* list : {&worlds, &starships, &freighters, &colonyShips, &presenceStars}) PtrListInit(list, 8);
+    withdrawalRequests.assign(PlayerCount, {});
     human = static_cast<uint8_t>(isHuman ? 1 : 0);
     automationBits = human ? DefaultAutomations : 0xFFFFFFFFu;
     nextYearDate = GetNextYearDate();
@@ -50,6 +51,7 @@ Player::Player(int32_t playerId, int32_t raceProfileIndex, int32_t style, int32_
     if (!isDealer) {
         research = std::make_unique<ResearchState>(id);
         relations = std::make_unique<Relations>(RelationsInit(id));
+        missionTargets = std::make_unique<MissionTargetTable>();
         for (int32_t a = 0; a <= StartingAge(); ++a) {
             age = static_cast<uint8_t>(a);
             UpdateAvailableTechnologies(research.get());
@@ -61,6 +63,9 @@ Player::~Player() {
     if (PtrArrayGetAt(&gPlayerTable, id) == this) PtrArraySetAtGrow(&gPlayerTable, id, nullptr);
     if (id == HumanPlayerId) HumanPlayerId = 1;
     for (PtrList* list : {&worlds, &starships, &freighters, &colonyShips, &presenceStars}) PtrListFree(list);
+    for (PtrList& list : reservedLists) PtrListFree(&list);
+    PtrListFree(&unitCycle);
+    PtrListFree(&upkeepProblemUnits);
 }
 
 Player* PlayerInit(int32_t id, int32_t raceProfile, int32_t speakerStyle, int32_t human, int32_t isDealer) {

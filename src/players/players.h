@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command/destination.h"
+#include "command/mission_targets.h"
 #include "engine/growable_arrays.h"
 #include "players/relations.h"
 #include "technology/research_state.h"
@@ -15,6 +16,7 @@ class SpaceObject;
 
 constexpr int32_t ShipNameCategories = 10;
 constexpr int32_t MaxPlayerIds = 10;
+constexpr int32_t PlayerStatistics = 7;
 
 enum Advantage : uint8_t {
     AdvantageNone = 0,
@@ -83,14 +85,52 @@ public:
     SpaceObject* focusUnit = nullptr;  // not owned
     SpaceObject* previousFocus = nullptr;
     Destination hook;
-    // Set once the player knows where some wormhole leads.
+
+    // Kept for the parts that own them (finance, raids, war planning, upkeep); a saved game
+    // carries them unchanged.
+    uint32_t seenGalaxyChangeCount = 0;
+    int32_t statistics[PlayerStatistics] = {};
+    int16_t exploreMark = 0;
+    int16_t pirateLosses = 0;
+    int16_t raiderLosses = 0;
+    int16_t spareShort = 0;
+    int16_t income = 0;
+    int16_t expense = 0;
+    int16_t financeFlags = 0;
+    uint16_t spareShorts[2] = {};
+    uint8_t spareBytes[2] = {};
+    uint8_t strengthRank = 0;
     uint8_t knowsWormholes = 0;
+    uint8_t invasionMark = 0;
+    uint8_t discoveryMark = 0;
+    uint8_t decisionBytes[4] = {};
+    uint8_t wealthy = 0;
+    uint8_t polityForm = 0;  // 0 "Race", 1 "Empire", 2 "Federation"
+    uint8_t spareBytes3[3] = {};
+    uint32_t updateMark = 0;
+    uint8_t recentRaidTargets[7] = {};
+    uint8_t recentRaidHold = 0;
+    uint32_t warPlanWord = 0;
+    uint8_t warPlanBytes[16] = {};
+    uint16_t spareWordA = 0;
+    uint16_t spareWordB = 0;
+    std::vector<uint8_t> attackNoteSystems;
+    std::vector<std::vector<uint32_t>> attackNotes;
+    std::vector<uint8_t> presenceCounts;
+    std::vector<uint8_t> abilities;  // special ability ids, ascending
+    // Artifact serials; none until the first is found.
+    std::unique_ptr<std::vector<uint8_t>> artifacts;
+    PtrList reservedLists[3]{};
+    PtrList unitCycle{};
+    PtrList upkeepProblemUnits{};
+    std::vector<uint8_t> upkeepProblemKinds;
+    // Per opponent id: the star indices its units are asked to leave. One list per player slot.
+    std::vector<std::vector<uint32_t>> withdrawalRequests;
+    std::vector<uint32_t> blockedContacts;
+    std::vector<uint32_t> blockedUntil;
+    // None for the Dealer.
+    std::unique_ptr<MissionTargetTable> missionTargets;
     int16_t jumpGateCount = 0;
-    // Artifact kind serials in the order found.
-    std::vector<uint8_t> artifacts;
-    // Special-ability ids, ascending, each once.
-    std::vector<int32_t> specialAbilities;
-    int32_t cashFlow = 0;  // income minus expense
     // Last month's research points fell below the age's base cost.
     uint8_t lowResearch = 0;
     // The month boundary of the last monthly research step.

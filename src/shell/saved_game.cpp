@@ -11,9 +11,12 @@
 #include "engine/text_box.h"
 #include "galaxy/galaxy_blocks.h"
 #include "galaxy/galaxy_list_blocks.h"
+#include "galaxy/object_save.h"
 #include "galaxy/ship_icons.h"
+#include "players/pirate_raids.h"
 #include "players/player_blocks.h"
 #include "players/player_colours.h"
+#include "players/player_save.h"
 #include "players/players.h"
 #include "screens/bridge_blocks.h"
 #include "shell/calendar.h"
@@ -235,10 +238,13 @@ const char* ReadSaveHeader(FieldReader& io, SaveHeader* header) {
 
 bool RebuildFromSave(const SaveHeader& header, FieldReader& io) {
     ResetForNewGame();
+    DeleteAllPlayers();
+    ClearPlayerTables();
+    ClearPirateRaids();
     ApplyHeader(header);
     // The galaxy comes back from the seed and the set-up; the blocks hold what changed since.
     GenerateGalaxy(nullptr);
-    if (!ReadBlocks(io)) return false;
+    if (!ReadBlocks(io) || !CheckLoadedObjectOwners()) return false;
     SkipCleanupOnce = 1;
     return true;
 }

@@ -216,7 +216,8 @@ int32_t ArmorWeight(const Technology* t, const ChoiceContext& c) {
 
 int32_t FreighterWeight(const ChoiceContext& c) {
     const Player* const p = c.player;
-    const bool poor = p->cashFlow < 1 && p->cash < 1501;
+    const int32_t cashFlow = p->income - p->expense;
+    const bool poor = cashFlow < 1 && p->cash < 1501;
     if (!(poor || (c.weaponsBegun && c.D >= 4 - c.T0))) return 1;
     const int32_t best = p->bestFreighterLevel;
     int32_t n = 1;
@@ -227,8 +228,8 @@ int32_t FreighterWeight(const ChoiceContext& c) {
     const uint32_t years = GetYearCount();
     if (years < 51 && best <= 1) n += 2;
     else if (years > 150 && best < 3) n += 2;
-    if (p->cashFlow < 5) n += 2;
-    if (p->cashFlow < 0) n += best < 3 ? 20 : 5;
+    if (cashFlow < 5) n += 2;
+    if (cashFlow < 0) n += best < 3 ? 20 : 5;
     return 160 * n;
 }
 

@@ -1,12 +1,17 @@
 // The saved-game reader from whatever bytes the fuzzer makes: the header check, then the
 // rebuild from the blocks over a game with a few registered objects. A file that loads must
 // leave every value the game indexes with inside its range; nothing may read past the data.
+// An input whose first byte is a block number (1..18) runs that block's reader alone over the
+// rest, with the game's technology table loaded, so the blocks of real new games (the seeds)
+// reach the player, unit and bridge readers without the galaxy of their seed.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "../support/stub_units.h"
 #include "engine/app.h"
 #include "engine/field_io.h"
+#include "engine/trig.h"
 #include "fuzz_abandon.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_save.h"
@@ -17,6 +22,7 @@
 #include "galaxy/space_object.h"
 #include "galaxy/wormholes.h"
 #include "galaxy_for_load.h"
+#include "players/players.h"
 #include "players/speaker_styles.h"
 #include "shell/game_update.h"
 #include "shell/new_game.h"
@@ -25,6 +31,8 @@
 #include "shell/prompts.h"
 #include "shell/saved_game.h"
 #include "shell/tips.h"
+#include "technology/technology.h"
+#include "technology/type_catalogue.h"
 
 namespace {
 
@@ -80,6 +88,30 @@ bool LoadedGameInRange() {
     return ok && GalaxyBlocksInRange();
 }
 
+void LoadTechTable() {
+#ifdef QUORVANE_TECHS_TABLE
+    BuildTrigTables();
+    if (FILE* const table = std::fopen(QUORVANE_TECHS_TABLE, "rb")) {
+        LoadTechnologies(table);
+        std::fclose(table);
+        BuildTypeCatalogue();
+    }
+#endif
+}
+
+// Blocks whose readers keep nothing the next input could trip over, or that free it themselves;
+// the object section has its own target (fuzz_galaxy_blocks).
+bool ReadsAlone(uint8_t block) { return block >= 5 && block <= SaveBlockCount && block != 9 && block != 12; }
+
+void ReadBlockAlone(uint8_t block, const uint8_t* data, size_t size) {
+    FieldReader io(data, size);
+    DeleteAllPlayers();
+    try {
+        SaveBlocks[block - 1].load(io);
+    } catch (const fuzzabandon::Abandoned&) {}
+    DeleteAllPlayers();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -87,9 +119,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzabandon::Install();
         fuzzgalaxy::SetUp();
         for (stubs::StubUnit& probe : gProbes) AddSpaceObject(&probe);
+        LoadTechTable();
         return true;
     }();
     (void)ready;
+    if (size >= 1 && ReadsAlone(data[0])) {
+        ReadBlockAlone(data[0], data + 1, size - 1);
+        return 0;
+    }
     FieldReader io(data, size);
     SaveHeader header;
     if (ReadSaveHeader(io, &header)) return 0;

@@ -36,6 +36,7 @@
 #include "support/headless.h"
 #include "support/stub_units.h"
 #include "support/ui_pictures.h"
+#include "technology/technology.h"
 
 namespace {
 
@@ -48,6 +49,13 @@ size_t Block5() {
     return 381 + bytes.size();
 }
 size_t SpeedStepAt() { return Block5(); }
+// Block 7 (the players) after the header and blocks 1 to 6.
+size_t Block7At() {
+    std::vector<uint8_t> bytes;
+    FieldWriter io(&bytes);
+    for (int32_t i = 0; i < 6; ++i) SaveBlocks[i].save(io);
+    return 381 + bytes.size();
+}
 size_t FramesPerSecondAt() { return Block5() + 16; }
 size_t AttentionKindAt() { return Block5() + 38; }
 size_t PromptObjectAt() { return Block5() + 51; }
@@ -67,6 +75,7 @@ protected:
         headless::StepFrames(2);
         HideTextBox();
         ASSERT_TRUE(headless::UseTempInstallFolder());
+        dealer = std::make_unique<stubs::StubPlayer>(0, 0);
         human = std::make_unique<stubs::StubPlayer>(1);
         // The galaxy of the saved seed and look, as a load regenerates it: its first two suns
         // stand in the prompt queue. A small nebula keeps each regeneration quick.
@@ -89,6 +98,8 @@ protected:
         testgalaxy::Teardown();
         NebulaSprite = savedNebula;
         human.reset();
+        dealer.reset();
+        DeleteAllPlayers();
         Shutdown();
     }
 
@@ -133,6 +144,7 @@ protected:
     }
     std::string ShownText() const { return TextBox.shown ? TextBox.body[0] : ""; }
 
+    std::unique_ptr<stubs::StubPlayer> dealer;
     std::unique_ptr<stubs::StubPlayer> human;
     SpaceObject* units[2] = {};
     uitest::Owned<RLSprite> nebula;
@@ -198,8 +210,9 @@ TEST_F(SavedGameTest, RefusedFilesLeaveTheRunningGame) {
     ClearEventLine();
     ASSERT_TRUE(SaveGame("Good"));
     const std::vector<uint8_t> good = SavedBytes("Good");
-    // Block 16 of an empty event line is 3,645 bytes; only block 17's two bytes follow it.
-    const size_t bridgeAt = good.size() - 2 - 3645;
+    // Block 16 of an empty event line is 3,645 bytes; block 17's two bytes and block 18's stamp
+    // per technology follow it.
+    const size_t bridgeAt = good.size() - 4 * static_cast<size_t>(GetTechnologyCount()) - 2 - 3645;
     struct Case {
         const char* what;
         size_t at;
@@ -229,6 +242,11 @@ TEST_F(SavedGameTest, RefusedFilesLeaveTheRunningGame) {
         {"prompt state 5", PromptStageAt(), 5, 1, SaveCorruptText},
         {"cut inside block 5", PromptIndexAt(), 0, 0, SaveCorruptText},
         {"star system shown past the table", bridgeAt, 60000, 4, SaveCorruptText},
+        {"eleven player slots", Block7At(), 11, 4, SaveCorruptText},
+        {"a player slot flag of 2", Block7At() + 4, 2, 4, SaveCorruptText},
+        {"player 1 without the Dealer", Block7At() + 4, 0, 4, SaveCorruptText},
+        {"a research piece for the Dealer", Block7At() + 8, 1, 4, SaveCorruptText},
+        {"cut inside the players", Block7At() + 30, 0, 0, SaveCorruptText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -248,6 +266,8 @@ TEST_F(SavedGameTest, RefusedFilesLeaveTheRunningGame) {
         EXPECT_EQ(SpeedStep == 1 || SpeedStep == 5 || SpeedStep == 10, true);
         EXPECT_EQ(AttentionKind, 3);
         EXPECT_TRUE(IsGameInProgress());
+        ASSERT_NE(GetPlayer(1), nullptr);
+        EXPECT_EQ(GetPlayer(1)->human, 1);
     }
 }
 

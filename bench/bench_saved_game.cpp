@@ -1,0 +1,157 @@
+// Saving and loading a new game of 150 stars and 8 civilizations in the booted game: the whole
+// file written to memory, and the header check with the rebuild from it. With an argument
+// `--write-seeds=<folder>` it first writes saves of new games of 2, 5 and 8 civilizations there,
+// the saved-game fuzz target's seeds.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/field_io.h"
+#include "engine/platform/platform.h"
+#include "engine/program_entry.h"
+#include "galaxy/object_list.h"
+#include "galaxy/space_object.h"
+#include "galaxy/star_systems.h"
+#include "players/players.h"
+#include "shell/calendar.h"
+#include "shell/galaxy_generation.h"
+#include "shell/game.h"
+#include "shell/genesis.h"
+#include "shell/new_game.h"
+#include "shell/new_game_setup.h"
+#include "shell/saved_game.h"
+
+namespace {
+
+bool Boot() {
+    static const bool booted = [] {
+        PlatformSetTestMode(true);
+        RegisterGame();
+        PlatformSetTestInstallFolder(QUORVANE_BENCH_INSTALL_TREE);
+        if (Startup() != 1) return false;
+        // The first frames set up the new-game page and the galaxy picture.
+        for (int ran = 0, guard = 0; ran < 2 && guard < 400 && !QuitMessagePosted(); ++guard)
+            if (StepToNextTick()) ++ran;
+        return true;
+    }();
+    return booted;
+}
+
+void StartGame(int32_t starChoice, int32_t civilizations, uint32_t seed) {
+    ResetForNewGame();
+    DeleteAllPlayers();
+    SetChoiceIndex(GetStarCountChoice(), starChoice);
+    SetChoiceIndex(GetCivilizationsChoice(), civilizations - 1);
+    GalaxySeed = seed;
+    GenerateGalaxy(nullptr);
+    PlayerCount = static_cast<uint8_t>(civilizations + 1);
+    Genesis();
+    // Worlds have no saved form yet: they leave, and the players keep their starting ships.
+    for (int32_t p = 1; p <= civilizations; ++p) {
+        Player* const player = GetPlayer(p);
+        while (PlayerWorldCount(player) > 0) {
+            SpaceObject* const world = PlayerWorldAt(player, 0);
+            StarSystemRemoveObject(GetStarSystem(world->GetStarIndex()), world);
+            AddToDeleteList(world);
+            PtrListRemoveValue(&player->worlds, reinterpret_cast<uintptr_t>(world));
+        }
+        player->focusUnit = player->previousFocus = nullptr;
+        player->hook = Destination{};
+    }
+    DeletePendingObjects(1);
+    DeletePendingObjects(1);
+}
+
+std::vector<uint8_t> SaveBytes() {
+    std::vector<uint8_t> bytes;
+    FieldWriter io(&bytes);
+    WriteSavedGame(io);
+    return bytes;
+}
+
+bool LoadBytes(const std::vector<uint8_t>& bytes) {
+    FieldReader io(bytes);
+    SaveHeader header;
+    if (ReadSaveHeader(io, &header)) return false;
+    LoadingGame = 1;
+    const bool ok = RebuildFromSave(header, io);
+    LoadingGame = 0;
+    return ok;
+}
+
+constexpr int32_t Stars150 = 3;
+
+void BM_SaveNewGame150Stars8Civilizations(benchmark::State& state) {
+    if (!Boot()) return state.SkipWithError("boot failed");
+    StartGame(Stars150, 8, 4242);
+    size_t size = 0;
+    for (auto _ : state) {
+        std::vector<uint8_t> bytes = SaveBytes();
+        size = bytes.size();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_SaveNewGame150Stars8Civilizations)->Unit(benchmark::kMillisecond);
+
+void BM_LoadNewGame150Stars8Civilizations(benchmark::State& state) {
+    if (!Boot()) return state.SkipWithError("boot failed");
+    StartGame(Stars150, 8, 4242);
+    const std::vector<uint8_t> bytes = SaveBytes();
+    for (auto _ : state)
+        if (!LoadBytes(bytes)) return state.SkipWithError("load refused");
+}
+BENCHMARK(BM_LoadNewGame150Stars8Civilizations)->Unit(benchmark::kMillisecond);
+
+// The players and the galaxy go before the program's own statics do.
+void EndGame() {
+    ResetForNewGame();
+    DeleteAllPlayers();
+    Shutdown();
+}
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    FILE* const file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+bool WriteSeeds(const std::string& folder) {
+    if (!Boot()) return false;
+    for (int32_t civilizations : {2, 5, 8}) {
+        StartGame(0, civilizations, static_cast<uint32_t>(900 + civilizations));
+        const std::string name = folder + "/new_game_" + std::to_string(civilizations);
+        if (!WriteFile(name + ".sav", SaveBytes())) return false;
+        // Each block after the object section alone, behind its number, over the numbering the
+        // whole save just made.
+        for (const SaveBlock& block : SaveBlocks) {
+            if (block.number < 5) continue;
+            std::vector<uint8_t> bytes{static_cast<uint8_t>(block.number)};
+            FieldWriter io(&bytes);
+            block.save(io);
+            if (!WriteFile(name + "_block" + std::to_string(block.number) + ".sav", bytes)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    constexpr const char* SeedsFlag = "--write-seeds=";
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], SeedsFlag, std::strlen(SeedsFlag)) == 0) {
+            const bool written = WriteSeeds(argv[i] + std::strlen(SeedsFlag));
+            EndGame();
+            return written ? 0 : 1;
+        }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    EndGame();
+    return 0;
+}

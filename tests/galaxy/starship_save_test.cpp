@@ -1,0 +1,154 @@
+// A starship's saved header and body: every field comes back, the reserved bytes are zero, the
+// awaiting-configuration flag is normalised, and the header's hull class makes the ship.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "../support/galaxy_fixture.h"
+#include "command/navigator.h"
+#include "engine/field_io.h"
+#include "galaxy/object_list.h"
+#include "galaxy/object_save.h"
+#include "galaxy/starship.h"
+#include "technology/component_set.h"
+
+namespace {
+
+class StarshipSave : public ::testing::Test {
+protected:
+    void SetUp() override { testgalaxy::BuildGalaxy(4); }
+    void TearDown() override { testgalaxy::Teardown(); }
+
+    static Starship* MakeShip(int32_t hull) {
+        Starship* const ship = StarshipInit("Hawk", 0, 1, 3000, -700, hull, 77, 0);
+        ship->crewCapacity = 40;
+        ship->crew[0] = 5;
+        ship->crew[4] = 30;
+        ship->crewMix[1] = 9;
+        ship->departureStage = 2;
+        ship->scanStartFrame = -12;
+        for (int32_t i = 0; i < DesignSlots; ++i) {
+            ship->designTypes[i] = static_cast<uint8_t>(i + 40);
+            ship->designMounts[i] = static_cast<uint8_t>(i % 3);
+        }
+        ship->designCount = 7;
+        ship->designFreeSpace = 13;
+        ship->fleetNumber = -2;
+        ship->crewAdvicePending = 1;
+        ship->resourcesAboard = 4321;
+        ship->designStamp = 99;
+        ship->selfDestructArmed = 1;
+        ship->combatExperience = 60000;
+        ship->experienceLevel = 4;
+        ship->lastPlanetBeneath = GetSunObject(1);
+        return ship;
+    }
+    static void Save(Starship* ship, uint8_t header[4], std::vector<uint8_t>* body) {
+        BuildObjectList(1);
+        ship->FillSaveHeader(header);
+        FieldWriter io(body);
+        ship->Save(io);
+    }
+    static std::unique_ptr<Starship> Load(const uint8_t header[4], const std::vector<uint8_t>& body, bool* ok) {
+        std::unique_ptr<Starship> loaded(static_cast<Starship*>(CreateObjectForLoad(header)));
+        if (!loaded) return loaded;
+        FieldReader io(body);
+        *ok = loaded->Load(io) && io.Remaining() == 0;
+        return loaded;
+    }
+};
+
+TEST_F(StarshipSave, EveryFieldComesBackAndTheBodySavesTheSame) {
+    Starship* const ship = MakeShip(3);
+    uint8_t header[4];
+    std::vector<uint8_t> body;
+    Save(ship, header, &body);
+    EXPECT_EQ(header[0], 's');
+    EXPECT_EQ(header[1], 3);
+    EXPECT_EQ(header[2], 0);
+
+    bool ok = false;
+    std::unique_ptr<Starship> loaded = Load(header, body, &ok);
+    ASSERT_TRUE(loaded && ok);
+    EXPECT_STREQ(loaded->GetName(), ship->GetName());
+    EXPECT_EQ(loaded->hullClass, 3);
+    EXPECT_EQ(loaded->x, 3000);
+    EXPECT_EQ(loaded->y, -700);
+    EXPECT_EQ(loaded->starIndex, 1);
+    EXPECT_EQ(loaded->iconValue, 77);
+    EXPECT_EQ(loaded->crew[0], 5);
+    EXPECT_EQ(loaded->crew[4], 30);
+    EXPECT_EQ(loaded->crewCapacity, 40);
+    EXPECT_EQ(loaded->crewMix[1], 9);
+    EXPECT_EQ(loaded->scanStartFrame, -12);
+    EXPECT_EQ(std::memcmp(loaded->designTypes, ship->designTypes, DesignSlots), 0);
+    EXPECT_EQ(std::memcmp(loaded->designMounts, ship->designMounts, DesignSlots), 0);
+    EXPECT_EQ(loaded->designCount, 7);
+    EXPECT_EQ(loaded->designFreeSpace, 13);
+    EXPECT_EQ(loaded->fleetNumber, -2);
+    EXPECT_EQ(loaded->resourcesAboard, 4321);
+    EXPECT_EQ(loaded->designStamp, 99);
+    EXPECT_EQ(loaded->selfDestructArmed, 1);
+    EXPECT_EQ(loaded->combatExperience, 60000);
+    EXPECT_EQ(loaded->experienceLevel, 4);
+    EXPECT_EQ(loaded->lastPlanetBeneath, GetSunObject(1));
+    ASSERT_NE(loaded->navigator, nullptr);
+    ASSERT_NE(loaded->componentSet, nullptr);
+    // The copy stands outside the object list: its set names the numbered original as owner.
+    loaded->componentSet->unit = ship;
+    std::vector<uint8_t> again;
+    FieldWriter io(&again);
+    loaded->Save(io);
+    EXPECT_EQ(again, body);
+
+    // The two runs end the body: 70 + 28 bytes with the reserved ones zero.
+    const size_t blockA = body.size() - 98;
+    for (size_t at : {0, 7, 12, 13, 14, 15, 60, 61, 62, 66, 67, 68, 69}) EXPECT_EQ(body[blockA + at], 0) << at;
+    EXPECT_EQ(body[blockA + 64] | (body[blockA + 65] << 8), 4321);
+    EXPECT_EQ(body[blockA + 70 + 20] | body[blockA + 70 + 21], 0);
+    EXPECT_EQ(body[blockA + 70 + 16], 3);
+}
+
+TEST_F(StarshipSave, AwaitingConfigurationIsAFlag) {
+    const struct { uint8_t saved, loaded; } cases[] = {{0, 0}, {1, 1}, {7, 0}, {255, 0}};
+    for (const auto& c : cases) {
+        Starship* const ship = MakeShip(2);
+        ship->awaitsConfiguration = c.saved;
+        uint8_t header[4];
+        std::vector<uint8_t> body;
+        Save(ship, header, &body);
+        bool ok = false;
+        std::unique_ptr<Starship> loaded = Load(header, body, &ok);
+        ASSERT_TRUE(loaded && ok);
+        EXPECT_EQ(loaded->awaitsConfiguration, c.loaded) << int(c.saved);
+    }
+}
+
+TEST_F(StarshipSave, TheHeaderHullClassMakesTheShip) {
+    Starship* const cruiser = MakeShip(5);
+    uint8_t header[4];
+    std::vector<uint8_t> body;
+    Save(cruiser, header, &body);
+    // A class of 6 or more makes a Cruiser, which the Cruiser's body fits.
+    header[1] = 6;
+    bool ok = false;
+    std::unique_ptr<Starship> loaded = Load(header, body, &ok);
+    ASSERT_TRUE(loaded && ok);
+    EXPECT_EQ(loaded->hullClass, 5);
+    EXPECT_STREQ(HullClassNames[loaded->hullClass], "Cruiser");
+    // A body of another class than the header's, a negative class and an owner past the players
+    // are refused.
+    header[1] = 2;
+    loaded = Load(header, body, &ok);
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(ok);
+    header[1] = 0xFF;
+    EXPECT_EQ(CreateObjectForLoad(header), nullptr);
+    header[1] = 5;
+    header[2] = static_cast<uint8_t>(SavedPlayerCount);
+    EXPECT_EQ(CreateObjectForLoad(header), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,318 @@
+// Block 7 and the unit bodies of new games: genesis games of 2, 5 and 8 civilizations save, load
+// and save again to the same bytes with the players back field by field; the load rules (free
+// slots, the Dealer's empty piece, the human's automation bits, the age cap, the artifact list)
+// and the hostile pieces the reader refuses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../support/galaxy_fixture.h"
+#include "../technology/technology_fixture.h"
+#include "engine/field_io.h"
+#include "galaxy/cities.h"
+#include "galaxy/name_lists.h"
+#include "galaxy/object_list.h"
+#include "galaxy/object_save.h"
+#include "galaxy/starship.h"
+#include "galaxy/world.h"
+#include "players/dealer.h"
+#include "players/pirate_raids.h"
+#include "players/player_blocks.h"
+#include "players/player_save.h"
+#include "players/players.h"
+#include "players/speaker_styles.h"
+#include "shell/game_options.h"
+#include "shell/genesis.h"
+#include "shell/new_game_setup.h"
+
+namespace {
+
+constexpr int32_t Stars = 24;
+
+class PlayerSave : public technologytest::BuiltCatalogue {
+protected:
+    void SetUp() override {
+        BuiltCatalogue::SetUp();
+        UpdateNewGameLabels();
+        const uint8_t allowed[SpeakerStyleCount] = {1, 1, 1, 1, 1};
+        SetAllowedSpeakerStyles(allowed);
+        for (int32_t list = 0; list < ShipNameListSlots; ++list)
+            ShipNameLists[list] = {"N" + std::to_string(list) + "x", "N" + std::to_string(list) + "y"};
+    }
+    void TearDown() override {
+        EndGame();
+        for (auto& list : ShipNameLists) list.clear();
+        SavedPlayerCount = MaxSavedPlayers;
+    }
+
+    // A grid galaxy with two planets a system and the players of a new game on it.
+    void NewGame(int32_t civilizations, uint32_t seed) {
+        std::vector<std::string> names;
+        for (int32_t s = 0; s < Stars; ++s) names.push_back(s == 13 ? "Sol" : "Star" + std::to_string(s));
+        testgalaxy::BuildGalaxy(Stars, names);
+        for (int32_t s = 0; s < Stars; ++s)
+            for (int32_t k = 0; k < 2; ++k) {
+                auto* const planet = new testgalaxy::TestUnit('p', 0, s, 2000 + 3000 * k, 1000, "Planet");
+                planet->stationary = 1;
+                planet->SetName(("P" + std::to_string(s) + "-" + std::to_string(k)).c_str());
+                StarSystemAddObject(GetStarSystem(s), planet);
+            }
+        PlayerCount = static_cast<uint8_t>(civilizations + 1);
+        GalaxySeed = seed;
+        Genesis();
+        built = true;
+    }
+    void EndGame() {
+        if (!built) return;
+        DeleteAllPlayers();
+        testgalaxy::Teardown();
+        built = false;
+    }
+
+    // The object numbering every reference of block 7 uses, the worlds and their parts included.
+    static void NumberObjects() {
+        BuildObjectList(1);
+        for (int32_t p = 0; p < GetPlayerIdLimit(); ++p)
+            for (int32_t i = 0; i < PlayerWorldCount(GetPlayer(p)); ++i) AddSpaceObject(PlayerWorldAt(GetPlayer(p), i));
+    }
+    static std::vector<uint8_t> Block7() {
+        std::vector<uint8_t> bytes;
+        FieldWriter io(&bytes);
+        SavePlayers(io);
+        return bytes;
+    }
+    static bool LoadBlock7(const std::vector<uint8_t>& bytes) {
+        DeleteAllPlayers();
+        FieldReader io(bytes);
+        return LoadPlayers(io) && io.Remaining() == 0;
+    }
+
+    bool built = false;
+};
+
+uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+
+TEST_F(PlayerSave, NewGamesComeBackByteForByteAndFieldByField) {
+    for (int32_t civilizations : {2, 5, 8}) {
+        NewGame(civilizations, static_cast<uint32_t>(civilizations * 313));
+        NumberObjects();
+        GalaxyChangeCount = 0x01020304;
+        GraphHistory[6][7][100] = -5;
+        BuiltLostTable[2][6][1] = 9;
+        const std::vector<uint8_t> first = Block7();
+
+        struct Seen {
+            int32_t cash, advantage, race, style;
+            uint32_t nextYear, states;
+            int32_t trust, worlds, ships;
+            SpaceObject *focus, *home;
+        };
+        std::vector<Seen> before;
+        for (int32_t p = 1; p <= civilizations; ++p) {
+            const Player* const player = GetPlayer(p);
+            uint32_t states = 0;
+            for (uint8_t s : player->research->techStates) states = states * 31 + s;
+            before.push_back({player->cash, player->advantage, player->raceProfile, player->speakerStyle,
+                              player->nextYearDate, states, player->relations->trust.at(1), PlayerWorldCount(player),
+                              PlayerStarshipCount(player), player->focusUnit, PlayerWorldAt(player, 0)});
+        }
+        GalaxyChangeCount = 0;
+        GraphHistory[6][7][100] = 0;
+        BuiltLostTable[2][6][1] = 0;
+
+        ASSERT_TRUE(LoadBlock7(first)) << civilizations;
+        EXPECT_EQ(Block7(), first) << civilizations;
+        EXPECT_EQ(GetPlayerIdLimit(), civilizations + 1);
+        EXPECT_EQ(GalaxyChangeCount, 0x01020304u);
+        EXPECT_EQ(GraphHistory[6][7][100], -5);
+        EXPECT_EQ(BuiltLostTable[2][6][1], 9);
+        EXPECT_EQ(GetPlayer(0)->research, nullptr);
+        EXPECT_EQ(GetPlayer(0)->relations, nullptr);
+        for (int32_t p = 1; p <= civilizations; ++p) {
+            const Player* const player = GetPlayer(p);
+            const Seen& seen = before[static_cast<size_t>(p - 1)];
+            uint32_t states = 0;
+            for (uint8_t s : player->research->techStates) states = states * 31 + s;
+            EXPECT_EQ(player->cash, seen.cash);
+            EXPECT_EQ(player->advantage, seen.advantage);
+            EXPECT_EQ(player->raceProfile, seen.race);
+            EXPECT_EQ(player->speakerStyle, seen.style);
+            EXPECT_EQ(player->nextYearDate, seen.nextYear);
+            EXPECT_EQ(states, seen.states);
+            EXPECT_EQ(player->relations->trust.at(1), seen.trust);
+            EXPECT_EQ(PlayerWorldCount(player), seen.worlds);
+            EXPECT_EQ(PlayerStarshipCount(player), seen.ships);
+            EXPECT_EQ(player->focusUnit, seen.focus);
+            EXPECT_EQ(PlayerWorldAt(player, 0), seen.home);
+            EXPECT_EQ(player->human, p == 1 ? 1 : 0);
+        }
+        EndGame();
+    }
+}
+
+TEST_F(PlayerSave, LoadRulesForSlotsDealerHumanAgeAndArtifacts) {
+    testgalaxy::BuildGalaxy(4);
+    built = true;
+    // Player 2 left the game: its slot is free.
+    PlayerCount = 4;
+    DealerInit(0);
+    Player* const human = PlayerInit(1, 0, 0, 1, 0);
+    Player* const rival = PlayerInit(3, 1, 2, 0, 0);
+    human->automationBits = 0x5555;
+    human->age = 4;
+    rival->artifacts = std::make_unique<std::vector<uint8_t>>();
+    PtrListAppendPtr(&rival->reservedLists[1], GetStarObject(2));
+    MissionTargetEntry& target = rival->missionTargets->buckets[5].emplace_back();
+    target.key = 5;
+    target.kind = 7;
+    target.assaultDate = 1234;
+    PtrListAppendPtr(&target.units, GetStarObject(1));
+    DefaultAutomations = 0x21;
+    NumberObjects();
+    const std::vector<uint8_t> bytes = Block7();
+
+    // Slot count, the Dealer's flag, then its piece: no research, relations or mission targets.
+    EXPECT_EQ(U32At(bytes, 0), 4u);
+    EXPECT_EQ(U32At(bytes, 4), 1u);
+    EXPECT_EQ(U32At(bytes, 8), 0u);
+    EXPECT_EQ(U32At(bytes, 12), 0u);
+    EXPECT_EQ(U32At(bytes, 24), 0u);
+
+    ASSERT_TRUE(LoadBlock7(bytes));
+    EXPECT_EQ(GetPlayer(2), nullptr);
+    EXPECT_EQ(GetPlayerIdLimit(), 4);
+    EXPECT_EQ(GetPlayer(1)->human, 1);
+    EXPECT_EQ(GetPlayer(1)->automationBits, 0x21u);
+    EXPECT_EQ(GetPlayer(1)->age, 3);
+    EXPECT_EQ(GetPlayer(1)->artifacts, nullptr);
+    ASSERT_NE(GetPlayer(3)->artifacts, nullptr);
+    EXPECT_TRUE(GetPlayer(3)->artifacts->empty());
+    EXPECT_EQ(GetPlayer(3)->speakerStyle, 2);
+    EXPECT_EQ(GetPlayer(3)->raceProfile, 1);
+    ASSERT_EQ(PtrListCount(&GetPlayer(3)->reservedLists[1]), 1);
+    EXPECT_EQ(PtrListGetPtr<SpaceObject>(&GetPlayer(3)->reservedLists[1], 0), GetStarObject(2));
+    const auto& bucket = GetPlayer(3)->missionTargets->buckets[5];
+    ASSERT_EQ(bucket.size(), 1u);
+    EXPECT_EQ(bucket[0].key, 5);
+    EXPECT_EQ(bucket[0].kind, 7);
+    EXPECT_EQ(bucket[0].assaultDate, 1234u);
+    ASSERT_EQ(PtrListCount(&bucket[0].units), 1);
+    EXPECT_EQ(PtrListGetPtr<SpaceObject>(&bucket[0].units, 0), GetStarObject(1));
+    DefaultAutomations = 0;
+}
+
+// Each damaged block 7 is refused, never half-read into a crash.
+TEST_F(PlayerSave, HostilePiecesAreRefused) {
+    NewGame(2, 5);
+    NumberObjects();
+    const std::vector<uint8_t> good = Block7();
+    const size_t dealerPiece = 8;
+    // The human's piece starts after the Dealer's: find it by saving the Dealer alone.
+    std::vector<uint8_t> dealerBytes;
+    {
+        FieldWriter io(&dealerBytes);
+        SavePlayerPiece(io, *GetPlayer(0));
+    }
+    const size_t humanFlag = dealerPiece + dealerBytes.size();
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"eleven slots", [](std::vector<uint8_t>& b) { b[0] = 11; }},
+        {"a slot flag of 2", [](std::vector<uint8_t>& b) { b[4] = 2; }},
+        {"no Dealer before player 1", [](std::vector<uint8_t>& b) { b[4] = 0; }},
+        {"a research piece for the Dealer", [](std::vector<uint8_t>& b) { b[8] = 1; }},
+        {"a mission-target table", [](std::vector<uint8_t>& b) { b[24] = 1; }},
+        {"an attack-note count past the end", [](std::vector<uint8_t>& b) { b[16] = 0xFF, b[19] = 0x7F; }},
+        {"cut short", [](std::vector<uint8_t>& b) { b.resize(b.size() - 3); }},
+        {"the human piece cut in its research", [humanFlag](std::vector<uint8_t>& b) { b.resize(humanFlag + 40); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = good;
+        c.damage(bad);
+        EXPECT_FALSE(LoadBlock7(bad)) << c.what;
+    }
+    // Ids and withdrawal lists: the piece of the Dealer carries its id at a fixed place in its
+    // first run; a wrong one and a withdrawal count above the player slots are refused.
+    std::vector<uint8_t> piece;
+    {
+        FieldWriter io(&piece);
+        SavePlayerPiece(io, *GetPlayer(0));
+    }
+    // Dealer: flags, 2 empty lists, mission flag, presence list, then the 104-byte run.
+    const size_t firstRun = 4 + 4 + 4 + 4 + 4 + 4;
+    ASSERT_EQ(piece[firstRun + 84], 0);
+    std::vector<uint8_t> bad = good;
+    bad[dealerPiece + firstRun + 84] = 5;
+    EXPECT_FALSE(LoadBlock7(bad)) << "an id that is not the slot's";
+    bad = good;
+    const size_t withdrawals = dealerPiece + dealerBytes.size() - 8 - 4 * PlayerCount - 4;
+    ASSERT_EQ(U32At(bad, withdrawals), static_cast<uint32_t>(PlayerCount));
+    bad[withdrawals] = static_cast<uint8_t>(PlayerCount + 1);
+    EXPECT_FALSE(LoadBlock7(bad)) << "more withdrawal lists than players";
+    EXPECT_TRUE(LoadBlock7(good));
+}
+
+// Block 8: the raid sites in star order with their units, and the counters as stored.
+TEST(PirateRaidsBlock, SitesComeBackAndDamagedOnesAreRefused) {
+    testgalaxy::BuildGalaxy(4);
+    BuildObjectList(1);
+    ClearPirateRaids();
+    PirateRaidAdd(3, nullptr, 1, nullptr);
+    PirateRaidAdd(0, nullptr, 0, nullptr);
+    PirateRaid* const site = GetPirateRaid(3);
+    site->monthsWithoutFreighter = 25;
+    site->raidAge = 301;
+    site->collectionYear = 7;
+    site->freighter = GetSunObject(2);
+    PirateFreighterCount = 1;
+    std::vector<uint8_t> bytes;
+    {
+        FieldWriter io(&bytes);
+        SavePirateRaids(io);
+    }
+    ASSERT_EQ(bytes.size(), 4u + 2 * 32 + 4 + 2 + 2);
+    ClearPirateRaids();
+    {
+        FieldReader io(bytes);
+        ASSERT_TRUE(LoadPirateRaids(io));
+    }
+    ASSERT_EQ(PirateRaidCount(), 2);
+    EXPECT_EQ(PirateRaidAt(1)->raidAge, 301u);
+    EXPECT_EQ(PirateRaidAt(1)->star, 3);
+    EXPECT_EQ(PirateRaidAt(1)->freighter, GetSunObject(2));
+    EXPECT_EQ(PirateRaidAt(0)->freighter, nullptr);
+    EXPECT_EQ(PirateFreighterCount, 1);
+    EXPECT_EQ(PirateHomeSiteCount(), 1);
+
+    const struct {
+        const char* what;
+        size_t at;
+        uint8_t value;
+    } cases[] = {
+        {"a star past the table", 4 + 16, 200},
+        {"a home flag of 2", 4 + 18, 2},
+        {"two sites on one star", 4 + 16, 3},
+        {"a pirate that is a sun", 4 + 24, 2},
+        {"a site count other than the list", 4 + 64, 3},
+        {"home sites other than the flags", 4 + 64 + 6, 0},
+        {"more sites than bytes", 0, 9},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bad = bytes;
+        bad[c.at] = c.value;
+        FieldReader io(bad);
+        EXPECT_FALSE(LoadPirateRaids(io)) << c.what;
+    }
+    EXPECT_EQ(PirateRaidCount(), 2);  // a refused block leaves the list
+    ClearPirateRaids();
+    testgalaxy::Teardown();
+}
+
+}  // namespace
