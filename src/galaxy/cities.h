@@ -17,6 +17,9 @@ public:
     }
     const char* GetKindName() const override { return "City"; }
     int32_t IsStationary() const override { return 1; }
+    // The city's shape beside its world (city_draw.cpp).
+    void Draw(uint16_t* canvas, int32_t pass) override;
+    int32_t HitTest(int32_t x, int32_t y, Rect* box) override;
 
     World* world;  // not owned
     int32_t index;
@@ -31,6 +34,10 @@ public:
     void GetPosition(int32_t* outX, int32_t* outY) const override;
     const char* GetKindName() const override { return "Port"; }
     int32_t IsStationary() const override { return 1; }
+    // The dock floats above its ground point (city_draw.cpp).
+    void UpdateDisplayState() override;
+    void Draw(uint16_t* canvas, int32_t pass) override;
+    int32_t HitTest(int32_t x, int32_t y, Rect* box) override;
 
     World* world;  // not owned
     SpaceObject* dockedShip = nullptr;

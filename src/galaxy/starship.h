@@ -36,6 +36,11 @@ public:
     int32_t IsVessel() const override { return 1; }
     int32_t IsCombatReady() const override { return lifeState == LifeNormal ? 1 : 0; }
     int32_t GetRangeModifier() const override { return hullClass - 8; }
+    // Drawing in the solar view (starship_draw.cpp).
+    int32_t IsVisibleTo(int32_t player) const override;
+    void UpdateDisplayState() override;
+    int32_t HitTest(int32_t x, int32_t y, Rect* box) override;
+    void Draw(uint16_t* canvas, int32_t pass) override;
 
     // The hull-class name before the name ("Pirate" before it for pirates); cut to the buffer.
     void NameStarship(const char* text);

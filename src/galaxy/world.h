@@ -40,6 +40,9 @@ public:
     int32_t IsCombatReady() const override { return lifeState == LifeNormal ? 1 : 0; }
     // "Colony " before the planet's name while the countdown runs.
     void BuildName() override;
+    // The world's picture in the main view (world_draw.cpp).
+    void Draw(uint16_t* canvas, int32_t pass) override;
+    int32_t HitTest(int32_t x, int32_t y, Rect* box) override;
 
     int32_t PopulationCount() const;
     // Output 0 research, 1 engineering, 2 security, 3 navy: each person 8 in its own, 4 in the

@@ -1,0 +1,60 @@
+#include "galaxy/unit_sprites.h"
+
+#include <vector>
+
+#include "engine/rl_mask.h"
+#include "engine/rl_sprite.h"
+#include "galaxy/galaxy_archive.h"
+#include "galaxy/ship_icons.h"
+
+namespace {
+
+struct UnitSprites {
+    std::vector<RLSprite*> worlds;
+    RlsFamily* ships[ShipIconSets] = {};
+    std::vector<RLMask*> cities;
+    std::vector<RLMask*> cityOutlines;
+    std::vector<RLSprite*> docks;
+};
+
+constexpr int32_t CityLevels = 4;
+constexpr int32_t DockTypes = 4;
+
+const UnitSprites& Sprites() {
+    static UnitSprites sprites;
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        GalaxyArchive archive;
+        if (archive.IsOpen()) {
+            sprites.worlds = archive.Sprites("world", 16);
+            const char* const shipSets[ShipIconSets] = {"ships1", "ships2", "ships3"};
+            for (int32_t i = 0; i < ShipIconSets; ++i) sprites.ships[i] = archive.Family(shipSets[i]);
+            sprites.cities = archive.Masks("city", CityLevels);
+            sprites.cityOutlines = archive.Masks("ocity", CityLevels);
+            sprites.docks = archive.Sprites("port", DockTypes);
+        }
+    }
+    return sprites;
+}
+
+template <class T>
+T* At(const std::vector<T*>& items, int32_t i) {
+    return i >= 0 && i < static_cast<int32_t>(items.size()) ? items[static_cast<size_t>(i)] : nullptr;
+}
+
+}  // namespace
+
+const RLSprite* WorldSpriteOfType(int32_t planetType) { return At(Sprites().worlds, planetType < 0 ? 0 : planetType); }
+
+const RLSprite* ShipIconSprite(int32_t iconSet, int32_t hullClass, int32_t direction) {
+    if (iconSet < 0 || iconSet >= ShipIconSets) return nullptr;
+    const RlsFamily* const family = Sprites().ships[iconSet];
+    if (!family || hullClass < 0 || hullClass >= family->rays.count) return nullptr;
+    const auto* const ray = static_cast<const RlsRay*>(family->rays.items[hullClass]);
+    return ray ? RlsRayFrame(ray, direction) : nullptr;
+}
+
+const RLMask* CityMask(int32_t level) { return At(Sprites().cities, level); }
+const RLMask* CityOutlineMask(int32_t level) { return At(Sprites().cityOutlines, level); }
+const RLSprite* SpacedockSprite(int32_t type) { return At(Sprites().docks, type - 1); }
