@@ -23,12 +23,13 @@ namespace {
 constexpr int32_t MaxAbilitiesShown = 4;
 constexpr int32_t RotationPictures = 80;
 
+// Collects the lines with the rectangle each is drawn in.
 struct Lines {
-    uint16_t* canvas;
+    std::vector<FlyoverLine> out;
     Rect box{2, 12, ScreenWidth - 1, 25};
 
     void Put(const char* text, uint16_t colour, int32_t slot, int32_t codes = 0) {
-        DrawStringEx(canvas, &box, colour, slot, -1, text, 1, 0, 0, 0, codes);
+        out.push_back({text, colour, slot, codes, box});
         const int32_t step = slot == 0 ? 9 : 13;
         box.y0 = box.y1;
         box.y1 += step;
@@ -44,7 +45,13 @@ uint16_t LineColour(const Component& component, const TechnologyItem* type) {
 
 uint32_t DrawFlyoverInfo(uint16_t* canvas, SpaceObject* object, int32_t full) {
     if (!FlyoverInfoShown || !object) return 0;
-    Lines lines{canvas};
+    for (const FlyoverLine& line : FlyoverLines(object, full))
+        DrawStringEx(canvas, &line.box, line.colour, line.slot, -1, line.text.c_str(), 1, 0, 0, 0, line.codes);
+    return 1;
+}
+
+std::vector<FlyoverLine> FlyoverLines(SpaceObject* object, int32_t full) {
+    Lines lines;
     char text[96];
     const Player* const owner = object->owner != 0 ? GetPlayer(object->owner) : nullptr;
     if (owner) {
@@ -59,7 +66,7 @@ uint32_t DrawFlyoverInfo(uint16_t* canvas, SpaceObject* object, int32_t full) {
     for (int32_t i = 0; i < count && i < InfoTextLineCount; ++i) lines.Put(InfoTextLines[i], UiColours[White], 2, 1);
     lines.box.y1 = lines.box.y0 + 9;
     const ComponentSet* const set = object->componentSet.get();
-    if (!full || !(GetKindFlags(object) & 0xE00) || !set) return 1;
+    if (!full || !(GetKindFlags(object) & 0xE00) || !set) return lines.out;
 
     const int32_t free = GetFreeSpace(set);
     if (free == 1) lines.Put("1 free slot", UiColours[White], 0);
@@ -108,5 +115,5 @@ uint32_t DrawFlyoverInfo(uint16_t* canvas, SpaceObject* object, int32_t full) {
         if (const Artifact* ability = GetSpecialAbility(UnitGetSpecialAbility(object, at)))
             lines.Put(ability->Name(), UiColours[White], 0);
     }
-    return 1;
+    return lines.out;
 }

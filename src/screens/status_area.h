@@ -5,14 +5,16 @@
 // about the unit under the pointer. The main view page's Draw and Update call it.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "engine/clip_view.h"
 #include "engine/growable_arrays.h"
 #include "screens/bridge_blocks.h"
 #include "screens/view_state.h"
 
 class SpaceObject;
 struct Destination;
-struct Rect;
 
 // The star system overlay stays shown while set; the main view's reset sets it back to 1.
 extern uint8_t SystemOverlayShown;
@@ -30,6 +32,15 @@ extern int32_t FlyoverRotationTicks;
 uint32_t DrawStatusArea();
 // The block of text at the top left about an object; 1 when drawn, 0 while the info is hidden.
 uint32_t DrawFlyoverInfo(uint16_t* canvas, SpaceObject* object, int32_t full);
+// Its lines, each with the rectangle it goes in (font slot 2 lines 13 high, slot 0 lines 9).
+struct FlyoverLine {
+    std::string text;
+    uint16_t colour;
+    int32_t slot;
+    int32_t codes;
+    Rect box;
+};
+std::vector<FlyoverLine> FlyoverLines(SpaceObject* object, int32_t full);
 // The topmost object of the list under the pointer (from the list's end), 1 when there is one.
 // A mobile hit that is the excluded object, or a city of it, is taken only when nothing else is.
 int32_t FindMobileUnderPointer(Destination* out, const PtrList* list, const SpaceObject* excluded);
