@@ -15,27 +15,44 @@ struct UnitSprites {
     std::vector<RLMask*> cities;
     std::vector<RLMask*> cityOutlines;
     std::vector<RLSprite*> docks;
+    bool pending = true;
+
+    ~UnitSprites() { Free(); }
+    void Free() {
+        for (RLSprite* sprite : worlds) FreeRLSprite(sprite);
+        for (RlsFamily*& family : ships) {
+            FreeRlsFamily(family);
+            family = nullptr;
+        }
+        for (RLMask* mask : cities) FreeRLMask(mask);
+        for (RLMask* mask : cityOutlines) FreeRLMask(mask);
+        for (RLSprite* sprite : docks) FreeRLSprite(sprite);
+        worlds.clear();
+        cities.clear();
+        cityOutlines.clear();
+        docks.clear();
+        pending = true;
+    }
 };
 
 constexpr int32_t CityLevels = 4;
 constexpr int32_t DockTypes = 4;
+UnitSprites gSprites;
 
 const UnitSprites& Sprites() {
-    static UnitSprites sprites;
-    static bool loaded = false;
-    if (!loaded) {
-        loaded = true;
+    if (gSprites.pending) {
+        gSprites.pending = false;
         GalaxyArchive archive;
         if (archive.IsOpen()) {
-            sprites.worlds = archive.Sprites("world", 16);
+            gSprites.worlds = archive.Sprites("world", 16);
             const char* const shipSets[ShipIconSets] = {"ships1", "ships2", "ships3"};
-            for (int32_t i = 0; i < ShipIconSets; ++i) sprites.ships[i] = archive.Family(shipSets[i]);
-            sprites.cities = archive.Masks("city", CityLevels);
-            sprites.cityOutlines = archive.Masks("ocity", CityLevels);
-            sprites.docks = archive.Sprites("port", DockTypes);
+            for (int32_t i = 0; i < ShipIconSets; ++i) gSprites.ships[i] = archive.Family(shipSets[i]);
+            gSprites.cities = archive.Masks("city", CityLevels);
+            gSprites.cityOutlines = archive.Masks("ocity", CityLevels);
+            gSprites.docks = archive.Sprites("port", DockTypes);
         }
     }
-    return sprites;
+    return gSprites;
 }
 
 template <class T>
@@ -58,3 +75,5 @@ const RLSprite* ShipIconSprite(int32_t iconSet, int32_t hullClass, int32_t direc
 const RLMask* CityMask(int32_t level) { return At(Sprites().cities, level); }
 const RLMask* CityOutlineMask(int32_t level) { return At(Sprites().cityOutlines, level); }
 const RLSprite* SpacedockSprite(int32_t type) { return At(Sprites().docks, type - 1); }
+
+void FreeUnitSprites() { gSprites.Free(); }

@@ -16,3 +16,5 @@ const RLMask* CityMask(int32_t level);
 const RLMask* CityOutlineMask(int32_t level);
 // The spacedock of a type 1..4.
 const RLSprite* SpacedockSprite(int32_t type);
+// Frees them; the next use loads them again (from the archive of that time).
+void FreeUnitSprites();

@@ -10,10 +10,12 @@
 #include "galaxy/cities.h"
 #include "galaxy/object_list.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/stars.h"
 #include "players/hail_state.h"
 #include "players/player_services.h"
 #include "players/players.h"
 #include "shell/game_options.h"
+#include "shell/saved_game.h"
 #include "technology/component_set.h"
 
 namespace {
@@ -58,6 +60,8 @@ World::World(int8_t ownerId, int8_t worldPortrait, const char* name, int32_t siz
     people[PeopleKinds - 1] = initialPopulation < 0 ? 0 : initialPopulation;
     componentSet = std::make_unique<ComponentSet>();
     ComponentSetInit(componentSet.get(), WorldComponentPlaces(sizeIndex), this);
+    // The world's system becomes its owner's (a load reads the owner back with the stars).
+    if (Star* const sun = LoadingGame ? nullptr : GetStarObject(star)) StarSetOwner(sun, owner, 0);
     if (StarSystem* const system = GetStarSystem(star)) StarSystemAddObject(system, this);
     const int32_t n = WorldCityCount(sizeIndex);
     for (int32_t i = 0; i < n; ++i) {

@@ -12,6 +12,7 @@
 #include "engine/display.h"
 #include "engine/engine_config.h"
 #include "engine/input_events.h"
+#include "engine/text_box.h"
 #include "galaxy/space_object.h"
 #include "players/focus_unit.h"
 #include "players/players.h"
@@ -58,6 +59,7 @@ class SolarView : public ::testing::Test {
 protected:
     void SetUp() override {
         uitest::StartUi();
+        HideTextBox();
         ArchivePath = ::testing::TempDir() + "no_such_archive.ga";
         ScreenCanvasInit(&canvas, FrameBuffer, ScreenWidth, ScreenHeight);
         TheScreenCanvas = &canvas;
