@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "engine/clip_view.h"
+#include "engine/engine_config.h"
 #include "engine/fonts.h"
 #include "engine/pixel_format.h"
-#include "engine/engine_config.h"
 #include "galaxy/space_object.h"
 #include "players/player_colours.h"
 #include "players/player_names.h"

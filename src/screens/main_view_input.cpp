@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "command/destination.h"
+#include "engine/app.h"
 #include "engine/clip_view.h"
 #include "engine/input_events.h"
 #include "galaxy/space_object.h"
@@ -13,12 +14,11 @@
 #include "screens/solar_view_nav.h"
 #include "screens/star_map_state.h"
 #include "screens/status_area.h"
+#include "shell/game.h"
 #include "shell/game_options.h"
+#include "shell/game_update.h"
 #include "shell/tips.h"
 #include "ui/button.h"
-#include "engine/app.h"
-#include "shell/game.h"
-#include "shell/game_update.h"
 #include "ui/help_box.h"
 #include "ui/page_ids.h"
 #include "ui/page_manager.h"

@@ -212,7 +212,8 @@ void CountingSort(PtrList* list, Key key) {
         SpaceObject* const o = PtrListGetPtr<SpaceObject>(list, i);
         gDepthScratch[static_cast<size_t>(--buckets[static_cast<size_t>(clamped(o))])] = o;
     }
-    for (int32_t i = 0; i < n; ++i) PtrListSetAtGrow(list, i, reinterpret_cast<uintptr_t>(gDepthScratch[static_cast<size_t>(i)]));
+    for (int32_t i = 0; i < n; ++i)
+        PtrListSetAtGrow(list, i, reinterpret_cast<uintptr_t>(gDepthScratch[static_cast<size_t>(i)]));
 }
 
 void DrawMarker(const RlsRay* ray, uint16_t* canvas, int32_t x, int32_t y) {
@@ -357,8 +358,7 @@ int32_t FindMobileUnderPointer(Destination* out, const PtrList* list, const Spac
         o->HitTest(o->screenX, o->screenY, &box);
         WidenSmallBox(&box);
         if (!PointInRect(&box, pointer) || (page && !PointInRect(&page->outer, pointer))) continue;
-        const bool ofExcluded =
-            excluded && (o == excluded || (IsKind(o, "City") && o->objectBeneath == excluded));
+        const bool ofExcluded = excluded && (o == excluded || (IsKind(o, "City") && o->objectBeneath == excluded));
         if (ofExcluded) {
             if (!fallback) fallback = o;
             continue;

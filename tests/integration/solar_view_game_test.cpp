@@ -27,8 +27,8 @@
 #include "screens/solar_view_nav.h"
 #include "screens/status_area.h"
 #include "shell/galaxy_generation.h"
-#include "shell/genesis.h"
 #include "shell/game.h"
+#include "shell/genesis.h"
 #include "shell/new_game_setup.h"
 #include "support/headless.h"
 #include "support/ui_pictures.h"
@@ -53,9 +53,7 @@ int CountDifferent(const std::vector<uint16_t>& a, const std::vector<uint16_t>& 
     return n;
 }
 
-std::vector<uint16_t> Frame() {
-    return std::vector<uint16_t>(FrameBuffer, FrameBuffer + ScreenWidth * ScreenHeight);
-}
+std::vector<uint16_t> Frame() { return std::vector<uint16_t>(FrameBuffer, FrameBuffer + ScreenWidth * ScreenHeight); }
 
 class NewGameView : public ::testing::Test {
 protected:
@@ -83,7 +81,7 @@ protected:
         ASSERT_NE(scout, nullptr);
         // A new game opens on the focus unit.
         CenterViewOnObject(GetFocusUnit());
-        ShowPage(4, -1);
+        if (!IsPageShown(4)) ShowPage(4, -1);
         headless::StepFrames(2);
     }
     void TearDown() override {
