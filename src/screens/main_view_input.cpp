@@ -81,7 +81,7 @@ void HookAt(const Destination& d) {
     if (d.object) SetHumanHook(d);
 }
 
-void ClickOnView(MainViewPage* page) {
+void ClickOnView() {
     ForgetHiddenPopup();
     const Destination* const hookNow = GetPlayerHook();
     const Destination hook = hookNow ? *hookNow : Destination{};
@@ -110,7 +110,6 @@ void ClickOnView(MainViewPage* page) {
     } else {
         SetFocusUnit(object);
     }
-    (void)page;
 }
 
 }  // namespace
@@ -196,7 +195,7 @@ uint32_t MainViewInput(uint32_t type) {
             ShowPage(gHidden.pageId, -1);
             ForgetHiddenPopup();
         }
-        if (!page->dragging) ClickOnView(page);
+        if (!page->dragging) ClickOnView();
         page->dragging = 0;
         return 0;
     }

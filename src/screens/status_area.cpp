@@ -235,7 +235,7 @@ void DrawMarkers(uint16_t* canvas) {
         StarSystemToScreen(current, &x, &y);
         if (InClip(x, y)) DrawFocusMarker(canvas, x, y);
     }
-    if (const Destination* hook = GetPlayerHook(); hook && hook->star == CurrentStarSystem) {
+    if (const Destination* hook = GetPlayerHook(); hook && hook->star >= 0) {
         int32_t x = hook->x, y = hook->y;
         StarSystemToScreen(current, &x, &y);
         if (InClip(x, y)) DrawHookMarker(canvas, x, y);
