@@ -145,9 +145,8 @@ TEST_F(NewGameView, FlyoverLinesOfTheHomeWorld) {
     std::string freeLine;
     for (const FlyoverLine& line : lines)
         if (line.text.find("free slot") != std::string::npos) freeLine = line.text;
-    if (free == 0) EXPECT_EQ(freeLine, "");
-    else if (free == 1) EXPECT_EQ(freeLine, "1 free slot");
-    else EXPECT_EQ(freeLine, std::to_string(free) + " free slots");
+    const std::string expected = free == 0 ? "" : free == 1 ? "1 free slot" : std::to_string(free) + " free slots";
+    EXPECT_EQ(freeLine, expected);
     // One row per installed component after the header; " n/a" for a type without charge.
     size_t header = 0;
     while (header < lines.size() && lines[header].text.rfind("Component ", 0) != 0) ++header;
@@ -157,7 +156,9 @@ TEST_F(NewGameView, FlyoverLinesOfTheHomeWorld) {
         const Component& component = set->components[static_cast<size_t>(i)];
         const std::string& row = lines[header + 1 + static_cast<size_t>(i)].text;
         EXPECT_EQ(row.rfind(ComponentType(component)->Name(component.mountSide), 0), 0u) << row;
-        if (ComponentType(component)->ChargeNeeded() == 0) EXPECT_EQ(row.substr(row.size() - 4), " n/a") << row;
+        if (ComponentType(component)->ChargeNeeded() == 0) {
+            EXPECT_EQ(row.substr(row.size() - 4), " n/a") << row;
+        }
     }
     // Without full detail: the heading and the world's own lines only.
     EXPECT_EQ(FlyoverLines(home, 0).size(), header - (free > 0 ? 1 : 0));
