@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "engine/app.h"
@@ -34,7 +35,12 @@ bool StartGame() {
     PlatformSetTestMode(true);
     RegisterGame();
     PlatformSetTestInstallFolder(QUORVANE_INSTALL_TREE);
-    if (Startup() != 1) return false;
+    if (Startup() != 1) {
+        std::fprintf(stderr, "start-up failed in %s\n", QUORVANE_INSTALL_TREE);
+        return false;
+    }
+    // The first frames load the galaxy picture's pictures.
+    for (int ran = 0, guard = 0; ran < 2 && guard < 300; ++guard) ran += StepToNextTick() ? 1 : 0;
     HideTextBox();
     GalaxySeed = 0x5EED;
     GalaxyShape = 0;
@@ -45,6 +51,7 @@ bool StartGame() {
     CenterViewOnObject(GetFocusUnit());
     if (!IsPageShown(4)) ShowPage(4, -1);
     ok = GetFocusUnit() != nullptr;
+    if (!ok) std::fprintf(stderr, "no focus unit after genesis (%d players)\n", GetPlayerIdLimit());
     return ok;
 }
 
@@ -55,6 +62,7 @@ void MainScreenFrame(benchmark::State& state) {
     }
     using Clock = std::chrono::steady_clock;
     double seconds = 0;
+    int64_t pictures = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         ++FrameCount;
@@ -62,6 +70,7 @@ void MainScreenFrame(benchmark::State& state) {
         UpdateShownPages();
         Present();
         benchmark::ClobberMemory();
+        pictures += MainViewPagePtr && MainViewPagePtr->lastDrawnFrame == FrameCount ? 1 : 0;
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
         seconds += s;
         state.SetIterationTime(s);
@@ -69,6 +78,8 @@ void MainScreenFrame(benchmark::State& state) {
     const double perFrame = seconds / static_cast<double>(state.iterations());
     state.counters["frame_us"] = perFrame * 1e6;
     state.counters["budget"] = perFrame / FrameBudgetSeconds;
+    // Every frame must have drawn the solar view again.
+    state.counters["pictures"] = static_cast<double>(pictures) / static_cast<double>(state.iterations());
 }
 BENCHMARK(MainScreenFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
