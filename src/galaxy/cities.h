@@ -20,6 +20,9 @@ public:
     // The saved body (city_save.cpp).
     void Save(FieldWriter& io) override;
     bool Load(FieldReader& io) override;
+    // The city's shape beside its world (city_draw.cpp).
+    void Draw(uint16_t* canvas, int32_t pass) override;
+    int32_t HitTest(int32_t x, int32_t y, Rect* box) override;
 
     World* world;  // not owned
     int32_t index;
@@ -36,6 +39,10 @@ public:
     int32_t IsStationary() const override { return 1; }
     void Save(FieldWriter& io) override;
     bool Load(FieldReader& io) override;
+    // The dock floats above its ground point (city_draw.cpp).
+    void UpdateDisplayState() override;
+    void Draw(uint16_t* canvas, int32_t pass) override;
+    int32_t HitTest(int32_t x, int32_t y, Rect* box) override;
 
     World* world;  // not owned
     SpaceObject* dockedShip = nullptr;

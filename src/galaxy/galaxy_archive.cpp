@@ -59,6 +59,21 @@ std::vector<RLSprite*> GalaxyArchive::Sprites(const char* name, int32_t limit) {
     return kept;
 }
 
+std::vector<RLMask*> GalaxyArchive::Masks(const char* name, int32_t limit) {
+    std::vector<RLMask*> kept;
+    for (void* item : LoadAll(name, "rlm")) {
+        if (static_cast<int32_t>(kept.size()) < limit) kept.push_back(static_cast<RLMask*>(item));
+        else FreeRLMask(static_cast<RLMask*>(item));
+    }
+    return kept;
+}
+
+RlsFamily* GalaxyArchive::Family(const char* name) {
+    std::vector<void*> items = LoadAll(name, "shp");
+    for (size_t i = 1; i < items.size(); ++i) FreeRlsFamily(static_cast<RlsFamily*>(items[i]));
+    return items.empty() ? nullptr : static_cast<RlsFamily*>(items[0]);
+}
+
 RlsRay* GalaxyArchive::Ray(const char* name) {
     std::vector<void*> items = LoadAll(name, "sh");
     for (size_t i = 1; i < items.size(); ++i) FreeRlsRay(static_cast<RlsRay*>(items[i]));

@@ -12,6 +12,7 @@
 struct RLMask;
 struct RLSprite;
 struct RlsRay;
+struct RlsFamily;
 
 class GalaxyArchive {
 public:
@@ -27,6 +28,10 @@ public:
     RlsRay* Ray(const char* name);
     // Up to `limit` items of a "rls" entry.
     std::vector<RLSprite*> Sprites(const char* name, int32_t limit);
+    // Up to `limit` items of a "rlm" entry.
+    std::vector<RLMask*> Masks(const char* name, int32_t limit);
+    // A "shp" family, or none.
+    RlsFamily* Family(const char* name);
     // The strings of a "txt" entry, or none; free with FreeArchiveStrings.
     char** Strings(const char* name);
 

@@ -57,6 +57,9 @@ public:
     void Tick() override {}
     void PeriodicUpdate() override {}
     int32_t GetInfoText() override;
+    // The planet's sprite in the main view (planet_draw.cpp).
+    void Draw(uint16_t* canvas, int32_t pass) override;
+    int32_t HitTest(int32_t x, int32_t y, Rect* box) override;
     int32_t IsTargetable() const override { return 0; }
     void FillSaveHeader(uint8_t header[4]) const override;
     // A planet has no saved body: generation rebuilds it.

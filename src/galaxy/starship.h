@@ -40,6 +40,11 @@ public:
     void FillSaveHeader(uint8_t header[4]) const override;
     void Save(FieldWriter& io) override;
     bool Load(FieldReader& io) override;
+    // Drawing in the solar view (starship_draw.cpp).
+    int32_t IsVisibleTo(int32_t player) const override;
+    void UpdateDisplayState() override;
+    int32_t HitTest(int32_t x, int32_t y, Rect* box) override;
+    void Draw(uint16_t* canvas, int32_t pass) override;
 
     // The hull-class name before the name ("Pirate" before it for pirates); cut to the buffer.
     void NameStarship(const char* text);

@@ -49,6 +49,9 @@ public:
     // The world's body is written by its own saved form, not a planet's.
     void Save(FieldWriter& io) override { SpaceObject::Save(io); }
     bool Load(FieldReader& io) override { return SpaceObject::Load(io); }
+    // The world's picture in the main view (world_draw.cpp).
+    void Draw(uint16_t* canvas, int32_t pass) override;
+    int32_t HitTest(int32_t x, int32_t y, Rect* box) override;
 
     int32_t SizeIndex() const { return Record().sizeIndex; }
     int32_t PlanetType() const { return Record().planetType; }

@@ -1,23 +1,105 @@
 #include "players/focus_unit.h"
 
+#include "command/destination.h"
+#include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
+#include "galaxy/star_systems.h"
+#include "players/player_services.h"
+#include "players/players.h"
+#include "screens/view_state.h"
+#include "shell/game.h"
 
 namespace {
-SpaceObject* gFocusUnit = nullptr;
-SpaceObject* gPreviousFocusUnit = nullptr;
+
+Player* Human() { return GetPlayer(HumanPlayerId); }
+
+bool IsGone(const SpaceObject* object) { return !object || IsPendingDelete(object) || !IsLiveObject(object); }
+
+SpaceObject* FirstLive(const PtrList& list) {
+    for (int32_t i = 0; i < PtrListCount(&list); ++i) {
+        SpaceObject* const unit = PtrListGetPtr<SpaceObject>(&list, i);
+        if (IsLiveObject(unit)) return unit;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-SpaceObject* GetFocusUnit() { return IsLiveObject(gFocusUnit) ? gFocusUnit : nullptr; }
+SpaceObject* FirstLiveUnit() {
+    Player* const player = Human();
+    if (!player) return nullptr;
+    if (IsLiveObject(player->focusUnit)) return player->focusUnit;
+    if (SpaceObject* ship = FirstLive(player->starships)) return ship;
+    return FirstLive(player->worlds);
+}
 
-SpaceObject* GetPreviousFocusUnit() { return IsLiveObject(gPreviousFocusUnit) ? gPreviousFocusUnit : nullptr; }
+SpaceObject* GetFocusUnit() {
+    Player* const player = Human();
+    if (!player) return nullptr;
+    if (player->focusUnit && IsGone(player->focusUnit)) {
+        player->focusUnit = nullptr;
+        player->focusUnit = FirstLiveUnit();
+        TrackFocusUnit();
+    }
+    return player->focusUnit;
+}
+
+SpaceObject* GetPreviousFocusUnit() {
+    Player* const player = Human();
+    if (!player) return nullptr;
+    if (IsGone(player->previousFocus) || player->previousFocus->owner != player->id) player->previousFocus = nullptr;
+    return player->previousFocus;
+}
 
 void SetFocusUnit(SpaceObject* unit) {
-    if (unit == gFocusUnit) return;
-    gPreviousFocusUnit = gFocusUnit;
-    gFocusUnit = unit;
+    Player* const player = Human();
+    if (!player) return;
+    SpaceObject* chosen = IsSelectableOwnUnit(unit) ? unit : FirstLiveUnit();
+    if (chosen && GetKindFlags(chosen) == KindCity) {
+        SpaceObject* const world = chosen->objectBeneath;
+        chosen = IsLiveObject(world) ? world : nullptr;
+    }
+    player->previousFocus = player->focusUnit;
+    player->focusUnit = chosen;
+    AutoCenterOnFocus = 1;
+    TrackFocusUnit();
 }
 
 void ClearFocusUnits() {
-    gFocusUnit = nullptr;
-    gPreviousFocusUnit = nullptr;
+    if (Player* player = Human()) {
+        player->focusUnit = nullptr;
+        player->previousFocus = nullptr;
+    }
+}
+
+int32_t IsSelectableOwnUnit(const SpaceObject* object) {
+    if (!object || object->owner != HumanPlayerId || !IsLiveObject(object)) return 0;
+    constexpr uint32_t SelectableParts = KindCity | KindFreighter | KindColonyShip;
+    if (!object->componentSet && !(GetKindFlags(object) & SelectableParts)) return IsKind(object, "Bomb") ? 1 : 0;
+    return 1;
+}
+
+Destination* GetPlayerHook() {
+    Player* const player = Human();
+    if (!player) return nullptr;
+    Destination& hook = player->hook;
+    SpaceObject* const object = hook.object;
+    if (object && (IsGone(object) || (object->componentSet && object->hiddenFromViewer))) {
+        hook.object = FindObjectAt(GetStarSystem(hook.star), hook, player->id, 0);
+        ++hook.serial;
+    }
+    if (hook.object && hook.object->IsVessel()) {
+        hook.object->GetPosition(&hook.x, &hook.y);
+        hook.star = hook.object->GetStarIndex();
+    }
+    return &hook;
+}
+
+void SetHumanHook(const Destination& destination) {
+    Player* const player = Human();
+    if (!player || (!destination.object && destination.star < 0)) return;
+    Destination next = destination;
+    if (next.object && IsGone(next.object)) next.object = nullptr;
+    next.serial = player->hook.serial + 1;
+    SetHook(player, next);
 }

@@ -8,3 +8,16 @@
 uint32_t MainViewInput(uint32_t type);
 // Empties both pick lists and restarts the pick position.
 void ResetPicks();
+
+struct Destination;
+
+// The objects of the current system under the pointer, mobile ones first, each from the list's
+// end; the pick position restarts when the objects under the pointer changed.
+void BuildPickList();
+// The picked object with its star; a celestial body at the pointer's own point, else at its
+// place. No object: the destination's object is none.
+void CurrentPick(Destination* out);
+void NextPick();
+// 1 for the same object at the hook: the same celestial body anywhere, another object within
+// 8 pixels across and 4 up or down.
+int32_t IsSameHookSpot(const Destination& d, const Destination& hook);

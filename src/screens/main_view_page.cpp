@@ -75,7 +75,8 @@ void MainViewPage::Open() {
     LastMapPage = 4;
     lastPointerX = MouseX;
     lastPointerY = MouseY;
-    lastDrawnFrame = GetFrameCount() - 1;
+    // Drawn again this frame; at frame 0 the count must not wrap round and block every picture.
+    lastDrawnFrame = GetFrameCount() ? GetFrameCount() - 1 : 0;
     hoverRequest = 0;
     ResetPicks();
     FreeButtonList(buttons);

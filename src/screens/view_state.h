@@ -13,3 +13,6 @@ extern int32_t ViewCentreX;
 extern int32_t ViewCentreY;
 // The status area shows the information of the unit under the pointer.
 extern int16_t FlyoverInfoShown;
+// Records the human player's focus unit for the solar view's auto-centring; the focus unit's
+// owner calls it whenever the focus changes.
+void TrackFocusUnit();

@@ -192,6 +192,12 @@ int32_t PickArtifactFromGroup(int32_t group) {
     return -1;
 }
 
+const Artifact* GetSpecialAbility(int32_t position) {
+    return position >= 0 && position < static_cast<int32_t>(gSpecialAbilities.size())
+               ? gSpecialAbilities[static_cast<size_t>(position)]
+               : nullptr;
+}
+
 int32_t FindSpecialAbility(const char* code) {
     for (size_t i = 0; code && i < gSpecialAbilities.size(); ++i)
         if (std::strcmp(gSpecialAbilities[i]->code, code) == 0) return static_cast<int32_t>(i);

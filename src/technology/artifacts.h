@@ -61,3 +61,5 @@ int32_t ArtifactGroupSize(int32_t group);
 int32_t PickArtifactFromGroup(int32_t group);
 // Position in the special-ability list of the kind with that code, or -1.
 int32_t FindSpecialAbility(const char* code);
+// The kind at a position of the special-ability list, or none.
+const Artifact* GetSpecialAbility(int32_t position);

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "../support/players_fixture.h"
 #include "engine/field_io.h"
-#include "technology/artifacts.h"
-
 #include "galaxy/planets.h"
 #include "galaxy/starship.h"
 #include "players/focus_unit.h"
 #include "shell/game.h"
 #include "shell/new_game_setup.h"
 #include "support/galaxy_fixture.h"
+#include "technology/artifacts.h"
 
 namespace {
 
@@ -91,12 +91,28 @@ TEST_F(Planets, InfoLineAndHitSizeFollowTheType) {
 
 // Until the human player has scanned it, a third line says so, and with a starship as the focus
 // unit a fourth gives its chance of finding something: the crew's research against its capacity.
-TEST_F(Planets, AnUnscannedPlanetTellsTheFocusShipsChance) {
+// The focus ship is the human player's.
+class ScannedPlanets : public testplayers::Civilizations {
+protected:
+    void SetUp() override {
+        Civilizations::SetUp();
+        testgalaxy::BuildGalaxy(2);
+        CreatePlanetRecords(3);
+    }
+    void TearDown() override {
+        Civilizations::TearDown();
+        testgalaxy::Teardown();
+        DestroyPlanetRecords();
+    }
+};
+
+TEST_F(ScannedPlanets, AnUnscannedPlanetTellsTheFocusShipsChance) {
     auto* planet = new Planet(0, 'p', 1, 0, 0);
     EXPECT_EQ(planet->GetInfoText(), 3);
     EXPECT_STREQ(InfoTextLines[2], "Not yet scanned");
-    Starship* const ship = StarshipInit("Scout", 0, 0, 100, 100, 0, 0, 0);
+    Starship* const ship = Keep(StarshipInit("Scout", 1, 0, 100, 100, 0, 0, 0));
     SetFocusUnit(ship);
+    ASSERT_EQ(GetFocusUnit(), ship);
     const struct {
         int32_t scientists, unskilled;
         const char* line;

@@ -1,0 +1,27 @@
+#include "command/sprite_direction.h"
+
+#include "command/navigator.h"
+#include "galaxy/space_object.h"
+#include "galaxy/star_systems.h"
+
+namespace {
+constexpr int32_t FullTurnUnits = 65520;
+
+int32_t WrapAngleUnits(int32_t units) {
+    if (units < 0) return units + FullTurnUnits;
+    if (units >= FullTurnUnits) return units - FullTurnUnits;
+    return units;
+}
+}  // namespace
+
+int32_t AngleToSpriteDirection(int32_t units, int32_t starIndex) {
+    const StarSystem* const system = GetStarSystem(starIndex);
+    const bool frontSide = system && system->orientation;
+    const int32_t a = WrapAngleUnits(frontSide ? units : units + FullTurnUnits / 2);
+    return (4 - (((a + 2048) >> 12) & 15)) & 15;
+}
+
+int32_t GetSpriteDirection(const SpaceObject* unit) {
+    if (!unit || !unit->navigator) return 0;
+    return AngleToSpriteDirection(unit->navigator->heading, unit->GetStarIndex());
+}

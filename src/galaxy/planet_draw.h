@@ -1,0 +1,12 @@
+// A planet's picture in the main view, shared by planets and the worlds built on them.
+#pragma once
+#include <cstdint>
+
+class SpaceObject;
+struct Rect;
+
+// Mode 1 (the main view): the type's sprite at the object's screen point while it is shown.
+// The overview modes belong to the system maps.
+void PlanetDraw(const SpaceObject* object, uint16_t* canvas, int32_t mode, int32_t planetType);
+// The box of the type's sprite at a screen point; 1 when it meets the current view.
+int32_t PlanetSpriteBox(int32_t planetType, int32_t x, int32_t y, Rect* box);
