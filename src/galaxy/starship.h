@@ -6,6 +6,8 @@
 
 #include "galaxy/space_object.h"
 
+class Player;
+
 constexpr int32_t HullClassCount = 6;
 constexpr int32_t CrewKinds = 5;  // Scientists, Engineers, Security, Navy, Unskilled
 constexpr int32_t DesignSlots = 20;
@@ -36,6 +38,8 @@ public:
     int32_t IsVessel() const override { return 1; }
     int32_t IsCombatReady() const override { return lifeState == LifeNormal ? 1 : 0; }
     int32_t GetRangeModifier() const override { return hullClass - 8; }
+    // The units on the component set's target list.
+    int32_t GetCarriedCount() const override;
 
     // The hull-class name before the name ("Pirate" before it for pirates); cut to the buffer.
     void NameStarship(const char* text);
@@ -44,6 +48,8 @@ public:
     // All Unskilled; a computer player above the easiest tier with more than 2000 money makes
     // part of the crew skilled.
     void StarshipInitCrewMix();
+    // A computer player's artifacts for a new ship: best components, then experience.
+    void SpendArtifactsOnNewShip(Player* player);
 
     int32_t crewCapacity = 0;
     int32_t crew[CrewKinds] = {};

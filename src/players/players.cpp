@@ -61,6 +61,7 @@ Player::~Player() {
     if (PtrArrayGetAt(&gPlayerTable, id) == this) PtrArraySetAtGrow(&gPlayerTable, id, nullptr);
     if (id == HumanPlayerId) HumanPlayerId = 1;
     for (PtrList* list : {&worlds, &starships, &freighters, &colonyShips, &presenceStars}) PtrListFree(list);
+    ByteArrayFree(&artifacts);
 }
 
 Player* PlayerInit(int32_t id, int32_t raceProfile, int32_t speakerStyle, int32_t human, int32_t isDealer) {

@@ -57,6 +57,12 @@ public:
     int16_t balance = 10;
     int16_t researchHandicap = 0;
     int32_t turmoil = 0;  // unrest on the player's worlds, 0..1000
+    // This year's income lost to pirates and to raiders, and the income of the year.
+    int16_t pirateLosses = 0;
+    int16_t raiderLosses = 0;
+    int16_t yearlyIncome = 0;
+    // Artifact kind serials held, in the order found; made with the first one.
+    ByteArray artifacts{};
     int32_t id;
     uint8_t advantage = AdvantageNone;
     uint8_t age = 0;  // technology age 0..3

@@ -13,3 +13,11 @@ extern int32_t ViewCentreX;
 extern int32_t ViewCentreY;
 // The status area shows the information of the unit under the pointer.
 extern int16_t FlyoverInfoShown;
+
+class SpaceObject;
+
+// Makes a star system current with (x, y) at the view centre; the point's own galaxy cell wins
+// over the index when they differ.
+void SelectStarSystemView(int32_t index, int32_t x, int32_t y, int32_t redraw);
+// The object's star system becomes current, centred on the object; nothing for none.
+void CenterViewOnObject(const SpaceObject* object);
