@@ -28,3 +28,12 @@ void Commander::RunMission(SpaceObject* unit) {
 void Commander::ClearTargetLists() {
     for (PtrList& list : targets) PtrListClear(&list);
 }
+
+void Commander::SetMission(SpaceObject*, int32_t kind, int32_t) {
+    if (kind == MissionNone) {
+        mission = MissionNone;
+        pendingMission = MissionNone;
+        return;
+    }
+    pendingMission = kind;
+}

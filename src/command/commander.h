@@ -32,6 +32,9 @@ public:
     virtual void Save(FieldWriter&) {}
     virtual bool Load(FieldReader&) { return true; }
     void ClearTargetLists();
+    // Mission 0 ends the current errand at once; any other only waits as the pending mission for
+    // the commander's next step.
+    virtual void SetMission(SpaceObject* unit, int32_t kind, int32_t flag);
 
     SpaceObject* target = nullptr;  // not owned
     Destination destination;

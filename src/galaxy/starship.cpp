@@ -3,12 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "command/commander.h"
 #include "command/navigator.h"
 #include "command/ship_captain.h"
 #include "engine/random.h"
 #include "galaxy/object_list.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/starship_experience.h"
+#include "galaxy/world.h"
 #include "players/hail_state.h"
+#include "players/player_artifacts.h"
 #include "players/player_services.h"
 #include "players/players.h"
 #include "players/tech_abilities.h"
@@ -23,7 +27,6 @@ const int32_t HullComponentPlaces[HullClassCount] = {10, 12, 14, 16, 18, 20};
 
 namespace {
 
-constexpr int32_t ExperienceOfCombatAdvantage = 20000;
 constexpr int32_t CashForSkilledCrew = 2000;
 
 int32_t Capped(int32_t value, int32_t rest) { return value > rest ? rest : value; }
@@ -73,13 +76,34 @@ Starship::Starship(const char* shipName, int8_t ownerId, int32_t star, int32_t p
     } else {
         commander = std::make_unique<PirateCaptain>(star);
     }
-    if (player && player->advantage == AdvantageCombat) combatExperience = ExperienceOfCombatAdvantage;
+    ExperienceLevelCount();
+    if (player && player->advantage == AdvantageCombat) StarshipResetCombatExperience(this);
+    if (!loading && player && !player->human && UnitArtifactCount(player) &&
+        (ComputerSkillTier(0) != 0 || Random(10) == 0))
+        SpendArtifactsOnNewShip(player);
+}
+
+void Starship::SpendArtifactsOnNewShip(Player* player) {
+    // Each code again only while the last try worked.
+    const auto spend = [&](const char* code, int32_t times) {
+        for (int32_t i = 0; i < times && UseArtifactByCode(player, this, code); ++i) {}
+    };
+    spend("BeGe", 2);
+    spend("BeSh", 1);
+    spend("BeAr", 1);
+    spend("BeFi", 2);
+    if (StarshipExperiencePercent(this) < 100) spend("Expe", 1);
 }
 
 Starship::~Starship() {
     lifeState = LifeBeingDestroyed;
     if (StarSystem* const system = GetStarSystem(starIndex)) StarSystemRemoveObject(system, this);
-    PlayerRemoveStarship(GetPlayer(owner), this);
+    Player* const player = GetPlayer(owner);
+    if (!player) return;
+    // A lost ship gives its errand back so another unit can take it.
+    if (!GameResetting && kindFlags == KindStarship && commander && commander->mission != MissionNone)
+        commander->SetMission(this, MissionNone, 0);
+    PlayerRemoveStarship(player, this);
 }
 
 void Starship::NameStarship(const char* text) {
@@ -153,3 +177,5 @@ Starship* StarshipInit(const char* name, int8_t owner, int32_t star, int32_t x, 
 Starship* AsStarship(SpaceObject* object) {
     return object && (object->kindFlags & KindStarship) ? static_cast<Starship*>(object) : nullptr;
 }
+
+int32_t Starship::GetCarriedCount() const { return componentSet ? PtrListCount(&componentSet->targets) : 0; }

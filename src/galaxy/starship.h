@@ -6,6 +6,8 @@
 
 #include "galaxy/space_object.h"
 
+class Player;
+
 constexpr int32_t HullClassCount = 6;
 constexpr int32_t CrewKinds = 5;  // Scientists, Engineers, Security, Navy, Unskilled
 constexpr int32_t DesignSlots = 20;
@@ -45,6 +47,8 @@ public:
     void UpdateDisplayState() override;
     int32_t HitTest(int32_t x, int32_t y, Rect* box) override;
     void Draw(uint16_t* canvas, int32_t pass) override;
+    // The units on the component set's target list.
+    int32_t GetCarriedCount() const override;
 
     // The hull-class name before the name ("Pirate" before it for pirates); cut to the buffer.
     void NameStarship(const char* text);
@@ -53,6 +57,8 @@ public:
     // All Unskilled; a computer player above the easiest tier with more than 2000 money makes
     // part of the crew skilled.
     void StarshipInitCrewMix();
+    // A computer player's artifacts for a new ship: best components, then experience.
+    void SpendArtifactsOnNewShip(Player* player);
 
     int32_t crewCapacity = 0;
     int32_t crew[CrewKinds] = {};

@@ -13,8 +13,11 @@
 #include "galaxy/object_list.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
+#include "galaxy/system_value.h"
+#include "galaxy/world_economy.h"
 #include "players/hail_state.h"
 #include "players/pirate_raids.h"
+#include "players/player_artifacts.h"
 #include "players/player_services.h"
 #include "players/players.h"
 #include "players/tech_abilities.h"
@@ -95,14 +98,16 @@ World::World(int8_t ownerId, int8_t worldPortrait, int32_t recordIndex, int32_t 
     }
     hailState = std::make_unique<HailState>();
     if (!LoadingGame) {
+        controlledValue = static_cast<int16_t>(StarSystemValue(system, 1, 0));
         PlayerAddWorld(player, this);
         if (system && system->planetCount > 1) {
             raidSite = 1;
             PirateRaidAdd(GetStarIndex(), this, 1, nullptr);
         }
         hailState->value = player ? static_cast<uint32_t>(player->speakerStyle) : 0;
-        if (owner >= 0 && owner < 16) discoveredMask = static_cast<uint16_t>(1u << owner);
-        PlanetKnownTo(&Record(), owner, 1);
+        discoveredMask = 0;
+        WorldDiscoveredBy(this, owner);
+        StarSystemExploredBy(system, owner, 1);
     }
     const int32_t mode = owner == 1 ? (ControlLevel > 0 ? 1 : 0) : 1;
     commander = std::make_unique<WorldGovernor>(mode, Random(3));
@@ -112,15 +117,39 @@ World::World(int8_t ownerId, int8_t worldPortrait, int32_t recordIndex, int32_t 
         player->cash = StartingTrainingPurse;
         WorldApplyTrainingMix(this);
         player->cash = cash;
+    } else if (!LoadingGame && player && !player->human && ComputerSkillTier(0) != 0 && UnitArtifactCount(player)) {
+        // Each code again only while the last try worked.
+        const auto spend = [&](const char* code, int32_t times) {
+            for (int32_t i = 0; i < times && UseArtifactByCode(player, this, code); ++i) {}
+        };
+        if (PopulationCount() < PopulationCapacity()) spend("PoTo", 1);
+        spend("BeGe", 2);
+        spend("BeSh", 1);
+        spend("BeAr", 1);
+        spend("BeFi", 2);
     }
 }
 
 World::~World() {
+    // Killed in combat rather than given up or reset.
+    const bool dying = lifeState == LifeBeingDestroyed;
     lifeState = LifeBeingDestroyed;
     const int32_t star = GetStarIndex();
     if (Star* const s = GetStarObject(star)) StarSetOwner(s, 0, 0);
     StarSystem* const system = GetStarSystem(star);
+    // No freighter route can serve a lost system from another world yet: a dying world's
+    // controlled systems all fall into their timed state.
+    while (PtrListCount(&controlledStars) > 0) {
+        const int32_t controlled = static_cast<int32_t>(PtrListGetAt(&controlledStars, 0));
+        WorldReleaseStarSystem(this, controlled, nullptr);
+        if (PtrListCount(&controlledStars) > 0 &&
+            PtrListGetAt(&controlledStars, 0) == static_cast<uintptr_t>(controlled))
+            PtrListRemoveAt(&controlledStars, 0);
+        if (StarSystem* const lost = GetStarSystem(controlled); dying && lost)
+            StarSystemStartTimer(lost, 300 + Random(901));
+    }
     StarSystemRemoveObject(system, this);
+    if (dying && system) StarSystemStartTimer(system, 300 + Random(901));
     // During a reset nothing is deleted later: the parts go at once.
     const auto dropPart = [](SpaceObject* part) {
         part->lifeState = LifeBeingDestroyed;

@@ -46,6 +46,12 @@ public:
     void PeriodicUpdate() override;
     // "Colony " before the planet's name while the countdown runs.
     void BuildName() override;
+    // The player knows the world's star system.
+    int32_t IsVisibleTo(int32_t player) const override;
+    // Both in state 4 or 5, different owners: as the owner treats the other unit.
+    int32_t IsHostileTo(const SpaceObject* other) const override;
+    // A human's world holds its fire until told; others aim at the set's current target.
+    void MoveStep(uint32_t elapsed, uint32_t periodStart) override;
     // The world's body is written by its own saved form, not a planet's.
     void Save(FieldWriter& io) override { SpaceObject::Save(io); }
     bool Load(FieldReader& io) override { return SpaceObject::Load(io); }
@@ -100,3 +106,6 @@ void WorldApplyTrainingMix(World* world);
 int32_t WorldGrowthAmount(const World* world);
 // Nonzero once the player has discovered the world; 0 for a negative player.
 int32_t WorldSeenBy(const World* world, int32_t player);
+// The player discovers the world: the planet scanned, the mask bit set, a human learning the
+// star system, and the first meeting when the two races have not met.
+void WorldDiscoveredBy(World* world, int32_t player);

@@ -4,6 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "galaxy/space_object.h"
+#include "galaxy/starship.h"
+#include "galaxy/starship_experience.h"
 #include "players/players.h"
 #include "technology/artifacts.h"
 #include "technology/research.h"
@@ -38,4 +41,42 @@ void AddUnitArtifact(Player* player, int32_t serial) {
     if (!player->artifacts) player->artifacts = std::make_unique<std::vector<uint8_t>>();
     player->artifacts->push_back(static_cast<uint8_t>(serial));
     if (std::strcmp(GetArtifact(serial)->code, "Upgr") == 0) OnResearchArtifactGained(player->research.get());
+}
+
+namespace {
+
+bool Is(const Artifact* kind, const char* code) { return kind && std::strcmp(kind->code, code) == 0; }
+
+void Apply(const Artifact* kind, SpaceObject* target) {
+    if (Is(kind, "Expe"))
+        if (Starship* const ship = AsStarship(target)) StarshipResetCombatExperience(ship);
+}
+
+}  // namespace
+
+int32_t ArtifactCanUseOn(const Artifact* kind, const SpaceObject* target) {
+    if (!kind || !target) return 0;
+    if (Is(kind, "Expe")) {
+        // Only a starship in normal state short of full experience.
+        if (target->kindFlags != KindStarship || target->lifeState != LifeNormal) return 0;
+        return StarshipExperiencePercent(const_cast<Starship*>(static_cast<const Starship*>(target))) < 100;
+    }
+    return 0;
+}
+
+int32_t UseUnitArtifact(Player* player, SpaceObject* target, int32_t i) {
+    const Artifact* const kind = UnitArtifactAt(player, i);
+    if (!kind || !ArtifactCanUseOn(kind, target)) return 0;
+    RemoveUnitArtifact(player, i);
+    Apply(kind, target);
+    return 1;
+}
+
+int32_t UseArtifactByCode(Player* player, SpaceObject* target, const char* code) {
+    for (int32_t i = 0; i < UnitArtifactCount(player); ++i)
+        if (Is(UnitArtifactAt(player, i), code) && ArtifactCanUseOn(UnitArtifactAt(player, i), target))
+            return UseUnitArtifact(player, target, i);
+    if (code && code[0] == '!')
+        if (const int32_t at = UnitFindArtifact(player, code)) RemoveUnitArtifact(player, at - 1);
+    return 0;
 }

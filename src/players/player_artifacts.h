@@ -5,6 +5,7 @@
 
 class Artifact;
 class Player;
+class SpaceObject;
 
 int32_t UnitArtifactCount(const Player* player);
 // None for a position outside the list.
@@ -15,3 +16,11 @@ int32_t UnitFindArtifact(const Player* player, const char* code);
 void RemoveUnitArtifact(Player* player, int32_t position);
 // Appends an artifact kind to the list (an "Upgr" adds to the research's count).
 void AddUnitArtifact(Player* player, int32_t serial);
+// Whether the kind's effect accepts the target; kinds whose effects are not in the game yet
+// accept none.
+int32_t ArtifactCanUseOn(const Artifact* kind, const SpaceObject* target);
+// 1 when entry i could be used on the target: it is removed, then takes effect.
+int32_t UseUnitArtifact(Player* player, SpaceObject* target, int32_t i);
+// Uses the first held artifact with the code that accepts the target. When none can, a "!" code
+// still costs its first artifact, without effect.
+int32_t UseArtifactByCode(Player* player, SpaceObject* target, const char* code);

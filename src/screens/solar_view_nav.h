@@ -16,10 +16,6 @@ struct FocusTrackState {
 
 extern FocusTrackState FocusTrack;
 
-// Makes the system current with the system point (x, y) at the view centre; a point inside
-// another system's galaxy cell makes that system current instead. The view is never clamped.
-void SelectStarSystemView(int32_t starIndex, int32_t x, int32_t y, int32_t redraw);
-void CenterViewOnObject(const SpaceObject* object);
 // Whether the object, refreshed now, is on screen.
 int32_t IsObjectDisplayed(SpaceObject* object);
 // A screen offset from the view centre to a point of the current system.

@@ -16,3 +16,11 @@ extern int16_t FlyoverInfoShown;
 // Records the human player's focus unit for the solar view's auto-centring; the focus unit's
 // owner calls it whenever the focus changes.
 void TrackFocusUnit();
+
+class SpaceObject;
+
+// Makes the system current with the system point (x, y) at the view centre; a point inside
+// another system's galaxy cell makes that system current instead. The view is never clamped.
+void SelectStarSystemView(int32_t starIndex, int32_t x, int32_t y, int32_t redraw);
+// The object's star system becomes current, centred on the object; nothing for none.
+void CenterViewOnObject(const SpaceObject* object);

@@ -20,6 +20,7 @@
 #include "players/players.h"
 #include "players/relations.h"
 #include "players/speaker_styles.h"
+#include "screens/view_state.h"
 #include "shell/galaxy_generation.h"
 #include "shell/home_planets.h"
 #include "shell/new_game_settings.h"
@@ -187,6 +188,7 @@ void CreateHomeWorlds() {
         world->GetPosition(&x, &y);
         const int32_t star = world->GetStarIndex();
         player->cash += StartingCash(player);
+        if (p == 1) CenterViewOnObject(world);
         Destination place;
         place.object = world;
         place.serial = 1;

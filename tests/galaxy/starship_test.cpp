@@ -1,14 +1,19 @@
 // Starships as their builders make them: names, kinds, hull tables, upsizing, the first crew mix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../support/players_fixture.h"
 #include "engine/random.h"
 #include "galaxy/object_list.h"
 #include "galaxy/starship.h"
+#include "galaxy/starship_experience.h"
 #include "players/dealer.h"
+#include "players/player_artifacts.h"
 #include "players/players.h"
 #include "shell/new_game_setup.h"
 #include "shell/saved_game.h"
+#include "technology/artifacts.h"
 #include "technology/component_set.h"
 
 namespace {
@@ -107,6 +112,51 @@ TEST_F(Starships, AComputerWithMoneyAboveTheEasiestTierSkillsItsCrew) {
     SetComputerSkill(0);
     Starship* const easy = Make("Ajax", 2, 0);
     EXPECT_EQ(easy->crewMix[4], 20);
+}
+
+// With no naval rating the divisor is 9: 450 points make 100 percent.
+TEST_F(Starships, CombatExperienceMakesItsPercentageAndStopsAtTheCap) {
+    Starship* const ship = Make("Ajax", 2, 0);
+    EXPECT_EQ(ship->combatExperience, 0);
+    EXPECT_EQ(StarshipExperienceDivisor(ship), 9);
+    struct Case {
+        uint16_t points;
+        int32_t percent;
+    } const cases[] = {{0, 0}, {449, 99}, {450, 100}, {30000, 100}};
+    for (const Case& c : cases) {
+        ship->combatExperience = c.points;
+        EXPECT_EQ(StarshipExperiencePercent(ship), c.percent) << c.points;
+    }
+    ship->combatExperience = 29995;
+    StarshipAddCombatExperience(ship, 10);
+    EXPECT_EQ(ship->combatExperience, CombatExperienceCap);
+    computer->advantage = AdvantageCombat;
+    Starship* const veteran = Make("Ajax", 2, 0);
+    EXPECT_EQ(veteran->combatExperience, CombatExperienceReset);
+    EXPECT_GE(veteran->experienceLevel, 0);
+    EXPECT_LE(veteran->experienceLevel, std::max(0, ExperienceLevelCount() - 1));
+}
+
+// A computer above the easiest tier spends what a new ship can use and keeps the rest; a "!"
+// artifact that finds no use is spent all the same.
+TEST_F(Starships, AComputerSpendsItsExperienceArtifactOnANewShip) {
+    SetComputerSkill(4);
+    for (const char* code : {"BeGe", "Expe", "Expe", "!UpP"})
+        AddUnitArtifact(computer, ArtifactSerial(FindArtifactByName(code)));
+    Starship* const ship = Make("Ajax", 2, 0);
+    EXPECT_EQ(ship->combatExperience, CombatExperienceReset);
+    EXPECT_EQ(UnitArtifactCount(computer), 3);
+    EXPECT_EQ(UnitFindArtifact(computer, "Expe"), 2);
+    // Full experience takes no more.
+    ship->combatExperience = CombatExperienceCap;
+    EXPECT_EQ(UseArtifactByCode(computer, ship, "Expe"), 0);
+    EXPECT_EQ(UseArtifactByCode(computer, ship, "!UpP"), 0);
+    EXPECT_EQ(UnitArtifactCount(computer), 2);
+    EXPECT_EQ(UnitFindArtifact(computer, "!UpP"), 0);
+    // A human's new ship is left to the player.
+    AddUnitArtifact(human, ArtifactSerial(FindArtifactByName("Expe")));
+    EXPECT_EQ(Make("Bob", 1, 0)->combatExperience, 0);
+    EXPECT_EQ(UnitArtifactCount(human), 1);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "players/pirate_raids.h"
 #include "players/players.h"
 #include "players/speaker_styles.h"
+#include "screens/view_state.h"
 #include "shell/galaxy_generation.h"
 #include "shell/genesis.h"
 #include "shell/new_game_settings.h"
@@ -129,6 +130,8 @@ protected:
             Genesis();
             CheckStartingPositions(civilizations);
             const auto* const human = static_cast<const World*>(PlayerWorldAt(GetPlayer(1), 0));
+            // The view opens on the human's home.
+            EXPECT_EQ(CurrentStarSystem, human->GetStarIndex());
             if (sol >= 0) {
                 *sawSol = true;
                 EXPECT_EQ(human->GetStarIndex(), sol);

@@ -16,6 +16,7 @@
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
 #include "galaxy/object_list.h"
+#include "galaxy/star_systems.h"
 #include "galaxy/starship.h"
 #include "galaxy/unit_sprites.h"
 #include "galaxy/world.h"
@@ -123,12 +124,14 @@ TEST_F(NewGameView, ShowsTheHomeSystemAroundTheHomeWorld) {
     EXPECT_GT(CountDifferent(marked, Frame(), centre), 10);
     const Rect farAway{0, 300, 300, 540};
     EXPECT_EQ(CountDifferent(marked, Frame(), farAway), 0);
-    // The world's sprite covers the centre: gone while the world may not be seen.
+    // The world's sprite covers the centre: gone while the player does not know its system.
     const std::vector<uint16_t> unmarked = Frame();
-    home->lifeState = LifeBeingDestroyed;
+    StarSystem* const system = GetStarSystem(home->GetStarIndex());
+    const auto known = system->knownMask;
+    system->knownMask &= ~(1u << HumanPlayerId);
     headless::StepFrames(2);
     EXPECT_GT(CountDifferent(unmarked, Frame(), centre), 200);
-    home->lifeState = LifeNormal;
+    system->knownMask = known;
     human->focusUnit = home;
     human->hook = hook;
 }
