@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/new_game_fixture.h"
 #include "../support/picture_setup.h"
 #include "../technology/technology_fixture.h"
 #include "engine/field_io.h"
@@ -39,8 +40,7 @@ protected:
         // Once a run: the set-up loads the nebula sprite anew each time.
         if (!NebulaSprite) picturesetup::SetUpGalaxyPicture();
         UpdateNewGameLabels();
-        const uint8_t allowed[SpeakerStyleCount] = {1, 1, 1, 1, 1};
-        SetAllowedSpeakerStyles(allowed);
+        testgame::AllowEverySpeakerStyle();
         LoadShipIcons();
     }
     void TearDown() override {

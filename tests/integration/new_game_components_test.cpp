@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/new_game_fixture.h"
 #include "../support/picture_setup.h"
 #include "../technology/technology_fixture.h"
 #include "command/navigator.h"
@@ -27,21 +28,11 @@ protected:
         BuiltCatalogue::SetUp();
         picturesetup::SetUpGalaxyPicture();
         UpdateNewGameLabels();
-        const uint8_t allowed[SpeakerStyleCount] = {1, 1, 1, 1, 1};
-        SetAllowedSpeakerStyles(allowed);
-        for (int32_t list = 0; list < ShipNameListSlots; ++list)
-            ShipNameLists[list] = {"N" + std::to_string(list) + "x", "N" + std::to_string(list) + "y"};
+        testgame::AllowEverySpeakerStyle();
+        testgame::ShortShipNameLists();
     }
     void TearDown() override {
-        for (int32_t p = 1; p < GetPlayerIdLimit(); ++p) {
-            const Player* const player = GetPlayer(p);
-            for (int32_t i = 0; i < PlayerStarshipCount(player); ++i) AddToDeleteList(PlayerStarshipAt(player, i));
-            for (int32_t i = 0; i < PlayerWorldCount(player); ++i) AddToDeleteList(PlayerWorldAt(player, i));
-        }
-        DeletePendingObjects(1);
-        DeletePendingObjects(1);
-        DeleteAllPlayers();
-        ResetGalaxy();
+        testgame::EndStartedGame();
         for (auto& list : ShipNameLists) list.clear();
     }
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/new_game_fixture.h"
 #include "engine/app.h"
 #include "engine/engine_config.h"
 #include "engine/platform/platform.h"
@@ -79,15 +80,7 @@ protected:
     }
     void TearDown() override {
         CloseModalPopup(0);
-        for (int32_t p = 1; p < GetPlayerIdLimit(); ++p) {
-            const Player* const player = GetPlayer(p);
-            for (int32_t i = 0; i < PlayerStarshipCount(player); ++i) AddToDeleteList(PlayerStarshipAt(player, i));
-            for (int32_t i = 0; i < PlayerWorldCount(player); ++i) AddToDeleteList(PlayerWorldAt(player, i));
-        }
-        DeletePendingObjects(1);
-        DeletePendingObjects(1);
-        DeleteAllPlayers();
-        ResetGalaxy();
+        testgame::EndStartedGame();
         Shutdown();
     }
 };

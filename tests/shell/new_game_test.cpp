@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/new_game_fixture.h"
 #include "../technology/technology_fixture.h"
 #include "engine/random.h"
 #include "galaxy/object_list.h"
@@ -36,8 +37,7 @@ protected:
         BuiltCatalogue::SetUp();
         picturesetup::SetUpGalaxyPicture();
         UpdateNewGameLabels();
-        const uint8_t allowed[SpeakerStyleCount] = {1, 1, 1, 1, 1};
-        SetAllowedSpeakerStyles(allowed);
+        testgame::AllowEverySpeakerStyle();
         SetChoiceIndex(GetAgesChoice(), 0);  // every age
         SetChoiceIndex(GetStarCountChoice(), 0);
         PlanetKillersAllowed = 1;

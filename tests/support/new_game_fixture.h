@@ -1,0 +1,40 @@
+// What the tests that start games over a generated galaxy share: the New Game choices genesis
+// reads, short ship-name lists it can draw from, and the end of such a game.
+#pragma once
+#include <string>
+
+#include "galaxy/name_lists.h"
+#include "galaxy/object_list.h"
+#include "players/players.h"
+#include "players/speaker_styles.h"
+#include "shell/galaxy_generation.h"
+
+namespace testgame {
+
+// Every speaking style allowed.
+inline void AllowEverySpeakerStyle() {
+    const uint8_t allowed[SpeakerStyleCount] = {1, 1, 1, 1, 1};
+    SetAllowedSpeakerStyles(allowed);
+}
+
+// Two names in every list: "N<list>x" and "N<list>y".
+inline void ShortShipNameLists() {
+    for (int32_t list = 0; list < ShipNameListSlots; ++list)
+        ShipNameLists[list] = {"N" + std::to_string(list) + "x", "N" + std::to_string(list) + "y"};
+}
+
+// The players' units go first (twice: the parts they give up are deleted next), then the players
+// and the galaxy.
+inline void EndStartedGame() {
+    for (int32_t p = 1; p < GetPlayerIdLimit(); ++p) {
+        const Player* const player = GetPlayer(p);
+        for (int32_t i = 0; i < PlayerStarshipCount(player); ++i) AddToDeleteList(PlayerStarshipAt(player, i));
+        for (int32_t i = 0; i < PlayerWorldCount(player); ++i) AddToDeleteList(PlayerWorldAt(player, i));
+    }
+    DeletePendingObjects(1);
+    DeletePendingObjects(1);
+    DeleteAllPlayers();
+    ResetGalaxy();
+}
+
+}  // namespace testgame
