@@ -8,10 +8,13 @@
 #include "shell/game_update.h"
 #include "shell/prompts.h"
 #include "shell/tips.h"
+#include "technology/research_state.h"
 
 void ResetForNewGame() {
     ResetGalaxy();
     ClearRaceProfiles();
+    // The last game's discovery dates would cheapen this game's research.
+    ResetTechDiscoveryStamps();
     GameInit();
     ClearTipQueue();
     ClearEventLine();

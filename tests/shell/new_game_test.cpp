@@ -28,6 +28,7 @@
 #include "support/picture_setup.h"
 #include "technology/artifacts.h"
 #include "technology/native_tasks.h"
+#include "technology/research_state.h"
 
 namespace {
 
@@ -101,10 +102,14 @@ TEST_F(NewGames, NewGameSeedsFromTheClockAndMakesAWholeGame) {
         EXPECT_NE(TipStates[22], TipNew);
         EXPECT_EQ(LastSaveDate, GetCurrentDate());
     }
-    // Nothing of the last game waits for deletion once it is reset: its worlds' cities neither.
+    // Nothing of the last game waits for deletion once it is reset: its worlds' cities neither,
+    // and no discovery date of it stays.
+    ASSERT_FALSE(TechDiscoveryStamps.empty());
+    TechDiscoveryStamps[0] = 7;
     ResetForNewGame();
     EXPECT_EQ(PtrListCount(&PendingDeleteList), 0);
     EXPECT_EQ(PtrListCount(&PendingRemoveList), 0);
+    for (const uint32_t stamp : TechDiscoveryStamps) EXPECT_EQ(stamp, 0u);
     // The star map's picture lies over the star field, the first pass's on black.
     ASSERT_NE(GalaxyBackground(), nullptr);
     EXPECT_EQ(GalaxyPicture[540 * 800 + 790], GalaxyBackground()[28 * 512 + 278]);
