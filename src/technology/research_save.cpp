@@ -1,5 +1,6 @@
 #include "technology/research_save.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -18,7 +19,7 @@ constexpr size_t CodeBytes = 4;
 // Four characters of a code, zero-padded; all zero for none.
 void CodeField(FieldWriter& io, const char* code) {
     char bytes[CodeBytes] = {};
-    if (code) std::strncpy(bytes, code, CodeBytes);
+    if (code) std::memcpy(bytes, code, std::min(std::strlen(code), CodeBytes));
     io.Raw(bytes, CodeBytes);
 }
 void CodeField(FieldReader& io, char (&out)[CodeBytes + 1]) {
