@@ -62,6 +62,7 @@ World::World(int8_t ownerId, int8_t worldPortrait, int32_t recordIndex, int32_t 
     : Planet(recordIndex, 'w', isPlaced, ownerId, 0) {
     PtrListInit(&cities, 8);
     PtrListInit(&controlledStars, 8);
+    BuildQueueInit(&productionQueue, this);
     portrait = worldPortrait;
     lifeState = LifeNormal;
     Player* const player = GetPlayer(owner);
@@ -194,6 +195,7 @@ void World::BuildName() {
 void World::Tick() {
     Player* const player = GetPlayer(owner);
     if (!player) return;
+    productionQueue.flags &= static_cast<uint8_t>(~QueueOwnerTold);
     if (colonyCountdown && --colonyCountdown == 0) {
         BuildName();
         if (lifeState == LifeDisrupted && disruptionTicks == 0) lifeState = LifeNormal;
@@ -211,6 +213,9 @@ void World::Tick() {
         if (nextMonthDate < GetMonthBoundary()) {
             nextMonthDate = GetMonthBoundary();
             monthStep = true;
+            if (productionQueue.count && QueueEntryAdvance(&productionQueue.entries[0], 0)) WorldBuildItem(this, 0);
+            if (!productionQueue.count && !servedUnit && productionQueue.flags)
+                productionQueue.flags &= static_cast<uint8_t>(~QueueTellWhenEmpty);
         }
         if (today == nextGrowthDate) {
             nextGrowthDate += static_cast<uint32_t>(PlanetType() * 60);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/growable_arrays.h"
+#include "galaxy/build_queue.h"
 #include "galaxy/personnel.h"
 #include "galaxy/planets.h"
 
@@ -86,6 +87,7 @@ public:
     uint16_t cityLevel = 0;
     uint32_t nextMonthDate = 0;
     JumpGate* jumpGate = nullptr;    // owned by the object list
+    BuildQueue productionQueue;
 };
 
 // Makes a world owned by the object list on the planet record; none for a record the table

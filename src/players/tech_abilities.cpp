@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "galaxy/build_queue.h"
 #include "galaxy/space_object.h"
+#include "galaxy/world.h"
 #include "players/players.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
@@ -64,6 +66,9 @@ void InstallOn(SpaceObject* unit, const TechnologyItem* item, Group group) {
             break;
         case Group::Shared:
             if (ship || world) AddComponentByIndex(unit->componentSet.get(), item->serial, 0, 0, 0);
+            // Teleporters turn the pods a world has on order into teleporting ones.
+            if (world && std::strcmp(item->Code(), "Tele") == 0)
+                QueueRenameItemType(static_cast<World*>(unit), "AsPo", "TAPo");
             break;
         case Group::ReplaceableWorld:
             if (world) InstallReplaceable(unit, item);

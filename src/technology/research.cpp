@@ -6,6 +6,7 @@
 #include "engine/pixel_format.h"
 #include "engine/random.h"
 #include "engine/strings.h"
+#include "galaxy/build_queue.h"
 #include "galaxy/planets.h"
 #include "galaxy/race_names.h"
 #include "galaxy/star_systems.h"
@@ -195,7 +196,14 @@ int32_t CanBuildAgeLaboratory(const ResearchState* research) {
     if (!item || item->serial >= static_cast<int32_t>(research->itemStates.size()) ||
         research->itemStates[item->serial] == ItemUnknown)
         return 0;
-    // Worlds have no build queue yet, so no laboratory can already be on order.
+    // One laboratory on order at a time across the player's worlds.
+    const Player* const player = OwnerOf(research);
+    for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
+        const SpaceObject* const world = PlayerWorldAt(player, i);
+        if (world && IsKind(world, "World") && IsStateNormal(world) &&
+            CountQueuedItemsWithCode(static_cast<const World*>(world), item->Code()))
+            return 0;
+    }
     return 1;
 }
 
