@@ -86,7 +86,7 @@ public:
     uint16_t discoveredMask = 0;
     uint16_t cityLevel = 0;
     uint32_t nextMonthDate = 0;
-    JumpGate* jumpGate = nullptr;    // owned by the object list
+    JumpGate* jumpGate = nullptr;  // owned by the object list
     BuildQueue productionQueue;
 };
 
