@@ -89,16 +89,14 @@ TEST(FrontEndWalkthrough, TitleToNewGameThenSaveAndLoadByName) {
 
     uitest::Click(400, 119);
     EXPECT_EQ(SelectedSavedGame, 0);
-    // The players and their units are not saved yet, so the load still refuses the file and
-    // says so; once they are, it shows "Loading game ..." and the same date text, home system
-    // and cash come back.
-    const std::string loadText = TextBox.body[0];
-    EXPECT_TRUE(loadText == "Loading game ..." || loadText == SaveCorruptText) << loadText;
-    if (loadText == "Loading game ...") {
-        EXPECT_EQ(CurrentDateText(), date);
-        ASSERT_NE(GetPlayer(1), nullptr);
-        EXPECT_EQ(GetPlayer(1)->cash, cash);
-    }
+    // The game comes back: the same date text, home system and cash.
+    EXPECT_STREQ(TextBox.body[0], "Loading game ...");
+    EXPECT_EQ(CurrentDateText(), date);
+    const Player* const loaded = GetPlayer(1);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->cash, cash);
+    ASSERT_NE(loaded->focusUnit, nullptr);
+    EXPECT_EQ(StarSystemName(GetStarSystem(loaded->focusUnit->GetStarIndex())), home);
     headless::RemoveTempInstallFolder();
     Shutdown();
 }
