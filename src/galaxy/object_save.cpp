@@ -70,9 +70,8 @@ void BuildObjectList(int32_t all) {
     // A world's cities and dock stand in no system list: they are numbered after everything else.
     const int32_t listed = PtrListCount(&SpaceObjectList);
     for (int32_t i = 1; i < listed; ++i) {
-        SpaceObject* const object = PtrListGetPtr<SpaceObject>(&SpaceObjectList, i);
-        if (!object || object->kindLetter != 'w') continue;
-        const auto* const world = static_cast<const World*>(object);
+        const auto* const world = dynamic_cast<const World*>(PtrListGetPtr<SpaceObject>(&SpaceObjectList, i));
+        if (!world) continue;
         for (int32_t c = 0; c < PtrListCount(&world->cities); ++c)
             AppendUnlisted(PtrListGetPtr<SpaceObject>(&world->cities, c));
         AppendUnlisted(world->spacedock);
@@ -107,9 +106,9 @@ void AdoptUnownedObjects() {
     // A world held by a list holds its cities and dock.
     std::vector<uintptr_t> worlds;
     for (const uintptr_t entry : owned)
-        if (entry && reinterpret_cast<const SpaceObject*>(entry)->kindLetter == 'w') worlds.push_back(entry);
+        if (entry && dynamic_cast<const World*>(reinterpret_cast<const SpaceObject*>(entry))) worlds.push_back(entry);
     for (const uintptr_t entry : worlds) {
-        const auto* const world = reinterpret_cast<const World*>(entry);
+        const auto* const world = dynamic_cast<const World*>(reinterpret_cast<const SpaceObject*>(entry));
         for (int32_t c = 0; c < PtrListCount(&world->cities); ++c) owned.insert(PtrListGetAt(&world->cities, c));
         if (world->spacedock) owned.insert(reinterpret_cast<uintptr_t>(static_cast<SpaceObject*>(world->spacedock)));
     }

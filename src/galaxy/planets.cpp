@@ -35,9 +35,8 @@ bool Numbered(const SpaceObject* object) {
 Planet* DisplacedPlanet(const PlanetRecord& record) {
     const StarSystem* const system = GetStarSystem(record.starIndex);
     for (int32_t i = 0; system && i < PtrListCount(&system->stationary); ++i) {
-        auto* const object = PtrListGetPtr<SpaceObject>(&system->stationary, i);
-        if (!object || object->kindLetter != 'p' || object == record.object || Numbered(object)) continue;
-        auto* const planet = static_cast<Planet*>(object);
+        auto* const planet = dynamic_cast<Planet*>(PtrListGetPtr<SpaceObject>(&system->stationary, i));
+        if (!planet || planet->kindLetter != 'p' || planet == record.object || Numbered(planet)) continue;
         if (planet->planetIndex == record.index) return planet;
     }
     return nullptr;
@@ -67,9 +66,8 @@ void DropDisplacedPlanets() {
     for (int32_t s = 0; s < GetStarCount(); ++s) {
         const StarSystem* const system = GetStarSystem(s);
         for (int32_t i = 0; i < PtrListCount(&system->stationary); ++i) {
-            auto* const object = PtrListGetPtr<SpaceObject>(&system->stationary, i);
-            if (!object || object->kindLetter != 'p' || Numbered(object)) continue;
-            auto* const planet = static_cast<Planet*>(object);
+            auto* const planet = dynamic_cast<Planet*>(PtrListGetPtr<SpaceObject>(&system->stationary, i));
+            if (!planet || planet->kindLetter != 'p' || Numbered(planet)) continue;
             const PlanetRecord* const record = GetPlanetRecord(planet->planetIndex);
             if (record && record->object != planet) unclaimed.push_back(planet);
         }

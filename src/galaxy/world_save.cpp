@@ -155,22 +155,17 @@ bool World::Load(FieldReader& io) {
 bool CheckLoadedWorldParts() {
     for (int32_t i = 1; i < PtrListCount(&SpaceObjectList); ++i) {
         SpaceObject* const object = PtrListGetPtr<SpaceObject>(&SpaceObjectList, i);
-        if (!object) continue;
-        if (object->kindLetter == 'w') {
-            const auto* const world = static_cast<const World*>(object);
+        if (const auto* const world = dynamic_cast<const World*>(object)) {
             for (int32_t c = 0; c < PtrListCount(&world->cities); ++c)
                 if (PtrListGetPtr<City>(&world->cities, c)->world != world) return false;
             if (world->jumpGate && world->jumpGate->world != world) return false;
             if (world->spacedock && world->spacedock->world != world) return false;
-        } else if (object->kindLetter == 'c') {
-            const auto* const city = static_cast<const City*>(object);
+        } else if (const auto* const city = dynamic_cast<const City*>(object)) {
             if (city->world && PtrListIndexOf(&city->world->cities, reinterpret_cast<uintptr_t>(city)) == 0)
                 return false;
-        } else if (object->kindLetter == 'g') {
-            const auto* const gate = static_cast<const JumpGate*>(object);
+        } else if (const auto* const gate = dynamic_cast<const JumpGate*>(object)) {
             if (gate->world && gate->world->jumpGate != gate) return false;
-        } else if (object->kindLetter == 'd') {
-            const auto* const dock = static_cast<const Spacedock*>(object);
+        } else if (const auto* const dock = dynamic_cast<const Spacedock*>(object)) {
             if (dock->world && dock->world->spacedock != dock) return false;
         }
     }
@@ -178,19 +173,17 @@ bool CheckLoadedWorldParts() {
 }
 
 void UnlinkLoadedObject(SpaceObject* object) {
-    switch (object->kindLetter) {
-        case 'w': {
-            auto* const world = static_cast<World*>(object);
-            PtrListClear(&world->cities);
-            PtrListClear(&world->controlledStars);
-            world->jumpGate = nullptr;
-            world->spacedock = nullptr;
-            world->raidSite = 0;
-            break;
-        }
-        case 'c': static_cast<City*>(object)->world = nullptr; break;
-        case 'g': static_cast<JumpGate*>(object)->world = nullptr; break;
-        case 'd': static_cast<Spacedock*>(object)->world = nullptr; break;
-        default: break;
+    if (auto* const world = dynamic_cast<World*>(object)) {
+        PtrListClear(&world->cities);
+        PtrListClear(&world->controlledStars);
+        world->jumpGate = nullptr;
+        world->spacedock = nullptr;
+        world->raidSite = 0;
+    } else if (auto* const city = dynamic_cast<City*>(object)) {
+        city->world = nullptr;
+    } else if (auto* const gate = dynamic_cast<JumpGate*>(object)) {
+        gate->world = nullptr;
+    } else if (auto* const dock = dynamic_cast<Spacedock*>(object)) {
+        dock->world = nullptr;
     }
 }

@@ -19,6 +19,7 @@
 #include "shell/calendar.h"
 #include "shell/game.h"
 #include "shell/game_update.h"
+#include "shell/new_game.h"
 #include "shell/new_game_setup.h"
 #include "shell/saved_game.h"
 #include "support/headless.h"
@@ -98,5 +99,8 @@ TEST(FrontEndWalkthrough, TitleToNewGameThenSaveAndLoadByName) {
     ASSERT_NE(loaded->focusUnit, nullptr);
     EXPECT_EQ(StarSystemName(GetStarSystem(loaded->focusUnit->GetStarIndex())), home);
     headless::RemoveTempInstallFolder();
+    // The loaded game goes before the tables it stands on.
+    ResetForNewGame();
+    DeleteAllPlayers();
     Shutdown();
 }
