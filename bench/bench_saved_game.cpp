@@ -49,20 +49,6 @@ void StartGame(int32_t starChoice, int32_t civilizations, uint32_t seed) {
     GenerateGalaxy(nullptr);
     PlayerCount = static_cast<uint8_t>(civilizations + 1);
     Genesis();
-    // Worlds have no saved form yet: they leave, and the players keep their starting ships.
-    for (int32_t p = 1; p <= civilizations; ++p) {
-        Player* const player = GetPlayer(p);
-        while (PlayerWorldCount(player) > 0) {
-            SpaceObject* const world = PlayerWorldAt(player, 0);
-            StarSystemRemoveObject(GetStarSystem(world->GetStarIndex()), world);
-            AddToDeleteList(world);
-            PtrListRemoveValue(&player->worlds, reinterpret_cast<uintptr_t>(world));
-        }
-        player->focusUnit = player->previousFocus = nullptr;
-        player->hook = Destination{};
-    }
-    DeletePendingObjects(1);
-    DeletePendingObjects(1);
 }
 
 std::vector<uint8_t> SaveBytes() {

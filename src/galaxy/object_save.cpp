@@ -1,8 +1,10 @@
 #include "galaxy/object_save.h"
 
 #include <unordered_set>
+#include <vector>
 
 #include "engine/field_io.h"
+#include "galaxy/cities.h"
 #include "galaxy/galaxy_blocks.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_refs.h"
@@ -11,6 +13,7 @@
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
+#include "galaxy/world.h"
 #include "galaxy/wormholes.h"
 #include "players/players.h"
 
@@ -64,6 +67,15 @@ void BuildObjectList(int32_t all) {
     }
     for (const PtrList* list : {&PendingRemoveList, &PendingDeleteList})
         for (int32_t i = 0; i < PtrListCount(list); ++i) AppendUnlisted(PtrListGetPtr<SpaceObject>(list, i));
+    // A world's cities and dock stand in no system list: they are numbered after everything else.
+    const int32_t listed = PtrListCount(&SpaceObjectList);
+    for (int32_t i = 1; i < listed; ++i) {
+        const auto* const world = dynamic_cast<const World*>(PtrListGetPtr<SpaceObject>(&SpaceObjectList, i));
+        if (!world) continue;
+        for (int32_t c = 0; c < PtrListCount(&world->cities); ++c)
+            AppendUnlisted(PtrListGetPtr<SpaceObject>(&world->cities, c));
+        AppendUnlisted(world->spacedock);
+    }
 }
 
 SpaceObject* CreateObjectForLoad(const uint8_t header[4]) {
@@ -91,6 +103,15 @@ void AdoptUnownedObjects() {
     }
     for (const PtrList* list : {&PendingRemoveList, &PendingDeleteList})
         for (int32_t i = 0; i < PtrListCount(list); ++i) owned.insert(PtrListGetAt(list, i));
+    // A world held by a list holds its cities and dock.
+    std::vector<uintptr_t> worlds;
+    for (const uintptr_t entry : owned)
+        if (entry && dynamic_cast<const World*>(reinterpret_cast<const SpaceObject*>(entry))) worlds.push_back(entry);
+    for (const uintptr_t entry : worlds) {
+        const auto* const world = dynamic_cast<const World*>(reinterpret_cast<const SpaceObject*>(entry));
+        for (int32_t c = 0; c < PtrListCount(&world->cities); ++c) owned.insert(PtrListGetAt(&world->cities, c));
+        if (world->spacedock) owned.insert(reinterpret_cast<uintptr_t>(static_cast<SpaceObject*>(world->spacedock)));
+    }
     for (int32_t i = 1; i < PtrListCount(&SpaceObjectList); ++i) {
         const uintptr_t entry = PtrListGetAt(&SpaceObjectList, i);
         if (entry && !owned.count(entry)) AddToDeleteList(reinterpret_cast<SpaceObject*>(entry));
@@ -121,14 +142,23 @@ bool LoadAllSpaceObjects(FieldReader& io) {
     for (int32_t i = 1; i < PtrListCount(&SpaceObjectList); ++i)
         existing.insert(PtrListGetPtr<SpaceObject>(&SpaceObjectList, i));
     if (!ReadObjects(io)) {
-        // What the file made for itself goes with it; the galaxy's own objects stay.
+        // What the file made for itself goes with it; the galaxy's own objects stay. Links
+        // between the file's objects go first, so no destructor follows one into a freed object.
+        for (int32_t i = 1; i < PtrListCount(&SpaceObjectList); ++i) {
+            SpaceObject* const object = PtrListGetPtr<SpaceObject>(&SpaceObjectList, i);
+            if (object && !existing.count(object)) UnlinkLoadedObject(object);
+        }
+        const uint8_t resetting = GameResetting;
+        GameResetting = 1;
         for (int32_t i = 1; i < PtrListCount(&SpaceObjectList); ++i) {
             SpaceObject* const object = PtrListGetPtr<SpaceObject>(&SpaceObjectList, i);
             PtrListSetAtGrow(&SpaceObjectList, i, 0);
             if (object && !existing.count(object)) delete object;
         }
+        GameResetting = resetting;
         return false;
     }
+    DropDisplacedPlanets();
     return true;
 }
 
@@ -150,6 +180,7 @@ static bool ReadObjects(FieldReader& io) {
     }
     for (uint32_t i = 1; i < n; ++i)
         if (!PtrListGetPtr<SpaceObject>(&SpaceObjectList, static_cast<int32_t>(i))->Load(io)) return false;
+    if (!io.Check(CheckLoadedWorldParts())) return false;
     uint8_t options[4] = {};
     io.Raw(options, sizeof options);
     uint16_t customised = 0;

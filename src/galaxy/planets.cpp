@@ -26,15 +26,59 @@ std::vector<PlanetRecord> gPlanetRecords;
 ByteArray gRelicLists[RelicAges];
 bool gRelicsMade = false;
 
+bool Numbered(const SpaceObject* object) {
+    return PtrListIndexOf(&SpaceObjectList, reinterpret_cast<uintptr_t>(object)) != 0;
+}
+
+// The planet the regeneration put on the record and a loaded world took the record from: still
+// in its star system's list and not yet named by the file.
+Planet* DisplacedPlanet(const PlanetRecord& record) {
+    const StarSystem* const system = GetStarSystem(record.starIndex);
+    for (int32_t i = 0; system && i < PtrListCount(&system->stationary); ++i) {
+        auto* const planet = dynamic_cast<Planet*>(PtrListGetPtr<SpaceObject>(&system->stationary, i));
+        if (!planet || planet->kindLetter != 'p' || planet == record.object || Numbered(planet)) continue;
+        if (planet->planetIndex == record.index) return planet;
+    }
+    return nullptr;
+}
+
 // Live planets are not re-created: the seed has rebuilt every record and its object. A dead one
-// comes back as a placeholder that keeps the saved numbering.
+// (a planet a world replaced, waiting on a deletion list) is the regenerated planet the loaded
+// world displaced, so each load keeps the count of planets; a placeholder stands in only when
+// there is none.
 SpaceObject* CreatePlanetForLoad(const uint8_t header[4]) {
     const int32_t index = header[2] | (header[3] << 8);
     PlanetRecord* const record = GetPlanetRecord(index);
     if (!record) return nullptr;
     if (!(header[1] & 1)) return record->object;
+    if (Planet* const displaced = DisplacedPlanet(*record)) {
+        displaced->placed = static_cast<int16_t>((header[1] & 2) ? 1 : 0);
+        displaced->lifeState = LifeBeingDestroyed;
+        return displaced;
+    }
     return new Planet(index, 'p', header[1] & 2, 0, 1);
 }
+
+}  // namespace
+
+void DropDisplacedPlanets() {
+    std::vector<Planet*> unclaimed;
+    for (int32_t s = 0; s < GetStarCount(); ++s) {
+        const StarSystem* const system = GetStarSystem(s);
+        for (int32_t i = 0; i < PtrListCount(&system->stationary); ++i) {
+            auto* const planet = dynamic_cast<Planet*>(PtrListGetPtr<SpaceObject>(&system->stationary, i));
+            if (!planet || planet->kindLetter != 'p' || Numbered(planet)) continue;
+            const PlanetRecord* const record = GetPlanetRecord(planet->planetIndex);
+            if (record && record->object != planet) unclaimed.push_back(planet);
+        }
+    }
+    for (Planet* planet : unclaimed) {
+        ForgetSpaceObject(planet);
+        delete planet;
+    }
+}
+
+namespace {
 
 struct RegisterPlanetLoader {
     RegisterPlanetLoader() { SetLoadCreator('p', CreatePlanetForLoad); }

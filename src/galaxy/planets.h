@@ -72,6 +72,10 @@ public:
     int16_t placed = 0;
 };
 
+// Saved-game load, after the objects are read: a regenerated planet a loaded world displaced and
+// that the file did not name as a dead planet goes now, before it could be saved.
+void DropDisplacedPlanets();
+
 // Makes count zeroed records, indexed in order; the old table goes first.
 void CreatePlanetRecords(int32_t count);
 // Frees the table (the objects on it belong to their star systems).

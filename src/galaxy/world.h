@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "command/destination.h"
 #include "engine/growable_arrays.h"
 #include "galaxy/build_queue.h"
 #include "galaxy/personnel.h"
@@ -53,9 +54,10 @@ public:
     int32_t IsHostileTo(const SpaceObject* other) const override;
     // A human's world holds its fire until told; others aim at the set's current target.
     void MoveStep(uint32_t elapsed, uint32_t periodStart) override;
-    // The world's body is written by its own saved form, not a planet's.
-    void Save(FieldWriter& io) override { SpaceObject::Save(io); }
-    bool Load(FieldReader& io) override { return SpaceObject::Load(io); }
+    // The world's body after the base part (world_save.cpp); a load links its cities, dock and
+    // gate back to it.
+    void Save(FieldWriter& io) override;
+    bool Load(FieldReader& io) override;
     // The world's picture in the main view (world_draw.cpp).
     void Draw(uint16_t* canvas, int32_t pass) override;
     int32_t HitTest(int32_t x, int32_t y, Rect* box) override;
@@ -68,6 +70,8 @@ public:
     int32_t PeopleOutput(int32_t output) const { return PersonnelOutput(&population, output); }
 
     SpaceObject* servedUnit = nullptr;  // not owned
+    const char* pendingItem = nullptr;  // type code waiting to be built for pendingPlace
+    Destination pendingPlace{};
     Personnel population;
     int16_t controlledValue = 0;
     int16_t yearIncome = 0;
@@ -111,3 +115,10 @@ int32_t WorldSeenBy(const World* world, int32_t player);
 // The player discovers the world: the planet scanned, the mask bit set, a human learning the
 // star system, and the first meeting when the two races have not met.
 void WorldDiscoveredBy(World* world, int32_t player);
+
+// Saved-game load, once every body is read: each city, gate and dock a world names links back to
+// it and to no other. False refuses the file.
+bool CheckLoadedWorldParts();
+// A refused load's object about to go: the links between the file's objects are dropped first,
+// so none is followed into an object already gone.
+void UnlinkLoadedObject(SpaceObject* object);

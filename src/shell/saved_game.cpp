@@ -204,8 +204,15 @@ void ShowSaveError(const char* text) {
 bool IsPlainName(const std::string& name) { return IsSafeSaveName(name); }
 
 bool ReadBlocks(FieldReader& io) {
-    for (const SaveBlock& block : SaveBlocks)
-        if (!block.load(io) || io.Failed()) return false;
+    bool objectsRead = false;
+    for (const SaveBlock& block : SaveBlocks) {
+        if (!block.load(io) || io.Failed()) {
+            // The objects block 2 made and no later block filed yet go with the refused game.
+            if (objectsRead) AdoptUnownedObjects();
+            return false;
+        }
+        objectsRead = objectsRead || block.number == 2;
+    }
     return true;
 }
 

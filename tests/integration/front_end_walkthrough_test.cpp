@@ -19,6 +19,7 @@
 #include "shell/calendar.h"
 #include "shell/game.h"
 #include "shell/game_update.h"
+#include "shell/new_game.h"
 #include "shell/new_game_setup.h"
 #include "shell/saved_game.h"
 #include "support/headless.h"
@@ -89,16 +90,17 @@ TEST(FrontEndWalkthrough, TitleToNewGameThenSaveAndLoadByName) {
 
     uitest::Click(400, 119);
     EXPECT_EQ(SelectedSavedGame, 0);
-    // The players and their units are not saved yet, so the load still refuses the file and
-    // says so; once they are, it shows "Loading game ..." and the same date text, home system
-    // and cash come back.
-    const std::string loadText = TextBox.body[0];
-    EXPECT_TRUE(loadText == "Loading game ..." || loadText == SaveCorruptText) << loadText;
-    if (loadText == "Loading game ...") {
-        EXPECT_EQ(CurrentDateText(), date);
-        ASSERT_NE(GetPlayer(1), nullptr);
-        EXPECT_EQ(GetPlayer(1)->cash, cash);
-    }
+    // The game comes back: the same date text, home system and cash.
+    EXPECT_STREQ(TextBox.body[0], "Loading game ...");
+    EXPECT_EQ(CurrentDateText(), date);
+    const Player* const loaded = GetPlayer(1);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->cash, cash);
+    ASSERT_NE(loaded->focusUnit, nullptr);
+    EXPECT_EQ(StarSystemName(GetStarSystem(loaded->focusUnit->GetStarIndex())), home);
     headless::RemoveTempInstallFolder();
+    // The loaded game goes before the tables it stands on.
+    ResetForNewGame();
+    DeleteAllPlayers();
     Shutdown();
 }

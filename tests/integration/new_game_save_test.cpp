@@ -1,6 +1,7 @@
 // New games of every star count and of 2, 5 and 8 civilizations in the booted game, each player
-// with a starship: the file saved, loaded and saved again is the same file, and the players,
-// their research and relations, their ships and the date come back.
+// with its worlds and a starship: the file saved, loaded and saved again is the same file, and the
+// players, their research and relations, their worlds with cities and docks, their ships and the
+// date come back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "engine/field_io.h"
 #include "engine/program_entry.h"
+#include "galaxy/cities.h"
 #include "galaxy/object_list.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/starship.h"
@@ -56,20 +58,6 @@ protected:
         ASSERT_GT(GetStarTableCount(), 0);
         PlayerCount = static_cast<uint8_t>(civilizations + 1);
         Genesis();
-        // The worlds have no saved form yet: they leave, and the players keep their ships.
-        for (int32_t p = 1; p <= civilizations; ++p) {
-            Player* const player = GetPlayer(p);
-            while (PlayerWorldCount(player) > 0) {
-                SpaceObject* const world = PlayerWorldAt(player, 0);
-                StarSystemRemoveObject(GetStarSystem(world->GetStarIndex()), world);
-                AddToDeleteList(world);
-                PtrListRemoveValue(&player->worlds, reinterpret_cast<uintptr_t>(world));
-            }
-            player->focusUnit = player->previousFocus = nullptr;
-            player->hook = Destination{};
-        }
-        DeletePendingObjects(1);
-        DeletePendingObjects(1);
         // A ship of every civilization's own, in a system of the galaxy: a pirate's too.
         for (int32_t p = 0; p <= civilizations; ++p)
             if (PlayerStarshipCount(GetPlayer(p)) == 0)
@@ -137,33 +125,61 @@ std::vector<std::string> AllPlayers() {
     return all;
 }
 
+// A world as plain values: its record, system, people, counters, cities and dock, each part
+// checked to name the world back.
+std::string WorldSummary(const World* w) {
+    std::string s = std::string(w->GetName()) + "@" + std::to_string(w->planetIndex) + "/" +
+                    std::to_string(w->GetStarIndex()) + " o" + std::to_string(w->owner) + " s" +
+                    std::to_string(w->lifeState) + " rec" + std::to_string(w->Record().object == w);
+    for (int32_t n : w->population.count) s += "," + std::to_string(n);
+    s += " cap" + std::to_string(w->population.capacity) + " v" + std::to_string(w->controlledValue) + " c" +
+         std::to_string(w->colonyCountdown) + " r" + std::to_string(w->raidSite) + " g" +
+         std::to_string(w->nextGrowthDate) + " m" + std::to_string(w->nextMonthDate) + " d" +
+         std::to_string(w->discoveredMask);
+    const StarSystem* const system = GetStarSystem(w->GetStarIndex());
+    s += " in" + std::to_string(PtrListIndexOf(&system->stationary, reinterpret_cast<uintptr_t>(w)) != 0);
+    for (int32_t i = 0; i < PtrListCount(&w->cities); ++i) {
+        const City* const city = PtrListGetPtr<City>(&w->cities, i);
+        s += " city" + std::to_string(city->index) + ":" + std::to_string(city->people) + "," +
+             std::to_string(city->x) + "," + std::to_string(city->y) + (city->world == w ? "" : "!");
+    }
+    if (w->spacedock) s += std::string(" dock") + (w->spacedock->world == w ? "" : "!");
+    for (int32_t i = 0; i < PtrListCount(&w->controlledStars); ++i)
+        s += " star" + std::to_string(PtrListGetAt(&w->controlledStars, i));
+    return s;
+}
+
+std::vector<std::string> AllWorlds() {
+    std::vector<std::string> all;
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
+        for (int32_t i = 0; GetPlayer(id) && i < PlayerWorldCount(GetPlayer(id)); ++i)
+            all.push_back(WorldSummary(static_cast<const World*>(PlayerWorldAt(GetPlayer(id), i))));
+    return all;
+}
+
 TEST_F(NewGameSave, EveryStarCountAndCivilizationCountRoundTrips) {
     for (int32_t stars = 0; stars < StarCountChoices; ++stars)
         for (int32_t civilizations : {2, 5, 8}) {
             StartGame(stars, civilizations, static_cast<uint32_t>(1000 + 37 * stars + civilizations));
             ASSERT_EQ(GetPlayerIdLimit(), civilizations + 1);
             for (int32_t p = 1; p <= civilizations; ++p) ASSERT_GE(PlayerStarshipCount(GetPlayer(p)), 1) << p;
-            // Genesis's worlds took their planets' places; the worlds gone, a first load brings
-            // the planets back from the seed, and that game is the one round-tripped.
-            ASSERT_TRUE(LoadBytes(SaveBytes())) << stars << " " << civilizations;
+            for (int32_t p = 1; p <= civilizations; ++p) ASSERT_GE(PlayerWorldCount(GetPlayer(p)), 1) << p;
             const std::vector<std::string> players = AllPlayers();
+            const std::vector<std::string> worlds = AllWorlds();
             const std::string date = CurrentDateText();
             const std::vector<std::vector<uint8_t>> firstBlocks = SaveByBlock();
 
             ASSERT_TRUE(LoadBytes(SaveBytes())) << stars << " " << civilizations;
             const std::vector<std::vector<uint8_t>> again = SaveByBlock();
-            // Block 2 is left out: the planets the worlds took come back as placeholders that
-            // each load makes anew (see the planets' loader); the ships in it are compared below.
             for (size_t b = 0; b < again.size(); ++b)
-                if (b != 2)
-                    EXPECT_TRUE(again[b] == firstBlocks[b])
-                        << "block " << b << " of " << stars << " " << civilizations << ": " << firstBlocks[b].size()
-                        << " bytes, then " << again[b].size() << ", first apart at "
-                        << (std::mismatch(again[b].begin(), again[b].end(), firstBlocks[b].begin(),
-                                          firstBlocks[b].end())
-                                .first -
-                            again[b].begin());
+                EXPECT_TRUE(again[b] == firstBlocks[b])
+                    << "block " << b << " of " << stars << " " << civilizations << ": " << firstBlocks[b].size()
+                    << " bytes, then " << again[b].size() << ", first apart at "
+                    << (std::mismatch(again[b].begin(), again[b].end(), firstBlocks[b].begin(), firstBlocks[b].end())
+                            .first -
+                        again[b].begin());
             EXPECT_EQ(AllPlayers(), players) << stars << " " << civilizations;
+            EXPECT_EQ(AllWorlds(), worlds) << stars << " " << civilizations;
             EXPECT_STREQ(CurrentDateText(), date.c_str());
             for (int32_t p = 1; p <= civilizations; ++p) {
                 const SpaceObject* const ship = PlayerStarshipAt(GetPlayer(p), 0);
@@ -172,6 +188,65 @@ TEST_F(NewGameSave, EveryStarCountAndCivilizationCountRoundTrips) {
                 EXPECT_EQ(ship->owner, p);
             }
         }
+}
+
+// A world body that breaks the game's rules is refused: each fault is made in the live game, saved,
+// undone, and the file loaded.
+TEST_F(NewGameSave, HostileWorldBodiesAreRefused) {
+    StartGame(0, 2, 77);
+    World* first = static_cast<World*>(PlayerWorldAt(GetPlayer(1), 0));
+    World* second = static_cast<World*>(PlayerWorldAt(GetPlayer(2), 0));
+    ASSERT_GE(PtrListCount(&first->cities), 1);
+    ASSERT_GE(PtrListCount(&second->cities), 1);
+    struct Case {
+        const char* what;
+        void (*fault)(World*, World*, bool undo);
+    };
+    static uintptr_t saved = 0;
+    const Case cases[] = {
+        {"firing city past the cities",
+         [](World* w, World*, bool undo) { w->firingCity = static_cast<uint8_t>(undo ? 0 : 4); }},
+        {"city level 4", [](World* w, World*, bool undo) { w->cityLevel = static_cast<uint16_t>(undo ? 0 : 4); }},
+        {"negative controlled value",
+         [](World* w, World*, bool undo) {
+             static int16_t value = 0;
+             if (!undo) value = w->controlledValue;
+             w->controlledValue = static_cast<int16_t>(undo ? value : -1);
+         }},
+        {"a controlled star outside the table",
+         [](World* w, World*, bool undo) {
+             if (undo) PtrListClear(&w->controlledStars);
+             else PtrListAppend(&w->controlledStars, 100000);
+         }},
+        {"more people than the limit",
+         [](World* w, World*, bool undo) { w->population.count[0] += undo ? -1000 : 1000; }},
+        {"a city of another world",
+         [](World* w, World* other, bool undo) {
+             if (undo) PtrListRemoveAt(&w->cities, PtrListCount(&w->cities) - 1);
+             else PtrListAppend(&w->cities, PtrListGetAt(&other->cities, 0));
+         }},
+        {"a ship as a city",
+         [](World* w, World*, bool undo) {
+             if (undo) {
+                 PtrListSetAtGrow(&w->cities, 0, saved);
+             } else {
+                 saved = PtrListGetAt(&w->cities, 0);
+                 PtrListSetAtGrow(&w->cities, 0, reinterpret_cast<uintptr_t>(PlayerStarshipAt(GetPlayer(1), 0)));
+             }
+         }},
+    };
+    const std::vector<uint8_t> sound = SaveBytes();
+    for (const Case& c : cases) {
+        c.fault(first, second, false);
+        const std::vector<uint8_t> bytes = SaveBytes();
+        c.fault(first, second, true);
+        ASSERT_EQ(SaveBytes(), sound) << c.what;
+        EXPECT_FALSE(LoadBytes(bytes)) << c.what;
+        // The refused file leaves what the next load needs: the sound one still loads.
+        ASSERT_TRUE(LoadBytes(sound)) << c.what;
+        first = static_cast<World*>(PlayerWorldAt(GetPlayer(1), 0));
+        second = static_cast<World*>(PlayerWorldAt(GetPlayer(2), 0));
+    }
 }
 
 }  // namespace
