@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../support/players_fixture.h"
+#include "../support/queued_news.h"
 #include "engine/field_io.h"
 #include "galaxy/build_queue.h"
 #include "galaxy/object_list.h"
@@ -60,15 +61,7 @@ protected:
     static void Queue(World* w, const char* code, int32_t position = BuildQueueSize) {
         QueueInsertItem(&w->productionQueue, position, Item(code), 5, 0, 0);
     }
-    static std::string QueuedTexts() {
-        std::string all;
-        while (!MessageLogQueueEmpty()) {
-            all += MessageLogPeekText();
-            all += "\n";
-            MessageLogPop();
-        }
-        return all;
-    }
+    static std::string QueuedTexts() { return testnews::TakeQueuedTexts(); }
     int32_t next_ = 0;
 };
 

@@ -8,9 +8,10 @@
 
 #include "../support/galaxy_fixture.h"
 #include "../support/players_fixture.h"
+#include "../support/queued_news.h"
 #include "engine/random.h"
-#include "galaxy/stars.h"
 #include "galaxy/planets.h"
+#include "galaxy/stars.h"
 #include "galaxy/world.h"
 #include "players/player_services.h"
 #include "screens/message_log.h"
@@ -50,15 +51,7 @@ protected:
         if (state != TechAvailable) ++r->availableCount;
         state = TechAvailable;
     }
-    static std::string QueuedTexts() {
-        std::string all;
-        while (!MessageLogQueueEmpty()) {
-            all += MessageLogPeekText();
-            all += "\n";
-            MessageLogPop();
-        }
-        return all;
-    }
+    static std::string QueuedTexts() { return testnews::TakeQueuedTexts(); }
 };
 
 TEST_F(Research, BreakthroughDrawAtOrBelowTenPutsTheMarkAtAQuarterOfTheCost) {
