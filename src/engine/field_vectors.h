@@ -19,6 +19,17 @@ bool VectorField(Io& io, std::vector<T>& values) {
     return !io.Failed();
 }
 
+// Bytes the record does not keep: written as zeros, read past.
+template <class Io>
+void ReservedBytes(Io& io, size_t n) {
+    uint8_t bytes[8] = {};  // only a reader writes into them
+    for (size_t done = 0; done < n;) {
+        const size_t k = n - done < sizeof bytes ? n - done : sizeof bytes;
+        io.Raw(bytes, k);
+        done += k;
+    }
+}
+
 // A run the record does not keep: written empty, read past with its count checked.
 template <class Io>
 bool DroppedRun(Io& io, uint32_t itemBytes) {

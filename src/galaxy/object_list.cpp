@@ -59,3 +59,7 @@ void ForgetSpaceObject(const SpaceObject* object) {
     const int32_t index = PtrListIndexOf(&SpaceObjectList, Key(object)) - 1;
     if (index > 0) PtrListSetAtGrow(&SpaceObjectList, index, 0);
 }
+
+bool IsListedObject(const SpaceObject* object) {
+    return object && PtrListIndexOf(&SpaceObjectList, reinterpret_cast<uintptr_t>(object)) != 0;
+}

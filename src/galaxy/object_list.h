@@ -15,6 +15,8 @@ extern PtrList PendingRemoveList;
 
 // Registers the object; returns its index.
 int32_t AddSpaceObject(SpaceObject* object);
+// Whether the object stands in the list (so a saved reference can name it).
+bool IsListedObject(const SpaceObject* object);
 // Puts the object on the pending-deletion list once.
 void AddToDeleteList(SpaceObject* object);
 int32_t IsPendingDelete(const SpaceObject* object);

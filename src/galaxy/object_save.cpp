@@ -28,7 +28,7 @@ constexpr uint32_t HeaderBytes = 4;
 void Append(SpaceObject* object) { PtrListAppendPtr(&SpaceObjectList, object); }
 
 void AppendUnlisted(SpaceObject* object) {
-    if (object && PtrListIndexOf(&SpaceObjectList, reinterpret_cast<uintptr_t>(object)) == 0) Append(object);
+    if (object && !IsListedObject(object)) Append(object);
 }
 
 // Planets, worlds, suns, stars and wormholes are numbered by their tables, not by their systems.

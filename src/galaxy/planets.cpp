@@ -26,17 +26,13 @@ std::vector<PlanetRecord> gPlanetRecords;
 ByteArray gRelicLists[RelicAges];
 bool gRelicsMade = false;
 
-bool Numbered(const SpaceObject* object) {
-    return PtrListIndexOf(&SpaceObjectList, reinterpret_cast<uintptr_t>(object)) != 0;
-}
-
 // The planet the regeneration put on the record and a loaded world took the record from: still
 // in its star system's list and not yet named by the file.
 Planet* DisplacedPlanet(const PlanetRecord& record) {
     const StarSystem* const system = GetStarSystem(record.starIndex);
     for (int32_t i = 0; system && i < PtrListCount(&system->stationary); ++i) {
         auto* const planet = dynamic_cast<Planet*>(PtrListGetPtr<SpaceObject>(&system->stationary, i));
-        if (!planet || planet->kindLetter != 'p' || planet == record.object || Numbered(planet)) continue;
+        if (!planet || planet->kindLetter != 'p' || planet == record.object || IsListedObject(planet)) continue;
         if (planet->planetIndex == record.index) return planet;
     }
     return nullptr;
@@ -67,7 +63,7 @@ void DropDisplacedPlanets() {
         const StarSystem* const system = GetStarSystem(s);
         for (int32_t i = 0; i < PtrListCount(&system->stationary); ++i) {
             auto* const planet = dynamic_cast<Planet*>(PtrListGetPtr<SpaceObject>(&system->stationary, i));
-            if (!planet || planet->kindLetter != 'p' || Numbered(planet)) continue;
+            if (!planet || planet->kindLetter != 'p' || IsListedObject(planet)) continue;
             const PlanetRecord* const record = GetPlanetRecord(planet->planetIndex);
             if (record && record->object != planet) unclaimed.push_back(planet);
         }

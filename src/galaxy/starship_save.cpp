@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/field_io.h"
+#include "engine/field_vectors.h"
 #include "galaxy/object_refs.h"
 #include "galaxy/object_save.h"
 #include "galaxy/starship.h"
@@ -22,32 +23,26 @@ void CrewFields(Io& io, Starship& s) {
     io.Check(s.crewCapacity >= 0 && total <= s.crewCapacity);
 }
 
-template <class Io>
-void Reserved(Io& io, size_t n) {
-    uint8_t zeros[4] = {};
-    io.Raw(zeros, n);
-}
-
 // 70 bytes.
 template <class Io>
 void BlockA(Io& io, Starship& s) {
-    Reserved(io, 1);
+    ReservedBytes(io, 1);
     FieldArray(io, s.crewMix);
     io.Field(s.departureStage);
-    Reserved(io, 1);
+    ReservedBytes(io, 1);
     io.Field(s.scanStartFrame);
-    Reserved(io, 4);
+    ReservedBytes(io, 4);
     FieldArray(io, s.designTypes);
     FieldArray(io, s.designMounts);
     io.Field(s.designCount);
     io.Field(s.designFreeSpace);
     io.Field(s.fleetNumber);
     io.Field(s.awaitsConfiguration);
-    Reserved(io, 3);
+    ReservedBytes(io, 3);
     io.Field(s.crewAdvicePending);
     io.Field(s.resourcesAboard);
-    Reserved(io, 2);
-    Reserved(io, 2);
+    ReservedBytes(io, 2);
+    ReservedBytes(io, 2);
 }
 
 // 28 bytes.
@@ -59,7 +54,7 @@ void BlockB(Io& io, Starship& s) {
     io.Field(s.starIndex);
     io.Field(s.hullClass);
     io.Field(s.iconValue);
-    Reserved(io, 2);
+    ReservedBytes(io, 2);
     io.Field(s.selfDestructArmed);
     io.Field(s.combatExperience);
     io.Field(s.experienceLevel);

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "engine/field_io.h"
+#include "engine/field_vectors.h"
+#include "galaxy/build_queue.h"
 #include "galaxy/cities.h"
 #include "galaxy/jump_points.h"
 #include "galaxy/object_list.h"
@@ -11,7 +13,6 @@
 #include "galaxy/object_save.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
-#include "galaxy/build_queue.h"
 #include "galaxy/world.h"
 #include "shell/saved_game.h"
 #include "technology/technology_item.h"
@@ -21,18 +22,12 @@ namespace {
 constexpr int32_t MaxCities = 4;
 constexpr uint16_t MaxCityLevel = 3;
 
-template <class Io>
-void Reserved(Io& io, size_t n) {
-    uint8_t zeros[2] = {};
-    io.Raw(zeros, n);
-}
-
 // 20 bytes.
 template <class Io>
 void Counters(Io& io, World& w) {
     io.Field(w.controlledValue);
     io.Field(w.yearIncome);
-    Reserved(io, 2);
+    ReservedBytes(io, 2);
     io.Field(w.firingCity);
     io.Field(w.sabotageMark);
     io.Field(w.productionBonusAccumulator);
@@ -48,10 +43,10 @@ void Counters(Io& io, World& w) {
 template <class Io>
 void Dates(Io& io, World& w) {
     io.Field(w.nextGrowthDate);
-    Reserved(io, 2);
+    ReservedBytes(io, 2);
     io.Field(w.discoveredMask);
     io.Field(w.cityLevel);
-    Reserved(io, 2);
+    ReservedBytes(io, 2);
     io.Field(w.nextMonthDate);
     io.Check(w.cityLevel <= MaxCityLevel);
 }
@@ -62,10 +57,6 @@ bool AllOfKind(const PtrList& list, const char* kind) {
         if (!object || std::strcmp(object->GetKindName(), kind) != 0) return false;
     }
     return true;
-}
-
-bool Numbered(const SpaceObject* object) {
-    return object && PtrListIndexOf(&SpaceObjectList, reinterpret_cast<uintptr_t>(object)) != 0;
 }
 
 // A live world takes its record from the planet the regeneration put there; a dead one (waiting
@@ -79,7 +70,7 @@ SpaceObject* CreateWorldForLoad(const uint8_t header[4]) {
     SpaceObject* const standing = record->object;
     // A record holds one live object: a second world, or a planet the file already named, is not
     // this world's to take.
-    if (!dead && standing && (standing->kindLetter != 'p' || Numbered(standing))) return nullptr;
+    if (!dead && standing && (standing->kindLetter != 'p' || IsListedObject(standing))) return nullptr;
     const int8_t standingState = standing ? standing->lifeState : 0;
     const uint32_t collected = record->lastCollectYear;
     const uint8_t loading = LoadingGame;

@@ -64,16 +64,6 @@ int32_t GroupOrderValue(const ResearchState* research, int32_t group) {
     return research->groupOrder[group - 1] & 0x3F;
 }
 
-// Prerequisites met, whatever the technology's own state.
-bool RequirementsMet(const ResearchState* research, const Technology* t) {
-    for (const std::string& code : t->required) {
-        const Technology* const r = FindTechnology(code.c_str());
-        if (r && r->serial >= 0 && r->serial < TechCount(research) && research->techStates[r->serial] < TechDiscovered)
-            return false;
-    }
-    return true;
-}
-
 // While a new game is built and once it is over: no news, no computer choices.
 bool GameQuiet() { return GameStarting != 0 || GameOverFlag != 0; }
 
@@ -87,11 +77,6 @@ uint8_t* LaboratoryState(ResearchState* research) {
 }
 
 }  // namespace
-
-int32_t PrerequisitesDiscovered(const ResearchState* research, int32_t index) {
-    if (!research || !ValidIndex(research, index) || research->techStates[index] != TechUnknown) return 0;
-    return RequirementsMet(research, TechnologyByIndex(index)) ? 1 : 0;
-}
 
 int32_t ProjectCost(const ResearchState* research, const Technology* t) {
     int32_t cost = ResearchCostFor(t);
@@ -287,7 +272,7 @@ void OnResearchArtifactLost(ResearchState* research) {
     if (!OwnerOf(research)) return;
     for (int32_t i = 0; i + 1 < TechCount(research); ++i) {
         const Technology* const t = TechnologyByIndex(i);
-        if (!t || research->techStates[i] != TechAvailable || RequirementsMet(research, t)) continue;
+        if (!t || research->techStates[i] != TechAvailable || RequirementsDiscovered(research, t)) continue;
         research->techStates[i] = TechUnknown;
         --research->availableCount;
     }

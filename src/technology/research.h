@@ -15,9 +15,6 @@ enum ResearchStepResult : int32_t {
     ResearchBreakthrough = 2,
 };
 
-// 1 when the technology exists, is unknown and every requirement that names a technology is met.
-int32_t PrerequisitesDiscovered(const ResearchState* research, int32_t index);
-
 // Only for an available technology: sets the project aside, starts this one with its stored
 // points, draws the breakthrough mark, and moves the prompt cycle on from the research pick.
 void SelectResearchProject(ResearchState* research, int32_t index);

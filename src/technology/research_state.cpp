@@ -45,20 +45,15 @@ TechnologyItem* ItemOf(const ResearchState* research, const char* code) {
 
 bool MetForPrerequisite(uint8_t state) { return state >= TechDiscovered; }
 
-bool PrerequisitesDiscovered(const ResearchState* research, const Technology* t) {
-    if (research->techStates[t->serial] != TechUnknown) return false;
-    for (const std::string& code : t->required) {
-        const Technology* const r = TechnologyOf(research, code.c_str());
-        if (r && !MetForPrerequisite(research->techStates[r->serial])) return false;
-    }
-    return true;
+bool Unlockable(const ResearchState* research, const Technology* t) {
+    return research->techStates[t->serial] == TechUnknown && RequirementsDiscovered(research, t);
 }
 
 void MakeLeadsToAvailable(ResearchState* research, const std::vector<std::string>& codes) {
     const int32_t age = PlayerAge(research);
     for (const std::string& code : codes) {
         const Technology* const t = TechnologyOf(research, code.c_str());
-        if (!t || t->age > age || !PrerequisitesDiscovered(research, t)) continue;
+        if (!t || t->age > age || !Unlockable(research, t)) continue;
         research->techStates[t->serial] = TechAvailable;
         ++research->availableCount;
     }
@@ -189,7 +184,7 @@ void UpdateAvailableTechnologies(ResearchState* research) {
         if (!t) continue;
         uint8_t& state = research->techStates[i];
         if ((state == TechDiscovered || state == TechSuperseded) && t->age == age) ++research->ageDiscoveries;
-        if (state == TechUnknown && t->age == age && PrerequisitesDiscovered(research, t)) {
+        if (state == TechUnknown && t->age == age && Unlockable(research, t)) {
             state = TechAvailable;
             ++research->availableCount;
         }
@@ -273,4 +268,18 @@ int32_t NeedsResearchProject(const ResearchState* research) {
     for (const uint8_t state : research->techStates)
         if (state == TechAvailable) return 1;
     return 0;
+}
+
+bool RequirementsDiscovered(const ResearchState* research, const Technology* t) {
+    for (const std::string& code : t->required) {
+        const Technology* const r = TechnologyOf(research, code.c_str());
+        if (r && !MetForPrerequisite(research->techStates[r->serial])) return false;
+    }
+    return true;
+}
+
+int32_t PrerequisitesDiscovered(const ResearchState* research, int32_t index) {
+    if (!research || index < 0 || index >= static_cast<int32_t>(research->techStates.size())) return 0;
+    const Technology* const t = TechnologyByIndex(index);
+    return t && Unlockable(research, t) ? 1 : 0;
 }

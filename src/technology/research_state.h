@@ -69,6 +69,11 @@ struct ResearchState {
 extern std::vector<uint32_t> TechDiscoveryStamps;
 void ResetTechDiscoveryStamps();
 
+// Every requirement that names a technology is discovered, whatever the technology's own state.
+bool RequirementsDiscovered(const ResearchState* research, const Technology* t);
+// 1 when the technology exists, is unknown and every requirement that names a technology is met.
+int32_t PrerequisitesDiscovered(const ResearchState* research, int32_t index);
+
 // The state of a technology or item type by code; 0 for an unknown code.
 int32_t TechnologyStateOf(const ResearchState* research, const char* code);
 int32_t ItemStateOf(const ResearchState* research, const char* code);
