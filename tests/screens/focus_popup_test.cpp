@@ -202,6 +202,40 @@ TEST_F(FocusPopup, RowsAndTopFollowTheUnit) {
     headless::DumpFrame("focus_unit_popup_closed");
 }
 
+TEST_F(FocusPopup, WorldAndFighterRows) {
+    // A world with an interstellar launcher: its standby switch first, never greyed.
+    ASSERT_NE(AddComponentByCode(home->componentSet.get(), "Bomb", 0, 0, 0), NoComponent);
+    SetCombatMode(home, 1);
+    Show(home);
+    std::vector<std::string> labels;
+    for (Button* b : Rows()) labels.push_back(Label(b));
+    const std::vector<std::string> world = {"Interstellars ready to launch", "... Special Abilities ...",
+                                            "World's Governor is handling combat",
+                                            PlayStyleChoice->names[PlayStyleChoice->current], "Show attacks"};
+    EXPECT_EQ(labels, world);
+    ClickOn(Rows()[0]);
+    EXPECT_EQ(home->componentSet->interstellarsOnStandby, 1);
+    EXPECT_EQ(Label(Rows()[0]), "Interstellars on Standby");
+    // A governor knows two settings only.
+    ClickOn(Find("World's Governor"));
+    EXPECT_EQ(GetCombatMode(home), 0);
+    ClickOn(Find("I'm handling combat"));
+    EXPECT_EQ(GetCombatMode(home), 1);
+
+    // A fighter without parts or orders: its order line, then the common rows.
+    auto* const fighter = new stubs::StubUnit();
+    fighter->kindFlags = 2;
+    fighter->componentSet = std::make_unique<ComponentSet>();
+    extra.push_back(fighter);
+    Show(fighter);
+    labels.clear();
+    for (Button* b : Rows()) labels.push_back(Label(b));
+    const std::vector<std::string> pilots = {"No orders", "I'm handling combat",
+                                             PlayStyleChoice->names[PlayStyleChoice->current], "Show attacks"};
+    EXPECT_EQ(labels, pilots);
+    EXPECT_EQ(Rows()[0]->flags, ButtonDisabled);
+}
+
 TEST_F(FocusPopup, ComponentActionsMakeRowsRecycledAtEachDraw) {
     AddOpsPart(1);
     ScoutInSpace();
