@@ -422,6 +422,12 @@ TEST_F(FocusPopup, FleetNumberAndRenameThroughTheTextInput) {
     type("");
     EXPECT_STREQ(scout->GetName(), "Scout Vega");
 
+    // Beyond what can be typed: large numbers give the last fleet, an empty text keeps the fleet.
+    SetFocusShipFleet("500");
+    EXPECT_EQ(scout->fleetNumber, 98);
+    SetFocusShipFleet("");
+    EXPECT_EQ(scout->fleetNumber, 98);
+
     for (const auto& [fleet, text] : std::vector<std::pair<int, std::string>>{
              {0, "1st"}, {1, "2nd"}, {2, "3rd"}, {3, "4th"}, {20, "21st"}, {98, "99th"}, {99, ""}, {-1, ""}}) {
         scout->fleetNumber = static_cast<int8_t>(fleet);
@@ -461,6 +467,21 @@ TEST_F(FocusPopup, ScrapArmsDisarmsAndScrapsAtTheOwnWorld) {
     EXPECT_EQ(scout->resourcesAboard, 0xFFFF);
     EXPECT_EQ(home->PopulationCount(), people + crew);
     EXPECT_NE(GetFocusUnit(), scout);
+    // A ship out of play is not scrapped twice.
+    StarshipDisbandAtWorld(scout, home);
+    EXPECT_EQ(human->cash, cash + 120);
+}
+
+TEST_F(FocusPopup, DisbandingPaysOnlyRealCargoAndOnlyIntoAWorld) {
+    const int32_t cash = human->cash;
+    scout->resourcesAboard = 0xFFFF;
+    auto* const notAWorld = new stubs::StubUnit();
+    extra.push_back(notAWorld);
+    StarshipDisbandAtWorld(scout, notAWorld);
+    EXPECT_TRUE(IsLiveObject(scout));
+    StarshipDisbandAtWorld(scout, home);
+    EXPECT_FALSE(IsLiveObject(scout));
+    EXPECT_EQ(human->cash, cash);
 }
 
 TEST_F(FocusPopup, SelfDestructOnlyOnceRiggedAndNotYetRequested) {
