@@ -10,6 +10,7 @@
 class FieldReader;
 class FieldWriter;
 class SpaceObject;
+class World;
 
 constexpr int32_t MissionNone = 0;
 constexpr int32_t MissionCapture = 8;
@@ -31,6 +32,8 @@ public:
     // The commander kinds save their own records; the base keeps nothing of its own on disk yet.
     virtual void Save(FieldWriter&) {}
     virtual bool Load(FieldReader&) { return true; }
+    // The service plan goes (install and replaced codes) and, with it, the service world; an
+    // empty plan changes nothing.
     void ClearTargetLists();
     // Mission 0 ends the current errand at once; any other only waits as the pending mission for
     // the commander's next step.
@@ -52,7 +55,27 @@ public:
     int16_t driveCharge = 0, driveUnmet = 0;
     int16_t shieldCharge = 0, shieldUnmet = 0;
     uint8_t shieldHitMark = 0;
+
+    // used by the focus popup
+    World* serviceWorld = nullptr;  // whose spacedock serves the docking requests; not owned
+    // Holds back docking requests: 12 after the player cancels an auto-build.
+    int32_t serviceHold = 0;
+    // 0 None, 1 Exploration, 2 Pirates, 3 Resource systems, 4 World defense.
+    uint8_t areaOfConcern = 0;
+    // 1 while the player, not the captain, switches the cloaks.
+    uint8_t userCloakControl = 0;
 };
+
+// The unit's combat-handling mode: 0 the player handles combat, 1 its commander does, 2 a
+// captain also chooses missions. Without a commander 0 for a human owner, else 2.
+int32_t GetCombatMode(const SpaceObject* unit);
+// Through the commander, only when it changes (-1 means 1); a change takes the launch bays off
+// standby.
+void SetCombatMode(SpaceObject* unit, int32_t mode);
+// The play style a captain or governor keeps (0 Defensive .. 3 Berserk); none for other kinds.
+int32_t* CommanderPlayStyle(Commander* commander);
+// value -999 reads; otherwise stores it. Returns the area.
+int32_t AreaOfConcern(Commander* commander, int32_t value);
 
 // The unit's commander decides, or the default attack rule without one.
 int32_t UnitMayAttack(SpaceObject* unit, SpaceObject* other);

@@ -54,6 +54,15 @@ public:
     int32_t paidCost = 0;
 };
 
+// A ship's docking requests are its captain's install codes (with the replaced codes beside them);
+// a dock works on request 0 of the ship it holds (spacedock_requests.cpp).
+int32_t SpacedockHasShip(const Spacedock* dock, const SpaceObject* ship);
+// Cancels request i of the docked ship; request 0, the item in work, refunds what the dock was
+// paid for it. Nothing for an index outside the requests.
+void SpacedockCancelItems(Spacedock* dock, SpaceObject* ship, int32_t index);
+// Moves request index one place up (direction 0) or down (1).
+void SpacedockMoveItem(Spacedock* dock, SpaceObject* ship, int32_t index, int32_t direction);
+
 // Where city i of n stands around its world: evenly round it.
 void WorldPlaceCity(const World* world, int32_t i, int32_t n, int32_t* x, int32_t* y);
 // Spreads the world's people evenly over its live cities.

@@ -85,6 +85,7 @@ public:
     uint16_t selfDestructArmed = 0;
     uint16_t combatExperience = 0;
     int16_t experienceLevel = 0;
+    char ordinalText[8] = {};
 };
 
 inline int16_t StarshipHullClass(const Starship* ship) { return ship->hullClass; }
@@ -95,3 +96,14 @@ Starship* StarshipInit(const char* name, int8_t owner, int32_t star, int32_t x, 
 
 // The object as a starship when its kind flags say it is one.
 Starship* AsStarship(SpaceObject* object);
+
+// Orders a player gives a ship of its own from the unit popups (starship_orders.cpp).
+// "%d%s" of fleet number + 1, kept in the ship; empty outside 1..99.
+const char* OrdinalText(Starship* ship);
+// The hull class, a blank and the text; an empty text keeps the old name.
+void StarshipSetName(Starship* ship, const char* text);
+// Scraps a live ship into a "World": the crew joins its people, the components it has room for
+// move over, the resources aboard are paid to the owner, and the ship leaves play.
+void StarshipDisbandAtWorld(Starship* ship, SpaceObject* world);
+// The live planet or world the unit stands at, or none.
+SpaceObject* GetPlanetBeneath(const SpaceObject* unit);

@@ -1,6 +1,7 @@
 #include "screens/screen_pages.h"
 
 #include "screens/console_page.h"
+#include "screens/focus_popup.h"
 #include "screens/front_end_pages.h"
 #include "screens/main_view_page.h"
 #include "screens/research_popup.h"
@@ -13,4 +14,5 @@ void BuildScreenPages() {
     BuildFrontEndPages();
     ResearchProjectsPopupInit(ResearchProjectsPageId);
     TechHelpPopupInit(TechHelpPageId);
+    FocusUnitPopupInit(FocusUnitPageId);
 }

@@ -12,6 +12,7 @@ enum GameSound : int32_t {
     SoundTick = 2,
     SoundMessage = 3,
     SoundLock = 6,
+    SoundAttack = 7,
     SoundSave = 43,
     SoundTips = 44,
     GameSoundCount = 49,

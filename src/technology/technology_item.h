@@ -54,6 +54,9 @@ public:
     // Takes the attack's hit and leaves in it what passes; the attack may be none.
     virtual void AbsorbShot(Component&, AttackEvent*) const {}
     virtual void PowerDown(Component& component) const;
+    // A type that offers actions in the popup panel (context "Ops", "Weapons", "Fire") appends
+    // its action handlers to the list.
+    virtual void AddActionButton(const char* /*context*/, PtrList* /*list*/, Component&) const {}
 
     const char* Code() const { return code; }
 

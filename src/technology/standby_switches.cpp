@@ -1,0 +1,34 @@
+#include "technology/standby_switches.h"
+
+#include "technology/component_set.h"
+
+namespace {
+
+int32_t Switch(ComponentSet* set, uint8_t ComponentSet::*flag, int32_t value) {
+    if (!set) return 0;
+    if (value != ReadSwitch) set->*flag = value != 0 ? 1 : 0;
+    return set->*flag;
+}
+
+}  // namespace
+
+int32_t FightersStandby(ComponentSet* set, int32_t value) {
+    return Switch(set, &ComponentSet::fightersOnStandby, value);
+}
+
+int32_t StandoffsStandby(ComponentSet* set, int32_t value) {
+    return Switch(set, &ComponentSet::standoffsOnStandby, value);
+}
+
+int32_t InterstellarsStandby(ComponentSet* set, int32_t value) {
+    return Switch(set, &ComponentSet::interstellarsOnStandby, value);
+}
+
+int32_t PointDefenseRestriction(ComponentSet* set, int32_t value) {
+    if (!set) return 0;
+    if (value != ReadSwitch) {
+        if (value) set->flags |= PointDefenseRestrictedFlag;
+        else set->flags &= static_cast<uint8_t>(~PointDefenseRestrictedFlag);
+    }
+    return set->flags & PointDefenseRestrictedFlag;
+}
