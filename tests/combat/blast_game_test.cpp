@@ -140,26 +140,24 @@ protected:
             }
         return all;
     }
-    // One game frame; the attack steps in the combat phase of the prompt cycle.
+    // One game frame (the attack steps in the combat phase of the prompt cycle), the square
+    // taken where the scout is drawn now: the view may scroll.
     void Frame() {
         headless::StepFrames(1);
-        Snap(scoutX, scoutY);
+        Snap(Scout()->screenX, Scout()->screenY);
     }
 
     uitest::Owned<RLSprite> nebula;
     RLSprite* savedNebula = nullptr;
     std::vector<uint16_t> strip;
     int32_t snaps = 0;
-    int32_t scoutX = 0, scoutY = 0;
 };
 
 TEST_F(BlastGame, ABlastAtTheScoutPlaysOutAcrossASaveAndLoad) {
     RunToQuiet();
     Starship* scout = Scout();
     ASSERT_TRUE(IsShownInView(scout));
-    scoutX = scout->screenX;
-    scoutY = scout->screenY;
-    Snap(scoutX, scoutY);
+    Snap(scout->screenX, scout->screenY);
     const std::vector<uint16_t> before(strip);
 
     ReportDamage(scout, 8, CauseBlast, nullptr);
