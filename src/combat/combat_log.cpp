@@ -64,11 +64,12 @@ int32_t DrawCombatLogLine(const CombatLogRecord* log, int32_t row, const Rect* r
 }
 
 void FormatHitDamage(char* out, int32_t size, const HitResult& hit) {
-    const int32_t passed = static_cast<int32_t>(hit.damage);
-    const int32_t absorbed = hit.initialDamage - passed;
-    if (passed == 0) std::snprintf(out, static_cast<size_t>(size), "%d()", absorbed);
-    else if (absorbed == 0) std::snprintf(out, static_cast<size_t>(size), "(%d)", passed);
-    else std::snprintf(out, static_cast<size_t>(size), "%d(%d)", absorbed, passed);
+    // Wide enough for whatever a saved hit holds.
+    const long long passed = static_cast<int32_t>(hit.damage);
+    const long long absorbed = hit.initialDamage - passed;
+    if (passed == 0) std::snprintf(out, static_cast<size_t>(size), "%lld()", absorbed);
+    else if (absorbed == 0) std::snprintf(out, static_cast<size_t>(size), "(%lld)", passed);
+    else std::snprintf(out, static_cast<size_t>(size), "%lld(%lld)", absorbed, passed);
 }
 
 namespace {

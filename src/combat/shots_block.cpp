@@ -60,10 +60,12 @@ void Fields(Io& io, CombatLogRecord& log) {
     FieldArray(io, log.attackerColour);
     FieldArray(io, log.targetColour);
     io.Field(log.freeLines);
+    if (!io.Check(log.head >= -1 && log.head < CombatLogLines && log.next < static_cast<uint32_t>(CombatLogLines) &&
+                  log.freeLines <= static_cast<uint32_t>(CombatLogLines)))
+        return;
+    // The next slot follows the last line.
     const int32_t lines = CombatLogLines - static_cast<int32_t>(log.freeLines);
-    io.Check(log.head >= -1 && log.head < CombatLogLines && log.next < CombatLogLines &&
-             log.freeLines <= static_cast<uint32_t>(CombatLogLines) &&
-             static_cast<uint32_t>((log.head + 1 + lines) % CombatLogLines) == log.next);
+    io.Check(static_cast<uint32_t>((log.head + 1 + lines) % CombatLogLines) == log.next);
 }
 
 // The ten labels as parallel arrays, the ring index and the step cursor between them.
