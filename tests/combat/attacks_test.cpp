@@ -6,6 +6,7 @@
 #include <string>
 
 #include "combat_fixture.h"
+#include "combat/attack_sounds.h"
 #include "command/navigator.h"
 
 namespace {
@@ -171,6 +172,15 @@ TEST_F(Battle, AttackSideByBearingFromTheTargetsHeading) {
         EXPECT_EQ(GetAttackSide(attacker, target), c.side) << c.bearing;
     }
     EXPECT_EQ(GetAttackSide(nullptr, target), 4);
+}
+
+TEST(WeaponSoundCueSets, StoredAsEventActionAndSample) {
+    const int16_t missile[] = {0x1115, 0x211E, 0x3315, 0, 0, 0};
+    for (int32_t i = 0; i < SoundCuesPerSet; ++i) EXPECT_EQ(WeaponSoundCues[2][i], missile[i]) << i;
+    EXPECT_EQ(WeaponSoundCues[0][0], 0);
+    EXPECT_EQ(WeaponSoundCues[17][0], 0x1208);  // the electro beam loops
+    EXPECT_EQ(WeaponSoundCues[34][0], 0x1130);
+    EXPECT_EQ(WeaponSoundCues[34][1], 0);
 }
 
 }  // namespace
