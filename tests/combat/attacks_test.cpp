@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "combat_fixture.h"
 #include "combat/attack_sounds.h"
+#include "combat_fixture.h"
 #include "command/navigator.h"
 
 namespace {
