@@ -19,4 +19,8 @@ int32_t HitResultDamage(HitResult* hit, int32_t value) {
     return static_cast<int32_t>(hit->damage);
 }
 
-SpaceObject* GetAttackTarget(const AttackEvent* attack) { return attack ? attack->target : nullptr; }
+SpaceObject* GetAttackTarget(const AttackEvent* attack) {
+    if (!attack) return nullptr;
+    if (attack->target) return attack->target;
+    return attack->damageSource && !attack->attacker ? attack->damageSource->object : nullptr;
+}

@@ -93,6 +93,8 @@ public:
     int32_t Interceptable() const { return k_.interceptable; }
     int32_t InterceptStrength() const { return k_.interceptStrength; }
     const std::vector<uint16_t>& Palette() const { return palette_; }
+    // Draws the shot of the component's attack; the weapon kinds that show a shot draw their own.
+    virtual void StartShotEffect(uint16_t* /*canvas*/, Component& /*component*/, AttackEvent* /*attack*/) const {}
 
     uint32_t targetRules;
     uint32_t targetKinds;

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "combat/attack_lists.h"
 #include "combat/attack_rules.h"
+#include "combat/combat_effects.h"
 #include "command/commander.h"
 #include "command/navigator.h"
 #include "engine/app.h"
@@ -123,7 +125,19 @@ SpaceObject::~SpaceObject() {
     lifeState = LifeDestroyed;
     name.reset();
     ForgetSpaceObject(this);
+    ForgetAttackObject(this);
     PtrListFree(&contacts);
+}
+
+int32_t SpaceObject::OnAttacked(AttackEvent* attack) {
+    lastAttackId = GetAttackId(attack);
+    // The unit's own attack: firing belongs to its weapon's type, which the weapon classes give.
+    if (attack->attacker == this) return 0;
+    hitEffects = 0;
+    hitFlash = 8;
+    HitResultDamage(&attack->hit, attack->hit.initialDamage);
+    if (attack->hit.result == HitLanded) attack->targetTimer = static_cast<int16_t>(GetEffectFrameCount(0));
+    return 0;
 }
 
 int32_t SpaceObject::IsAt(int32_t x, int32_t y) const {

@@ -9,6 +9,7 @@
 #include "engine/growable_arrays.h"
 
 class Commander;
+struct AttackEvent;
 class FieldReader;
 class FieldWriter;
 struct ComponentSet;
@@ -87,7 +88,11 @@ public:
     virtual int32_t IsTargetable() const { return 1; }
     virtual int32_t IsCombatReady() const { return 0; }
     virtual int32_t GetCarriedCount() const { return 0; }
-    virtual void ClearAttacker() { lastAttackId = 0; }
+    // An attack reaching the object: the attacker's own attack fires, anyone else's lands on it.
+    virtual int32_t OnAttacked(AttackEvent* attack);
+    // One step of the object's part in an attack in progress.
+    virtual void HandleComponentEvent(AttackEvent*, int32_t /*final*/) {}
+    virtual void ClearAttacker(AttackEvent*) { lastAttackId = 0; }
     virtual void SelfDestruct() {}
     virtual void SetCombatTarget(SpaceObject*) {}
     virtual int32_t IsVisibleTo(int32_t player) const;

@@ -1,6 +1,8 @@
 // A starship in the solar view: who may see it, where it stands on screen, and the ship itself
 // floating above its point in the system plane on a line in its owner's colour, with one tick
 // pair per hull class. Badges, labels, courses and shot effects come with the combat screens.
+#include "combat/attack_lists.h"
+#include "combat/combat_effects.h"
 #include "command/sprite_direction.h"
 #include "engine/clip_view.h"
 #include "engine/lines.h"
@@ -78,4 +80,11 @@ void Starship::Draw(uint16_t* canvas, int32_t pass) {
     DrawHullClassMarks(canvas, screenX, screenY, sortY, colour, hullClass);
     if (const RLSprite* sprite = DrawShipIcon(iconValue, GetSpriteDirection(this), hullClass))
         DrawSprite(canvas, screenX, screenY, sprite, (stealthBits & CloakBits) ? 1 : 0);
+    // The hit of the attack that last reached the ship, over it.
+    AttackEvent* const attack = GetAttackById(lastAttackId);
+    if (attack && GetAttackTarget(attack) == this) {
+        if (hitEffects & 2) DrawImpactSparks(canvas, attack);
+        if (hitEffects & 1) DrawImpactSparks2(canvas, attack);
+        if (AttackShowsHit(attack) && attack->hit.damage != 0) StartAttackEffect(attack, canvas);
+    }
 }

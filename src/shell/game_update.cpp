@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "combat/attacks.h"
+#include "combat/hit_labels.h"
 #include "engine/app.h"
 #include "engine/random.h"
 #include "engine/text_box.h"
@@ -104,7 +106,8 @@ void GameUpdate() {
                 PeriodStart();
             if (PromptState.state == PromptBattles) {
                 ApplyGameSpeed();
-                if (!PromptState.battleWaiting) PromptReadyToAttack();
+                if (PromptState.battleWaiting) StepBattle(GetPromptEntry(-1));
+                else PromptReadyToAttack();
             }
             if (PromptState.state == PromptHailsStage) {
                 ApplyGameSpeed();
@@ -131,6 +134,7 @@ void PeriodStart() {
     if (!SkipCleanupOnce) {
         DeletePendingObjects(0);
         FlushRemoveList();
+        ClearHitLabels();
         MessageLogPurge();
         EventLineForgetDeadObject();
     }

@@ -1,5 +1,6 @@
 #include "shell/new_game.h"
 
+#include "combat/attack_lists.h"
 #include "galaxy/race_profiles.h"
 #include "players/focus_unit.h"
 #include "screens/news.h"
@@ -11,6 +12,8 @@
 #include "technology/research_state.h"
 
 void ResetForNewGame() {
+    // The attacks of the game before go first: nothing of them may reach a unit being freed.
+    ReleaseAttacks();
     ResetGalaxy();
     ClearRaceProfiles();
     // The last game's discovery dates would cheapen this game's research.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "combat/attack_lists.h"
+#include "combat/attacks.h"
 #include "command/commander.h"
 #include "command/navigator.h"
 #include "engine/pixel_format.h"
@@ -167,7 +168,17 @@ void PickResearchPrompt() {
 }
 
 void PromptReadyToAttack() {
+    // Attacks still running past the last unit play out, and the queued damage is dealt, before
+    // the hails begin.
+    if (GetAttackCount() > 0) {
+        StepBattle(nullptr);
+        return;
+    }
     if (EventLineHasMessage()) return;
+    if (CountQueuedDamage() > 0) {
+        ResolveQueuedDamage(nullptr);
+        return;
+    }
     PassRemainingEntries();
     PromptState.index = 0;
     PromptState.state = PromptHailsStage;

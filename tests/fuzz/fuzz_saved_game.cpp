@@ -3,12 +3,13 @@
 // leave every value the game indexes with inside its range; nothing may read past the data.
 // An input whose first byte is a block number (1..18) runs that block's reader alone over the
 // rest, with the game's technology table loaded, so the blocks of real new games (the seeds)
-// reach the player, unit and bridge readers without the galaxy of their seed.
+// reach the player, unit, attack and bridge readers without the galaxy of their seed.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "../support/stub_units.h"
+#include "combat/attack_lists.h"
 #include "engine/app.h"
 #include "engine/field_io.h"
 #include "engine/trig.h"
@@ -109,6 +110,8 @@ void ReadBlockAlone(uint8_t block, const uint8_t* data, size_t size) {
     try {
         SaveBlocks[block - 1].load(io);
     } catch (const fuzzabandon::Abandoned&) {}
+    // Attacks read alone name the probes; the next input starts without them.
+    ReleaseAttacks();
     DeleteAllPlayers();
 }
 
