@@ -8,6 +8,7 @@
 #include "../support/picture_setup.h"
 #include "../technology/technology_fixture.h"
 #include "engine/app.h"
+#include "galaxy/name_lists.h"
 #include "galaxy/space_object.h"
 #include "players/players.h"
 #include "shell/galaxy_generation.h"
@@ -29,12 +30,9 @@ protected:
         if (!NebulaSprite) picturesetup::SetUpGalaxyPicture();
         UpdateNewGameLabels();
         testgame::AllowEverySpeakerStyle();
-        testgame::ShortShipNameLists();
+        LoadShipIcons();  // and the ship names, once a run
     }
-    void TearDown() override {
-        testgame::EndStartedGame();
-        for (auto& list : ShipNameLists) list.clear();
-    }
+    void TearDown() override { testgame::EndStartedGame(); }
 };
 
 TEST_F(EnergyTicks, EveryUnitKeepsItsEnergyWithinTheRecountWhileItTicksAndTakesHits) {

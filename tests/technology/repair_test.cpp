@@ -71,8 +71,7 @@ TEST_F(Repair, TheFirstDamagedTakeTheBudgetAndWrecksGoEvenWithoutOne) {
     At(ship, 2)->damage = 300;
     At(ship, 3)->damage = 300;
     set->extras[0]->destroyed = 1;
-    SetRandomSeed(SeedForRoll(0));
-    RepairComponents(set, 100, 20, 0);  // budget 20
+    RepairComponents(set, 100, 20, 0);  // budget 20: without engineers never five times
     ASSERT_EQ(set->installed, 3);
     EXPECT_TRUE(set->extras.empty());
     EXPECT_EQ(At(ship, 0)->damage, 100);
@@ -81,16 +80,18 @@ TEST_F(Repair, TheFirstDamagedTakeTheBudgetAndWrecksGoEvenWithoutOne) {
     EXPECT_EQ(GetCategoryList(set, ListDrives).size(), 2u);
     EXPECT_EQ(ship->navigator->normalDrives, 2);
 
-    // A wreck goes with no points at all, and a disrupted unit repairs nothing.
-    At(ship, 2)->destroyed = 1;
+    // Wrecks go with no points at all, and a disrupted unit repairs nothing.
+    At(ship, 2)->damage = 4000;
+    RepairComponents(set, 0, 20, 0);
+    ASSERT_EQ(set->installed, 2);
+    Add(ship, "RoDr")->destroyed = 1;
     ship->lifeState = LifeDisrupted;
     RepairComponents(set, 100, 20, 0);
     ASSERT_EQ(set->installed, 2);
     EXPECT_EQ(At(ship, 1)->damage, 280);
-    RepairComponents(set, 0, 20, 0);
     ship->lifeState = LifeNormal;
-    RepairComponents(set, 0, 20, 0);
-    EXPECT_EQ(At(ship, 1)->damage, 280);
+    RepairComponents(set, 100, 20, 0);
+    EXPECT_EQ(At(ship, 1)->damage, 260);
 }
 
 TEST_F(Repair, ADisruptionSwitchesEveryComponentOff) {

@@ -65,10 +65,42 @@ void ChargeUndamaged(Component& c) {
     c.damage = damage;
 }
 
+// By position, the length read at every step: a component's step may change the list.
 void ChargeEveryUser(ComponentSet* set) {
-    for (const int8_t entry : std::vector<int8_t>(GetCategoryList(set, ListEnergyUsers)))
-        if (Component* const c = GetComponent(set, entry)) ChargeUndamaged(*c);
+    const std::vector<int8_t>& users = GetCategoryList(set, ListEnergyUsers);
+    for (size_t i = 0; i < users.size(); ++i)
+        if (Component* const c = GetComponent(set, users[i])) ChargeUndamaged(*c);
 }
+
+// The types of the components as phase 0 met them, for the two phases after it; a slot whose
+// component changed since is looked up again.
+class PhaseTypes {
+public:
+    const TechnologyItem* Remember(const Component& c) {
+        const TechnologyItem* const type = TypeInUse(&c);
+        const int32_t kind = c.index < 0 ? 1 : 0;
+        const int32_t slot = c.index < 0 ? -(c.index + 1) : c.index;
+        if (slot == filled_[kind] && slot < Slots) {
+            typeIndex_[kind][slot] = c.typeIndex;
+            type_[kind][slot] = type;
+            ++filled_[kind];
+        }
+        return type;
+    }
+    const TechnologyItem* Of(const Component* c) const {
+        if (!c || !c->inUse) return nullptr;
+        const int32_t kind = c->index < 0 ? 1 : 0;
+        const int32_t slot = c->index < 0 ? -(c->index + 1) : c->index;
+        if (slot >= 0 && slot < filled_[kind] && typeIndex_[kind][slot] == c->typeIndex) return type_[kind][slot];
+        return ComponentType(*c);
+    }
+
+private:
+    static constexpr int32_t Slots = 128;
+    int32_t filled_[2] = {0, 0};
+    int32_t typeIndex_[2][Slots];
+    const TechnologyItem* type_[2][Slots];
+};
 
 }  // namespace
 
@@ -90,17 +122,19 @@ void UpdateComponents(ComponentSet* set) {
     set->shortestMidRange = NoMidRange;
     set->longestRange = 0;
     set->firepower[2] = set->firepower[3] = 0;
-    EveryComponent(set, [](Component& c) {
+    PhaseTypes types;
+    EveryComponent(set, [&types](Component& c) {
         c.failed = 0;
-        if (const TechnologyItem* const type = TypeInUse(&c)) type->Update(c, 0);
+        if (const TechnologyItem* const type = types.Remember(c)) type->Update(c, 0);
     });
-    for (const int8_t entry : std::vector<int8_t>(GetCategoryList(set, ListEnergyUsers))) {
-        Component* const c = GetComponent(set, entry);
-        if (const TechnologyItem* const type = TypeInUse(c)) type->Update(*c, 1);
+    const std::vector<int8_t>& users = GetCategoryList(set, ListEnergyUsers);
+    for (size_t i = 0; i < users.size(); ++i) {
+        Component* const c = GetComponent(set, users[i]);
+        if (const TechnologyItem* const type = types.Of(c)) type->Update(*c, 1);
     }
     StoreWhatIsLeft(set);
-    EveryComponent(set, [](Component& c) {
-        if (const TechnologyItem* const type = TypeInUse(&c)) type->Update(c, 2);
+    EveryComponent(set, [&types](Component& c) {
+        if (const TechnologyItem* const type = types.Of(&c)) type->Update(c, 2);
     });
     if (set->shortestMidRange == NoMidRange) set->shortestMidRange = 0;
 }

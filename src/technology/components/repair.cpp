@@ -50,23 +50,27 @@ void RepairComponents(ComponentSet* set, int32_t points, int32_t unitSize, int32
     }
     if (800 - engineers * 200 / size < Random(800)) budget *= 5;
     const bool working = unit && IsStateNormal(unit);
-    // The list is read afresh at every step: a removal closes it up at the same position.
-    for (int32_t at = 0;;) {
-        const std::vector<int8_t>& all = GetCategoryList(set, ListArray);
-        if (at >= static_cast<int32_t>(all.size())) break;
-        const int8_t index = all[static_cast<size_t>(at)];
-        Component* const c = GetComponent(set, index);
-        const TechnologyItem* const type = c && c->inUse ? ComponentType(*c) : nullptr;
-        if (!type || (c->damage == 0 && !c->destroyed)) {
+    // The list is read afresh after every removal: it closes up at the same position.
+    const std::vector<int8_t>* all = &GetCategoryList(set, ListArray);
+    for (size_t at = 0; at < all->size();) {
+        const int8_t index = (*all)[at];
+        Component* const c = index >= 0 && index < set->places ? &set->components[static_cast<size_t>(index)] : nullptr;
+        if (!c || (c->damage == 0 && !c->destroyed)) {
+            ++at;
+            continue;
+        }
+        const TechnologyItem* const type = c->inUse ? ComponentType(*c) : nullptr;
+        if (!type) {
             ++at;
             continue;
         }
         if (c->destroyed || c->damage >= type->Durability()) {
             c->destroyed = 1;
             RemoveComponent(set, index, 0);
+            all = &GetCategoryList(set, ListArray);
             continue;
         }
-        if (working && type->IsRepairable() && budget > 0) {
+        if (working && budget > 0 && type->IsRepairable()) {
             const int32_t repair = std::min(budget, c->damage);
             c->damage -= repair;
             budget -= repair;
