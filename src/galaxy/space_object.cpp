@@ -33,6 +33,7 @@
 #include "shell/sound_table.h"
 #include "shell/tips.h"
 #include "technology/component_set.h"
+#include "technology/components/condition.h"
 
 char InfoTextLines[InfoTextLineCount][InfoTextLineSize] = {};
 uint32_t BattleWarningDate = 0;
@@ -227,6 +228,8 @@ void SpaceObject::MoveStep(uint32_t elapsed, uint32_t periodStart) {
     }
     if (lifeState >= LifeLimbo && componentSet) UpdateComponentsTargeting(componentSet.get(), elapsed, periodStart);
 }
+
+int32_t SpaceObject::GetCondition() const { return componentSet ? UnitCondition(componentSet.get()) : 100; }
 
 void SpaceObject::Disrupt(int32_t direction, int32_t speed) {
     if (lifeState <= LifeLimbo) return;

@@ -96,7 +96,8 @@ public:
     virtual void SelfDestruct() {}
     virtual void SetCombatTarget(SpaceObject*) {}
     virtual int32_t IsVisibleTo(int32_t player) const;
-    virtual int32_t GetCondition() const { return 100; }
+    // Percent: a unit with components is as whole as they are.
+    virtual int32_t GetCondition() const;
     virtual int32_t GetRangeModifier() const { return 0; }
     virtual void Disrupt(int32_t direction, int32_t speed);
     virtual void SlowDown();

@@ -26,6 +26,7 @@
 #include "shell/saved_game.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
+#include "technology/components/repair.h"
 #include "technology/technology_item.h"
 
 namespace {
@@ -206,6 +207,9 @@ void World::Tick() {
         if (city->recentHits) --city->recentHits;
         if (city->hitFlash) --city->hitFlash;
     }
+    ComponentSet* const set = componentSet.get();
+    if (set && (set->installed || !set->extras.empty()))
+        RepairComponents(set, PeopleOutput(1), kSizeBase[ClampSize(SizeIndex())], PersonnelCount(&population, 1));
     const uint32_t today = GetCurrentDate();
     if (today > nextGrowthDate) nextGrowthDate = GetNextYearDate();
     bool monthStep = false;

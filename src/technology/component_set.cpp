@@ -9,6 +9,7 @@
 #include "players/players.h"
 #include "technology/components/component.h"
 #include "technology/components/component_checks.h"
+#include "technology/components/power.h"
 #include "technology/technology_item.h"
 
 namespace {
@@ -190,6 +191,8 @@ int32_t AddExtra(ComponentSet* set, const TechnologyItem* t, int32_t valueA, int
     Component& made = *extra;
     set->extras.push_back(std::move(extra));
     RebuildAll(set);
+    // A loaded game may ask for the power to be handed out afresh.
+    if (PowerRecomputeFlag && set->unit && IsKind(set->unit, "Ship")) RecomputePower(set, 0);
     t->OnInstall(made);
     return made.index;
 }
@@ -281,6 +284,10 @@ int32_t AddComponent(ComponentSet* set, int32_t typeIndex, int32_t valueA, int32
         for (int32_t& length : set->listLengths) length = -1;
     RebuildAll(set);
     if (IsCategory(t, "Weapon") && side >= 0 && side < 2) ++set->weaponsPerSide[side];
+    if (PowerRecomputeFlag && unit && (unit->kindFlags & KindStarship)) {
+        RecomputePower(set, 0);
+        SetCloakEngaged(set, 0);
+    }
     t->OnInstall(c);
     return at;
 }
@@ -369,7 +376,6 @@ void GrowComponentArray(ComponentSet* set, int32_t more) {
 }
 
 void UpdateComponentsTargeting(ComponentSet*, uint32_t, uint32_t) {}
-void DisruptComponents(ComponentSet*) {}
 
 void ComponentSave(FieldWriter& io, Component& c) {
     ComponentFields(io, c);

@@ -92,11 +92,12 @@ void RebuildCategoryList(ComponentSet* set, int32_t c);
 // Two more places (a larger hull).
 void GrowComponentArray(ComponentSet* set, int32_t more);
 
-// The set's per-date-unit step: components keep their own state until their families exist.
+// The set's per-date-unit step (components/power.cpp): each component's own step, then the
+// energy users charge in priority order and what is left is stored.
 void UpdateComponents(ComponentSet* set);
 // The per-frame targeting step between date units.
 void UpdateComponentsTargeting(ComponentSet* set, uint32_t elapsed, uint32_t periodStart);
-// Every component fails (a disrupted unit).
+// Every component is switched off, array first, then the extras (components/repair.cpp).
 void DisruptComponents(ComponentSet* set);
 // Whether an installed component is of that type (four-character code).
 bool HasInstalledItem(const ComponentSet* set, const char* code);

@@ -5,18 +5,15 @@
 
 #include "engine/field_io.h"
 #include "shell/calendar.h"
+#include "technology/components/power.h"
 #include "technology/research.h"
 #include "technology/research_state.h"
 #include "technology/technology.h"
 
-namespace {
-uint32_t gPowerRecomputeFlag = 0;
-}  // namespace
-
-void SaveComponentGlobalFlag(FieldWriter& io) { io.Field(gPowerRecomputeFlag); }
+void SaveComponentGlobalFlag(FieldWriter& io) { io.Field(PowerRecomputeFlag); }
 
 bool LoadComponentGlobalFlag(FieldReader& io) {
-    io.Field(gPowerRecomputeFlag);
+    io.Field(PowerRecomputeFlag);
     return !io.Failed();
 }
 
