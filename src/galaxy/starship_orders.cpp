@@ -16,8 +16,8 @@ const char* OrdinalText(Starship* ship) {
     const int32_t n = ship->fleetNumber + 1;
     ship->ordinalText[0] = 0;
     if (n < 1 || n > 99) return ship->ordinalText;
-    // The suffix follows the last digit alone, as the fleet labels always have.
-    const int32_t last = n % 10;
+    // 11th, 12th and 13th take "th" whatever their last digit.
+    const int32_t last = (n % 100 >= 11 && n % 100 <= 13) ? 0 : n % 10;
     const char* const suffix = last == 1 ? "st" : last == 2 ? "nd" : last == 3 ? "rd" : "th";
     std::snprintf(ship->ordinalText, sizeof ship->ordinalText, "%d%s", n, suffix);
     return ship->ordinalText;

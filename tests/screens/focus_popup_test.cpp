@@ -429,7 +429,7 @@ TEST_F(FocusPopup, FleetNumberAndRenameThroughTheTextInput) {
     EXPECT_EQ(scout->fleetNumber, 98);
 
     for (const auto& [fleet, text] : std::vector<std::pair<int, std::string>>{
-             {0, "1st"}, {1, "2nd"}, {2, "3rd"}, {3, "4th"}, {20, "21st"}, {98, "99th"}, {99, ""}, {-1, ""}}) {
+             {0, "1st"}, {1, "2nd"}, {2, "3rd"}, {3, "4th"}, {10, "11th"}, {11, "12th"}, {12, "13th"}, {20, "21st"}, {98, "99th"}, {99, ""}, {-1, ""}}) {
         scout->fleetNumber = static_cast<int8_t>(fleet);
         EXPECT_EQ(OrdinalText(scout), text) << fleet;
     }
