@@ -360,6 +360,10 @@ TEST_F(BuildOrders, EngagingTowsTheTargetAndReleasingStopsIt) {
     hook.star = drifter->GetStarIndex();
     drifter->GetPosition(&hook.x, &hook.y);
     SetHumanHook(hook);
+    // The hook is the human's: another civilization's beam takes nothing from it.
+    Component* const theirs = Install(PlayerStarshipAt(GetPlayer(2), 0), "TrBe");
+    EngageTractor(theirs, nullptr);
+    EXPECT_EQ(theirs->linkedObject, nullptr);
     ComponentType(*beam)->AddActionButton("Ops", &rows, *beam);
     row = ActionHandlerAt(&rows, 0);
     EXPECT_NE(row->colours[0], UiColours[DarkGrey]);

@@ -15,6 +15,7 @@
 #include "galaxy/world.h"
 #include "players/focus_unit.h"
 #include "players/players.h"
+#include "shell/game.h"
 #include "technology/action_handlers.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
@@ -25,8 +26,9 @@ namespace {
 
 constexpr int32_t TractorReach = 81;
 
-SpaceObject* HookedObject() {
-    const Destination* const hook = GetHookedObject();
+// Only the human player has a hook.
+SpaceObject* HookedObject(int32_t owner) {
+    const Destination* const hook = owner == HumanPlayerId ? GetHookedObject() : nullptr;
     return hook ? hook->object : nullptr;
 }
 
@@ -90,7 +92,7 @@ void TractorBeamType::AddActionButton(const char* panel, PtrList* list, Componen
     if (!c.set->tractorEngaged) {
         ActionHandler* const row = TakeActionHandler(list, EngageClicked, &c, id);
         SetRowText(row, "Engage Tractor Beam");
-        if (!CanTractor(unit, HookedObject())) row->colours[0] = UiColours[DarkGrey];
+        if (!CanTractor(unit, HookedObject(unit->owner))) row->colours[0] = UiColours[DarkGrey];
     } else {
         SetRowText(TakeActionHandler(list, DisengageClicked, &c, id), "Disengage Tractor Beam");
     }
@@ -138,7 +140,7 @@ void EngageTractor(Component* c, SpaceObject* target) {
     if (!c || !c->set) return;
     SpaceObject* const unit = c->set->unit;
     if (!unit || !GetPlayer(unit->owner)) return;
-    if (!target) target = HookedObject();
+    if (!target) target = HookedObject(unit->owner);
     if (!target || !target->navigator) return;
     Navigator* const towed = target->navigator.get();
     // Order kind 8: being towed.
