@@ -23,6 +23,8 @@
 #include "shell/new_game.h"
 #include "shell/new_game_setup.h"
 #include "shell/saved_game.h"
+#include "technology/component_set.h"
+#include "technology/components/component.h"
 
 namespace {
 
@@ -122,7 +124,23 @@ bool WriteSeeds(const std::string& folder) {
             if (!WriteFile(name + "_block" + std::to_string(block.number) + ".sav", bytes)) return false;
         }
     }
-    return true;
+    // A game whose home world holds facilities and terraforming and whose scout tows a ship.
+    StartGame(0, 2, 902);
+    SpaceObject* const home = PlayerWorldAt(GetPlayer(1), 0);
+    for (const char* code : {"Lab", "NaFa", "SMFa", "Terr"})
+        AddComponentByCode(home->componentSet.get(), code, 0, 0, 0);
+    SpaceObject* const scout = PlayerStarshipAt(GetPlayer(1), 0);
+    const int32_t beam = AddComponentByCode(scout->componentSet.get(), "TrBe", 0, 0, 0);
+    Component* const c = GetComponent(scout->componentSet.get(), beam);
+    if (!c) return false;
+    c->linkedObject = PlayerStarshipAt(GetPlayer(2), 0);
+    if (!WriteFile(folder + "/build_orders_2.sav", SaveBytes())) return false;
+    // And two the load must refuse: a research count off by one, a beam holding a world.
+    ++home->componentSet->research;
+    if (!WriteFile(folder + "/build_orders_2_research_count.sav", SaveBytes())) return false;
+    --home->componentSet->research;
+    c->linkedObject = PlayerWorldAt(GetPlayer(2), 0);
+    return WriteFile(folder + "/build_orders_2_tractor_world.sav", SaveBytes());
 }
 
 }  // namespace

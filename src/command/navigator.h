@@ -43,6 +43,11 @@ struct Navigator {
     // The stranded test is made once per date.
     uint32_t strandedDate = UINT32_MAX;
     uint8_t stranded = 0;
+    // Towing: the order kind asked for (orderKind is the one in hand), the two tow words a tow in
+    // motion keeps, and the counter raised each time a tow lets the unit go.
+    int32_t requestedOrderKind = 0;
+    int32_t towWords[2] = {};
+    int16_t orderCounter = 0;
 };
 
 // Applies the planned move to the unit: its position, its heading, and its star system when the

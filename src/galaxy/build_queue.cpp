@@ -144,7 +144,7 @@ int32_t QueueInstallItem(BuildQueue* queue, const TechnologyItem* item, int32_t 
     if (!item || !world || !world->componentSet) return 0;
     SetItemContext(item, target, value);
     if (item->Size() > GetFreeSpace(world->componentSet.get())) return 0;
-    InstallOnUnitAt(item, world, 0);
+    InstallOnUnit(item, world);
     return 1;
 }
 

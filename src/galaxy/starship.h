@@ -105,5 +105,3 @@ void StarshipSetName(Starship* ship, const char* text);
 // Scraps a live ship into a "World": the crew joins its people, the components it has room for
 // move over, the resources aboard are paid to the owner, and the ship leaves play.
 void StarshipDisbandAtWorld(Starship* ship, SpaceObject* world);
-// The live planet or world the unit stands at, or none.
-SpaceObject* GetPlanetBeneath(const SpaceObject* unit);

@@ -30,12 +30,6 @@ void StarshipSetName(Starship* ship, const char* text) {
     ship->SetName(full);
 }
 
-SpaceObject* GetPlanetBeneath(const SpaceObject* unit) {
-    SpaceObject* const beneath = unit ? unit->objectBeneath : nullptr;
-    if (!IsLiveObject(beneath)) return nullptr;
-    return beneath->kindFlags == KindWorld || IsKind(beneath, "Planet") ? beneath : nullptr;
-}
-
 void StarshipDisbandAtWorld(Starship* ship, SpaceObject* target) {
     if (!ship || !IsLiveObject(ship) || !IsKind(target, "World")) return;
     World* const world = static_cast<World*>(target);

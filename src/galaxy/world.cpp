@@ -15,6 +15,7 @@
 #include "galaxy/stars.h"
 #include "galaxy/system_value.h"
 #include "galaxy/world_economy.h"
+#include "galaxy/world_personnel.h"
 #include "players/hail_state.h"
 #include "players/pirate_raids.h"
 #include "players/player_artifacts.h"
@@ -26,6 +27,7 @@
 #include "shell/saved_game.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
+#include "technology/components/improvements.h"
 #include "technology/components/repair.h"
 #include "technology/technology_item.h"
 
@@ -244,6 +246,7 @@ void World::PeriodicUpdate() {
     if (!GetPlayer(owner)) return;
     hitEffects = 0;
     if (servedUnit && (!IsLiveObject(servedUnit) || lifeState == LifeLimbo)) servedUnit = nullptr;
+    WorldTerraformingStep(this);
     SpaceObject::PeriodicUpdate();
 }
 
@@ -358,8 +361,7 @@ void WorldApplyTrainingMix(World* world) {
     int32_t trained = 0;
     for (int32_t k = 0; k < PeopleKinds - 1; ++k)
         if (target[k] > world->population.count[k]) trained += target[k] - world->population.count[k];
-    int32_t price = 5;
-    if (!player->human && ComputerSkillTier(0) != 0) price = std::max(1, 5 - (ComputerSkillTier(1) - 1));
+    const int32_t price = WorldTrainingPrice(player);
     const int32_t cost = trained * price;
     const bool affordable = player->human ? player->cash > cost : player->cash > 5 * cost;
     const int32_t unskilledChange = std::abs(target[4] - world->population.count[4]);

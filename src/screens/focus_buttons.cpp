@@ -12,6 +12,7 @@
 #include "galaxy/cities.h"
 #include "galaxy/space_object.h"
 #include "galaxy/starship.h"
+#include "galaxy/starship_crew.h"
 #include "galaxy/world.h"
 #include "players/focus_unit.h"
 #include "players/players.h"

@@ -11,6 +11,7 @@
 #include "engine/pixel_format.h"
 #include "galaxy/space_object.h"
 #include "galaxy/starship.h"
+#include "galaxy/starship_crew.h"
 #include "players/focus_unit.h"
 #include "players/players.h"
 #include "screens/popup_frame.h"

@@ -401,7 +401,12 @@ bool ComponentLoad(FieldReader& io, Component& c) {
     c.linkedObject = c.fighter = nullptr;
     c.troops.reset();
     switch (AttachedPart(c)) {
-        case Attached::Linked: c.linkedObject = LoadObjectRef(io); break;
+        case Attached::Linked:
+            // A tractor beam holds a starship or nothing.
+            c.linkedObject = std::strcmp(TechnologyItemByIndex(c.typeIndex)->CategoryName(), "Tractor") == 0
+                                 ? LoadObjectRefOfKind(io, "Ship")
+                                 : LoadObjectRef(io);
+            break;
         case Attached::Fighter: c.fighter = LoadObjectRef(io); break;
         case Attached::Troops:
             c.troops = std::make_shared<Personnel>();

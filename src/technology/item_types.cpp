@@ -1,10 +1,15 @@
 #include "technology/item_types.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "players/players.h"
+#include "technology/components/docks.h"
+#include "technology/components/improvements.h"
+#include "technology/components/routes.h"
+#include "technology/components/tractor.h"
 #include "technology/technology.h"
 
 namespace {
@@ -149,14 +154,6 @@ DriveType::DriveType(const char* code, const char* name, int32_t itemRating, int
 HullType::HullType(const char* code, const char* name, int32_t cls)
     : ConstantItemType(code, name, 0, Standalone("Ship", 0, (5 + cls / 2) * D)), hullClass(cls) {}
 
-int32_t HullType::Cost() const {
-    const Player* player = GetPlayer(ItemContextArg);
-    if (!player) return 0;
-    const int32_t n = std::max(PtrListCount(&player->starships), 0);
-    const int32_t m = std::max(n - 1, 0);
-    return (std::clamp(hullClass, 0, 5) + 5) * (100 + 10 * n * m);
-}
-
 ArmorType::ArmorType(const char* code, const char* name, int32_t itemRating, const ItemConstants& constants)
     : ConstantItemType(code, name, itemRating, constants) {}
 
@@ -193,21 +190,22 @@ ColonyShipType::ColonyShipType(const char* code, int32_t colonyDesign, int32_t c
     : ConstantItemType(code, "", 0, Standalone("Colony", 0, 5 * D)), design(colonyDesign), range(colonyRange) {}
 
 void CreateItemTypesBeforeWeapons() {
-    Make<ConstantItemType>("FuWo", "Fusion Age Laboratory", 0, Wonder());
-    Make<ConstantItemType>("AmWo", "Anti-matter Age Laboratory", 0, Wonder());
-    Make<ConstantItemType>("SiWo", "Singularity Age Laboratory", 0, Wonder());
+    Make<WonderType>("FuWo", "Fusion Age Laboratory", Wonder());
+    Make<WonderType>("AmWo", "Anti-matter Age Laboratory", Wonder());
+    Make<WonderType>("SiWo", "Singularity Age Laboratory", Wonder());
     Make<RouteType>();
     Make<FederationLawType>();
     const char* const hulls[][2] = {{"ScSh", "Scout Starship"},     {"GbSh", "Gunboat Starship"},
                                     {"CoSh", "Corvette Starship"},  {"FrSh", "Frigate Starship"},
                                     {"DeSh", "Destroyer Starship"}, {"CrSh", "Cruiser Starship"}};
     for (int32_t c = 0; c < 6; ++c) Make<HullType>(hulls[c][0], hulls[c][1], c);
-    Make<ConstantItemType>("Lab", "Laboratory", 0, Facility("Research", 100, 2, 94));
-    Make<ConstantItemType>("ReCe", "Research Center", 0, Facility("Research", 100, 1, 94));
-    Make<ConstantItemType>("SMFa", "Surface Mining Facility", 0, Facility("Riches", 10, 2, 93));
-    Make<ConstantItemType>("DMFa", "Deep Mining Facility", 0, Facility("Riches", 10, 1, 93));
-    Make<ConstantItemType>("NaFa", "Nano Factory", 0, Facility("Production", 100, 2, 95));
-    Make<ConstantItemType>("ReFa", "Replicator Facility", 0, Facility("Production", 100, 1, 95));
+    using K = FacilityKind;
+    Make<FacilityType>("Lab", "Laboratory", Facility("Research", 100, 2, 94), K::Research);
+    Make<FacilityType>("ReCe", "Research Center", Facility("Research", 100, 1, 94), K::Research);
+    Make<FacilityType>("SMFa", "Surface Mining Facility", Facility("Riches", 10, 2, 93), K::Riches);
+    Make<FacilityType>("DMFa", "Deep Mining Facility", Facility("Riches", 10, 1, 93), K::Riches);
+    Make<FacilityType>("NaFa", "Nano Factory", Facility("Production", 100, 2, 95), K::Production);
+    Make<FacilityType>("ReFa", "Replicator Facility", Facility("Production", 100, 1, 95), K::Production);
     Make<GeneratorType>("FiGe", "Nuclear Generator", 10, 1, 10);
     Make<GeneratorType>("FuGe", "Fusion Generator", 20, 2, 20);
     Make<GeneratorType>("AmGe", "Anti-matter Generator", 30, 3, 30);
@@ -233,7 +231,7 @@ void CreateItemTypesBeforeWeapons() {
     Make<DriveType>("TrDr", "Trans-warp Drive", 100, 1, 100, 80, 100, 40, 0, 0);
     Make<DriveType>("HyDr", "Hyper Drive", 120, 1, 120, 80, 120, 44, 0, 0);
     ItemConstants gate = Sized(Family("Gate", nullptr, 3200, 81), 0, 4 * D, 1);
-    Make<ConstantItemType>("JuGa", "Jump Gate", 0, gate);
+    Make<JumpGateType>("JuGa", "Jump Gate", gate);
     Make<DriveType>("JuDr", "Jump Drive", 200, 1, 200, 82, 60, 28, 1, 0);
     Make<DriveType>("FoDr", "Fold Drive", 0, 0, 0, 82, 20, 24, 1, 2);
 }
@@ -262,7 +260,8 @@ void CreateItemTypesAfterWeapons() {
     Make<CityType>("Cit4", 3, 80);
     for (int32_t level = 1; level <= 4; ++level) {
         const std::string code = "Por" + std::to_string(level);
-        Make<ConstantItemType>(code.c_str(), "Type-" + std::to_string(level) + " Spacedock", 0, Spacedock(level));
+        Make<SpacedockType>(code.c_str(), ("Type-" + std::to_string(level) + " Spacedock").c_str(), Spacedock(level),
+                            level);
     }
     const struct {
         const char* code;
@@ -283,9 +282,12 @@ void CreateItemTypesAfterWeapons() {
         {"Tele", "Teleporters", "Teleporter", 1048576},
         {"TrBe", "Tractor Beam", "Tractor", 524288},
     };
-    for (const auto& a : abilities) Make<AbilityType>(a.code, a.category, a.name, a.bit);
+    for (const auto& a : abilities) {
+        if (std::strcmp(a.code, "TrBe") == 0) Make<TractorBeamType>(a.code, a.category, a.name, a.bit);
+        else Make<AbilityType>(a.code, a.category, a.name, a.bit);
+    }
     ItemConstants terra = Sized(Family("Terra", nullptr, 500, 92), 1, 2 * D, 0);
-    Make<ConstantItemType>("Terr", "Terraforming Facility", 0, terra);
+    Make<TerraformingType>("Terr", "Terraforming Facility", terra);
     for (int32_t d = 0; d < 10; ++d) Make<FreighterType>(("Fr" + std::to_string(d)).c_str(), d, 4 + d);
     for (int32_t d = 0; d < 10; ++d) Make<ColonyShipType>(("Col" + std::to_string(d)).c_str(), d, 6 + d);
 }

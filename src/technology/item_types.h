@@ -199,30 +199,46 @@ public:
 // unit's navigator.
 int32_t IsStranded(const SpaceObject* asker, SpaceObject* unit);
 
+// Hulls, the route, the Federation Law (components/hulls.cpp, components/routes.cpp).
 class HullType : public ConstantItemType {
 public:
     HullType(const char* code, const char* name, int32_t hullClass);
-    // (class + 5) x (100 + 10 n (n - 1)) for the player in ItemContextArg with n starships.
+    // HullCost for the player in ItemContextArg.
     int32_t Cost() const override;
+    // A paid starship at the world; InstallOnUnitAt makes a free one.
+    SpaceObject* InstallOnUnit(SpaceObject* unit) const override;
+    SpaceObject* InstallOnUnitAt(SpaceObject* unit, int32_t placement) const override;
     int32_t hullClass;
 };
 
 class RouteType : public ConstantItemType {
 public:
     RouteType();
-    const char* Name(int32_t) const override { return "Freighter for ..."; }
+    // "Freighter for %s" with the star in ItemContextArg; an invalid star becomes -1 there.
+    const char* Name(int32_t) const override;
     int32_t Cost() const override { return ItemContextValue; }
+    SpaceObject* InstallOnUnit(SpaceObject* unit) const override;
+    SpaceObject* InstallOnUnitAt(SpaceObject* unit, int32_t) const override {
+        return TechnologyItem::InstallOnUnit(unit);
+    }
 };
 
 class FederationLawType : public ConstantItemType {
 public:
     FederationLawType();
-    const char* Name(int32_t) const override { return "... Federation Law"; }
+    // "%s Federation Law" with the race of the player in ItemContextArg.
+    const char* Name(int32_t) const override;
+    SpaceObject* InstallOnUnit(SpaceObject* unit) const override;
 };
 
+// A unit's ability: a unit flag bit while installed (components/improvements.cpp).
 class AbilityType : public ConstantItemType {
 public:
     AbilityType(const char* code, const char* category, const char* name, uint32_t abilityBit);
+    void OnInstall(Component& component) const override;
+    void OnRemove(Component& component) const override;
+    int32_t AbsorbDamage(Component&, int32_t hits) const override { return hits; }
+    void SetInactive(Component&, int32_t) const override {}
     uint32_t abilityBit;
 };
 

@@ -10,6 +10,7 @@
 
 class FieldReader;
 class FieldWriter;
+class SpaceObject;
 struct AttackEvent;
 struct Component;
 struct HitResult;
@@ -54,9 +55,14 @@ public:
     // Takes the attack's hit and leaves in it what passes; the attack may be none.
     virtual void AbsorbShot(Component&, AttackEvent*) const {}
     virtual void PowerDown(Component& component) const;
-    // A type that offers actions in the popup panel (context "Ops", "Weapons", "Fire") appends
-    // its action handlers to the list.
-    virtual void AddActionButton(const char* /*context*/, PtrList* /*list*/, Component&) const {}
+    // Builds or installs the type at a unit: the unit when a component went on, or the object the
+    // type made there (a starship, a dock, a gate); none when nothing was installed. The base
+    // adds one component when it fits (unit_installs.cpp).
+    virtual SpaceObject* InstallOnUnit(SpaceObject* unit) const;
+    virtual SpaceObject* InstallOnUnitAt(SpaceObject* unit, int32_t /*placement*/) const { return InstallOnUnit(unit); }
+    // Adds the component's row to a unit popup's list of action handlers for that panel
+    // ("Ops", "Weapons", "Fire").
+    virtual void AddActionButton(const char* /*panel*/, PtrList* /*list*/, Component&) const {}
 
     const char* Code() const { return code; }
 

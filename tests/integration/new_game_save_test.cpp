@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@
 #include "support/galaxy_fixture.h"
 #include "support/headless.h"
 #include "support/ui_pictures.h"
+#include "technology/component_set.h"
+#include "technology/components/component.h"
+#include "technology/technology_item.h"
 
 namespace {
 
@@ -246,6 +250,59 @@ TEST_F(NewGameSave, HostileWorldBodiesAreRefused) {
         ASSERT_TRUE(LoadBytes(sound)) << c.what;
         first = static_cast<World*>(PlayerWorldAt(GetPlayer(1), 0));
         second = static_cast<World*>(PlayerWorldAt(GetPlayer(2), 0));
+    }
+}
+
+TEST_F(NewGameSave, SetsWhoseFacilitiesOrTractorCatchDisagreeAreRefused) {
+    StartGame(0, 2, 78);
+    const auto firstWorld = [] { return static_cast<World*>(PlayerWorldAt(GetPlayer(1), 0)); };
+    const auto firstShip = [] { return PlayerStarshipAt(GetPlayer(1), 0); };
+    // A beam on the human's ship holding the other civilization's ship loads.
+    SpaceObject* const tower = firstShip();
+    const int32_t beamIndex = AddComponentByCode(tower->componentSet.get(), "TrBe", 0, 0, 0);
+    ASSERT_NE(beamIndex, NoComponent);
+    GetComponent(tower->componentSet.get(), beamIndex)->linkedObject = PlayerStarshipAt(GetPlayer(2), 0);
+    ASSERT_EQ(AddComponentByCode(firstWorld()->componentSet.get(), "Lab", 0, 0, 0) != NoComponent, true);
+    const auto beam = [&] {
+        ComponentSet* const set = firstShip()->componentSet.get();
+        const int32_t serial = FindTechnologyItem("TrBe")->serial;
+        for (auto& extra : set->extras)
+            if (extra->typeIndex == serial) return extra.get();
+        for (int32_t i = 0; i < set->installed; ++i)
+            if (set->components[static_cast<size_t>(i)].typeIndex == serial) return &set->components[size_t(i)];
+        return static_cast<Component*>(nullptr);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(bool undo)> fault;
+    };
+    const auto counter = [&](uint8_t ComponentSet::*field) {
+        return [&, field](bool undo) {
+            uint8_t& n = firstWorld()->componentSet.get()->*field;
+            n = static_cast<uint8_t>(undo ? n - 1 : n + 1);
+        };
+    };
+    const Case cases[] = {
+        {"one research facility too many", counter(&ComponentSet::research)},
+        {"one riches facility too many", counter(&ComponentSet::riches)},
+        {"one production facility too many", counter(&ComponentSet::production)},
+        {"a terraforming count without the facility", counter(&ComponentSet::terraforming)},
+        {"a tractor beam holding a world",
+         [&](bool undo) {
+             beam()->linkedObject = undo ? PlayerStarshipAt(GetPlayer(2), 0) : PlayerWorldAt(GetPlayer(2), 0);
+         }},
+    };
+    const std::vector<uint8_t> sound = SaveBytes();
+    ASSERT_TRUE(LoadBytes(sound));
+    ASSERT_NE(beam(), nullptr);
+    EXPECT_EQ(beam()->linkedObject, PlayerStarshipAt(GetPlayer(2), 0));
+    for (const Case& c : cases) {
+        c.fault(false);
+        const std::vector<uint8_t> bytes = SaveBytes();
+        c.fault(true);
+        ASSERT_EQ(SaveBytes(), sound) << c.what;
+        EXPECT_FALSE(LoadBytes(bytes)) << c.what;
+        ASSERT_TRUE(LoadBytes(sound)) << c.what;
     }
 }
 

@@ -168,6 +168,9 @@ TEST_F(NewGameView, FlyoverLinesOfTheHomeWorld) {
 }
 
 TEST_F(NewGameView, ClicksOnTheScoutMoveTheFocusAndTheHook) {
+    // The scout waits at one of the home world's cities: the view goes to it.
+    CenterViewOnObject(scout);
+    headless::StepFrames(2);
     ASSERT_EQ(scout->displayState, 3);
     MouseX = static_cast<int16_t>(scout->screenX);
     MouseY = static_cast<int16_t>(scout->screenY);

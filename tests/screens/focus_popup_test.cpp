@@ -18,6 +18,7 @@
 #include "engine/text_box.h"
 #include "engine/virtual_keys.h"
 #include "galaxy/object_list.h"
+#include "galaxy/personnel.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
 #include "players/focus_unit.h"
@@ -458,6 +459,9 @@ TEST_F(FocusPopup, ScrapArmsDisarmsAndScrapsAtTheOwnWorld) {
     EXPECT_EQ(Find("Scrap Confirmation"), nullptr);
 
     const int32_t crew = scout->crew[0] + scout->crew[1] + scout->crew[2] + scout->crew[3] + scout->crew[4];
+    ASSERT_GT(crew, 0);
+    // Room for the whole crew, which a full world would leave aboard.
+    PersonnelRemove(&home->population, 4, crew);
     const int32_t people = home->PopulationCount();
     const int32_t cash = human->cash;
     ClickOn(Find("Scrap"));

@@ -14,6 +14,7 @@ struct Recount {
     int32_t capacity = 0, generation = 0;
     int32_t generators = 0, computers = 0, armor = 0, cloaks = 0;
     int32_t shields[4] = {};
+    int32_t research = 0, riches = 0, production = 0, terraforming = 0;
 };
 
 bool Is(const TechnologyItem* type, const char* category) { return std::strcmp(type->CategoryName(), category) == 0; }
@@ -32,6 +33,12 @@ bool ComponentHolds(const Component& c, const SpaceObject* unit, Recount* r) {
         ++r->generators;
         r->capacity += generator->GeneratorStorage();
         if (!c.inactive) r->generation += generator->GeneratorOutput();
+    } else if (Is(type, "Research") || Is(type, "Riches") || Is(type, "Production")) {
+        // Facilities count only on a celestial body, terraforming only on a world.
+        if (unit && unit->IsCelestialBody())
+            ++(Is(type, "Research") ? r->research : Is(type, "Riches") ? r->riches : r->production);
+    } else if (Is(type, "Terra")) {
+        if (unit && (unit->kindFlags & KindWorld)) ++r->terraforming;
     } else if (Is(type, "Computer")) {
         ++r->computers;
     } else if (Is(type, "Armor")) {
@@ -72,5 +79,8 @@ bool ComponentSetValuesHold(ComponentSet& set) {
         return false;
     for (int32_t s = 0; s < 4; ++s)
         if (r.shields[s] != set.shieldsPerSide[s]) return false;
+    if (r.research != set.research || r.riches != set.riches || r.production != set.production ||
+        r.terraforming != set.terraforming)
+        return false;
     return true;
 }

@@ -1,0 +1,10 @@
+// Stopping a unit's navigator at once: the order in hand ends and the unit holds where it is.
+// Tows that let a ship go and units that lose their way call it.
+#pragma once
+
+class SpaceObject;
+struct Navigator;
+
+// Next point = the unit's position, desired heading = heading, both order kinds Full Stop;
+// nothing for a unit being destroyed.
+void NavigatorStop(Navigator* navigator, const SpaceObject* unit);
