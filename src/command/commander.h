@@ -52,6 +52,12 @@ public:
     int16_t driveCharge = 0, driveUnmet = 0;
     int16_t shieldCharge = 0, shieldUnmet = 0;
     uint8_t shieldHitMark = 0;
+
+    // used by the configuration popup
+    // The world whose spacedock serves the docking requests (targets[0]); not owned.
+    SpaceObject* serviceWorld = nullptr;
+    // Non-zero: the ship makes no docking requests for now (12 after an auto-build was cancelled).
+    int32_t requestSuspension = 0;
 };
 
 // The unit's commander decides, or the default attack rule without one.

@@ -95,3 +95,7 @@ Starship* StarshipInit(const char* name, int8_t owner, int32_t star, int32_t x, 
 
 // The object as a starship when its kind flags say it is one.
 Starship* AsStarship(SpaceObject* object);
+
+// A human player's ship over one of its owner's worlds asks to stay there: without a mission it is
+// sent home, on a mission it stops where it is.
+void StarshipDockRequest(Starship* ship);

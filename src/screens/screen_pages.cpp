@@ -4,6 +4,7 @@
 #include "screens/front_end_pages.h"
 #include "screens/main_view_page.h"
 #include "screens/research_popup.h"
+#include "screens/ship_config_popup.h"
 #include "screens/tech_help_popup.h"
 #include "ui/page_ids.h"
 
@@ -13,4 +14,5 @@ void BuildScreenPages() {
     BuildFrontEndPages();
     ResearchProjectsPopupInit(ResearchProjectsPageId);
     TechHelpPopupInit(TechHelpPageId);
+    ShipConfigPopupInit(ConfigurationPageId);
 }
