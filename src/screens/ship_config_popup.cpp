@@ -534,7 +534,8 @@ uint32_t ShipConfigPopup::Draw() {
 
     char title[LineTextSize];
     std::snprintf(title, sizeof title, "           --- Item Slots ---    %2d free", ConfigFreeSlots);
-    DrawRowText(this, y, Colour(White), AlignCentre, 0, title);
+    // The copy button sits 4 pixels low; the title under it follows.
+    DrawRowText(this, shipCount > 1 ? y + 4 : y, Colour(White), AlignCentre, 0, title);
     y += RowStep;
     DrawHeader(this, y, "NAME                                       SLOTS");
     y += RowStep;
