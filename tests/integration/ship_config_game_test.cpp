@@ -145,6 +145,10 @@ TEST_F(ConfigGame, AFullScoutGreysEveryChoiceAndAddsNothing) {
     Open(scout);
     ASSERT_EQ(scout->hullClass, 0);
     EXPECT_EQ(ChoiceOf("NuMn"), -1) << "mines are never offered";
+    // The first draw filled the record from the scout's components.
+    EXPECT_EQ(scout->designCount, GetComponentCount(scout->componentSet.get()));
+    EXPECT_EQ(ConfigFreeSlots, scout->designFreeSpace);
+    EXPECT_GT(ConfigFreeSlots, 0);
     ASSERT_FALSE(ShipConfigChoices.empty());
     headless::DumpFrame("ship_config_new_scout");
 
