@@ -18,6 +18,7 @@
 #include "engine/virtual_keys.h"
 #include "galaxy/object_list.h"
 #include "galaxy/starship.h"
+#include "galaxy/starship_design.h"
 #include "players/focus_unit.h"
 #include "players/players.h"
 #include "screens/console_buttons.h"
@@ -240,8 +241,16 @@ TEST_F(ConfigGame, AdditionsAreFacedByKind) {
     headless::DumpFrame("ship_config_facings");
 }
 
+// The newest of two ships, its record filled and reviewed: the offered copy moves off it at the
+// first draw, and only the kept edits make the configuration usable again.
 TEST_F(ConfigGame, EditsSurviveTheTechnologyHelp) {
-    Open(scout);
+    Starship* const ship = NewShip(5);
+    ASSERT_GE(AddComponentByCode(ship->componentSet.get(), "LaSc", 0, 0, 0), 0);
+    StarshipUpdateDesignRecord(ship);
+    ship->awaitsConfiguration = 0;
+    Open(ship);
+    EXPECT_EQ(ConfigChanged, 0);
+    EXPECT_EQ(Labelled(ConfigPage(), "Use this configuration!")->colours[0], UiColours[DarkGrey]);
     ASSERT_GT(ConfigFreeSlots, 0);
     ClickOn(ChoiceLines().at(0));
     const std::vector<uint8_t> edited = ConfigTypes;
@@ -261,7 +270,7 @@ TEST_F(ConfigGame, EditsSurviveTheTechnologyHelp) {
     ASSERT_NE(use, nullptr);
     EXPECT_EQ(use->colours[0], UiColours[Aqua]);
     // A plain reopen drops them.
-    Open(scout);
+    Open(ship);
     EXPECT_NE(ConfigTypes, edited);
 }
 
@@ -327,6 +336,14 @@ TEST_F(ConfigGame, TheWorkingConfigurationKeepsItsLimits) {
 }
 
 TEST_F(ConfigGame, ConsoleButtonsOpenFlashAndFire) {
+    // Flashing: research without a project, unrest above 300.
+    EXPECT_EQ(ConsoleButtonState(3), 2);
+    EXPECT_EQ(ConsoleButtonState(1), 1);
+    human->turmoil = 301;
+    EXPECT_EQ(ConsoleButtonState(1), 2);
+    human->turmoil = 300;
+    EXPECT_EQ(ConsoleButtonState(1), 1);
+
     // Research: a press opens the popup, the next closes it, the next opens it again.
     Button* const research = ConsoleButton(3);
     ASSERT_NE(research, nullptr);
