@@ -742,7 +742,11 @@ int32_t ApplyShipConfig() {
     ship->designFreeSpace = static_cast<uint8_t>(ConfigFreeSlots > 0 ? ConfigFreeSlots : 0);
     ConfigChanged = 0;
     ship->awaitsConfiguration = 0;
-    if (CopySourceShip && IsLiveObject(CopySourceShip)) {
+    // The source is looked at only while the player still lists it: it may have gone meanwhile.
+    const Player* const human = Human();
+    const bool sourceListed =
+        CopySourceShip && PtrListIndexOf(&human->starships, reinterpret_cast<uintptr_t>(CopySourceShip)) > 0;
+    if (sourceListed && IsLiveObject(CopySourceShip)) {
         int32_t copied = 0;
         for (int32_t kind = 0; kind < CrewKinds - 1; ++kind) {
             ship->crewMix[kind] = CopySourceShip->crewMix[kind];
