@@ -438,6 +438,7 @@ TEST_F(ConfigGame, AWalkThroughTheFirstMonths) {
         const std::string line = LineText();
         prompts.push_back(line);
         if (line.find("awaits Configuration Setup") != std::string::npos) {
+            if (GetFocusUnit() == scout) EXPECT_EQ(ConsoleButtonState(9), 2) << "the configuration button flashes";
             PressSpace();
             ASSERT_TRUE(IsPageShown(ConfigurationPageId)) << line;
             EXPECT_EQ(GetFocusUnit(), scout);
