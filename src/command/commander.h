@@ -56,8 +56,9 @@ public:
     int16_t shieldCharge = 0, shieldUnmet = 0;
     uint8_t shieldHitMark = 0;
 
-    // used by the focus popup
-    World* serviceWorld = nullptr;  // whose spacedock serves the docking requests; not owned
+    // used by the focus and configuration popups
+    // The world whose spacedock serves the docking requests (targets[0]); not owned.
+    SpaceObject* serviceWorld = nullptr;
     // Holds back docking requests: 12 after the player cancels an auto-build.
     int32_t serviceHold = 0;
     // 0 None, 1 Exploration, 2 Pirates, 3 Resource systems, 4 World defense.

@@ -24,6 +24,7 @@
 #include "galaxy/star_systems.h"
 #include "players/hail_state.h"
 #include "players/player_colours.h"
+#include "players/player_services.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "screens/news.h"
@@ -357,6 +358,10 @@ void SpaceObject::SpaceObjectChangeStar(int32_t newStar) {
     if (StarSystem* from = GetStarSystem(oldStar)) StarSystemRemoveObject(from, this);
     SetStarIndex(newStar);
     if (StarSystem* to = GetStarSystem(newStar)) StarSystemAddObject(to, this);
+    // A listed ship takes its owner's presence along.
+    Player* const player = GetPlayer(owner);
+    if (player && oldStar != newStar && PtrListIndexOf(&player->starships, reinterpret_cast<uintptr_t>(this)) > 0)
+        PlayerPresenceMove(player, oldStar, newStar);
 }
 
 void SpaceObject::UpdateObjectBeneath() {

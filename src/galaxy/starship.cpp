@@ -1,4 +1,5 @@
 #include "galaxy/starship.h"
+#include "galaxy/starship_crew.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/starship_experience.h"
 #include "galaxy/world.h"
+#include "players/focus_unit.h"
 #include "players/hail_state.h"
 #include "players/player_artifacts.h"
 #include "players/player_services.h"
@@ -179,3 +181,22 @@ Starship* AsStarship(SpaceObject* object) {
 }
 
 int32_t Starship::GetCarriedCount() const { return componentSet ? PtrListCount(&componentSet->targets) : 0; }
+
+void StarshipDockRequest(Starship* ship) {
+    if (!ship) return;
+    const Player* const player = GetPlayer(ship->owner);
+    Commander* const commander = ship->commander.get();
+    const SpaceObject* const beneath = GetPlanetBeneath(ship);
+    if (!player || !player->human || !commander || !beneath || beneath->kindFlags != KindWorld ||
+        beneath->owner != ship->owner)
+        return;
+    if (commander->mission == MissionNone) {
+        if (commander->pendingMission == MissionNone) commander->SetMission(ship, 1, 0);  // Home
+        return;
+    }
+    Navigator* const navigator = ship->navigator.get();
+    if (!navigator || navigator->orderKind == 0 || navigator->orderKind == 2 || navigator->orderKind == 3) return;
+    // Full stop, aimed at the hooked place.
+    navigator->orderKind = NavOrderNone;
+    if (const Destination* const hook = GetHookedObject()) navigator->destination = *hook;
+}

@@ -105,3 +105,6 @@ void StarshipSetName(Starship* ship, const char* text);
 // Scraps a live ship into a "World": the crew joins its people, the components it has room for
 // move over, the resources aboard are paid to the owner, and the ship leaves play.
 void StarshipDisbandAtWorld(Starship* ship, SpaceObject* world);
+// A human player's ship over one of its owner's worlds asks to stay there: without a mission it is
+// sent home, on a mission it stops where it is.
+void StarshipDockRequest(Starship* ship);

@@ -7,6 +7,7 @@
 #include "galaxy/object_refs.h"
 #include "galaxy/object_save.h"
 #include "galaxy/starship.h"
+#include "galaxy/starship_design.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ bool Starship::Load(FieldReader& io) {
     BlockA(io, *this);
     BlockB(io, *this);
     // The parts were made for the header's class; a body of another class does not fit them.
-    if (!io.Check(hullClass == madeClass && designCount <= DesignSlots)) return false;
+    if (!io.Check(hullClass == madeClass && DesignRecordHolds(this))) return false;
     if (awaitsConfiguration > 1) awaitsConfiguration = 0;
     return !io.Failed();
 }

@@ -28,29 +28,71 @@ bool AddUnit(Player* player, PtrList* list, SpaceObject* unit) {
 }
 
 // Takes the unit off the list, and off the focus and the hook that pointed at it.
-void RemoveUnit(Player* player, PtrList* list, SpaceObject* unit) {
-    if (PtrListRemoveValue(list, reinterpret_cast<uintptr_t>(unit)) < 0) return;
+bool RemoveUnit(Player* player, PtrList* list, SpaceObject* unit) {
+    if (PtrListRemoveValue(list, reinterpret_cast<uintptr_t>(unit)) < 0) return false;
     if (player->focusUnit == unit) player->focusUnit = nullptr;
     if (player->previousFocus == unit) player->previousFocus = nullptr;
     if (player->hook.object == unit) player->hook.object = nullptr;
+    return true;
 }
 
 }  // namespace
 
 void PlayerAddStarship(Player* player, SpaceObject* ship) {
-    if (player && ship && AddUnit(player, &player->starships, ship)) Count(player, HullRow(ship), 0);
+    if (player && ship && AddUnit(player, &player->starships, ship)) {
+        Count(player, HullRow(ship), 0);
+        PlayerPresenceAdd(player, ship->GetStarIndex());
+    }
 }
 
 void PlayerRemoveStarship(Player* player, SpaceObject* ship) {
-    if (player && ship) RemoveUnit(player, &player->starships, ship);
+    if (player && ship && RemoveUnit(player, &player->starships, ship))
+        PlayerPresenceRemove(player, ship->GetStarIndex());
 }
 
 void PlayerAddWorld(Player* player, SpaceObject* world) {
-    if (player && world && AddUnit(player, &player->worlds, world)) Count(player, 0, 0);
+    if (player && world && AddUnit(player, &player->worlds, world)) {
+        Count(player, 0, 0);
+        PlayerPresenceAdd(player, world->GetStarIndex());
+    }
 }
 
 void PlayerRemoveWorld(Player* player, SpaceObject* world) {
-    if (player && world) RemoveUnit(player, &player->worlds, world);
+    if (player && world && RemoveUnit(player, &player->worlds, world))
+        PlayerPresenceRemove(player, world->GetStarIndex());
+}
+
+void PlayerPresenceAdd(Player* player, int32_t star) {
+    if (!player || star < 0) return;
+    const int32_t at = PtrListIndexOf(&player->presenceStars, static_cast<uintptr_t>(star)) - 1;
+    if (at >= 0 && static_cast<size_t>(at) < player->presenceCounts.size()) {
+        if (player->presenceCounts[static_cast<size_t>(at)] < 255) ++player->presenceCounts[static_cast<size_t>(at)];
+        return;
+    }
+    // A list the counts do not match (an old save) starts its counts again.
+    player->presenceCounts.resize(static_cast<size_t>(PtrListCount(&player->presenceStars)), 1);
+    if (at >= 0) return;
+    PtrListAppend(&player->presenceStars, static_cast<uintptr_t>(star));
+    player->presenceCounts.push_back(1);
+}
+
+void PlayerPresenceRemove(Player* player, int32_t star) {
+    if (!player || star < 0) return;
+    const int32_t at = PtrListIndexOf(&player->presenceStars, static_cast<uintptr_t>(star)) - 1;
+    if (at < 0) return;
+    const auto slot = static_cast<size_t>(at);
+    if (slot < player->presenceCounts.size() && player->presenceCounts[slot] > 1) {
+        --player->presenceCounts[slot];
+        return;
+    }
+    PtrListRemoveAt(&player->presenceStars, at);
+    if (slot < player->presenceCounts.size())
+        player->presenceCounts.erase(player->presenceCounts.begin() + static_cast<std::ptrdiff_t>(slot));
+}
+
+void PlayerPresenceMove(Player* player, int32_t fromStar, int32_t toStar) {
+    PlayerPresenceRemove(player, fromStar);
+    PlayerPresenceAdd(player, toStar);
 }
 
 void SetPlayerFocusUnit(Player* player, SpaceObject* unit) {

@@ -16,3 +16,9 @@ void PlayerRemoveWorld(Player* player, SpaceObject* world);
 void SetPlayerFocusUnit(Player* player, SpaceObject* unit);
 // The player's view hook: the object or place the view follows.
 void SetHook(Player* player, const Destination& destination);
+
+// The player's unit count per star system: an entry at the first unit, gone with the last. The
+// date unit ticks the units of the systems listed.
+void PlayerPresenceAdd(Player* player, int32_t star);
+void PlayerPresenceRemove(Player* player, int32_t star);
+void PlayerPresenceMove(Player* player, int32_t fromStar, int32_t toStar);

@@ -5,11 +5,20 @@
 #include "engine/sound.h"
 #include "galaxy/space_object.h"
 #include "players/focus_unit.h"
+#include "players/players.h"
+#include "players/relations.h"
 #include "screens/bridge_sprites.h"
 #include "screens/main_view_page.h"
+#include "screens/view_state.h"
 #include "shell/game.h"
+#include "shell/game_update.h"
+#include "shell/prompts.h"
 #include "shell/shared_buttons.h"
 #include "shell/sound_table.h"
+#include "technology/component_set.h"
+#include "technology/components/component.h"
+#include "technology/research_state.h"
+#include "technology/weapon_fire.h"
 #include "ui/button.h"
 #include "ui/button_handler.h"
 #include "ui/help_box.h"
@@ -85,6 +94,50 @@ const char* const IndexHelp[ConsoleButtonIndexCount] = {
     "up the Unit list popup is U.",
 };
 
+constexpr int32_t WeaponsIndex = 13;
+constexpr int32_t NoWeapon = 99;
+constexpr int32_t ConfigurationTab = 3;
+constexpr int32_t UnrestForAlert = 300;
+
+// The human player, whether or not its human mark is set.
+Player* Human() { return GetPlayer(HumanPlayerId); }
+
+// The prompt cycle stops at the focus unit in its orders stage.
+bool FocusIsPromptedForOrders() {
+    const SpaceObject* const focus = GetFocusUnit();
+    return focus && PromptState.state == PromptOrders && GetPromptUnitAnyState() == focus;
+}
+
+bool UnrestAlert() {
+    const Player* const human = Human();
+    if (!human) return false;
+    if (human->turmoil > UnrestForAlert) return true;
+    const Player* const ally = human->relations ? GetPlayer(GetAllyId(human->relations.get())) : nullptr;
+    return ally && ally != human && ally->turmoil > UnrestForAlert;
+}
+
+bool ResearchWaitsForAProject() {
+    const Player* const human = Human();
+    const ResearchState* const research = human ? human->research.get() : nullptr;
+    return research && research->availableCount != 0 && !research->project;
+}
+
+// The focus unit's selected weapon has locked on while the battle waits for the human to fire.
+bool FireReady() {
+    const Player* const human = Human();
+    SpaceObject* const focus = human ? GetFocusUnit() : nullptr;
+    if (!focus || GetPromptUnitState1() != focus || !focus->componentSet) return false;
+    ComponentSet* const set = focus->componentSet.get();
+    if (set->selectedWeapon == NoWeapon) return false;
+    const Component* const weapon = GetComponent(set, set->selectedWeapon);
+    return weapon && weapon->hitChance != 0;
+}
+
+bool HumanMarked() {
+    const Player* const human = Human();
+    return human && human->human;
+}
+
 bool ValidIndex(intptr_t index) { return index >= 0 && index < ConsoleButtonIndexCount; }
 
 class ConsoleButtonHandler : public ButtonHandler {
@@ -94,7 +147,27 @@ public:
         if (!ValidIndex(index)) return 0;
         const bool shift = IsShiftDown() != 0;
         if (type == EventLeftClick && shift) ShowHelpText(ConsoleButtonHelp(static_cast<int32_t>(index)));
-        if (type != EventLeftPress || shift || ConsoleButtonState(static_cast<int32_t>(index)) == 0) return 0;
+        const int32_t state = ConsoleButtonState(static_cast<int32_t>(index));
+        if (index == WeaponsIndex && !shift && state != 0 && FireReady() && HumanMarked()) {
+            if (type == EventMove || type == EventLeftDrag) {
+                if (IsPageShown(WeaponsPageId)) return 0;
+                CloseModalPopup(0);
+                // The button's top-left corner, x in the low half, places the popup.
+                ShowPage(WeaponsPageId, button->rect.x0 | (button->rect.y0 << 16));
+                return 1;
+            }
+            if (type == EventLeftClick) {
+                SpaceObject* const focus = GetFocusUnit();
+                if (focus->GetStarIndex() != CurrentStarSystem || focus->displayState == 0) {
+                    int32_t x = 0, y = 0;
+                    focus->GetPosition(&x, &y);
+                    SelectStarSystemView(focus->GetStarIndex(), x, y, 1);
+                }
+                CloseModalPopup(0);
+                return FireSelectedWeapon(focus->componentSet.get(), button, EventLeftClick);
+            }
+        }
+        if (type != EventLeftPress || shift || state == 0) return 0;
         PlaySample(SoundTable[SoundTick], 0);
         if (index == 0) {
             ShowPage(IsPageShown(StarMapPageId) ? MainViewPageId : StarMapPageId, -1);
@@ -115,7 +188,11 @@ public:
         const intptr_t index = button->userValue;
         if (!ValidIndex(index)) return 1;
         button->selected = index != 0 && IsPageShown(ConsoleButtonPage(static_cast<int32_t>(index))) ? 1 : 0;
-        if (ConsoleButtonState(static_cast<int32_t>(index)) == 0) {
+        const int32_t state = ConsoleButtonState(static_cast<int32_t>(index));
+        // The weapons button shows its fire picture, the next frame, while fire is ready.
+        if (index == WeaponsIndex && state != 0) button->markIndex = FireReady() && HumanMarked() ? 1 : 0;
+        if (state == 2) button->selected = static_cast<uint8_t>(Blink(0));
+        if (state == 0) {
             button->colours[0] = button->colours[1] = UiColours[DarkGrey];
             button->flags = ButtonDisplayOnly;
         } else {
@@ -150,13 +227,25 @@ int32_t ConsoleButtonState(int32_t index) {
     if (index < 0 || index >= ConsoleButtonIndexCount) return 0;
     if (!IsGameInProgress() || !MainPageShown()) return 0;
     switch (index) {
+        case 1: return UnrestAlert() ? 2 : 1;
+        case 2: return PromptState.conversationWaiting ? 2 : 1;
+        case 3: return ResearchWaitsForAProject() ? 2 : 1;
         case 9:
+            if (!FocusIsShipOrWorld()) return 0;
+            return FocusIsShip() && IsLiveObject(GetFocusUnit()) && AttentionKind == ConfigurationTab &&
+                           FocusIsPromptedForOrders()
+                       ? 2
+                       : 1;
         case 10:
         case 11:
-        case 12:
+        case 12: return FocusIsShipOrWorld() ? 1 : 0;
         case 13:
-        case 14: return FocusIsShipOrWorld() ? 1 : 0;
-        case 15: return FocusIsShip() ? 1 : 0;
+        case 14:
+            if (!FocusIsShipOrWorld()) return 0;
+            return FireReady() ? 2 : 1;
+        case 15:
+            if (!FocusIsShip()) return 0;
+            return AttentionKind != ConfigurationTab && FocusIsPromptedForOrders() ? 2 : 1;
         case 17: return GetFocusUnit() ? 1 : 0;
         default: return 1;
     }

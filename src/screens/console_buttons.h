@@ -13,6 +13,6 @@ constexpr int32_t ConsoleButtonIndexCount = 19;
 void MakeConsoleButton(Button* button, int32_t index);
 // The page the index opens (0 for none).
 int32_t ConsoleButtonPage(int32_t index);
-// 0 unavailable, 1 available.
+// 0 unavailable, 1 available, 2 flashing.
 int32_t ConsoleButtonState(int32_t index);
 const char* ConsoleButtonHelp(int32_t index);

@@ -95,8 +95,8 @@ int32_t RequestCount(const Commander* commander) { return commander ? PtrListCou
 
 // The dock of the captain's service world, when it holds the ship.
 Spacedock* ServingDock(Commander* commander, Starship* ship) {
-    World* const world = commander ? commander->serviceWorld : nullptr;
-    Spacedock* const dock = world ? world->spacedock : nullptr;
+    SpaceObject* const world = commander ? commander->serviceWorld : nullptr;
+    Spacedock* const dock = world && world->kindFlags == KindWorld ? static_cast<World*>(world)->spacedock : nullptr;
     return SpacedockHasShip(dock, ship) ? dock : nullptr;
 }
 

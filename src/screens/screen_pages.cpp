@@ -5,6 +5,7 @@
 #include "screens/front_end_pages.h"
 #include "screens/main_view_page.h"
 #include "screens/research_popup.h"
+#include "screens/ship_config_popup.h"
 #include "screens/tech_help_popup.h"
 #include "ui/page_ids.h"
 
@@ -15,4 +16,5 @@ void BuildScreenPages() {
     ResearchProjectsPopupInit(ResearchProjectsPageId);
     TechHelpPopupInit(TechHelpPageId);
     FocusUnitPopupInit(FocusUnitPageId);
+    ShipConfigPopupInit(ConfigurationPageId);
 }

@@ -1,8 +1,11 @@
 #include "shell/attention_cycle.h"
 
+#include "galaxy/starship.h"
+#include "players/focus_unit.h"
 #include "players/players.h"
 #include "screens/event_line_query.h"
 #include "screens/news.h"
+#include "screens/view_state.h"
 #include "shell/game.h"
 #include "shell/game_update.h"
 #include "shell/prompts.h"
@@ -68,6 +71,19 @@ void AdvanceToNextPrompt(int32_t skip) {
         SetPopupLevel(2);
         ShowPage(ResearchProjectsPageId, -1);
         return;
+    }
+    // The configuration prompt waits on the ship configuration popup while the ship needs it.
+    if (AttentionKind == 3 && !skip) {
+        SpaceObject* const target = GetPromptObject();
+        Starship* const ship = IsLiveObject(target) ? AsStarship(target) : nullptr;
+        if (ship && ship->awaitsConfiguration) {
+            if (ship->owner != HumanPlayerId) return;
+            SetFocusUnit(ship);
+            if (ship->starIndex != CurrentStarSystem || ship->displayState == 0) CenterViewOnObject(ship);
+            SetPopupLevel(3);
+            ShowPage(ConfigurationPageId, -1);
+            return;
+        }
     }
     // Without a popup to collect the answer, a prompt of category 2 to 6 ends skipped.
     AttentionKind = 0;

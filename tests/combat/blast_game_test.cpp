@@ -57,7 +57,8 @@ protected:
         GenerateGalaxy(nullptr);
         PlayerCount = static_cast<uint8_t>(GameCivilizations + 1);
         Genesis();
-        ResearchSuspended = 1;  // no research prompt holds the date units
+        ResearchSuspended = 1;             // no research prompt holds the date units
+        Scout()->awaitsConfiguration = 0;  // nor the scout's configuration
         if (!IsPageShown(4)) ShowPage(4, -1);
         FocusOnScout();
     }

@@ -13,12 +13,18 @@
 #include "galaxy/object_save.h"
 #include "galaxy/starship.h"
 #include "technology/component_set.h"
+#include "technology/technology_item.h"
+#include "technology/type_catalogue.h"
 
 namespace {
 
 class StarshipSave : public ::testing::Test {
 protected:
-    void SetUp() override { testgalaxy::BuildGalaxy(4); }
+    void SetUp() override {
+        // The design record's entries are checked against the type catalogue.
+        BuildTypeCatalogue();
+        testgalaxy::BuildGalaxy(4);
+    }
     void TearDown() override { testgalaxy::Teardown(); }
 
     static Starship* MakeShip(int32_t hull) {
@@ -123,6 +129,35 @@ TEST_F(StarshipSave, AwaitingConfigurationIsAFlag) {
         std::unique_ptr<Starship> loaded = Load(header, body, &ok);
         ASSERT_TRUE(loaded && ok);
         EXPECT_EQ(loaded->awaitsConfiguration, c.loaded) << int(c.saved);
+    }
+}
+
+// The saved design record is outside input: more entries than it holds, or an entry in use that
+// names no type, refuses the ship; unused entries are not looked at.
+TEST_F(StarshipSave, DesignRecordEntriesMustNameTypes) {
+    const int32_t types = GetTechnologyItemCount();
+    ASSERT_GE(types, 2);
+    const struct {
+        uint8_t count;
+        int32_t badEntry;
+        int32_t badValue;
+        bool loads;
+    } cases[] = {
+        {20, -1, 0, true},        {21, -1, 0, false},  {255, -1, 0, false}, {3, 2, 0, false},
+        {3, 1, types + 1, false}, {3, 2, types, true}, {3, 5, 0, true},
+    };
+    for (const auto& c : cases) {
+        Starship* const ship = MakeShip(2);
+        for (int32_t i = 0; i < DesignSlots; ++i) ship->designTypes[i] = 1;
+        ship->designCount = c.count;
+        if (c.badEntry >= 0) ship->designTypes[c.badEntry] = static_cast<uint8_t>(c.badValue);
+        uint8_t header[4];
+        std::vector<uint8_t> body;
+        Save(ship, header, &body);
+        bool ok = false;
+        std::unique_ptr<Starship> loaded = Load(header, body, &ok);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(ok, c.loads) << int(c.count) << " " << c.badEntry << " " << c.badValue;
     }
 }
 

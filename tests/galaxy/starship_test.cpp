@@ -2,19 +2,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "../support/players_fixture.h"
 #include "engine/random.h"
 #include "galaxy/object_list.h"
 #include "galaxy/starship.h"
+#include "galaxy/starship_design.h"
 #include "galaxy/starship_experience.h"
 #include "players/dealer.h"
 #include "players/player_artifacts.h"
+#include "players/player_services.h"
 #include "players/players.h"
 #include "shell/new_game_setup.h"
 #include "shell/saved_game.h"
 #include "technology/artifacts.h"
 #include "technology/component_set.h"
+#include "technology/components/component.h"
+#include "technology/technology_item.h"
 
 namespace {
 
@@ -157,6 +163,63 @@ TEST_F(Starships, AComputerSpendsItsExperienceArtifactOnANewShip) {
     AddUnitArtifact(human, ArtifactSerial(FindArtifactByName("Expe")));
     EXPECT_EQ(Make("Bob", 1, 0)->combatExperience, 0);
     EXPECT_EQ(UnitArtifactCount(human), 1);
+}
+
+// The design record's first fill copies the installed components with their sides; only a human
+// player's ship with free places is then asked for its configuration.
+TEST_F(Starships, TheFirstDesignRecordCopiesTheInstalledComponents) {
+    const char* const codes[] = {"LaSc", "NuFi", "PhCa"};
+    struct Case {
+        int8_t owner;
+        int32_t hull;
+        uint8_t awaits;
+    } const cases[] = {{1, 3, 1}, {2, 3, 0}};
+    for (const Case& c : cases) {
+        Starship* const ship = Make("Ajax", c.owner, c.hull);
+        ship->awaitsConfiguration = 0;
+        int32_t used = 0;
+        for (const char* code : codes) {
+            ASSERT_GE(AddComponentByCode(ship->componentSet.get(), code, 0, 0, 0), 0) << code;
+            used += FindTechnologyItem(code)->Size();
+        }
+        EXPECT_EQ(StarshipUpdateDesignRecord(ship), 1);
+        ASSERT_EQ(ship->designCount, GetComponentCount(ship->componentSet.get()));
+        EXPECT_EQ(ship->designFreeSpace, HullComponentPlaces[c.hull] - used);
+        for (int32_t i = 0; i < ship->designCount; ++i) {
+            const Component* const component = GetComponent(ship->componentSet.get(), i);
+            EXPECT_EQ(ship->designTypes[i], component->typeIndex + 1);
+            EXPECT_EQ(ship->designMounts[i], component->mountSide < 0 ? 4 : component->mountSide);
+        }
+        EXPECT_EQ(ship->awaitsConfiguration, c.awaits) << int(c.owner);
+        // A record once filled is kept.
+        EXPECT_EQ(StarshipUpdateDesignRecord(ship), 0);
+    }
+}
+
+// Every listed ship counts in its owner's presence at its star; moving takes the count along and
+// the last one to leave drops the entry.
+TEST_F(Starships, PresenceFollowsTheShips) {
+    const auto presence = [this]() {
+        std::vector<std::pair<int32_t, int32_t>> entries;
+        for (int32_t i = 0; i < PtrListCount(&computer->presenceStars); ++i)
+            entries.emplace_back(static_cast<int32_t>(PtrListGetAt(&computer->presenceStars, i)),
+                                 computer->presenceCounts.at(static_cast<size_t>(i)));
+        return entries;
+    };
+    using Entries = std::vector<std::pair<int32_t, int32_t>>;
+    Starship* const a = Keep(StarshipInit("A", 2, 4, 0, 0, 0, 0, 0));
+    Starship* const b = Keep(StarshipInit("B", 2, 4, 0, 0, 0, 0, 0));
+    EXPECT_EQ(presence(), (Entries{{4, 2}}));
+    a->SpaceObjectChangeStar(7);
+    EXPECT_EQ(presence(), (Entries{{4, 1}, {7, 1}}));
+    b->SpaceObjectChangeStar(7);
+    EXPECT_EQ(presence(), (Entries{{7, 2}}));
+    PlayerRemoveStarship(computer, a);
+    PlayerRemoveStarship(computer, a);
+    EXPECT_EQ(presence(), (Entries{{7, 1}}));
+    // A ship off its owner's list moves no presence.
+    a->SpaceObjectChangeStar(9);
+    EXPECT_EQ(presence(), (Entries{{7, 1}}));
 }
 
 }  // namespace

@@ -1,0 +1,809 @@
+#include "screens/ship_config_popup.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "combat/weapon_type.h"
+#include "command/commander.h"
+#include "engine/display.h"
+#include "engine/fonts.h"
+#include "engine/input_events.h"
+#include "engine/pixel_format.h"
+#include "engine/sound.h"
+#include "galaxy/cities.h"
+#include "galaxy/object_list.h"
+#include "galaxy/starship.h"
+#include "galaxy/starship_crew.h"
+#include "galaxy/starship_design.h"
+#include "galaxy/world.h"
+#include "players/focus_unit.h"
+#include "players/players.h"
+#include "screens/popup_frame.h"
+#include "screens/tech_help_popup.h"
+#include "shell/attention_cycle.h"
+#include "shell/game.h"
+#include "shell/game_update.h"
+#include "shell/key_commands.h"
+#include "shell/prompts.h"
+#include "shell/sound_table.h"
+#include "technology/component_set.h"
+#include "technology/item_types.h"
+#include "technology/research_state.h"
+#include "technology/technology.h"
+#include "technology/technology_item.h"
+#include "ui/button.h"
+#include "ui/button_handler.h"
+#include "ui/button_looks.h"
+#include "ui/help_box.h"
+#include "ui/page_ids.h"
+#include "ui/page_manager.h"
+#include "ui/skin.h"
+
+std::vector<uint8_t> ConfigTypes;
+std::vector<uint8_t> ConfigMounts;
+int16_t ConfigFreeSlots = 0;
+uint8_t ConfigChanged = 0;
+int32_t SelectedConfigEntry = 0;
+uint8_t ConfigReload = 1;
+uint8_t ConfigKeepOnReturn = 0;
+int32_t CopyCandidateIndex = 0;
+Starship* CopySourceShip = nullptr;
+Starship* ConfigLastFocus = nullptr;
+std::vector<uint8_t> ShipConfigChoices;
+
+namespace {
+
+constexpr int32_t TextFont = 2;
+constexpr int32_t AlignCentre = 0;
+constexpr int32_t AlignLeft = 2;
+constexpr int32_t OutlineColour = 21;
+constexpr int32_t RowStep = 15;
+constexpr int32_t RowHeight = 16;
+constexpr int32_t MountForward = 0;
+constexpr int32_t MountAft = 1;
+constexpr int32_t MountNone = 4;
+constexpr int32_t LineTextSize = 96;
+
+std::unique_ptr<ShipConfigPopup> gPopup;
+// The line texts the buttons point at, alive until the next draw.
+char gEntryTexts[DesignSlots][LineTextSize];
+char gChoiceTexts[ShipConfigChoiceRows][LineTextSize];
+char gCopyText[LineTextSize];
+char gRequestTexts[ShipConfigChoiceRows][LineTextSize];
+// The selected line of the spacedock's build list (the build-list buttons use it).
+int32_t gSelectedRequest = 0;
+
+uint16_t Colour(int32_t index) { return UiColours[index]; }
+
+void Tick() { PlaySample(SoundTable[SoundTick], 0); }
+
+Player* Human() { return GetPlayer(HumanPlayerId); }
+
+Starship* FocusedShip() {
+    if (!Human()) return nullptr;
+    SpaceObject* const focus = GetFocusUnit();
+    return focus && focus->kindFlags == KindStarship ? static_cast<Starship*>(focus) : nullptr;
+}
+
+bool FocusIsWorld() {
+    const SpaceObject* const focus = Human() ? GetFocusUnit() : nullptr;
+    return focus && focus->kindFlags == KindWorld;
+}
+
+Commander* Captain(const Starship* ship) { return ship ? ship->commander.get() : nullptr; }
+
+int32_t RequestCount(const Starship* ship) {
+    Commander* const captain = Captain(ship);
+    return captain ? PtrListCount(&captain->targets[0]) : 0;
+}
+
+const TechnologyItem* TypeOfValue(int32_t value) {
+    return value > 0 && value <= GetTechnologyItemCount() ? TechnologyItemByIndex(value - 1) : nullptr;
+}
+
+bool IsCategory(const TechnologyItem* type, const char* name) {
+    return type && std::strcmp(type->CategoryName(), name) == 0;
+}
+
+int32_t EntryCount() { return static_cast<int32_t>(ConfigTypes.size()); }
+
+void SetLabelColour(Button* button, uint16_t colour) { button->colours[0] = button->colours[1] = colour; }
+
+// Help on Shift, false for a dark grey button: the click goes no further.
+bool ClickGoesOn(Button* button, uint32_t type, const char* help) {
+    if (type == EventLeftClick && IsShiftDown()) {
+        ShowHelpText(help);
+        return false;
+    }
+    return !IsButtonUnavailable(button);
+}
+
+Starship* ShipAt(int32_t index) {
+    const Player* const human = Human();
+    if (!human || index < 0 || index >= PlayerStarshipCount(human)) return nullptr;
+    return AsStarship(PlayerStarshipAt(human, index));
+}
+
+bool CanCopyFrom(const Starship* candidate, const Starship* focus) {
+    return candidate && IsLiveObject(candidate) && candidate != focus && candidate->hullClass <= focus->hullClass;
+}
+
+Starship* StepCopyCandidate(int32_t direction) {
+    Starship* const focus = FocusedShip();
+    const int32_t count = focus ? PlayerStarshipCount(Human()) : 0;
+    for (int32_t step = 0; step < count; ++step) {
+        CopyCandidateIndex += direction;
+        if (CopyCandidateIndex < 0) CopyCandidateIndex = count - 1;
+        if (CopyCandidateIndex >= count) CopyCandidateIndex = 0;
+        Starship* const ship = ShipAt(CopyCandidateIndex);
+        if (CanCopyFrom(ship, focus)) return ship;
+    }
+    return nullptr;
+}
+
+bool RemoveAllowed(const Starship* ship) {
+    if (SelectedConfigEntry <= 0 || SelectedConfigEntry > EntryCount() || !Captain(ship) || ShipConfigBuilding(ship))
+        return false;
+    const TechnologyItem* const selected = ConfigEntryType(SelectedConfigEntry - 1);
+    if (!selected) {
+        SelectedConfigEntry = 0;
+        return false;
+    }
+    // Every starship keeps one computer, generator and drive.
+    for (const char* essential : {"Computer", "Generator", "Drive"}) {
+        if (!IsCategory(selected, essential)) continue;
+        int32_t count = 0;
+        for (int32_t i = 0; i < EntryCount(); ++i) count += IsCategory(ConfigEntryType(i), essential) ? 1 : 0;
+        if (count <= 1) return false;
+    }
+    return true;
+}
+
+void ShowItemHelp(const TechnologyItem* type) {
+    if (!type || !type->technology) return;
+    const Player* const human = Human();
+    const ResearchState* const research = human ? human->research.get() : nullptr;
+    ConfigKeepOnReturn = 1;
+    SetTechHelpTopic(type->technology->serial, research ? research->techStates.data() : nullptr,
+                     research ? research->itemStates.data() : nullptr);
+    SetPopupLevel(0);
+    ShowPage(TechHelpPageId, -1);
+}
+
+void Redraw() {
+    if (gPopup && IsPageShown(ConfigurationPageId)) gPopup->Draw();
+}
+
+class ChoiceHandler : public ButtonHandler {
+public:
+    uint32_t OnEvent(Button* button, uint32_t type) override {
+        if (type == EventRightClick) {
+            const int32_t index = static_cast<int32_t>(button->userValue);
+            if (index >= 0 && index < static_cast<int32_t>(ShipConfigChoices.size()))
+                ShowItemHelp(TypeOfValue(ShipConfigChoices[static_cast<size_t>(index)]));
+            return 0;
+        }
+        if (type != EventLeftClick ||
+            !ClickGoesOn(button, type,
+                         "Select to add the item to the starship configuration.\nYou will not be able to add more "
+                         "items than will fit\nwithin your starship (the number of free slots is shown\nbelow). The "
+                         "buttons will also gray out if it has made\nrequests for a world to 'auto-build' it some "
+                         "components.\nYou may clear this request via the 'Clear' button.\n\nRight click to get a "
+                         "description of the technology.\n\nNote that any changes will be lost if you remove "
+                         "the\npopup without selecting the 'Use this Configuration!'\nbutton. This includes when "
+                         "you right click on a\ntechnology to learn more about it."))
+            return 0;
+        if (!AddToShipConfig(static_cast<int32_t>(button->userValue))) return 0;
+        Tick();
+        Redraw();
+        return 1;
+    }
+};
+
+class MoreHandler : public ButtonHandler {
+public:
+    uint32_t OnEvent(Button* button, uint32_t type) override {
+        if (type != EventLeftClick) return 0;
+        if (IsShiftDown()) {
+            if (button->flags != ButtonHidden) ShowHelpText("Scrolls the page of items available.");
+            return 0;
+        }
+        if (IsButtonUnavailable(button)) return 0;
+        Tick();
+        NextShipConfigChoicesPage();
+        Redraw();
+        return 1;
+    }
+};
+
+class UseHandler : public ButtonHandler {
+public:
+    uint32_t OnEvent(Button* button, uint32_t type) override {
+        if (type != EventLeftClick ||
+            !ClickGoesOn(button, type,
+                         "Will make the above components this starship's docking configuration.\n\nYou can get more "
+                         "information about docking configurations by\nShift+Clicking on this popup, but with the "
+                         "cursor outside any buttons."))
+            return 0;
+        if (!IsGameInProgress()) return 0;
+        Starship* const ship = FocusedShip();
+        if (!ApplyShipConfig()) return 0;
+        PlaySample(SoundTable[SoundClick], 0);
+        CloseModalPopup(0);
+        Commander* const captain = Captain(ship);
+        if (ship && captain && (captain->mission == MissionCapture || captain->pendingMission == MissionCapture) &&
+            !captain->captureReady && ship->componentSet && ship->componentSet->assaultPods == 0)
+            captain->captureReady = 1;
+        return 0;
+    }
+};
+
+class RemoveHandler : public ButtonHandler {
+public:
+    uint32_t OnEvent(Button* button, uint32_t type) override {
+        if (type != EventLeftClick ||
+            !ClickGoesOn(button, type,
+                         "Allows you to remove the selected item from the configuration.\nYou cannot remove the "
+                         "last Generator, Computer or Drive as\nthese must be on all starships."))
+            return 0;
+        if (!FocusedShip() || !RemoveSelectedConfigEntry()) return 0;
+        Tick();
+        Redraw();
+        return 1;
+    }
+};
+
+class FacingHandler : public ButtonHandler {
+public:
+    uint32_t OnEvent(Button* button, uint32_t type) override {
+        if (type != EventLeftClick ||
+            !ClickGoesOn(button, type,
+                         "Allows you to change the facing of the selected component.\nWeapon and shield "
+                         "components can face forwards or backwards."))
+            return 0;
+        if (!FocusedShip() || !ToggleSelectedFacing()) return 0;
+        Tick();
+        Redraw();
+        return 1;
+    }
+    uint32_t Refresh(Button* button) override {
+        const bool forward = SelectedConfigEntry > 0 && ConfigEntryIsForward(SelectedConfigEntry - 1);
+        button->labels[0].text = forward ? "Aft Facing" : "Forward Facing";
+        return 0;
+    }
+};
+
+class EntryHandler : public ButtonHandler {
+public:
+    uint32_t OnEvent(Button* button, uint32_t type) override {
+        const int32_t entry = static_cast<int32_t>(button->userValue);
+        if (type == EventRightClick) {
+            ShowItemHelp(ConfigEntryType(entry - 1));
+            return 0;
+        }
+        if (type != EventLeftClick ||
+            !ClickGoesOn(button, type,
+                         "Allows item to be remove or have its facing changed using the\nbuttons below. Right click "
+                         "to get a description of the technology.\n\nNote that any changes will be lost if you "
+                         "remove the popup without\nselecting the 'Use this Configuration!' button. This "
+                         "includes\nwhen you right click on a technology to learn more about it."))
+            return 0;
+        Tick();
+        SelectedConfigEntry = SelectedConfigEntry == entry ? 0 : entry;
+        Redraw();
+        return 1;
+    }
+};
+
+class CopyHandler : public ButtonHandler {
+public:
+    uint32_t OnEvent(Button* button, uint32_t type) override {
+        if (type != EventLeftClick && type != EventRightClick) return 0;
+        if (type == EventLeftClick && IsShiftDown()) {
+            ShowHelpText(
+                "Allows you to copy the component and crew configuration from the\nstarship displayed. Only "
+                "starships that are equal or smaller to the\nstarship in focus are available. Will move to the next "
+                "newest ship\nafter selection. Right-click to move towards older ships in the list.");
+            return 0;
+        }
+        if (IsButtonUnavailable(button)) return 0;
+        Tick();
+        CopyConfigFromCandidate();
+        if (type == EventLeftClick) PrevCopyCandidate();
+        else NextCopyCandidate();
+        Redraw();
+        return 1;
+    }
+};
+
+ChoiceHandler gChoiceHandler;
+MoreHandler gMoreHandler;
+UseHandler gUseHandler;
+RemoveHandler gRemoveHandler;
+FacingHandler gFacingHandler;
+EntryHandler gEntryHandler;
+CopyHandler gCopyHandler;
+
+void DrawOutline(const Rect& r, uint16_t colour) {
+    const Rect edges[4] = {
+        {r.x0, r.y0, r.x1, r.y0}, {r.x0, r.y1, r.x1, r.y1}, {r.x0, r.y0, r.x0, r.y1}, {r.x1, r.y0, r.x1, r.y1}};
+    for (const Rect& edge : edges) FillRect(FrameBuffer, &edge, colour);
+}
+
+// A black box outlined for lines rows starting at y.
+void DrawListBox(const Page* page, int32_t y, int32_t lines) {
+    if (lines <= 0) return;
+    const Rect box = {page->inner.x0, y - 1, page->inner.x1, y + RowStep * lines};
+    FillRect(FrameBuffer, &box, 0);
+    DrawOutline(box, Colour(OutlineColour));
+}
+
+void DrawRowText(const Page* page, int32_t y, uint16_t colour, int32_t align, int32_t inset, const char* text) {
+    const Rect rect = {page->inner.x0 + inset, y, page->inner.x1 - 2, y + RowStep - 1};
+    DrawString(&rect, colour, TextFont, align, text, 1);
+}
+
+void DrawHeader(const Page* page, int32_t y, const char* text) {
+    const Rect rect = {page->inner.x0 + 58, y, page->inner.x1, y + RowStep - 1};
+    DrawString(&rect, Colour(Grey), 0, AlignLeft, text, 0);
+}
+
+}  // namespace
+
+ShipConfigPopup::ShipConfigPopup(int32_t pageId)
+    : Page(pageId, PageKindPopup, 447, 398, 707, 540, 450, 401, 704, 537, 0xFFFFFFFFu) {
+    ShipConfigPopup::Reset();
+}
+
+uint32_t ShipConfigPopup::OnEvent(uint32_t type, Button* button) {
+    if (KeyCommand(type)) return 0;
+    if (button) return ButtonEvent(button, type);
+    if (type == EventLeftClick && IsShiftDown())
+        ShowHelpText(
+            "This popup allows you to configure the components you\nwant placed on this starship. Think of it as a "
+            "template\nto identify what you want aboard the starship. Each time\nthe starship docks over one of "
+            "your worlds, it will\nensure it has all the components you've requested. It\nwill automatically "
+            "upgrade and replace badly damaged or\ndepleted components as the need arises.\n\nAn animated hammer "
+            "will appear above the starship when\nit has requested a world to 'auto-build' it some\ncomponents. You "
+            "won't be able to modify the configuration\nwhile an auto-build is in progress but you can cancel it "
+            "by\nselecting the 'Clear' button which will appear on the popup.");
+    return 0;
+}
+
+void ShipConfigPopup::Open() {
+    SetFocusedButton(nullptr);
+    if (FocusIsWorld()) {
+        ShowPage(ProductionPageId, -1);
+        return;
+    }
+    if (!FocusedShip()) return;
+    PointTechHelpReturnAt(ConfigurationPageId);
+    SelectedConfigEntry = 0;
+    if (ConfigKeepOnReturn) {
+        // Back from the technology help: the edits, their mark and the offered ship stay.
+        ConfigKeepOnReturn = 0;
+    } else {
+        CopyCandidateIndex = PlayerStarshipCount(Human()) - 1;
+        ConfigChanged = 0;
+        ConfigReload = 1;
+    }
+    Draw();
+}
+
+void ShipConfigPopup::Close() {
+    Page::Close();
+    SetFocusedButton(nullptr);
+    CopySourceShip = nullptr;
+}
+
+uint32_t ShipConfigPopup::Update() {
+    if (FocusIsWorld()) {
+        ShowPage(ProductionPageId, -1);
+        return 0;
+    }
+    if (!FocusedShip() || GetFrameCount() < nextUpdateFrame) return 0;
+    nextUpdateFrame = GetFrameCount() + static_cast<uint32_t>(FramesPerSecond);
+    for (Button* b = buttons; b; b = b->next) RefreshButton(b, 0);
+    return 1;
+}
+
+void ShipConfigPopup::Reset() {
+    hasMoreChoices = firstChoiceShown = anchorChoice = 0;
+    SelectedConfigEntry = 0;
+    ConfigKeepOnReturn = 0;
+    CopyCandidateIndex = Human() ? PlayerStarshipCount(Human()) - 1 : 0;
+    ShipConfigChoices.clear();
+    ConfigTypes.clear();
+    ConfigMounts.clear();
+    nextUpdateFrame = 0;
+    ConfigLastFocus = nullptr;
+    CopySourceShip = nullptr;
+}
+
+uint32_t ShipConfigPopup::Draw() {
+    if (FocusIsWorld()) {
+        ShowPage(ProductionPageId, -1);
+        return 0;
+    }
+    Starship* const ship = FocusedShip();
+    if (!ship) return 0;
+    const int32_t shipCount = PlayerStarshipCount(Human());
+
+    // The ship offered for copying never is the focused one.
+    if (ship != ConfigLastFocus) {
+        ConfigLastFocus = ship;
+        ConfigReload = 1;
+        CopyCandidateIndex = shipCount - 1;
+        if (ShipAt(CopyCandidateIndex) == ship) PrevCopyCandidate();
+    } else if (ShipAt(CopyCandidateIndex) == ship) {
+        const int32_t before = CopyCandidateIndex;
+        PrevCopyCandidate();
+        if (CopyCandidateIndex != before) ConfigReload = 1;
+    }
+    BuildShipConfigChoices();
+    SyncShipConfigChoicesPage();
+    if (ConfigReload) {
+        ConfigReload = 0;
+        ConfigChanged = static_cast<uint8_t>(StarshipUpdateDesignRecord(ship));
+        ConfigFreeSlots = ship->designFreeSpace;
+        const int32_t count = ship->designCount < DesignSlots ? ship->designCount : DesignSlots;
+        ConfigTypes.assign(ship->designTypes, ship->designTypes + count);
+        ConfigMounts.assign(ship->designMounts, ship->designMounts + count);
+    }
+    Commander* const captain = Captain(ship);
+    if (captain && captain->serviceHold != 0) ConfigChanged = 1;
+    const bool building = ShipConfigBuilding(ship);
+    const int32_t requests = RequestCount(ship);
+    const int32_t requestRows = requests < ShipConfigChoiceRows ? requests : ShipConfigChoiceRows;
+    const int32_t entries = EntryCount();
+
+    int32_t h = building ? RowStep * requestRows + 90 + RowStep * entries : RowStep * entries + 180;
+    if (shipCount > 1) h += RowStep;
+    SetPageTop(this, 524 - h);
+    DrawSkinBorder(FrameBuffer, &outer);
+    DrawSplashBackground(FrameBuffer, &inner);
+    FreeButtonList(buttons);
+    buttons = nullptr;
+    Button** tail = &buttons;
+    const auto add = [&](int32_t look, int32_t x, int32_t y, int32_t width) {
+        Button* const b = CreateButton(GetButtonLook(look), x, y, width, RowHeight);
+        *tail = b;
+        tail = &b->next;
+        return b;
+    };
+    const int32_t x0 = inner.x0;
+    const int32_t w = inner.x1 - inner.x0 + 1;
+    int32_t y = inner.y0;
+
+    if (!building) {
+        DrawRowText(this, y, Colour(White), AlignCentre, 0, "--- Add to Starship Configuration ---");
+        y += RowStep;
+        DrawHeader(this, y, "NAME                                       SLOTS");
+        y += RowStep;
+        DrawListBox(this, y, ShipConfigChoiceRows);
+        const bool full = entries >= DesignSlots;
+        for (int32_t i = 0; i < ShipConfigChoiceRows; ++i, y += RowStep) {
+            const int32_t index = firstChoiceShown + i;
+            if (index < 0 || index >= static_cast<int32_t>(ShipConfigChoices.size())) continue;
+            const TechnologyItem* const type = TypeOfValue(ShipConfigChoices[static_cast<size_t>(index)]);
+            if (!type) continue;
+            Button* const line = add(16, x0, y, w);
+            line->handler = &gChoiceHandler;
+            line->userValue = index;
+            std::snprintf(gChoiceTexts[i], LineTextSize, "%-28s           %d", type->Name(-1), type->Size());
+            line->labels[0].text = gChoiceTexts[i];
+            const bool fits = ConfigFreeSlots - type->Size() >= 0 && !full;
+            SetLabelColour(line, fits ? CategoryColour(type->CategoryName()) : Colour(DarkGrey));
+        }
+        if (hasMoreChoices) {
+            Button* const more = add(7, x0, y, w);
+            more->handler = &gMoreHandler;
+            more->labels[0].text = "... More ...";
+            SetLabelColour(more, Colour(Aqua));
+        }
+        y += RowStep;
+    } else {
+        if (gSelectedRequest < 0) gSelectedRequest = 0;
+        if (gSelectedRequest > requests) gSelectedRequest = requests;
+        DrawRowText(this, y, Colour(White), AlignCentre, 0, "--- Spacedock building the following ---");
+        y += RowStep;
+        DrawHeader(this, y, "NAME                                         ETC");
+        y += RowStep;
+        DrawListBox(this, y, requestRows);
+        for (int32_t i = 0; i < requestRows; ++i, y += RowStep) {
+            const char* const code = PtrListGetPtr<const char>(&captain->targets[0], i);
+            const TechnologyItem* const type = code ? FindTechnologyItem(code) : nullptr;
+            if (!type) continue;
+            std::snprintf(gRequestTexts[i], LineTextSize, "%-28s", type->Name(-1));
+            DrawRowText(this, y, CategoryColour(type->CategoryName()), AlignLeft, 4, gRequestTexts[i]);
+        }
+        // The build-list controls ("Move up", "Move down", "Clear", "Clear All") take this row.
+        y += RowStep;
+    }
+
+    if (shipCount > 1) {
+        Button* const copy = add(6, x0, y + 4, w);
+        copy->handler = &gCopyHandler;
+        const Starship* const candidate = CurrentCopyCandidate();
+        if (candidate) std::snprintf(gCopyText, LineTextSize, "Copy %s configuration", candidate->GetName());
+        else std::snprintf(gCopyText, LineTextSize, "Copy ... configuration");
+        copy->labels[0].text = gCopyText;
+        SetLabelColour(copy, CanCopyFrom(candidate, ship) ? Colour(Aqua) : Colour(DarkGrey));
+        y += RowStep;
+    }
+
+    char title[LineTextSize];
+    std::snprintf(title, sizeof title, "           --- Item Slots ---    %2d free", ConfigFreeSlots);
+    // The copy button sits 4 pixels low; the title under it follows.
+    DrawRowText(this, shipCount > 1 ? y + 4 : y, Colour(White), AlignCentre, 0, title);
+    y += RowStep;
+    DrawHeader(this, y, "NAME                                       SLOTS");
+    y += RowStep;
+    DrawListBox(this, y, entries);
+    ShieldSidesMode = 0;
+    if (SelectedConfigEntry > entries) SelectedConfigEntry = 0;
+    for (int32_t i = 0; i < entries; ++i, y += RowStep) {
+        const TechnologyItem* const type = ConfigEntryType(i);
+        if (!type) continue;
+        Button* const line = add(16, x0, y, w);
+        line->handler = &gEntryHandler;
+        line->userValue = i + 1;
+        line->selected = SelectedConfigEntry == i + 1 ? 1 : 0;
+        std::snprintf(gEntryTexts[i], LineTextSize, "%-28s           %d",
+                      type->Name(static_cast<int8_t>(ConfigMounts[static_cast<size_t>(i)])), type->Size());
+        line->labels[0].text = gEntryTexts[i];
+        SetLabelColour(line, CategoryColour(type->CategoryName()));
+    }
+
+    const bool removable = RemoveAllowed(ship);
+    Button* const facing = add(7, x0, y, w / 2 + 1);
+    facing->handler = &gFacingHandler;
+    const bool facingLive = SelectedConfigEntry > 0 &&
+                            ConfigMounts[static_cast<size_t>(SelectedConfigEntry - 1)] != MountNone && captain &&
+                            requests == 0;
+    SetLabelColour(facing, facingLive ? Colour(Aqua) : Colour(DarkGrey));
+    gFacingHandler.Refresh(facing);
+    Button* const remove = add(7, x0 + w / 2, y, w / 2 + 1);
+    remove->handler = &gRemoveHandler;
+    remove->labels[0].text = "Remove";
+    SetLabelColour(remove, removable ? 0 : Colour(DarkGrey));
+    y += RowStep;
+
+    Button* const use = add(7, x0, y, 151);
+    use->handler = &gUseHandler;
+    use->labels[0].text = "Use this configuration!";
+    const bool useLive = captain && (ship->awaitsConfiguration || (ConfigChanged && requests == 0));
+    SetLabelColour(use, useLive ? Colour(Aqua) : Colour(DarkGrey));
+    MakeCloseButton(add(6, x0 + 150, y, inner.x1 - (x0 + 150) + 1));
+
+    DrawOutline(inner, Colour(OutlineColour));
+    for (Button* b = buttons; b; b = b->next) DrawButton(b, 0);
+    if (Button* const hovered = GetHoverButton()) DrawButtonHighlight(hovered);
+    nextUpdateFrame = 0;
+    return 1;
+}
+
+ShipConfigPopup* ShipConfigPopupInit(int32_t pageId) {
+    if (!gPopup) gPopup = std::make_unique<ShipConfigPopup>(pageId);
+    return gPopup.get();
+}
+
+bool ShipConfigBuilding(const Starship* ship) {
+    const Commander* const captain = Captain(ship);
+    if (!captain || PtrListCount(&captain->targets[0]) == 0 || !captain->serviceWorld ||
+        captain->serviceWorld->kindFlags != KindWorld)
+        return false;
+    const Spacedock* const dock = static_cast<const World*>(captain->serviceWorld)->spacedock;
+    return dock && dock->dockedShip == ship;
+}
+
+void BuildShipConfigChoices() {
+    ShipConfigChoices.clear();
+    const Player* const human = Human();
+    const ResearchState* const research = human ? human->research.get() : nullptr;
+    if (!research || !FocusedShip()) return;
+    static const char* const Excluded[] = {"Gate", "Wonder", "Research", "Riches", "Production", "Terra", "Fed",
+                                           "Ship", "Port",   "City",     "Route",  "Freighter",  "Colony"};
+    const int32_t count = GetTechnologyItemCount();
+    for (int32_t serial = 0; serial < count && serial < 255; ++serial) {
+        if (static_cast<size_t>(serial) >= research->itemStates.size() || !(research->itemStates[serial] & ItemKnown))
+            continue;
+        const TechnologyItem* const type = TechnologyItemByIndex(serial);
+        if (!type) continue;
+        bool excluded = std::strcmp(type->ClassName(), "Bomb") == 0;
+        for (const char* category : Excluded) excluded = excluded || IsCategory(type, category);
+        const char* const code = type->Code();
+        if (std::strlen(code) == 4 && code[2] == 'M' && code[3] == 'n') excluded = true;  // the mines
+        if (!excluded) ShipConfigChoices.push_back(static_cast<uint8_t>(serial + 1));
+    }
+}
+
+void SyncShipConfigChoicesPage() {
+    ShipConfigPopup* const page = gPopup.get();
+    if (!page) return;
+    const int32_t count = static_cast<int32_t>(ShipConfigChoices.size());
+    page->hasMoreChoices = 0;
+    if (page->anchorChoice) {
+        for (int32_t i = count - 1; i >= 0; --i)
+            if (ShipConfigChoices[static_cast<size_t>(i)] == page->anchorChoice) {
+                page->firstChoiceShown = i;
+                break;
+            }
+    } else if (count > 0) {
+        page->anchorChoice = page->firstChoiceShown < count
+                                 ? ShipConfigChoices[static_cast<size_t>(page->firstChoiceShown)]
+                                 : ShipConfigChoices[0];
+    }
+    if (page->firstChoiceShown < count && page->firstChoiceShown + 5 >= count) {
+        page->firstChoiceShown = count - ShipConfigChoiceRows > 0 ? count - ShipConfigChoiceRows : 0;
+        page->anchorChoice = count > 0 ? ShipConfigChoices[static_cast<size_t>(page->firstChoiceShown)] : 0;
+    } else if (page->firstChoiceShown >= count) {
+        page->firstChoiceShown = 0;
+        page->anchorChoice = count > 0 ? ShipConfigChoices[0] : 0;
+    }
+    page->hasMoreChoices = count > ShipConfigChoiceRows ? 1 : 0;
+}
+
+void NextShipConfigChoicesPage() {
+    ShipConfigPopup* const page = gPopup.get();
+    if (!page || !FocusedShip()) return;
+    page->firstChoiceShown += ShipConfigChoiceRows;
+    if (page->firstChoiceShown >= static_cast<int32_t>(ShipConfigChoices.size())) page->firstChoiceShown = 0;
+    page->anchorChoice = 0;
+    SyncShipConfigChoicesPage();
+}
+
+int32_t AddToShipConfig(int32_t index) {
+    Starship* const ship = FocusedShip();
+    if (!ship || index < 0 || index >= static_cast<int32_t>(ShipConfigChoices.size())) return 0;
+    const TechnologyItem* const type = TypeOfValue(ShipConfigChoices[static_cast<size_t>(index)]);
+    // Size-0 items take no hull space: the record's length bounds the entries too.
+    if (!type || EntryCount() >= DesignSlots || ConfigFreeSlots - type->Size() < 0) return 0;
+    int32_t mount = MountNone;
+    if (IsCategory(type, "Weapon")) {
+        const auto* const weapon = dynamic_cast<const WeaponType*>(type);
+        const bool fighterBay =
+            std::strcmp(type->ClassName(), "Fighter") == 0 && std::strcmp(type->Code(), "DfFi") != 0;
+        if (weapon && weapon->FireArc() < 360 && !fighterBay) mount = MountForward;
+    }
+    const bool shield = IsCategory(type, "Shield");
+    const int32_t key = type->SortKey();
+    int32_t place = -1, front = -1, back = -1, balance = 0;
+    for (int32_t i = 0; i < EntryCount(); ++i) {
+        const TechnologyItem* const entry = ConfigEntryType(i);
+        if (!entry) continue;
+        const int32_t entryMount = ConfigMounts[static_cast<size_t>(i)];
+        const bool entryShield = IsCategory(entry, "Shield");
+        if (shield && entryShield) balance += entryMount == MountForward ? 1 : -1;
+        if (entry->SortKey() > key) {
+            if (shield) {
+                const int32_t chosen = balance < 1 ? front : back;
+                place = chosen >= 0 ? chosen : i;
+            } else {
+                place = i;
+            }
+            break;
+        }
+        if (entry->SortKey() != key) continue;
+        if (!shield) {
+            if (entryMount >= mount) {
+                place = i;
+                break;
+            }
+        } else if (entryShield) {
+            if (front < 0) front = i;
+            if (back < 0 && entryMount > MountForward) back = i;
+        }
+    }
+    if (shield) mount = balance < 1 ? MountForward : MountAft;
+    if (place < 0) place = EntryCount();
+    ConfigTypes.insert(ConfigTypes.begin() + place, static_cast<uint8_t>(type->serial + 1));
+    ConfigMounts.insert(ConfigMounts.begin() + place, static_cast<uint8_t>(mount));
+    ConfigFreeSlots = static_cast<int16_t>(ConfigFreeSlots - type->Size());
+    ConfigChanged = 1;
+    if (Commander* const captain = Captain(ship); captain && RequestCount(ship) > 0) captain->ClearTargetLists();
+    return 1;
+}
+
+int32_t RemoveSelectedConfigEntry() {
+    if (!FocusedShip() || SelectedConfigEntry <= 0 || SelectedConfigEntry > EntryCount()) return 0;
+    const size_t at = static_cast<size_t>(SelectedConfigEntry - 1);
+    if (const TechnologyItem* const type = ConfigEntryType(SelectedConfigEntry - 1))
+        ConfigFreeSlots = static_cast<int16_t>(ConfigFreeSlots + type->Size());
+    ConfigTypes.erase(ConfigTypes.begin() + static_cast<std::ptrdiff_t>(at));
+    ConfigMounts.erase(ConfigMounts.begin() + static_cast<std::ptrdiff_t>(at));
+    if (SelectedConfigEntry > EntryCount()) --SelectedConfigEntry;
+    ConfigChanged = 1;
+    return 1;
+}
+
+int32_t ToggleSelectedFacing() {
+    if (!FocusedShip() || SelectedConfigEntry <= 0 || SelectedConfigEntry > EntryCount()) return 0;
+    uint8_t& mount = ConfigMounts[static_cast<size_t>(SelectedConfigEntry - 1)];
+    if (mount == MountForward) mount = MountAft;
+    else if (mount == MountAft) mount = MountForward;
+    ConfigChanged = 1;
+    return 1;
+}
+
+int32_t ApplyShipConfig() {
+    Starship* const ship = FocusedShip();
+    if (!ship) return 0;
+    Commander* const captain = Captain(ship);
+    if (captain) captain->serviceHold = 0;
+    const int32_t count = EntryCount() < DesignSlots ? EntryCount() : DesignSlots;
+    std::memset(ship->designTypes, 0, sizeof ship->designTypes);
+    std::memset(ship->designMounts, 0, sizeof ship->designMounts);
+    for (int32_t i = 0; i < count; ++i) {
+        ship->designTypes[i] = ConfigTypes[static_cast<size_t>(i)];
+        ship->designMounts[i] = ConfigMounts[static_cast<size_t>(i)];
+    }
+    ship->designCount = static_cast<uint8_t>(count);
+    ship->designFreeSpace = static_cast<uint8_t>(ConfigFreeSlots > 0 ? ConfigFreeSlots : 0);
+    ConfigChanged = 0;
+    ship->awaitsConfiguration = 0;
+    // The source is looked at only while the player still lists it: it may have gone meanwhile.
+    const Player* const human = Human();
+    const bool sourceListed =
+        CopySourceShip && PtrListIndexOf(&human->starships, reinterpret_cast<uintptr_t>(CopySourceShip)) > 0;
+    if (sourceListed && IsLiveObject(CopySourceShip)) {
+        int32_t copied = 0;
+        for (int32_t kind = 0; kind < CrewKinds - 1; ++kind) {
+            ship->crewMix[kind] = CopySourceShip->crewMix[kind];
+            copied += ship->crewMix[kind];
+        }
+        // The source may carry more trained crew than this hull holds.
+        const int32_t rest = ship->crewCapacity - copied;
+        ship->crewMix[CrewKinds - 1] = static_cast<uint8_t>(rest > 0 ? (rest < 255 ? rest : 255) : 0);
+        CopySourceShip = nullptr;
+        const SpaceObject* const beneath = GetPlanetBeneath(ship);
+        if (beneath && beneath->kindFlags == KindWorld && beneath->owner == ship->owner) {
+            StarshipRedistributeCrew(ship);
+        }
+    }
+    const Player* const owner = GetPlayer(ship->owner);
+    if (owner && owner->human) {
+        const SpaceObject* const beneath = GetPlanetBeneath(ship);
+        if (beneath && beneath->kindFlags == KindWorld && beneath->owner == ship->owner && captain)
+            StarshipDockRequest(ship);
+        if (AttentionKind == 3 && PromptState.state == PromptOrders) AdvanceToNextPrompt(1);
+    }
+    return 1;
+}
+
+int32_t CopyConfigFromCandidate() {
+    Starship* const ship = FocusedShip();
+    Starship* const candidate = CurrentCopyCandidate();
+    if (!ship || !candidate) return 0;
+    ConfigChanged = 1;
+    int32_t free = candidate->designFreeSpace;
+    if (ship->hullClass > candidate->hullClass)
+        free += HullComponentPlaces[ship->hullClass] - HullComponentPlaces[candidate->hullClass];
+    ConfigFreeSlots = static_cast<int16_t>(free);
+    const int32_t count = candidate->designCount < DesignSlots ? candidate->designCount : DesignSlots;
+    ConfigTypes.assign(candidate->designTypes, candidate->designTypes + count);
+    ConfigMounts.assign(candidate->designMounts, candidate->designMounts + count);
+    CopySourceShip = candidate;
+    return 1;
+}
+
+Starship* CurrentCopyCandidate() {
+    Starship* const focus = FocusedShip();
+    if (!focus) return nullptr;
+    Starship* const ship = ShipAt(CopyCandidateIndex);
+    if (ship && IsLiveObject(ship) && ship->hullClass <= focus->hullClass) return ship;
+    return PrevCopyCandidate();
+}
+
+Starship* PrevCopyCandidate() { return StepCopyCandidate(-1); }
+Starship* NextCopyCandidate() { return StepCopyCandidate(1); }
+
+int32_t ConfigEntryIsForward(int32_t entry) {
+    return entry >= 0 && entry < EntryCount() && ConfigMounts[static_cast<size_t>(entry)] == MountForward ? 1 : 0;
+}
+
+const TechnologyItem* ConfigEntryType(int32_t entry) {
+    if (entry < 0 || entry >= EntryCount()) return nullptr;
+    return TypeOfValue(ConfigTypes[static_cast<size_t>(entry)]);
+}
