@@ -9,6 +9,7 @@
 #include "shell/game_update.h"
 #include "shell/prompts.h"
 #include "shell/tips.h"
+#include "technology/components/power.h"
 #include "technology/research_state.h"
 
 void ResetForNewGame() {
@@ -18,6 +19,7 @@ void ResetForNewGame() {
     ClearRaceProfiles();
     // The last game's discovery dates would cheapen this game's research.
     ResetTechDiscoveryStamps();
+    PowerRecomputeFlag = 0;
     GameInit();
     ClearTipQueue();
     ClearEventLine();

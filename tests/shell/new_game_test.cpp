@@ -28,6 +28,7 @@
 #include "support/picture_setup.h"
 #include "technology/artifacts.h"
 #include "technology/native_tasks.h"
+#include "technology/components/power.h"
 #include "technology/research_state.h"
 
 namespace {
@@ -103,10 +104,12 @@ TEST_F(NewGames, NewGameSeedsFromTheClockAndMakesAWholeGame) {
         EXPECT_EQ(LastSaveDate, GetCurrentDate());
     }
     // Nothing of the last game waits for deletion once it is reset: its worlds' cities neither,
-    // and no discovery date of it stays.
+    // and no discovery date or pending power recompute of it stays.
     ASSERT_FALSE(TechDiscoveryStamps.empty());
     TechDiscoveryStamps[0] = 7;
+    PowerRecomputeFlag = 1;
     ResetForNewGame();
+    EXPECT_EQ(PowerRecomputeFlag, 0u);
     EXPECT_EQ(PtrListCount(&PendingDeleteList), 0);
     EXPECT_EQ(PtrListCount(&PendingRemoveList), 0);
     for (const uint32_t stamp : TechDiscoveryStamps) EXPECT_EQ(stamp, 0u);
