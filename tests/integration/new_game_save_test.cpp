@@ -249,4 +249,30 @@ TEST_F(NewGameSave, HostileWorldBodiesAreRefused) {
     }
 }
 
+// A world's planet waits dead on a deletion list while the galaxy still files it in its star
+// system. A file that says such a planet was never placed must not leave it there when the reset
+// deletes it: the star system would delete it a second time.
+TEST_F(NewGameSave, UnplacedDeadPlanetLeavesItsSystemOnReset) {
+    StartGame(0, 2, 91);
+    const std::vector<std::vector<uint8_t>> blocks = SaveByBlock();
+    std::vector<uint8_t> bytes = SaveBytes();
+    const size_t objects = blocks[0].size() + blocks[1].size();
+    uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + objects, sizeof count);
+    int32_t cleared = 0;
+    for (uint32_t i = 1; i < count; ++i) {
+        uint8_t* const header = bytes.data() + objects + 4 * i;
+        if (header[0] == 'p' && (header[1] & 1)) {
+            header[1] = static_cast<uint8_t>(header[1] & ~2);
+            ++cleared;
+        }
+    }
+    ASSERT_GT(cleared, 0);
+    // Loaded or refused, the next reset and a new game run over a sound galaxy.
+    LoadBytes(bytes);
+    ResetForNewGame();
+    StartGame(0, 2, 91);
+    EXPECT_TRUE(LoadBytes(SaveBytes()));
+}
+
 }  // namespace
