@@ -111,7 +111,8 @@ protected:
 std::string PlayerSummary(const Player* p) {
     std::string s = std::to_string(p->id) + ":" + std::to_string(p->cash) + "," + std::to_string(p->advantage) + "," +
                     std::to_string(p->human) + "," + std::to_string(p->age) + "," + std::to_string(p->raceProfile) +
-                    "," + std::to_string(p->playStyle) + "," + std::to_string(p->nextYearDate);
+                    "," + std::to_string(p->playStyle) + "," + std::to_string(p->nextYearDate) + "," +
+                    std::to_string(p->iconSet) + "," + std::to_string(p->shipNameList);
     if (p->research)
         for (uint8_t state : p->research->techStates) s += static_cast<char>('0' + state);
     if (p->relations)
