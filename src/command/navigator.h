@@ -19,8 +19,6 @@ constexpr int32_t NavOrderDrift = 8;
 constexpr int32_t NavOrderKindCount = 15;
 // Cruise stage 2: accelerating or coasting; the unit's orders wait until the cruise stops.
 constexpr uint8_t NavOrderStateHeld = 2;
-// Headings are in 1/182 degree: a full turn is 65520 units.
-constexpr int32_t AngleUnitsPerDegree = 182;
 constexpr int32_t ManeuverLegCount = 4;
 
 struct ManeuverLeg {
@@ -59,7 +57,7 @@ struct Navigator {
     int32_t frameTurn = 0;
     int32_t turnLimit = 0;  // degrees per step
     int32_t nextX = 0, nextY = 0;
-    int32_t heading = 0;
+    int32_t heading = 0;  // in 1/182 degree: a full turn is 65520
     int32_t desiredHeading = 0;
     int16_t driftDirection = 0;  // degrees
     uint8_t jumping = 0;         // jump state: 0 none, 1 ordered, 2 jumped
