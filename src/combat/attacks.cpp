@@ -46,9 +46,7 @@ bool IsHumanOwned(const SpaceObject* object) {
 // The commander's combat-handling mode: 0 the player fights, 2 the commander does; -1 without.
 int32_t CombatHandlingMode(const SpaceObject* unit) {
     if (!unit || !unit->commander) return -1;
-    if (const auto* captain = dynamic_cast<const ShipCaptain*>(unit->commander.get())) return captain->combatMode;
-    if (const auto* governor = dynamic_cast<const WorldGovernor*>(unit->commander.get())) return governor->combatMode;
-    return -1;
+    return unit->commander->combatSettings & 7;
 }
 
 SpaceObject* Subject(const AttackEvent* attack) {

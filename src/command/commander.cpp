@@ -1,12 +1,125 @@
 #include "command/commander.h"
 
 #include "combat/attack_rules.h"
-#include "command/ship_captain.h"
 #include "command/world_governor.h"
+#include "engine/field_io.h"
+#include "galaxy/object_refs.h"
 #include "galaxy/space_object.h"
+#include "galaxy/stars.h"
 #include "players/players.h"
 #include "shell/prompts.h"
 #include "technology/component_set.h"
+#include "technology/technology_item.h"
+
+namespace {
+
+constexpr int32_t MissionKindCount = 9;  // 0 none, 1 Home .. 8 Capture
+
+template <class Io>
+void DestinationField(Io& io, Destination& destination) {
+    if constexpr (Io::kReading) LoadDestination(io, &destination);
+    else SaveDestination(io, destination);
+}
+
+template <class Io>
+void PlanOperationsField(Io& io, ByteArray& operations) {
+    uint32_t count = static_cast<uint32_t>(ByteArrayCount(&operations));
+    io.Field(count);
+    if constexpr (Io::kReading) {
+        if (!io.Check(io.Has(count))) return;
+        ByteArrayClear(&operations);
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        uint8_t operation = 0;
+        if constexpr (!Io::kReading)
+            operation = static_cast<uint8_t>(ByteArrayGetAt(&operations, static_cast<int32_t>(i)));
+        io.Field(operation);
+        if constexpr (Io::kReading) ByteArrayAppend(&operations, operation);
+    }
+}
+
+template <class Io>
+void CodeListField(Io& io, PtrList& list) {
+    if constexpr (Io::kReading) LoadTechnologyItemList(io, &list);
+    else SaveTechnologyItemList(io, list);
+}
+
+template <class Io>
+void Fields(Io& io, Commander& c) {
+    CodeListField(io, c.targets[CommanderInstallCodes]);
+    CodeListField(io, c.targets[CommanderReplacedCodes]);
+    PlanOperationsField(io, c.planOperations);
+    CodeListField(io, c.targets[CommanderRemovalCodes]);
+    TypedRefField(io, c.serviceWorld, "World");
+    DestinationField(io, c.destination);
+    DestinationField(io, c.pendingTarget);
+    io.Field(c.reservedWord);
+    io.Field(c.serviceHold);
+    io.Raw(c.missionWork, sizeof c.missionWork);
+    io.Raw(c.missionMarks, sizeof c.missionMarks);
+    io.Field(c.lastInterceptDate);
+    io.Field(c.researchStamp);
+    io.Field(c.missionTargetKey);
+    io.Field(c.requestMask);
+    for (int16_t* sum : {&c.weaponCharge, &c.driveCharge, &c.shieldCharge, &c.cloakCharge, &c.weaponUnmet,
+                         &c.driveUnmet, &c.shieldUnmet, &c.cloakUnmet})
+        io.Field(*sum);
+    io.Field(c.repairCountdown);
+    io.Field(c.tacticsCountdown);
+    io.Field(c.alertStar);
+    io.Field(c.playStyle);
+    io.Field(c.drivePriority);
+    io.Field(c.ignoreRequests);
+    io.Raw(c.reservedBytes, sizeof c.reservedBytes);
+    io.Field(c.defencePriority);
+    io.Field(c.weaponPriority);
+    io.Field(c.resortEnergy);
+    io.Field(c.reselectRequest);
+    io.Field(c.fightersOut);
+    io.Field(c.energyCycle);
+    io.Field(c.alertFlag);
+    io.Raw(c.refitProfile, sizeof c.refitProfile);
+    io.Field(c.atServiceWorld);
+    io.Field(c.missionFlag);
+    io.Field(c.pendingFlag);
+    io.Field(c.captureReady);
+    io.Field(c.keepFit);
+    io.Field(c.lastHailTime);
+    io.Field(c.startPending);
+    io.Field(c.pendingMission);
+    io.Field(c.mission);
+    io.Field(c.hailRequest);
+    io.Field(c.hailCandidateCount);
+    io.Field(c.combatSettings);
+    io.Field(c.reservedByte);
+    io.Field(c.userEnergyOrder);
+    io.Field(c.userCloakControl);
+}
+
+bool OnStarTable(int32_t star) { return star >= -1 && star < GetStarTableCount(); }
+
+bool InRange(const Commander& c) {
+    const int32_t installs = PtrListCount(&c.targets[CommanderInstallCodes]);
+    bool ok =
+        PtrListCount(&c.targets[CommanderReplacedCodes]) == installs && ByteArrayCount(&c.planOperations) == installs;
+    for (int32_t i = 0; ok && i < installs; ++i) {
+        const int32_t operation = ByteArrayGetAt(&c.planOperations, i);
+        ok = operation == PlanAdd || operation == PlanReplace;
+    }
+    const auto priority = [](int8_t p) { return p >= 0 && p <= 3; };
+    const auto flag = [](uint32_t f) { return f <= 1; };
+    const auto mission = [](int16_t m) { return m >= 0 && m < MissionKindCount; };
+    return ok && OnStarTable(c.destination.star) && OnStarTable(c.pendingTarget.star) && OnStarTable(c.alertStar) &&
+           c.playStyle >= 0 && c.playStyle <= 3 && priority(c.drivePriority) && priority(c.defencePriority) &&
+           priority(c.weaponPriority) && flag(c.ignoreRequests) && flag(c.resortEnergy) && flag(c.reselectRequest) &&
+           flag(c.fightersOut) && flag(c.alertFlag) && flag(c.atServiceWorld) && flag(c.missionFlag) &&
+           flag(c.pendingFlag) && flag(c.captureReady) && flag(c.keepFit) && flag(c.startPending) &&
+           mission(c.pendingMission) && mission(c.mission) && c.hailRequest >= 0 && c.hailRequest <= 1 &&
+           (c.combatSettings & 7) <= 2 && (c.combatSettings >> 3) <= 4 && flag(c.userEnergyOrder) &&
+           flag(c.userCloakControl);
+}
+
+}  // namespace
 
 int32_t Commander::MayAttack(SpaceObject* unit, SpaceObject* target) { return DefaultMayAttack(unit, target); }
 
@@ -15,12 +128,29 @@ int32_t UnitMayAttack(SpaceObject* unit, SpaceObject* other) {
     return unit->commander ? unit->commander->MayAttack(unit, other) : DefaultMayAttack(unit, other);
 }
 
-Commander::Commander() {
-    for (PtrList& list : targets) PtrListDefaultInit(&list);
+Commander::Commander(int32_t mode, int32_t style)
+    : playStyle(static_cast<int8_t>(style)),
+      defencePriority(static_cast<int8_t>(style == 0 ? 2 : 1)),
+      combatSettings(static_cast<uint8_t>(mode)) {
+    for (PtrList& list : targets) PtrListInit(&list, 8);
+    ByteArrayInit(&planOperations, 8);
+    PtrListInit(&hailCandidates, 8);
 }
 
 Commander::~Commander() {
     for (PtrList& list : targets) PtrListFree(&list);
+    ByteArrayFree(&planOperations);
+    PtrListFree(&hailCandidates);
+}
+
+void Commander::Save(FieldWriter& io) { Fields(io, *this); }
+
+bool Commander::Load(FieldReader& io) {
+    Fields(io, *this);
+    // The candidates are built afresh from the unit's contacts.
+    PtrListClear(&hailCandidates);
+    hailListDate = UINT32_MAX;
+    return io.Check(InRange(*this)) && !io.Failed();
 }
 
 void Commander::RunMission(SpaceObject* unit) {
@@ -31,42 +161,28 @@ void Commander::RunMission(SpaceObject* unit) {
 void Commander::ClearTargetLists() {
     if (PtrListCount(&targets[0]) == 0) return;
     for (PtrList& list : targets) PtrListClear(&list);
+    ByteArrayClear(&planOperations);
     serviceWorld = nullptr;
 }
 
-namespace {
-
-int32_t* StoredCombatMode(Commander* commander) {
-    if (auto* const captain = dynamic_cast<ShipCaptain*>(commander)) return &captain->combatMode;
-    if (auto* const governor = dynamic_cast<WorldGovernor*>(commander)) return &governor->combatMode;
-    return nullptr;
-}
-
-}  // namespace
-
-int32_t* CommanderPlayStyle(Commander* commander) {
-    if (auto* const captain = dynamic_cast<ShipCaptain*>(commander)) return &captain->playStyle;
-    if (auto* const governor = dynamic_cast<WorldGovernor*>(commander)) return &governor->playStyle;
-    return nullptr;
-}
+int8_t* CommanderPlayStyle(Commander* commander) { return commander ? &commander->playStyle : nullptr; }
 
 int32_t GetCombatMode(const SpaceObject* unit) {
     if (!unit) return 0;
-    if (int32_t* const mode = StoredCombatMode(unit->commander.get())) return *mode;
+    if (const Commander* const commander = unit->commander.get()) return commander->combatSettings & 7;
     const Player* const owner = GetPlayer(unit->owner);
     return owner && owner->human ? 0 : 2;
 }
 
 void SetCombatMode(SpaceObject* unit, int32_t mode) {
-    if (!unit) return;
-    int32_t* const stored = StoredCombatMode(unit->commander.get());
-    if (!stored) return;
+    Commander* const commander = unit ? unit->commander.get() : nullptr;
+    if (!commander) return;
     if (mode == -1) mode = 1;
     // A governor knows only 0 and 1.
-    if (dynamic_cast<WorldGovernor*>(unit->commander.get()) && mode > 1) mode = 1;
+    if (dynamic_cast<WorldGovernor*>(commander) && mode > 1) mode = 1;
     mode &= 7;
-    if (*stored == mode) return;
-    *stored = mode;
+    if ((commander->combatSettings & 7) == mode) return;
+    commander->combatSettings = static_cast<uint8_t>((commander->combatSettings & ~7) | mode);
     if (mode == 0 && unit->stance == 2) unit->stance = 1;
     if (ComponentSet* const set = unit->componentSet.get()) {
         set->fightersOnStandby = 0;
@@ -77,8 +193,9 @@ void SetCombatMode(SpaceObject* unit, int32_t mode) {
 
 int32_t AreaOfConcern(Commander* commander, int32_t value) {
     if (!commander) return 0;
-    if (value != -999) commander->areaOfConcern = static_cast<uint8_t>(value & 31);
-    return commander->areaOfConcern;
+    if (value != -999)
+        commander->combatSettings = static_cast<uint8_t>((commander->combatSettings & 7) | ((value & 31) << 3));
+    return commander->combatSettings >> 3;
 }
 
 void Commander::SetMission(SpaceObject*, int32_t kind, int32_t) {
@@ -87,5 +204,5 @@ void Commander::SetMission(SpaceObject*, int32_t kind, int32_t) {
         pendingMission = MissionNone;
         return;
     }
-    pendingMission = kind;
+    pendingMission = static_cast<int16_t>(kind);
 }

@@ -1,6 +1,8 @@
 // Commander: the decision maker of a ship unit or a world (captain, pirate captain, governor).
-// This holds what the unit's base steps ask of it: whether it allows an attack, its combat turn,
-// its current target and destination. The commander classes derive from it.
+// The base record holds what every kind shares: the service plan, the current and pending
+// targets and missions, the request bits, the energy sums and priorities, the combat settings.
+// The unit's base steps ask it whether it allows an attack and give it its combat turn. The
+// commander classes derive from it; each saves the base piece first, then its own fields.
 #pragma once
 #include <cstdint>
 
@@ -14,11 +16,24 @@ class World;
 
 constexpr int32_t MissionNone = 0;
 constexpr int32_t MissionCapture = 8;
-constexpr int32_t CommanderTargetLists = 2;
+// The service plan's code lists: what to install, the installed type each entry replaces (or
+// none), what to remove. Entries are item type codes (the type's own text) or none.
+constexpr int32_t CommanderInstallCodes = 0;
+constexpr int32_t CommanderReplacedCodes = 1;
+constexpr int32_t CommanderRemovalCodes = 2;
+constexpr int32_t CommanderTargetLists = 3;
+constexpr int32_t MissionWorkBytes = 40;
+constexpr int32_t MissionMarkBytes = 8;
+constexpr int32_t RefitProfileBytes = 12;
+// Plan operations, one per install code.
+constexpr uint8_t PlanAdd = 0;
+constexpr uint8_t PlanReplace = 2;
 
 class Commander {
 public:
-    Commander();
+    // mode goes into the combat settings as given (area of concern 0); a Defensive play style (0)
+    // starts with defence priority 2.
+    explicit Commander(int32_t mode = 0, int32_t style = 0);
     virtual ~Commander();
     Commander(const Commander&) = delete;
     Commander& operator=(const Commander&) = delete;
@@ -29,42 +44,76 @@ public:
     virtual void CombatThink(SpaceObject*) {}
     // Pursues the unit's mission; a unit of a human player without one asks for orders.
     virtual void RunMission(SpaceObject* unit);
-    // The commander kinds save their own records; the base keeps nothing of its own on disk yet.
-    virtual void Save(FieldWriter&) {}
-    virtual bool Load(FieldReader&) { return true; }
-    // The service plan goes (install and replaced codes) and, with it, the service world; an
-    // empty plan changes nothing.
+    // The commander piece: the code lists, the service world, both targets and the two raw runs
+    // (124 and 16 bytes). A kind with fields of its own writes them after it.
+    virtual void Save(FieldWriter& io);
+    // False for a service world that is not a World, lists that do not agree in length, a plan
+    // operation other than add or replace, or a state, priority or mission out of range.
+    virtual bool Load(FieldReader& io);
+    // The service plan goes and, with it, the service world; an empty plan changes nothing.
     void ClearTargetLists();
     // Mission 0 ends the current errand at once; any other only waits as the pending mission for
     // the commander's next step.
     virtual void SetMission(SpaceObject* unit, int32_t kind, int32_t flag);
 
-    SpaceObject* target = nullptr;  // not owned
-    Destination destination;
-    int32_t mission = MissionNone;
-    int32_t pendingMission = MissionNone;
-    uint8_t captureReady = 0;
     PtrList targets[CommanderTargetLists];
-    // Repair bit c and replacement bit 2c per category c: 1 armor, shield or cloak, 4 weapons,
-    // 16 drives, 64 generators, 256 computers.
-    uint32_t requestMask = 0;
-    // Per tick: the charge the energy users could not get, and three more counters.
-    int16_t energyCounters[4] = {};
-    // Sums of ChargeNeeded of the mounted weapons, drives and shields, and per tick what they lacked.
-    int16_t weaponCharge = 0, weaponUnmet = 0;
-    int16_t driveCharge = 0, driveUnmet = 0;
-    int16_t shieldCharge = 0, shieldUnmet = 0;
-    uint8_t shieldHitMark = 0;
+    ByteArray planOperations{};
+    SpaceObject* serviceWorld = nullptr;  // a World; not owned
+    Destination destination;              // the current mission's target
+    Destination pendingTarget;            // the pending mission's target
+    // Rebuilt on the first request after a load, so neither is saved.
+    uint32_t hailListDate = 0;
+    PtrList hailCandidates{};
 
-    // used by the focus and configuration popups
-    // The world whose spacedock serves the docking requests (targets[0]); not owned.
-    SpaceObject* serviceWorld = nullptr;
-    // Holds back docking requests: 12 after the player cancels an auto-build.
+    // The first raw run, in this order and these widths.
+    uint32_t reservedWord = 0;
     int32_t serviceHold = 0;
-    // 0 None, 1 Exploration, 2 Pirates, 3 Resource systems, 4 World defense.
-    uint8_t areaOfConcern = 0;
-    // 1 while the player, not the captain, switches the cloaks.
+    uint8_t missionWork[MissionWorkBytes] = {};
+    uint8_t missionMarks[MissionMarkBytes] = {};
+    uint32_t lastInterceptDate = 0;
+    uint32_t researchStamp = 0;  // the owner's research count when the unit last left a dock
+    uint32_t missionTargetKey = 0;
+    // Repair bit c and replacement bit 2c per category c: 1 armor, shield or cloak, 4 weapons,
+    // 16 drives, 64 generators, 256 computers, 1024 crew.
+    uint32_t requestMask = 0;
+    // Sums of ChargeNeeded of the mounted weapons, drives, shields and cloaks, and what they lack.
+    int16_t weaponCharge = 0, driveCharge = 0, shieldCharge = 0, cloakCharge = 0;
+    int16_t weaponUnmet = 0, driveUnmet = 0, shieldUnmet = 0, cloakUnmet = 0;
+    int16_t repairCountdown = 0;
+    int16_t tacticsCountdown = 5;
+    int16_t alertStar = 0;
+    int8_t playStyle = 0;  // 0 Defensive, 1 Balanced, 2 Aggressive, 3 Berserk
+    int8_t drivePriority = 0;
+    uint8_t ignoreRequests = 0;
+    uint8_t reservedBytes[3] = {};
+    int8_t defencePriority = 1;
+    int8_t weaponPriority = 1;
+    uint8_t resortEnergy = 0;
+    uint8_t reselectRequest = 0;
+    uint8_t fightersOut = 0;
+    uint8_t energyCycle = 0;
+    uint8_t alertFlag = 0;  // keep out of the system of alertStar
+    uint8_t refitProfile[RefitProfileBytes] = {};
+    uint8_t atServiceWorld = 0;
+    uint8_t missionFlag = 0;
+    uint8_t pendingFlag = 0;
+    uint8_t captureReady = 0;  // the engaged marker of the raid, attack and capture missions
+    uint8_t keepFit = 0;       // the attack missions keep the present fit
+    // The second raw run.
+    uint32_t lastHailTime = 0;
+    uint16_t startPending = 0;
+    int16_t pendingMission = MissionNone;
+    int16_t mission = MissionNone;
+    int8_t hailRequest = 0;
+    uint8_t hailCandidateCount = 0;
+    uint8_t combatSettings = 0;  // bits 0-2 combat-handling mode, 3-7 area of concern
+    uint8_t reservedByte = 0;
+    uint8_t userEnergyOrder = 0;
     uint8_t userCloakControl = 0;
+
+    // Not saved: the component code's per-tick energy counters and hit mark.
+    int16_t energyCounters[4] = {};
+    uint8_t shieldHitMark = 0;
 };
 
 // The unit's combat-handling mode: 0 the player handles combat, 1 its commander does, 2 a
@@ -74,7 +123,7 @@ int32_t GetCombatMode(const SpaceObject* unit);
 // standby.
 void SetCombatMode(SpaceObject* unit, int32_t mode);
 // The play style a captain or governor keeps (0 Defensive .. 3 Berserk); none for other kinds.
-int32_t* CommanderPlayStyle(Commander* commander);
+int8_t* CommanderPlayStyle(Commander* commander);
 // value -999 reads; otherwise stores it. Returns the area.
 int32_t AreaOfConcern(Commander* commander, int32_t value);
 

@@ -4,25 +4,109 @@
 #include "engine/trig.h"
 #include "galaxy/object_refs.h"
 #include "galaxy/space_object.h"
+#include "galaxy/stars.h"
 #include "players/players.h"
 #include "shell/prompts.h"
 
 namespace {
 
 template <class Io>
+void DestinationField(Io& io, Destination& destination) {
+    if constexpr (Io::kReading) LoadDestination(io, &destination);
+    else SaveDestination(io, destination);
+}
+
+template <class Io>
 void Fields(Io& io, Navigator& n) {
-    ObjectRefField(io, n.target);
-    if constexpr (Io::kReading) LoadDestination(io, &n.destination);
-    else SaveDestination(io, n.destination);
-    io.Field(n.orderKind);
+    io.Field(n.driveSlot);
+    io.Field(n.goToPhase);
     io.Field(n.orderState);
+    io.Field(n.cruiseSpeed);
+    io.Field(n.burnSequence);
+    io.Field(n.active);
+    io.Field(n.rearAim);
+    io.Field(n.distanceLeft);
+    io.Field(n.brakingDistance);
+    io.Field(n.speed);
+    io.Field(n.secondDriveValue);
+    io.Field(n.stepLength);
     io.Field(n.enemyNear);
+    io.Field(n.holdCountdown);
+    io.Field(n.contactCount);
+    io.Field(n.contactsChanged);
+    io.Field(n.moveCount);
+    io.Field(n.beneathMoveCount);
+    io.Field(n.orderKind);
+    io.Field(n.requestedKind);
     io.Field(n.driftX);
     io.Field(n.driftY);
+    io.Field(n.frameStepX);
+    io.Field(n.frameStepY);
+    io.Field(n.frameTurn);
+    io.Field(n.turnLimit);
+    io.Field(n.nextX);
+    io.Field(n.nextY);
+    io.Field(n.heading);
+    io.Field(n.desiredHeading);
+    io.Field(n.driftDirection);
+    io.Field(n.jumping);
+    io.Field(n.gateJump);
+    io.Field(n.jumpDate);
     io.Field(n.driftSpeed);
+    io.Field(n.targetHeading);
+    io.Field(n.maneuverScroll);
+    io.Field(n.maneuverLeg);
+    io.Field(n.normalDrives);
+    io.Field(n.jumpDrives);
+    for (ManeuverLeg& leg : n.legs) {
+        io.Field(leg.dx);
+        io.Field(leg.dy);
+        io.Field(leg.facing);
+    }
+    io.Field(n.maneuverStartX);
+    io.Field(n.maneuverStartY);
+    io.Field(n.maneuverStartHeading);
+    io.Field(n.cruiseStartDate);
+    io.Field(n.cruisePathCost);
+    DestinationField(io, n.destination);
+    DestinationField(io, n.requested);
+    DestinationField(io, n.cruiseOrigin);
+    TypedRefField(io, n.beacon, "Beacon");
+    ObjectRefField(io, n.target);
+    // The owner: the navigator stays with the unit that was made for it.
+    if constexpr (Io::kReading) LoadObjectRef(io);
+    else SaveObjectRef(io, n.owner);
+    io.Field(n.lastStepTime);
+    io.Field(n.strandedDate);
+    io.Field(n.stranded);
+    io.Raw(n.spare, sizeof n.spare);
+    io.Field(n.maneuverAim);
+    TypedRefField(io, n.jumpPoint, "Jump");
+}
+
+bool OnStarTable(const Destination& d) { return d.star >= -1 && d.star < GetStarTableCount(); }
+
+bool InRange(const Navigator& n) {
+    const auto kind = [](int32_t k) { return k >= 0 && k < NavOrderKindCount; };
+    return n.driveSlot >= -1 && n.goToPhase <= 3 && n.orderState <= 3 && n.active <= 1 && n.rearAim <= 1 &&
+           n.enemyNear <= 1 && n.contactsChanged <= 1 && kind(n.orderKind) && kind(n.requestedKind) && n.jumping <= 2 &&
+           n.gateJump <= 1 && n.maneuverLeg >= 0 && n.maneuverLeg <= ManeuverLegCount && n.normalDrives >= 0 &&
+           n.jumpDrives >= 0 && n.stranded <= 1 && n.maneuverAim <= 2 && OnStarTable(n.destination) &&
+           OnStarTable(n.requested) && OnStarTable(n.cruiseOrigin);
 }
 
 }  // namespace
+
+void NavigatorInit(Navigator* navigator) {
+    SpaceObject* const owner = navigator ? navigator->owner : nullptr;
+    if (!owner) return;
+    owner->GetPosition(&navigator->nextX, &navigator->nextY);
+    navigator->destination.x = navigator->nextX;
+    navigator->destination.y = navigator->nextY;
+    navigator->destination.star = owner->GetStarIndex();
+    navigator->contactCount = owner->HasContacts(0) ? 1 : 0;
+    navigator->requested = navigator->destination;
+}
 
 void NavigatorCommitMove(Navigator* navigator, SpaceObject* unit) {
     if (!navigator || !unit || !navigator->movePlanned) return;
@@ -52,7 +136,7 @@ void SaveNavigator(FieldWriter& io, Navigator& navigator) { Fields(io, navigator
 
 bool LoadNavigator(FieldReader& io, Navigator& navigator) {
     Fields(io, navigator);
-    return !io.Failed();
+    return io.Check(InRange(navigator)) && !io.Failed();
 }
 
 void NavigatorUpdate(SpaceObject* unit) {

@@ -1,6 +1,8 @@
-// Navigator: the movement part of a moving unit. This holds what the unit's own date-unit step
-// and battle step use of it (the pending target, the drift of a disruption, the enemy-near mark,
-// the order state) and the move the navigation code plans for the next tick.
+// Navigator: the movement part of a moving unit. It holds the order in hand and the pending
+// request, the motion state (the point the unit stands on after this step, heading, drift), the
+// state of the three travel modes (in-system moves, cruises with drive burns, jumps), the combat
+// maneuver in progress and a few caches. The unit's own date-unit step and battle step read it,
+// and the unit saves it inside its own record.
 #pragma once
 #include <cstdint>
 
@@ -10,46 +12,98 @@ class FieldReader;
 class FieldWriter;
 class SpaceObject;
 
-// Order kinds the unit's base step and the prompt cycle ask about.
+// Order kinds the unit's base step and the prompt cycle ask about (0..14 are the kinds).
 constexpr int32_t NavOrderNone = 0;
 constexpr int32_t NavOrderCombatManeuver = 5;
 constexpr int32_t NavOrderDrift = 8;
-// Order state of a unit whose orders are on hold.
+constexpr int32_t NavOrderKindCount = 15;
+// Cruise stage 2: accelerating or coasting; the unit's orders wait until the cruise stops.
 constexpr uint8_t NavOrderStateHeld = 2;
+constexpr int32_t ManeuverLegCount = 4;
+
+struct ManeuverLeg {
+    int32_t dx = 0, dy = 0;  // map units
+    int32_t facing = 0;      // angle units
+};
 
 struct Navigator {
-    SpaceObject* target = nullptr;  // pending target object, not owned
-    Destination destination;
-    int32_t orderKind = 0;
-    uint8_t orderState = 0;
-    uint8_t enemyNear = 0;  // an enemy vessel is within the battle step's range
-    int32_t driftX = 0, driftY = 0;
-    int32_t driftSpeed = 0;
-    // The position the navigation code planned for the next tick.
-    uint8_t movePlanned = 0;
-    int32_t nextX = 0, nextY = 0, nextStar = -1;
-    int16_t nextHeading = 0;
-    // In 1/182 degree.
-    int32_t heading = 0;
-    int32_t desiredHeading = 0;
-    // What the drives give: the sum of the active drives' speeds and the best second value.
+    explicit Navigator(SpaceObject* ownerUnit = nullptr) : owner(ownerUnit) {}
+
+    // The saved run, in this order and these widths.
+    int16_t driveSlot = 0;   // position in the drive list of the drive burning for a cruise; -1 none
+    uint8_t goToPhase = 0;   // 0 idle, 1 turning, 2 moving, 3 arrived
+    uint8_t orderState = 0;  // cruise stage: 0 none, 1 turning, 2 accelerating or coasting, 3 braking
+    int32_t cruiseSpeed = 0;
+    int16_t burnSequence = 0;
+    uint8_t active = 1;  // 0: the unit's own step moves it (guarding monsters)
+    uint8_t rearAim = 0;
+    int32_t distanceLeft = 0;
+    int32_t brakingDistance = 0;
+    // What the drives give: the sum of the active drives' speeds and the best thrust of the drives
+    // not destroyed (the manoeuvre speed).
     int32_t speed = 0;
     int32_t secondDriveValue = 0;
-    int16_t normalDrives = 0;
-    int16_t jumpDrives = 0;
-    int16_t jumpCounter = 0;
-    int16_t pendingJumps = 0;
-    uint8_t jumping = 0;
+    int32_t stepLength = 0;
+    uint8_t enemyNear = 0;  // in battle: the battle step has the unit fighting
+    int8_t holdCountdown = 0;
+    uint8_t contactCount = 0;
+    uint8_t contactsChanged = 0;
+    uint16_t moveCount = 0;
+    uint16_t beneathMoveCount = 0xFFFF;
+    int16_t orderKind = 0;      // kind of the order in hand
+    int16_t requestedKind = 0;  // kind of the pending request
+    int32_t driftX = 0, driftY = 0;
+    int32_t frameStepX = 0, frameStepY = 0;  // per-frame displacement x 128
+    int32_t frameTurn = 0;
+    int32_t turnLimit = 0;  // degrees per step
+    int32_t nextX = 0, nextY = 0;
+    int32_t heading = 0;  // in 1/182 degree: a full turn is 65520
+    int32_t desiredHeading = 0;
+    int16_t driftDirection = 0;  // degrees
+    uint8_t jumping = 0;         // jump state: 0 none, 1 ordered, 2 jumped
+    uint8_t gateJump = 0;
+    uint32_t jumpDate = 0;
+    int32_t driftSpeed = 0;  // knock-back speed, decaying
+    int32_t targetHeading = 0;
+    int16_t maneuverScroll = 0;
+    int16_t maneuverLeg = 0;   // 0..4
+    int16_t normalDrives = 0;  // installed cruise drives
+    int16_t jumpDrives = 0;    // installed jump-capable drives
+    ManeuverLeg legs[ManeuverLegCount];
+    int32_t maneuverStartX = 0, maneuverStartY = 0;
+    int32_t maneuverStartHeading = 0;
+    uint32_t cruiseStartDate = 0;
+    int32_t cruisePathCost = 0;
+
+    Destination destination;  // the order in hand
+    Destination requested;    // the pending request
+    Destination cruiseOrigin;
+    SpaceObject* beacon = nullptr;  // the fleet rally point the unit belongs to; not owned
+    SpaceObject* target = nullptr;  // combat target; not owned
+    SpaceObject* owner = nullptr;
+    uint32_t lastStepTime = 1;
     // The stranded test is made once per date.
     uint32_t strandedDate = UINT32_MAX;
     uint8_t stranded = 0;
-    // Towing: the order kind asked for (orderKind is the one in hand), the two tow words a tow in
-    // motion keeps, and the counter raised each time a tow lets the unit go.
-    int32_t requestedOrderKind = 0;
+    uint8_t spare[2] = {};    // kept as read
+    uint8_t maneuverAim = 0;  // 0 aim at the target, 1 no aim, 2 aim at the point only
+    SpaceObject* jumpPoint = nullptr;
+
+    // Not saved: the move the navigation code planned for the next tick.
+    uint8_t movePlanned = 0;
+    int32_t nextStar = -1;
+    int16_t nextHeading = 0;
+    // Towing, outside the saved record: the two tow words a tow in motion keeps, and the counter
+    // raised each time a tow lets the unit go.
     int32_t towWords[2] = {};
     int16_t orderCounter = 0;
+    // Also outside it: nonzero while a cruise may claim charged drives for its burns.
+    int16_t pendingJumps = 0;
 };
 
+// A new unit's navigator (not one made for a load): it stands where its owner stands, in the
+// owner's system, with the owner's contacts, and the request is the order in hand.
+void NavigatorInit(Navigator* navigator);
 // Applies the planned move to the unit: its position, its heading, and its star system when the
 // move crossed into another one.
 void NavigatorCommitMove(Navigator* navigator, SpaceObject* unit);
@@ -57,9 +111,13 @@ void NavigatorCommitMove(Navigator* navigator, SpaceObject* unit);
 void NavigatorDisrupt(Navigator* navigator, int32_t direction, int32_t speed);
 // One step of a disrupted unit's drift slowing down: the drift loses a quarter of its speed.
 void NavigatorSlowDown(Navigator* navigator);
+// The 176 bytes of the run, the three destinations, the beacon, combat target and owner, the
+// step time and stranded cache with its two spare bytes and the aim choice, the jump point.
 void SaveNavigator(FieldWriter& io, Navigator& navigator);
 // The prompt cycle's step for a unit without a commander: a human's unit with no order asks for one.
 void NavigatorUpdate(SpaceObject* unit);
+// False for a state or kind out of range, a beacon that is not a Beacon, a jump point that is not
+// a Jump, or a destination off the star table. The navigator keeps its own owner.
 bool LoadNavigator(FieldReader& io, Navigator& navigator);
 
 // Speed = the sum of the active drives' speeds; the second value = the best of the drives not

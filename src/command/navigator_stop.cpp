@@ -9,5 +9,5 @@ void NavigatorStop(Navigator* navigator, const SpaceObject* unit) {
     navigator->nextStar = unit->GetStarIndex();
     navigator->desiredHeading = navigator->heading;
     navigator->orderKind = NavOrderNone;
-    navigator->requestedOrderKind = NavOrderNone;
+    navigator->requestedKind = NavOrderNone;
 }

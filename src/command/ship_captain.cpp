@@ -1,33 +1,24 @@
 #include "command/ship_captain.h"
 
+#include <cstring>
+
 #include "engine/field_io.h"
+#include "galaxy/stars.h"
+#include "shell/calendar.h"
 
-namespace {
-
-template <class Io>
-void Fields(Io& io, ShipCaptain& c) {
-    io.Field(c.combatMode);
-    io.Check(c.combatMode >= 0 && c.combatMode <= 2);
-    io.Field(c.playStyle);
-    io.Check(c.playStyle >= 0 && c.playStyle <= 2);
-    io.Field(c.researchStamp);
+PirateCaptain::PirateCaptain(int32_t star) : ShipCaptain(2, 2), nextUpgradeDate(GetCurrentDate()), homeStar(star) {
+    std::memset(missionWork + PirateRouteLengthAt, 0xFF, 4);  // route length -1
 }
 
-template <class Io>
-void Fields(Io& io, PirateCaptain& c) {
-    io.Field(c.homeStar);
+void PirateCaptain::Save(FieldWriter& io) {
+    Commander::Save(io);
+    io.Field(nextUpgradeDate);
+    io.As<uint32_t>(homeStar);
 }
 
-}  // namespace
-
-void ShipCaptain::Save(FieldWriter& io) { Fields(io, *this); }
-bool ShipCaptain::Load(FieldReader& io) {
-    Fields(io, *this);
-    return !io.Failed();
-}
-
-void PirateCaptain::Save(FieldWriter& io) { Fields(io, *this); }
 bool PirateCaptain::Load(FieldReader& io) {
-    Fields(io, *this);
-    return !io.Failed();
+    if (!Commander::Load(io)) return false;
+    io.Field(nextUpgradeDate);
+    io.As<uint32_t>(homeStar);
+    return io.Check(homeStar >= 0 && homeStar < GetStarTableCount()) && !io.Failed();
 }

@@ -1,6 +1,6 @@
-// ShipCaptain and PirateCaptain: the commanders of starships. A captain keeps how it handles
-// combat, its play style and the research stamp at which it last looked at its ship's design;
-// missions and combat decisions build on them. Starship construction makes one per ship.
+// ShipCaptain and PirateCaptain: the commanders of starships. A captain is the commander record
+// with the captain's decisions; missions and combat decisions build on it. Starship construction
+// makes one per ship, a pirate captain for a ship of the pirates.
 #pragma once
 #include <cstdint>
 
@@ -9,20 +9,22 @@
 class ShipCaptain : public Commander {
 public:
     // mode: 0 the human handles combat, 1 the captain does by default, 2 a computer player's.
-    ShipCaptain(int32_t mode, int32_t style) : combatMode(mode), playStyle(style) {}
-    void Save(FieldWriter& io) override;
-    bool Load(FieldReader& io) override;
-
-    int32_t combatMode;
-    int32_t playStyle;
-    uint32_t researchStamp = 0;
+    ShipCaptain(int32_t mode, int32_t style) : Commander(mode, style) {}
 };
 
-class PirateCaptain : public Commander {
+class PirateCaptain : public ShipCaptain {
 public:
-    explicit PirateCaptain(int32_t star) : homeStar(star) {}
+    // Handles its own combat and missions, aggressively; its route is not built yet.
+    explicit PirateCaptain(int32_t star);
+    // The commander piece, then the next upgrade date and the home star (u32 each).
     void Save(FieldWriter& io) override;
+    // False also for a home star off the star table.
     bool Load(FieldReader& io) override;
 
+    uint32_t nextUpgradeDate = 0;  // the next self-improvement pass may run from this date
     int32_t homeStar;
 };
+
+// The pirate's patrol route lives in the mission work: five route entries, the route position
+// and the route length (-1 until the route is built), each 32 bits.
+constexpr int32_t PirateRouteLengthAt = 24;

@@ -1,21 +1,25 @@
 #include "command/world_governor.h"
 
 #include "engine/field_io.h"
+#include "technology/technology_item.h"
 
-namespace {
+WorldGovernor::WorldGovernor(int32_t mode, int32_t style) : Commander(mode, style) { PtrListInit(&productionList, 8); }
 
-template <class Io>
-void Fields(Io& io, WorldGovernor& g) {
-    io.Field(g.combatMode);
-    io.Check(g.combatMode >= 0 && g.combatMode <= 1);
-    io.Field(g.playStyle);
-    io.Check(g.playStyle >= 0 && g.playStyle <= 2);
+WorldGovernor::~WorldGovernor() { PtrListFree(&productionList); }
+
+void WorldGovernor::Save(FieldWriter& io) {
+    for (int32_t i = 0; i < 5; ++i) missionWork[i] = static_cast<uint8_t>(trainingPercent[i]);
+    Commander::Save(io);
+    SaveTechnologyItemList(io, productionList);
+    io.Field(nextPlanningDate);
 }
 
-}  // namespace
-
-void WorldGovernor::Save(FieldWriter& io) { Fields(io, *this); }
 bool WorldGovernor::Load(FieldReader& io) {
-    Fields(io, *this);
+    if (!Commander::Load(io) || !LoadTechnologyItemList(io, &productionList)) return false;
+    io.Field(nextPlanningDate);
+    for (int32_t i = 0; i < 5; ++i) {
+        if (!io.Check(missionWork[i] <= 100)) return false;
+        trainingPercent[i] = missionWork[i];
+    }
     return !io.Failed();
 }

@@ -1,5 +1,6 @@
-// WorldGovernor: the commander of a world. It keeps how the world's combat is handled and its
-// play style; the governor's building and defence decisions build on it.
+// WorldGovernor: the commander of a world. Beside the commander record it keeps the production
+// list (kept and saved, read by no decision), the date it last opened a planning month and the
+// world's training targets; the governor's building and defence decisions build on it.
 #pragma once
 #include <cstdint>
 
@@ -8,12 +9,17 @@
 class WorldGovernor : public Commander {
 public:
     // mode 1: the governor handles combat, 0: the human does.
-    WorldGovernor(int32_t mode, int32_t style) : combatMode(mode), playStyle(style) {}
+    WorldGovernor(int32_t mode, int32_t style);
+    ~WorldGovernor() override;
+    // The commander piece, then the production list (u32 count, four code bytes each) and the
+    // next planning date. A world has no missions, so its training targets travel in the
+    // mission work, one byte each.
     void Save(FieldWriter& io) override;
+    // False also for a training target above 100.
     bool Load(FieldReader& io) override;
 
-    int32_t combatMode;
-    int32_t playStyle;
+    PtrList productionList{};  // item type codes, or none for a code that named nothing
+    uint32_t nextPlanningDate = 0;
     // Training targets in percent: Scientists, Engineers, Security, Navy, Unskilled.
     int32_t trainingPercent[5] = {};
 };

@@ -172,7 +172,9 @@ Planet::Planet(int32_t index, char kindLetter, int32_t isPlaced, int8_t ownerId,
 Planet::~Planet() {
     PlanetRecord* const record = GetPlanetRecord(planetIndex);
     if (record && record->object == this) record->object = nullptr;
-    if (placed && record) StarSystemRemoveObject(GetStarSystem(record->starIndex), this);
+    // Whatever the placed flag says (a loaded header may clear it on a planet the galaxy filed),
+    // a planet still in its system's list leaves it.
+    if (record) StarSystemRemoveObject(GetStarSystem(record->starIndex), this);
 }
 
 PlanetRecord& Planet::Record() const {

@@ -189,7 +189,7 @@ void SpaceObject::Tick() {
 
 void SpaceObject::PeriodicUpdate() {
     if (commander) {
-        DropIfDead(commander->target);
+        DropIfDead(commander->pendingTarget.object);
         DropIfDead(commander->destination.object);
     }
     PtrListClear(&contacts);

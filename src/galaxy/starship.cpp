@@ -58,7 +58,8 @@ Starship::Starship(const char* shipName, int8_t ownerId, int32_t star, int32_t p
     componentSet = std::make_unique<ComponentSet>();
     ComponentSetInit(componentSet.get(), HullComponentPlaces[hullClass], this);
     crewCapacity = HullCrewCapacity[hullClass];
-    navigator = std::make_unique<Navigator>();
+    navigator = std::make_unique<Navigator>(this);
+    if (!loading) NavigatorInit(navigator.get());
     navigator->heading = navigator->desiredHeading = Random(360) * 182;
     hailState = std::make_unique<HailState>();
     if (!loading) {

@@ -2,10 +2,23 @@
 
 #include "engine/field_io.h"
 #include "galaxy/object_refs.h"
+#include "players/speaker_styles.h"
 
-void SaveHailState(FieldWriter& io, HailState& hail) { ObjectRefField(io, hail.hailedUnit); }
+namespace {
+
+template <class Io>
+void Fields(Io& io, HailState& hail) {
+    io.Field(hail.value);
+    ObjectRefField(io, hail.hailedUnit);
+    io.Field(hail.requestCount);
+    io.Field(hail.handledCount);
+}
+
+}  // namespace
+
+void SaveHailState(FieldWriter& io, HailState& hail) { Fields(io, hail); }
 
 bool LoadHailState(FieldReader& io, HailState& hail) {
-    ObjectRefField(io, hail.hailedUnit);
-    return !io.Failed();
+    Fields(io, hail);
+    return io.Check(hail.value < static_cast<uint32_t>(SpeakerStyleCount)) && !io.Failed();
 }

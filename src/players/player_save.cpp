@@ -6,6 +6,7 @@
 #include "engine/field_io.h"
 #include "engine/field_vectors.h"
 #include "galaxy/object_refs.h"
+#include "galaxy/race_profiles.h"
 #include "galaxy/space_object.h"
 #include "players/dealer.h"
 #include "players/player_blocks.h"
@@ -251,6 +252,11 @@ bool LoadPlayerPiece(FieldReader& io, Player& player) {
     if (!PieceFields(io, player)) return false;
     if (player.human) player.automationBits = DefaultAutomations;
     if (player.age > MaxAge) player.age = MaxAge;
+    // The icon set and ship-name list are the race profile's (block 6, read before this one).
+    if (GetRaceProfile(player.raceProfile)) {
+        player.iconSet = RaceProfileShipIcons(player.raceProfile);
+        player.shipNameList = RaceProfileByte3(player.raceProfile);
+    }
     return true;
 }
 

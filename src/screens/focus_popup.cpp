@@ -156,7 +156,8 @@ void ApplyPlayStyle() {
     Player* const human = GetPlayer(HumanPlayerId);
     SpaceObject* const unit = human ? GetFocusUnit() : nullptr;
     if (!unit || !PlayStyleChoice) return;
-    if (int32_t* const style = CommanderPlayStyle(unit->commander.get())) *style = PlayStyleChoice->current;
+    if (int8_t* const style = CommanderPlayStyle(unit->commander.get()))
+        *style = static_cast<int8_t>(PlayStyleChoice->current);
     if (unit->kindFlags == KindStarship && !human->human) static_cast<Starship*>(unit)->StarshipInitCrewMix();
 }
 
@@ -219,7 +220,7 @@ uint32_t FocusUnitPopup::Draw() {
     buttons = nullptr;
     ReleaseActionHandlers(&actionHandlers);
     Commander* const commander = unit->commander.get();
-    if (const int32_t* const style = CommanderPlayStyle(commander)) PlayStyleChoice->current = *style & 3;
+    if (const int8_t* const style = CommanderPlayStyle(commander)) PlayStyleChoice->current = *style & 3;
 
     const int32_t x0 = inner.x0;
     RowBuilder rows(this);

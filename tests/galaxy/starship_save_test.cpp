@@ -104,6 +104,7 @@ TEST_F(StarshipSave, EveryFieldComesBackAndTheBodySavesTheSame) {
     ASSERT_NE(loaded->componentSet, nullptr);
     // The copy stands outside the object list: its set names the numbered original as owner.
     loaded->componentSet->unit = ship;
+    loaded->navigator->owner = ship;
     std::vector<uint8_t> again;
     FieldWriter io(&again);
     loaded->Save(io);

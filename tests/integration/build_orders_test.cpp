@@ -326,9 +326,9 @@ TEST_F(BuildOrders, ATractorBeamReachesEightyUnits) {
     scout->navigator->orderState = 2;
     EXPECT_EQ(CanTractor(scout, drifter), 0);
     scout->navigator->orderState = 0;
-    drifter->navigator->requestedOrderKind = 8;
+    drifter->navigator->requestedKind = 8;
     EXPECT_EQ(CanTractor(scout, drifter), 0);
-    drifter->navigator->requestedOrderKind = 0;
+    drifter->navigator->requestedKind = 0;
     drifter->navigator->towWords[1] = 3;
     EXPECT_EQ(CanTractor(scout, drifter), 0);
     drifter->navigator->towWords[1] = 0;
@@ -371,7 +371,7 @@ TEST_F(BuildOrders, EngagingTowsTheTargetAndReleasingStopsIt) {
     EXPECT_EQ(beam->linkedObject, drifter);
     EXPECT_EQ(set->tractorEngaged, 1);
     EXPECT_EQ(drifter->navigator->orderKind, 8);
-    EXPECT_EQ(drifter->navigator->requestedOrderKind, 8);
+    EXPECT_EQ(drifter->navigator->requestedKind, 8);
     EXPECT_EQ(drifter->navigator->orderState, 0);
     ReleaseActionHandlers(&rows);
 
@@ -388,7 +388,7 @@ TEST_F(BuildOrders, EngagingTowsTheTargetAndReleasingStopsIt) {
     EXPECT_EQ(beam->linkedObject, nullptr);
     EXPECT_EQ(set->tractorEngaged, 0);
     EXPECT_EQ(drifter->navigator->orderKind, 0);
-    EXPECT_EQ(drifter->navigator->requestedOrderKind, 0);
+    EXPECT_EQ(drifter->navigator->requestedKind, 0);
     EXPECT_EQ(drifter->navigator->towWords[0], 0);
     EXPECT_EQ(drifter->navigator->orderCounter, counter + 1);
     ActionHandlerListDestroy(&rows);

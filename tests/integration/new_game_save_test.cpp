@@ -5,18 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "command/navigator.h"
+#include "command/ship_captain.h"
+#include "command/world_governor.h"
 #include "engine/field_io.h"
 #include "engine/program_entry.h"
 #include "galaxy/cities.h"
+#include "galaxy/jump_points.h"
 #include "galaxy/object_list.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
+#include "players/hail_state.h"
 #include "players/players.h"
 #include "screens/message_log.h"
 #include "shell/calendar.h"
@@ -109,7 +114,8 @@ protected:
 std::string PlayerSummary(const Player* p) {
     std::string s = std::to_string(p->id) + ":" + std::to_string(p->cash) + "," + std::to_string(p->advantage) + "," +
                     std::to_string(p->human) + "," + std::to_string(p->age) + "," + std::to_string(p->raceProfile) +
-                    "," + std::to_string(p->playStyle) + "," + std::to_string(p->nextYearDate);
+                    "," + std::to_string(p->playStyle) + "," + std::to_string(p->nextYearDate) + "," +
+                    std::to_string(p->iconSet) + "," + std::to_string(p->shipNameList);
     if (p->research)
         for (uint8_t state : p->research->techStates) s += static_cast<char>('0' + state);
     if (p->relations)
@@ -161,6 +167,117 @@ std::vector<std::string> AllWorlds() {
     return all;
 }
 
+// The unit parts of a started game away from their construction values: a ship of every player in
+// the middle of a jump with a maneuver laid out, a service plan, a mission and a hail; its world's
+// governor with training targets and a production list; the pirate captain's own fields.
+void MarkUnitParts(int32_t civilizations) {
+    const char* const pod = FindTechnologyItem("AsPo")->code;
+    for (int32_t p = 0; p <= civilizations; ++p) {
+        SpaceObject* const ship = PlayerStarshipAt(GetPlayer(p), 0);
+        SpaceObject* const other = PlayerStarshipAt(GetPlayer(p == civilizations ? 1 : p + 1), 0);
+        SpaceObject* const world = p ? PlayerWorldAt(GetPlayer(p), 0) : nullptr;
+        Navigator& n = *ship->navigator;
+        n.orderKind = 13;
+        n.requestedKind = 12;
+        n.orderState = 3;
+        n.jumping = 1;
+        n.jumpDate = 60 + static_cast<uint32_t>(p);
+        n.driveSlot = -1;
+        n.legs[2] = {p * 10, -p, 91 * 182};
+        n.maneuverLeg = 2;
+        n.spare[1] = 0x5A;
+        n.target = other;
+        n.requested = {other, 7, 0, 0, other->GetStarIndex(), 3};
+        other->GetPosition(&n.requested.x, &n.requested.y);
+        n.jumpPoint = NewJumpPoint(n.requested);
+        Commander& c = *ship->commander;
+        PtrListAppend(&c.targets[CommanderInstallCodes], reinterpret_cast<uintptr_t>(pod));
+        PtrListAppend(&c.targets[CommanderReplacedCodes], 0);
+        ByteArrayAppend(&c.planOperations, PlanReplace);
+        PtrListAppend(&c.targets[CommanderRemovalCodes], reinterpret_cast<uintptr_t>(pod));
+        c.serviceWorld = world;
+        c.pendingTarget = {world, 0, 5, 6, p % GetStarTableCount(), 0};
+        c.mission = static_cast<int16_t>(p ? 4 : 2);
+        c.missionWork[39] = static_cast<uint8_t>(p + 1);
+        c.refitProfile[11] = 1;
+        c.combatSettings = static_cast<uint8_t>(1 | (3 << 3));
+        c.lastHailTime = 12345;
+        ship->hailState->hailedUnit = other;
+        ship->hailState->requestCount = 3;
+        ship->hailState->handledCount = 2;
+        if (auto* const pirate = dynamic_cast<PirateCaptain*>(&c)) pirate->nextUpgradeDate = 77;
+        if (!world) continue;
+        auto& governor = static_cast<WorldGovernor&>(*world->commander);
+        governor.trainingPercent[1] = 35;
+        governor.nextPlanningDate = 31;
+        PtrListAppend(&governor.productionList, reinterpret_cast<uintptr_t>(pod));
+    }
+}
+
+std::string DestinationText(const Destination& d) {
+    return std::string(d.object ? d.object->GetName() : "-") + "@" + std::to_string(d.serial) + "," +
+           std::to_string(d.x) + "," + std::to_string(d.y) + "," + std::to_string(d.star) + "," +
+           std::to_string(d.last);
+}
+
+std::string CodesText(const PtrList& list) {
+    std::string s;
+    for (int32_t i = 0; i < PtrListCount(&list); ++i) {
+        const char* const code = reinterpret_cast<const char*>(PtrListGetAt(&list, i));
+        s += std::string(code ? code : "-") + ",";
+    }
+    return s;
+}
+
+// The navigator, commander and hail piece of a unit as plain values.
+std::string UnitPartsSummary(const SpaceObject* unit) {
+    std::string s = unit->GetName();
+    if (const Navigator* const n = unit->navigator.get()) {
+        s += " nav" + std::to_string(n->orderKind) + "/" + std::to_string(n->requestedKind) + "/" +
+             std::to_string(n->orderState) + "/" + std::to_string(n->jumping) + "/" + std::to_string(n->jumpDate) +
+             "/" + std::to_string(n->driveSlot) + "/" + std::to_string(n->heading) + "/" +
+             std::to_string(n->legs[2].dx) + "," + std::to_string(n->legs[2].dy) + "," +
+             std::to_string(n->legs[2].facing) + "/" + std::to_string(n->maneuverLeg) + "/" +
+             std::to_string(n->spare[1]) + " " + DestinationText(n->destination) + " " + DestinationText(n->requested) +
+             " " + (n->target ? n->target->GetName() : "-") + " " +
+             (n->jumpPoint ? std::to_string(n->jumpPoint->GetStarIndex()) : "-") + " " +
+             std::to_string(n->owner == unit);
+    }
+    if (const Commander* const c = unit->commander.get()) {
+        s += " cmd" + CodesText(c->targets[0]) + "|" + CodesText(c->targets[1]) + "|" + CodesText(c->targets[2]) + "|";
+        for (int32_t i = 0; i < ByteArrayCount(&c->planOperations); ++i)
+            s += std::to_string(ByteArrayGetAt(&c->planOperations, i));
+        s += std::string(" ") + (c->serviceWorld ? c->serviceWorld->GetName() : "-") + " " +
+             DestinationText(c->destination) + " " + DestinationText(c->pendingTarget) + " " +
+             std::to_string(c->mission) + "/" + std::to_string(c->pendingMission) + "/" +
+             std::to_string(c->missionWork[39]) + "/" + std::to_string(c->refitProfile[11]) + "/" +
+             std::to_string(c->combatSettings) + "/" + std::to_string(c->playStyle) + "/" +
+             std::to_string(c->defencePriority) + "/" + std::to_string(c->tacticsCountdown) + "/" +
+             std::to_string(c->lastHailTime) + "/" + std::to_string(c->researchStamp);
+        if (const auto* const pirate = dynamic_cast<const PirateCaptain*>(c))
+            s += " pirate" + std::to_string(pirate->nextUpgradeDate) + "/" + std::to_string(pirate->homeStar);
+        if (const auto* const governor = dynamic_cast<const WorldGovernor*>(c)) {
+            s += " gov" + CodesText(governor->productionList) + std::to_string(governor->nextPlanningDate);
+            for (int32_t percent : governor->trainingPercent) s += "," + std::to_string(percent);
+        }
+    }
+    if (const HailState* const h = unit->hailState.get())
+        s += " hail" + std::to_string(h->value) + "/" + (h->hailedUnit ? h->hailedUnit->GetName() : "-") + "/" +
+             std::to_string(h->requestCount) + "/" + std::to_string(h->handledCount);
+    return s;
+}
+
+std::vector<std::string> AllUnitParts() {
+    std::vector<std::string> all;
+    for (int32_t id = 0; id < GetPlayerIdLimit(); ++id) {
+        const Player* const p = GetPlayer(id);
+        for (int32_t i = 0; p && i < PlayerStarshipCount(p); ++i)
+            all.push_back(UnitPartsSummary(PlayerStarshipAt(p, i)));
+        for (int32_t i = 0; p && i < PlayerWorldCount(p); ++i) all.push_back(UnitPartsSummary(PlayerWorldAt(p, i)));
+    }
+    return all;
+}
+
 TEST_F(NewGameSave, EveryStarCountAndCivilizationCountRoundTrips) {
     for (int32_t stars = 0; stars < StarCountChoices; ++stars)
         for (int32_t civilizations : {2, 5, 8}) {
@@ -168,7 +285,9 @@ TEST_F(NewGameSave, EveryStarCountAndCivilizationCountRoundTrips) {
             ASSERT_EQ(GetPlayerIdLimit(), civilizations + 1);
             for (int32_t p = 1; p <= civilizations; ++p) ASSERT_GE(PlayerStarshipCount(GetPlayer(p)), 1) << p;
             for (int32_t p = 1; p <= civilizations; ++p) ASSERT_GE(PlayerWorldCount(GetPlayer(p)), 1) << p;
+            MarkUnitParts(civilizations);
             const std::vector<std::string> players = AllPlayers();
+            const std::vector<std::string> parts = AllUnitParts();
             const std::vector<std::string> worlds = AllWorlds();
             const std::string date = CurrentDateText();
             const std::vector<std::vector<uint8_t>> firstBlocks = SaveByBlock();
@@ -184,6 +303,7 @@ TEST_F(NewGameSave, EveryStarCountAndCivilizationCountRoundTrips) {
                         again[b].begin());
             EXPECT_EQ(AllPlayers(), players) << stars << " " << civilizations;
             EXPECT_EQ(AllWorlds(), worlds) << stars << " " << civilizations;
+            EXPECT_EQ(AllUnitParts(), parts) << stars << " " << civilizations;
             EXPECT_STREQ(CurrentDateText(), date.c_str());
             for (int32_t p = 1; p <= civilizations; ++p) {
                 const SpaceObject* const ship = PlayerStarshipAt(GetPlayer(p), 0);
@@ -251,6 +371,136 @@ TEST_F(NewGameSave, HostileWorldBodiesAreRefused) {
         first = static_cast<World*>(PlayerWorldAt(GetPlayer(1), 0));
         second = static_cast<World*>(PlayerWorldAt(GetPlayer(2), 0));
     }
+}
+
+// Navigator, commander and hail pieces that break the game's rules are refused with the game kept:
+// each fault is made in the live game, saved, undone, and the file loaded.
+TEST_F(NewGameSave, HostileUnitPartsAreRefused) {
+    StartGame(0, 2, 78);
+    struct Units {
+        SpaceObject* ship;
+        SpaceObject* pirate;
+        SpaceObject* world;
+    };
+    struct Case {
+        const char* what;
+        void (*fault)(const Units&, bool undo);
+    };
+    const Case cases[] = {
+        {"cruise stage 4", [](const Units& u, bool undo) { u.ship->navigator->orderState = undo ? 0 : 4; }},
+        {"order kind 15", [](const Units& u, bool undo) { u.ship->navigator->orderKind = undo ? 0 : 15; }},
+        {"jump state 3", [](const Units& u, bool undo) { u.ship->navigator->jumping = undo ? 0 : 3; }},
+        {"maneuver leg 5", [](const Units& u, bool undo) { u.ship->navigator->maneuverLeg = undo ? 0 : 5; }},
+        {"aim choice 3", [](const Units& u, bool undo) { u.ship->navigator->maneuverAim = undo ? 0 : 3; }},
+        {"a ship as beacon", [](const Units& u, bool undo) { u.ship->navigator->beacon = undo ? nullptr : u.pirate; }},
+        {"a world as jump point",
+         [](const Units& u, bool undo) { u.ship->navigator->jumpPoint = undo ? nullptr : u.world; }},
+        {"a destination off the star table",
+         [](const Units& u, bool undo) {
+             static int32_t star = 0;
+             if (!undo) star = u.ship->navigator->destination.star;
+             u.ship->navigator->destination.star = undo ? star : 30000;
+         }},
+        {"a ship as service world",
+         [](const Units& u, bool undo) { u.ship->commander->serviceWorld = undo ? nullptr : u.pirate; }},
+        {"plan operation 1",
+         [](const Units& u, bool undo) {
+             Commander& c = *u.ship->commander;
+             if (undo) {
+                 c.ClearTargetLists();
+                 return;
+             }
+             PtrListAppend(&c.targets[CommanderInstallCodes], 0);
+             PtrListAppend(&c.targets[CommanderReplacedCodes], 0);
+             ByteArrayAppend(&c.planOperations, 1);
+         }},
+        {"a replaced code without its install code",
+         [](const Units& u, bool undo) {
+             if (undo) u.ship->commander->ClearTargetLists();
+             else PtrListAppend(&u.ship->commander->targets[CommanderReplacedCodes], 0);
+         }},
+        {"combat mode 3",
+         [](const Units& u, bool undo) {
+             static uint8_t settings = 0;
+             if (!undo) settings = u.ship->commander->combatSettings;
+             u.ship->commander->combatSettings = undo ? settings : 3;
+         }},
+        {"area of concern 5",
+         [](const Units& u, bool undo) {
+             static uint8_t settings = 0;
+             if (!undo) settings = u.ship->commander->combatSettings;
+             u.ship->commander->combatSettings = undo ? settings : 5 << 3;
+         }},
+        {"mission 9", [](const Units& u, bool undo) { u.ship->commander->pendingMission = undo ? 0 : 9; }},
+        {"play style 4",
+         [](const Units& u, bool undo) {
+             static int8_t style = 0;
+             if (!undo) style = u.ship->commander->playStyle;
+             u.ship->commander->playStyle = undo ? style : 4;
+         }},
+        {"weapon priority 4", [](const Units& u, bool undo) { u.ship->commander->weaponPriority = undo ? 1 : 4; }},
+        {"pirate home star off the table",
+         [](const Units& u, bool undo) {
+             static int32_t star = 0;
+             auto& pirate = static_cast<PirateCaptain&>(*u.pirate->commander);
+             if (!undo) star = pirate.homeStar;
+             pirate.homeStar = undo ? star : 30000;
+         }},
+        {"training target 101",
+         [](const Units& u, bool undo) {
+             static int32_t percent = 0;
+             auto& governor = static_cast<WorldGovernor&>(*u.world->commander);
+             if (!undo) percent = governor.trainingPercent[2];
+             governor.trainingPercent[2] = undo ? percent : 101;
+         }},
+        {"speaker style 5",
+         [](const Units& u, bool undo) {
+             static uint32_t style = 0;
+             if (!undo) style = u.world->hailState->value;
+             u.world->hailState->value = undo ? style : 5;
+         }},
+    };
+    const auto units = [] {
+        return Units{PlayerStarshipAt(GetPlayer(1), 0), PlayerStarshipAt(GetPlayer(0), 0),
+                     PlayerWorldAt(GetPlayer(1), 0)};
+    };
+    const std::vector<uint8_t> sound = SaveBytes();
+    for (const Case& c : cases) {
+        const Units u = units();
+        ASSERT_TRUE(u.ship && u.pirate && u.world) << c.what;
+        c.fault(u, false);
+        const std::vector<uint8_t> bytes = SaveBytes();
+        c.fault(u, true);
+        ASSERT_EQ(SaveBytes(), sound) << c.what;
+        EXPECT_FALSE(LoadBytes(bytes)) << c.what;
+        ASSERT_TRUE(LoadBytes(sound)) << c.what;
+    }
+}
+
+// A world's planet waits dead on a deletion list while the galaxy still files it in its star
+// system. A file that says such a planet was never placed must not leave it there when the reset
+// deletes it: the star system would delete it a second time.
+TEST_F(NewGameSave, UnplacedDeadPlanetLeavesItsSystemOnReset) {
+    StartGame(0, 2, 91);
+    const std::vector<std::vector<uint8_t>> blocks = SaveByBlock();
+    std::vector<uint8_t> bytes = SaveBytes();
+    const size_t objects = blocks[0].size() + blocks[1].size();
+    uint32_t count = 0;
+    std::memcpy(&count, bytes.data() + objects, sizeof count);
+    int32_t cleared = 0;
+    for (uint32_t i = 1; i < count; ++i) {
+        uint8_t* const header = bytes.data() + objects + 4 * i;
+        if (header[0] == 'p' && (header[1] & 1)) {
+            header[1] = static_cast<uint8_t>(header[1] & ~2);
+            ++cleared;
+        }
+    }
+    ASSERT_GT(cleared, 0);
+    // Loaded or refused, the next reset and a new game run over a sound galaxy.
+    LoadBytes(bytes);
+    ResetForNewGame();
+    StartGame(0, 2, 91);
+    EXPECT_TRUE(LoadBytes(SaveBytes()));
 }
 
 TEST_F(NewGameSave, SetsWhoseFacilitiesOrTractorCatchDisagreeAreRefused) {

@@ -508,7 +508,7 @@ TEST_F(FocusPopup, SelfDestructOnlyOnceRiggedAndNotYetRequested) {
 
 TEST_F(FocusPopup, PlayStyleRowSetsTheCaptainsStyle) {
     ScoutInSpace();
-    int32_t* const style = CommanderPlayStyle(scout->commander.get());
+    int8_t* const style = CommanderPlayStyle(scout->commander.get());
     ASSERT_NE(style, nullptr);
     *style = 3;
     popup->Draw();

@@ -199,11 +199,11 @@ TEST_F(Power, AJumpClaimsAFullDriveAndReleasesItByNumber) {
     EXPECT_EQ(charging, 0);
 
     navigator->pendingJumps = 1;
-    navigator->jumpCounter = 7;
+    navigator->burnSequence = 7;
     EXPECT_EQ(ClaimChargedDrive(Set(ship), -1, &charging), 1);
     EXPECT_EQ(charging, 1);
     EXPECT_EQ(At(ship, 1)->link, 7);
-    EXPECT_EQ(navigator->jumpCounter, 8);
+    EXPECT_EQ(navigator->burnSequence, 8);
     EXPECT_EQ(ClaimChargedDrive(Set(ship), -1, &charging), -1);
     EXPECT_EQ(charging, 1);
     // A switched-off drive is not claimed even when full.
@@ -213,7 +213,7 @@ TEST_F(Power, AJumpClaimsAFullDriveAndReleasesItByNumber) {
 
     EXPECT_EQ(ClaimChargedDrive(Set(ship), 7, &charging), 1);
     EXPECT_EQ(At(ship, 1)->link, -1);
-    EXPECT_EQ(navigator->jumpCounter, 9);
+    EXPECT_EQ(navigator->burnSequence, 9);
     EXPECT_EQ(At(ship, 2)->link, -1);
 }
 

@@ -246,11 +246,11 @@ int32_t ClaimChargedDrive(ComponentSet* set, int32_t number, int32_t* stillCharg
                 if (stillCharging) *stillCharging = 1;
                 continue;
             }
-            c->link = navigator->jumpCounter;
+            c->link = navigator->burnSequence;
         } else {
             c->link = -1;
         }
-        ++navigator->jumpCounter;
+        ++navigator->burnSequence;
         return static_cast<int32_t>(position);
     }
     return -1;

@@ -127,7 +127,7 @@ int32_t CanTractor(SpaceObject* unit, SpaceObject* target) {
     if (const Navigator* const own = unit->navigator.get(); own && (own->orderState >= 2 || own->jumping)) return 0;
     const Navigator* const towed = target->navigator.get();
     if (!towed || towed->towWords[0] || towed->towWords[1]) return 0;
-    if (towed->orderKind == NavOrderDrift || towed->requestedOrderKind == NavOrderDrift) return 0;
+    if (towed->orderKind == NavOrderDrift || towed->requestedKind == NavOrderDrift) return 0;
     if (!IsStranded(unit, target)) return 0;
     int32_t ux = 0, uy = 0, tx = 0, ty = 0, distance = 0;
     unit->GetPosition(&ux, &uy);
@@ -144,7 +144,7 @@ void EngageTractor(Component* c, SpaceObject* target) {
     if (!target || !target->navigator) return;
     Navigator* const towed = target->navigator.get();
     // Order kind 8: being towed.
-    towed->requestedOrderKind = NavOrderDrift;
+    towed->requestedKind = NavOrderDrift;
     towed->orderKind = NavOrderDrift;
     towed->orderState = 0;
     c->linkedObject = target;
