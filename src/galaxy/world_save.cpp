@@ -164,7 +164,9 @@ bool CheckLoadedWorldParts() {
         } else if (const auto* const gate = dynamic_cast<const JumpGate*>(object)) {
             if (gate->world && gate->world->jumpGate != gate) return false;
         } else if (const auto* const dock = dynamic_cast<const Spacedock*>(object)) {
-            if (!dock->world || dock->world->spacedock != dock || dock->world->planetIndex != dock->worldPlanet)
+            // Only a dock already going has lost its world.
+            if (!dock->world ? dock->lifeState > LifeBeingDestroyed
+                             : dock->world->spacedock != dock || dock->world->planetIndex != dock->worldPlanet)
                 return false;
         }
     }
