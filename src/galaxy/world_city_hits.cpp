@@ -151,9 +151,7 @@ int32_t WorldDamageComponents(World* world, int32_t damage, int32_t exact) {
         const TechnologyItem* const type = c ? ComponentType(*c) : nullptr;
         if (!type) continue;
         const int32_t bite = Bite(left);
-        const int32_t before = c->damage;
-        c->damage = std::min(before + bite, std::max(1, type->Durability()));
-        left -= c->damage - before;
+        left -= bite - type->AbsorbDamage(*c, bite);
         AfterDamage(world, index);
     }
     LoseAllComponentsCheck(world);

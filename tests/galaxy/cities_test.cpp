@@ -11,6 +11,7 @@
 #include "players/players.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
+#include "technology/components/condition.h"
 #include "technology/technology_item.h"
 
 namespace {
@@ -41,11 +42,6 @@ protected:
     static void LeaveOneCity(World* w, int32_t keep) {
         for (int32_t i = 0; i < PtrListCount(&w->cities); ++i)
             if (i != keep) CityOf(w, i)->lifeState = LifeHidden;
-    }
-    static int32_t ComponentDamage(World* w) {
-        int32_t sum = 0;
-        for (int32_t i = 0; i < w->componentSet->installed; ++i) sum += GetComponent(w->componentSet.get(), i)->damage;
-        return sum;
     }
     // A landed hit on the city; returns the people the world lost.
     static int32_t Hit(City* city, int32_t damage, uint32_t flags) {
@@ -94,26 +90,30 @@ TEST_F(Cities, HalvingAndProtectionNeverZeroANonzeroHit) {
 TEST_F(Cities, ComponentsTakeHalfWithOneActiveCityAQuarterWithFour) {
     for (const int32_t active : {1, 4}) {
         World* const w = Make(160);
-        ASSERT_GE(AddComponentByCode(w->componentSet.get(), "FiGe", 0, 0, 0), 0);
+        // Enough hit points that an eighth still holds the whole share.
+        while (RemainingHitPoints(w->componentSet.get(), 0) < 80 &&
+               AddComponentByCode(w->componentSet.get(), "FiGe", 0, 0, 0) >= 0) {}
+        ASSERT_GE(RemainingHitPoints(w->componentSet.get(), 0), 80);
         if (active == 1) {
             LeaveOneCity(w, 0);
             CityOf(w, 0)->people = 160;
         }
+        const int32_t hitPoints = RemainingHitPoints(w->componentSet.get(), 0);
         const int32_t killed = Hit(CityOf(w, 0), 40, FullDamage);
-        EXPECT_EQ(ComponentDamage(w), active == 1 ? 20 : 10) << active;
+        EXPECT_EQ(hitPoints - RemainingHitPoints(w->componentSet.get(), 0), active == 1 ? 20 : 10) << active;
         EXPECT_EQ(killed, active == 1 ? 20 : 30) << active;
     }
 }
 
 TEST_F(Cities, HeavyLossesAskTheGovernorToEvacuate) {
-    World* const w = Make(30);
+    World* const w = Make(40);
     ASSERT_TRUE(w->commander);
     LeaveOneCity(w, 0);
-    CityOf(w, 0)->people = 30;
-    Hit(CityOf(w, 0), 8, FullDamage);
+    CityOf(w, 0)->people = 40;
+    Hit(CityOf(w, 0), 15, FullDamage);
     EXPECT_FALSE(w->commander->requestMask & 0x400);
-    Hit(CityOf(w, 0), 4, FullDamage);
-    EXPECT_EQ(w->PopulationCount(), 18);
+    Hit(CityOf(w, 0), 1, FullDamage);
+    EXPECT_EQ(w->PopulationCount(), 24);
     EXPECT_TRUE(w->commander->requestMask & 0x400);
 }
 
@@ -139,10 +139,11 @@ TEST_F(Cities, ComponentDamageIsCappedByRemainingHitPoints) {
     World* const held = Make(40);
     const int32_t index = AddComponentByCode(held->componentSet.get(), "FiGe", 0, 0, 0);
     Component* const c = GetComponent(held->componentSet.get(), index);
-    c->damage = ComponentType(*c)->Durability() - 16;
+    const int32_t unit = ComponentType(*c)->DamageUnit();
+    c->damage = ComponentType(*c)->Durability() - 16 * unit;
     // Four active cities: an eighth of the 16 points left.
     EXPECT_EQ(WorldDamageComponents(held, 100, 0), 98);
-    EXPECT_EQ(c->damage, ComponentType(*c)->Durability() - 14);
+    EXPECT_EQ(c->damage, ComponentType(*c)->Durability() - 14 * unit);
     // Exact: the component goes, and with it the world's last one.
     EXPECT_EQ(WorldDamageComponents(held, 100, 1), 86);
     EXPECT_EQ(held->componentSet->installed, 0);

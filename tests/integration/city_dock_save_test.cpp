@@ -88,9 +88,15 @@ TEST_F(CityDockSave, CitiesAndDocksTheGameCannotUseAreRefused) {
     const Case cases[] = {
         {"two cities",
          [](World* w, World*, bool undo) {
-             if (undo) PtrListAppend(&w->cities, saved);
-             else saved = PtrListGetAt(&w->cities, PtrListCount(&w->cities) - 1);
-             if (!undo) PtrListRemoveAt(&w->cities, PtrListCount(&w->cities) - 1);
+             static std::vector<uintptr_t> taken;
+             if (undo) {
+                 for (const uintptr_t city : taken) PtrListAppend(&w->cities, city);
+                 taken.clear();
+             }
+             while (!undo && PtrListCount(&w->cities) > 2) {
+                 taken.insert(taken.begin(), PtrListGetAt(&w->cities, PtrListCount(&w->cities) - 1));
+                 PtrListRemoveAt(&w->cities, PtrListCount(&w->cities) - 1);
+             }
          }},
         {"city index 4",
          [](World* w, World*, bool undo) { Swap(&PtrListGetPtr<City>(&w->cities, 0)->index, 4, undo); }},
