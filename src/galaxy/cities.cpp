@@ -18,8 +18,10 @@
 #include "players/hail_state.h"
 #include "players/players.h"
 #include "shell/galaxy_grid.h"
+#include "shell/game.h"
 #include "shell/prompts.h"
 #include "shell/saved_game.h"
+#include "shell/tips.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
 #include "technology/components/condition.h"
@@ -165,6 +167,10 @@ int32_t City::OnAttacked(AttackEvent* attack) {
     if (world->componentSet && world->componentSet->installed > 0) {
         if (hit->flags & HitPowerDisturbance) RecomputePower(world->componentSet.get(), 1);
         (void)requestsBefore;
+        // The human is about to take a civilization's last world.
+        if (AreTipsOn() && attacker != 0 && attacker == HumanPlayerId && world->PopulationCount() < 60 &&
+            world->GetCondition() < 40 && WorldActiveCityCount(world) == 1 && PlayerWorldCount(GetPlayer(owner)) == 1)
+            QueueTip(18, 1);
     }
     if (lifeState == LifeDisrupted) lifeState = LifeNormal;
     if (CanStartExplosion(attack)) {
