@@ -11,9 +11,6 @@
 #include "shell/game.h"
 
 namespace {
-// Docks come as types 1..4; the first is the one every world starts with.
-constexpr int32_t DockType = 1;
-
 int32_t CityLevelOf(const City* city) { return city->world ? city->world->cityLevel : 0; }
 }  // namespace
 
@@ -45,10 +42,10 @@ void Spacedock::Draw(uint16_t* canvas, int32_t pass) {
     if (pass != 1 || displayState != 3 || !IsVisibleTo(HumanPlayerId)) return;
     int32_t x0 = screenX, y0 = screenY, x1 = screenX, y1 = sortY;
     if (ClipLine(&x0, &y0, &x1, &y1, 0)) DrawLineUnclipped(canvas, x0, y0, x1, y1, PlayerColour(owner, -1));
-    if (const RLSprite* sprite = SpacedockSprite(DockType)) DrawSprite(canvas, screenX, screenY, sprite, 0);
+    if (const RLSprite* sprite = SpacedockSprite(dockType)) DrawSprite(canvas, screenX, screenY, sprite, 0);
 }
 
 int32_t Spacedock::HitTest(int32_t px, int32_t py, Rect* box) {
-    const RLSprite* const sprite = SpacedockSprite(DockType);
+    const RLSprite* const sprite = SpacedockSprite(dockType);
     return sprite ? SpriteBoxVisible(px, py, sprite, box) : 0;
 }

@@ -5,6 +5,7 @@
 #include "galaxy/object_refs.h"
 #include "galaxy/object_save.h"
 #include "galaxy/world.h"
+#include "technology/technology_item.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void Spacedock::Save(FieldWriter& io) {
     io.Field(px);
     io.Field(py);
     io.Field(dockType);
-    int32_t worldPlanet = -1;  // the dock's world is found through the world's own record
+    if (world) worldPlanet = world->planetIndex;
     io.Field(worldPlanet);
     io.Field(dockDamage);
     io.Field(nextWorkDate);
@@ -66,7 +67,7 @@ void Spacedock::Save(FieldWriter& io) {
 bool Spacedock::Load(FieldReader& io) {
     if (!SpaceObject::Load(io)) return false;
     dockedShip = LoadObjectRefOfKind(io, "Ship");
-    int32_t px = 0, py = 0, worldPlanet = 0, star = 0;
+    int32_t px = 0, py = 0, star = 0;
     io.Field(px);
     io.Field(py);
     io.Field(dockType);
@@ -76,5 +77,9 @@ bool Spacedock::Load(FieldReader& io) {
     io.Field(workLeft);
     io.Field(paidCost);
     io.Field(star);
-    return io.Check(dockType >= 0 && dockDamage >= 0) && !io.Failed();
+    // The type picks the dock's name and picture; its damage never passes the type's durability.
+    const TechnologyItem* const type = dockType >= 1 && dockType <= 4 ? SpacedockPortType(dockType) : nullptr;
+    return io.Check(type && dockDamage >= 0 && dockDamage <= type->Durability() && worldPlanet >= 0 &&
+                    worldPlanet < GetPlanetRecordCount()) &&
+           !io.Failed();
 }

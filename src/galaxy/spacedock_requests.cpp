@@ -34,9 +34,18 @@ void SpacedockCancelItems(Spacedock* dock, SpaceObject* ship, int32_t index) {
 
 void SpacedockMoveItem(Spacedock* dock, SpaceObject* ship, int32_t index, int32_t direction) {
     PtrList* const requests = Requests(ship);
-    if (!SpacedockHasShip(dock, ship) || !requests) return;
+    if (!SpacedockHasShip(dock, ship) || !requests || PtrListCount(requests) < 2) return;
     const int32_t other = direction == 0 ? index - 1 : index + 1;
     if (index < 0 || other < 0 || index >= PtrListCount(requests) || other >= PtrListCount(requests)) return;
+    Player* const owner = GetPlayer(ship->owner);
+    if (!owner) return;
+    // The item in work is displaced: what was paid for it comes back and the new first item is
+    // paid for at the next step.
+    if (other == 0 || index == 0) {
+        owner->cash += dock->paidCost;
+        dock->paidCost = 0;
+        dock->workLeft = 0;
+    }
     SwapEntries(requests, index, other);
     SwapEntries(&ship->commander->targets[1], index, other);
 }

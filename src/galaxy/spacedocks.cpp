@@ -3,9 +3,21 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "combat/attack_lists.h"
+#include "combat/attacks.h"
+#include "combat/combat_effects.h"
+#include "combat/hit_result.h"
+#include "command/commander.h"
+#include "engine/random.h"
 #include "galaxy/cities.h"
 #include "galaxy/object_list.h"
+#include "galaxy/starship_crew.h"
 #include "galaxy/world.h"
+#include "galaxy/world_city_hits.h"
+#include "players/players.h"
+#include "shell/calendar.h"
+#include "shell/prompts.h"
+#include "technology/technology_item.h"
 
 Spacedock* SpacedockCreate(World* world, int32_t type) {
     if (!world) return nullptr;
@@ -19,6 +31,9 @@ Spacedock* SpacedockCreate(World* world, int32_t type) {
     auto* const dock = new Spacedock(world);
     AddSpaceObject(dock);
     world->spacedock = dock;
+    dock->worldPlanet = world->planetIndex;
+    dock->portrait = world->portrait;
+    dock->nextWorkDate = GetMonthBoundary() + 5;
     SpacedockSetType(dock, type);
     return dock;
 }
@@ -29,4 +44,147 @@ void SpacedockSetType(Spacedock* dock, int32_t type) {
     char name[32];
     std::snprintf(name, sizeof name, "Type-%d Spacedock", dock->dockType);
     dock->SetName(name);
+}
+
+namespace {
+
+PtrList* RefitItems(SpaceObject* ship) { return ship && ship->commander ? &ship->commander->targets[0] : nullptr; }
+
+const TechnologyItem* FirstItem(SpaceObject* ship) {
+    PtrList* const items = RefitItems(ship);
+    return items && PtrListCount(items) > 0 ? FindTechnologyItem(PtrListGetPtr<const char>(items, 0)) : nullptr;
+}
+
+int32_t MonthlyWork(const Spacedock* dock) {
+    return WorldProductionOutput(dock->world, 0) * SpacedockEfficiency(dock) / 100;
+}
+
+void DropFirstItem(SpaceObject* ship) {
+    for (int32_t list = 0; list < 2; ++list)
+        if (PtrListCount(&ship->commander->targets[list]) > 0) PtrListRemoveAt(&ship->commander->targets[list], 0);
+}
+
+void FinishItem(Spacedock* dock) {
+    SpaceObject* const ship = dock->dockedShip;
+    dock->workLeft = 0;
+    dock->paidCost = 0;
+    if (const TechnologyItem* const type = FirstItem(ship)) type->InstallOnUnitAt(ship, 0);
+    DropFirstItem(ship);
+    SpacedockStartItem(dock);
+}
+
+}  // namespace
+
+const TechnologyItem* SpacedockPortType(int32_t type) {
+    char code[8];
+    std::snprintf(code, sizeof code, "Por%d", std::clamp(type, 1, 4));
+    return FindTechnologyItem(code);
+}
+
+int32_t SpacedockEfficiency(const Spacedock* dock) { return dock ? 50 + 25 * dock->dockType : 0; }
+
+void SpacedockStartItem(Spacedock* dock) {
+    SpaceObject* const ship = dock ? dock->dockedShip : nullptr;
+    if (!ship || dock->paidCost != 0 || !IsStateLive(ship) || !dock->world) return;
+    Player* const player = GetPlayer(dock->owner);
+    const TechnologyItem* const type = FirstItem(ship);
+    if (!player || !type) return;
+    const int32_t cost = std::max(1, type->Cost());
+    if (player->cash < cost) return;
+    dock->paidCost = cost;
+    player->cash -= cost;
+    dock->workLeft = type->Durability();
+}
+
+int32_t SpacedockItemTime(const Spacedock* dock, const SpaceObject* ship, int32_t index) {
+    if (!dock || !dock->world) return 0;
+    PtrList* const items = RefitItems(const_cast<SpaceObject*>(ship));
+    if (!items || index < 0 || index >= PtrListCount(items)) return 0;
+    const int32_t rate = std::max(1, MonthlyWork(dock));
+    int32_t amount = 0;
+    if (index == 0 && dock->paidCost != 0 && SpacedockHasShip(dock, ship)) amount = dock->workLeft;
+    else if (const TechnologyItem* const type = FindTechnologyItem(PtrListGetPtr<const char>(items, index)))
+        amount = type->Durability();
+    return amount / rate;
+}
+
+void Spacedock::Tick() {
+    if (lifeState < LifeLimbo || !world || !GetPlayer(owner)) return;
+    if (world->owner != owner) owner = world->owner;
+    if (world->portrait != portrait) portrait = world->portrait;
+    if (IsDisrupted(world)) return;
+    if (dockDamage > 0) {
+        const int32_t v = std::max(1, PlanetSizeValue(world->SizeIndex(), world->PlanetType()));
+        int32_t r = world->PeopleOutput(1) * 4 / v;
+        if (const Player* const player = GetPlayer(owner); player && player->advantage == AdvantageProduction)
+            r += r / 10;
+        r = r * SpacedockEfficiency(this) / 100;
+        if (Random(800) > 800 - PersonnelCount(&world->population, 1) * 200 / v) r *= 5;
+        dockDamage = std::max(0, dockDamage - r);
+    }
+    const uint32_t boundary = GetMonthBoundary();
+    if (nextWorkDate >= boundary) return;
+    nextWorkDate = boundary;
+    PtrList* const items = RefitItems(dockedShip);
+    if (!dockedShip || !IsStateLive(dockedShip) || !items || PtrListCount(items) == 0) return;
+    const int32_t work = MonthlyWork(this);
+    if (paidCost == 0) SpacedockStartItem(this);
+    if (paidCost == 0) return;
+    workLeft -= work;
+    if (workLeft < work) FinishItem(this);
+}
+
+void Spacedock::PeriodicUpdate() {
+    if (lifeState < LifeLimbo || !GetPlayer(owner) || !dockedShip) return;
+    SpaceObject* const ship = dockedShip;
+    PtrList* const items = RefitItems(ship);
+    const bool done = !items || PtrListCount(items) == 0;
+    if (!IsStateLive(ship) || (done && !GetPlanetBeneath(ship)) || ship->owner != owner) {
+        dockedShip = nullptr;
+        paidCost = 0;
+    }
+}
+
+int32_t Spacedock::GetInfoText() {
+    if (!dockedShip || !IsStateLive(dockedShip)) return 0;
+    std::snprintf(InfoTextLines[0], InfoTextLineSize, "%s docked", dockedShip->GetName());
+    return 1;
+}
+
+int32_t Spacedock::GetCondition() const {
+    const TechnologyItem* const first = SpacedockPortType(1);
+    const int32_t durability = first ? std::max(1, first->Durability()) : 1;
+    return 100 - dockDamage * 100 / durability;
+}
+
+int32_t Spacedock::OnAttacked(AttackEvent* attack) {
+    lastAttackId = GetAttackId(attack);
+    if (GetAttackTarget(attack) != this) return 0;
+    hitEffects = 0;
+    hitFlash = 8;
+    if (!GetPlayer(owner)) return 0;
+    const int32_t damage = HitResultDamage(&attack->hit, -1);
+    const SpaceObject* const prompt = GetPromptObject();
+    if (prompt && prompt->owner != 0 && prompt->owner != owner) BookHitLosses(owner, prompt->owner, damage);
+    const TechnologyItem* const type = SpacedockPortType(dockType);
+    if (!type) return 0;
+    dockDamage += damage * type->DamageUnit();
+    if (dockDamage > type->Durability()) {
+        dockDamage = type->Durability();
+        lifeState = LifeHidden;
+    }
+    if (attack->hit.result == HitLanded && CanStartExplosion(attack)) {
+        if (lifeState == LifeHidden) {
+            SetAttackEffect(attack, 9);
+            attack->targetTimer = static_cast<int16_t>(GetEffectFrameCount(1));
+        } else {
+            attack->targetTimer = static_cast<int16_t>(GetEffectFrameCount(0));
+        }
+    }
+    return 0;
+}
+
+void Spacedock::ClearAttacker(AttackEvent* attack) {
+    SpaceObject::ClearAttacker(attack);
+    if (lifeState == LifeHidden) lifeState = LifeBeingDestroyed;
 }

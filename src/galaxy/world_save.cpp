@@ -149,8 +149,13 @@ bool CheckLoadedWorldParts() {
     for (int32_t i = 1; i < PtrListCount(&SpaceObjectList); ++i) {
         SpaceObject* const object = PtrListGetPtr<SpaceObject>(&SpaceObjectList, i);
         if (const auto* const world = dynamic_cast<const World*>(object)) {
-            for (int32_t c = 0; c < PtrListCount(&world->cities); ++c)
-                if (PtrListGetPtr<City>(&world->cities, c)->world != world) return false;
+            // Three or four cities, each its own and in its place.
+            const int32_t cityCount = PtrListCount(&world->cities);
+            if (cityCount < 3 || cityCount > 4) return false;
+            for (int32_t c = 0; c < cityCount; ++c) {
+                const City* const city = PtrListGetPtr<City>(&world->cities, c);
+                if (city->world != world || city->index != c) return false;
+            }
             if (world->jumpGate && world->jumpGate->world != world) return false;
             if (world->spacedock && world->spacedock->world != world) return false;
         } else if (const auto* const city = dynamic_cast<const City*>(object)) {
@@ -159,7 +164,10 @@ bool CheckLoadedWorldParts() {
         } else if (const auto* const gate = dynamic_cast<const JumpGate*>(object)) {
             if (gate->world && gate->world->jumpGate != gate) return false;
         } else if (const auto* const dock = dynamic_cast<const Spacedock*>(object)) {
-            if (dock->world && dock->world->spacedock != dock) return false;
+            // Only a dock already going has lost its world.
+            if (!dock->world ? dock->lifeState > LifeBeingDestroyed
+                             : dock->world->spacedock != dock || dock->world->planetIndex != dock->worldPlanet)
+                return false;
         }
     }
     return true;

@@ -1,0 +1,26 @@
+// What a hit on one of a world's cities does to the world: its armor and that city's shields
+// take what they can, random bites fall on its components, the rest kills the city's people,
+// and a fallen city takes its shields with it.
+#pragma once
+#include <cstdint>
+
+struct AttackEvent;
+class World;
+
+// The world's extra armor and shields first, then its armor and the shields mounted on that
+// city's side, lower the hit's damage.
+void WorldCityShieldsAbsorb(World* world, int32_t cityIndex, AttackEvent* attack);
+// Bites of 1..5 on random components; unless exact, no more than the world's remaining hit
+// points shared over its active cities. Returns the damage not taken.
+int32_t WorldDamageComponents(World* world, int32_t damage, int32_t exact);
+// Kills up to n people of that city; with keepOne, the last active city facing assault troops
+// keeps one. Returns the part of n not killed.
+int32_t WorldKillPopulation(World* world, int32_t cityIndex, int32_t n, int32_t attackerOwner, int32_t keepOne);
+// The fallen city's shields go.
+void WorldCityFallen(World* world, int32_t cityIndex);
+// Cities in play (disrupted ones turn normal again).
+int32_t WorldActiveCityCount(World* world);
+// The assault pods of the owner's units in that star system.
+int32_t CountAssaultTroops(int32_t owner, int32_t star);
+// Losses booked between the two players' relation counters (nothing for the owner itself).
+void BookHitLosses(int32_t owner, int32_t attackerOwner, int32_t amount);

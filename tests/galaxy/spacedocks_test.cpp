@@ -1,0 +1,136 @@
+// Spacedocks: refit work by type, the monthly steps, queue edits that refund, hits and repair.
+#include <gtest/gtest.h>
+
+#include "../support/players_fixture.h"
+#include "combat/attack_lists.h"
+#include "combat/hit_result.h"
+#include "command/commander.h"
+#include "galaxy/cities.h"
+#include "galaxy/spacedocks.h"
+#include "galaxy/starship.h"
+#include "galaxy/world.h"
+#include "players/players.h"
+#include "technology/component_set.h"
+#include "technology/technology_item.h"
+
+namespace {
+
+class Spacedocks : public testplayers::Civilizations {
+protected:
+    void SetUp() override {
+        Civilizations::SetUp();
+        CreatePlanetRecords(16);
+        PlanetRecord* const record = GetPlanetRecord(0);
+        record->sizeIndex = 3;
+        record->planetType = 1;
+        record->x = record->y = 1000;
+        SetPlanetRecordName(record, "Terra");
+        world = Keep(WorldInit(2, 0, record->index, 150, 0));
+        PersonnelAdd(&world->population, 1, 30);
+        ship = Keep(StarshipInit("Refit", 2, -1, 1000, 1000, 0, 0, 0));
+        GetPlayer(2)->cash = 100000;
+    }
+    void TearDown() override {
+        ReleaseAttacks();
+        Civilizations::TearDown();
+        DestroyPlanetRecords();
+    }
+    Spacedock* Dock(int32_t type) {
+        Spacedock* const dock = SpacedockCreate(world, type);
+        dock->dockedShip = ship;
+        return dock;
+    }
+    void Queue(std::initializer_list<const char*> codes) {
+        ASSERT_TRUE(ship->commander);
+        for (const char* code : codes) PtrListAppendPtr(&ship->commander->targets[0], code);
+    }
+    int32_t Rate(const Spacedock* dock) const {
+        return WorldProductionOutput(world, 0) * SpacedockEfficiency(dock) / 100;
+    }
+    // One month's step of the dock.
+    static void Month(Spacedock* dock) {
+        dock->nextWorkDate = 0;
+        dock->Tick();
+    }
+    static void Hit(Spacedock* dock, int32_t damage) {
+        AttackEvent* const attack = NewAttackEvent(nullptr, dock, 0, 0, 0, nullptr);
+        SetHitResult(&attack->hit, 0, damage, HitLanded, 0);
+        dock->OnAttacked(attack);
+        dock->ClearAttacker(attack);
+        ReleaseAttackEvent(attack);
+    }
+    World* world = nullptr;
+    Starship* ship = nullptr;
+};
+
+TEST_F(Spacedocks, HigherTypesWorkFaster) {
+    ASSERT_GT(WorldProductionOutput(world, 0), 0);
+    for (const auto& [type, percent] : {std::pair{1, 75}, {2, 100}, {4, 150}}) {
+        const Spacedock* const dock = Dock(type);
+        EXPECT_EQ(SpacedockEfficiency(dock), percent);
+        EXPECT_STREQ(dock->GetName(), ("Type-" + std::to_string(type) + " Spacedock").c_str());
+    }
+}
+
+TEST_F(Spacedocks, AnItemIsInstalledInTheStepItsLastWorkFallsShort) {
+    Spacedock* const dock = Dock(4);
+    Queue({"FiGe"});
+    const int32_t rate = Rate(dock);
+    ASSERT_GE(rate, 3);
+    const int32_t installed = ship->componentSet->installed;
+    Month(dock);  // pays and starts
+    ASSERT_GT(dock->paidCost, 0);
+    // An amount of 3 1/3 months' work, as if the item needed that much.
+    dock->workLeft = 3 * rate + rate / 3 + rate;
+    Month(dock);
+    EXPECT_EQ(SpacedockItemTime(dock, ship, 0), 3);
+    Month(dock);
+    Month(dock);
+    EXPECT_EQ(ship->componentSet->installed, installed);
+    EXPECT_EQ(PtrListCount(&ship->commander->targets[0]), 1);
+    Month(dock);
+    EXPECT_EQ(ship->componentSet->installed, installed + 1);
+    EXPECT_EQ(PtrListCount(&ship->commander->targets[0]), 0);
+    EXPECT_EQ(dock->paidCost, 0);
+}
+
+TEST_F(Spacedocks, MovingTheItemInWorkRefundsItAndTheNextStepPaysTheNewFirst) {
+    Spacedock* const dock = Dock(2);
+    Queue({"FiGe", "LaSc"});
+    Month(dock);
+    const int32_t paid = dock->paidCost;
+    ASSERT_GT(paid, 0);
+    const int32_t cash = GetPlayer(2)->cash;
+    SpacedockMoveItem(dock, ship, 0, 1);
+    EXPECT_EQ(GetPlayer(2)->cash, cash + paid);
+    EXPECT_EQ(dock->paidCost, 0);
+    EXPECT_STREQ(PtrListGetPtr<const char>(&ship->commander->targets[0], 0), "LaSc");
+    Month(dock);
+    EXPECT_EQ(dock->paidCost, FindTechnologyItem("LaSc")->Cost());
+    // Outside the queue nothing moves.
+    SpacedockMoveItem(dock, ship, 1, 1);
+    SpacedockMoveItem(dock, ship, 0, 0);
+    EXPECT_STREQ(PtrListGetPtr<const char>(&ship->commander->targets[0], 0), "LaSc");
+}
+
+TEST_F(Spacedocks, ATypeTwoDockTakesFourHundredPointsAndFallsToTheNext) {
+    Spacedock* const dock = Dock(2);
+    Hit(dock, 400);
+    EXPECT_EQ(dock->lifeState, LifeNormal);
+    EXPECT_EQ(dock->GetCondition(), 0);
+    Hit(dock, 1);
+    EXPECT_EQ(dock->lifeState, LifeBeingDestroyed);
+    EXPECT_EQ(dock->dockDamage, SpacedockPortType(2)->Durability());
+}
+
+TEST_F(Spacedocks, FollowsItsWorldsOwnerAndRepairsItself) {
+    Spacedock* const dock = Dock(1);
+    dock->dockDamage = 500;
+    world->owner = 3;
+    dock->Tick();
+    EXPECT_EQ(dock->owner, 3);
+    EXPECT_LT(dock->dockDamage, 500);
+    EXPECT_GE(dock->dockDamage, 0);
+}
+
+}  // namespace
