@@ -6,14 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "combat/attack_lists.h"
+#include "combat/hit_result.h"
 #include "engine/app.h"
+#include "engine/clip_view.h"
 #include "engine/display.h"
 #include "engine/input_events.h"
+#include "engine/pixel_format.h"
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
 #include "galaxy/cities.h"
 #include "galaxy/object_list.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/starship.h"
 #include "galaxy/unit_sprites.h"
 #include "galaxy/world.h"
 #include "galaxy/world_personnel.h"
@@ -102,6 +107,44 @@ TEST_F(HomeWorldLines, TheHomeWorldsLinesAndItsPeopleInItsCities) {
         for (int x = 0; x < 300; ++x) changed += before[y * ScreenWidth + x] != FrameBuffer[y * ScreenWidth + x];
     EXPECT_GT(changed, 200);
     std::printf("picture: %s\n", headless::DumpFrame("home_world_lines").c_str());
+}
+
+// An enemy's attack that brings the world down burns it out with twelve beams; a world falling
+// to its own owner's attack, or still standing, shows none.
+TEST_F(HomeWorldLines, ADyingWorldIsBurntOutByBeams) {
+    const Player* const enemy = GetPlayer(2);
+    ASSERT_NE(enemy, nullptr);
+    ASSERT_GT(PlayerStarshipCount(enemy), 0);
+    SpaceObject* const attacker = PlayerStarshipAt(enemy, 0);
+    AttackEvent* const attack = NewAttackEvent(attacker, home, 0, 0, 0, nullptr);
+    ASSERT_NE(attack, nullptr);
+    attack->attackerTimer = 5;
+    home->lastAttackId = GetAttackId(attack);
+    const uint16_t beam = ToDisplayPixel(Rgb565(255, 60, 255));
+    ClipView* const savedView = CurrentClipView;
+    CurrentClipView = ScreenClipView;
+    const auto beamPixels = [&](int8_t state, int8_t attackerOwner) {
+        std::vector<uint16_t> canvas(ScreenWidth * ScreenHeight, 0);
+        home->lifeState = state;
+        const int8_t owner = attacker->owner;
+        attacker->owner = attackerOwner;
+        home->Draw(canvas.data(), 0);
+        attacker->owner = owner;
+        home->lifeState = LifeNormal;
+        int n = 0;
+        for (const uint16_t p : canvas) n += p == beam;
+        if (state == LifeHidden && attackerOwner == owner) std::copy(canvas.begin(), canvas.end(), FrameBuffer);
+        return n;
+    };
+    EXPECT_GT(beamPixels(LifeHidden, attacker->owner), 12 * 40);
+    std::printf("picture: %s\n", headless::DumpFrame("home_world_death_beams").c_str());
+    EXPECT_EQ(beamPixels(LifeNormal, attacker->owner), 0);
+    EXPECT_EQ(beamPixels(LifeHidden, home->owner), 0);
+    attack->attackerTimer = 0;
+    EXPECT_EQ(beamPixels(LifeHidden, attacker->owner), 0);
+    CurrentClipView = savedView;
+    home->lastAttackId = 0;
+    ReleaseAttackEvent(attack);
 }
 
 }  // namespace
