@@ -11,6 +11,7 @@
 #include "players/player_artifacts.h"
 #include "players/players.h"
 #include "players/upkeep_problems.h"
+#include "technology/item_types.h"
 
 namespace {
 
@@ -41,6 +42,11 @@ void WorldAddCity(World* world, City* city) {
 
 void WorldRemoveCity(World* world, City* city) {
     if (world && city) PtrListRemoveValue(&world->cities, reinterpret_cast<uintptr_t>(city));
+}
+
+void WorldSetCityType(World* world, const CityType* type) {
+    // Every city type takes the same component places, so the set keeps its size.
+    if (world && type) world->cityLevel = static_cast<uint16_t>(type->level);
 }
 
 World* GetHostWorld(const City* city) { return city ? city->world : nullptr; }

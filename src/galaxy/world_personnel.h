@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class City;
+class CityType;
 class Player;
 class SpaceObject;
 class World;
@@ -16,6 +17,8 @@ extern Personnel* SpareCrew;
 // A city's constructor and destructor keep the world's list.
 void WorldAddCity(World* world, City* city);
 void WorldRemoveCity(World* world, City* city);
+// The world's cities become those of the type's level ("Cit1".."Cit4" for 0..3).
+void WorldSetCityType(World* world, const CityType* type);
 World* GetHostWorld(const City* city);
 // Where city i of n may stand: in its own sector of the ring round the planet, kept a ring's
 // width from the cities already placed.
