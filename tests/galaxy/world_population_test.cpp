@@ -190,9 +190,9 @@ TEST_F(WorldPeople, SpareCrewJoinsTheConvertingWorld) {
 TEST_F(WorldPeople, SkillLossTakesTwoToFiveOrAllOfAFewSkilled) {
     std::vector<int32_t> losses;
     World* const w = Make(1, 3, 1, 0);
-    for (uint32_t seed = 1; seed <= 60; ++seed) {
-        SetRandomSeed(seed);
-        const bool many = seed % 2;
+    SetRandomSeed(7);
+    for (uint32_t round = 1; round <= 60; ++round) {
+        const bool many = round % 2;
         SetCounts(w, many ? std::vector<int32_t>{3, 3, 3, 3, 20} : std::vector<int32_t>{1, 2, 0, 2, 20});
         const size_t problems = human->upkeepProblemKinds.size();
         WorldLoseSkills(w, 400);  // a human's chance: 200%

@@ -28,7 +28,7 @@ protected:
     }
     void SetUp() override {
         Civilizations::SetUp();
-        CreatePlanetRecords(16);
+        CreatePlanetRecords(24);
     }
     void TearDown() override {
         Civilizations::TearDown();

@@ -47,8 +47,9 @@ protected:
 
 TEST_F(WorldTexts, TheOwnersFullLines) {
     World* const w = Make(1, 1, {10, 20, 30, 40, 50});
+    // Without components the world counts as wholly damaged.
     EXPECT_EQ(Lines(w), (std::vector<std::string>{
-                            "Integrity: 100%",
+                            "Integrity: 0%",
                             "Population: 150/180 (1/year)",
                             "\t00950`  \t00010`  \t02220`  \t00830`  \t01240`",
                             "Ratings: \t00021% \t02224% \t00830% \t01268%",
@@ -57,7 +58,7 @@ TEST_F(WorldTexts, TheOwnersFullLines) {
                             "Sensor Level 0",
                         }));
     w->lifeState = LifeDisrupted;
-    EXPECT_EQ(Lines(w)[0], "In Limbo    Integrity: 100%");
+    EXPECT_EQ(Lines(w)[0], "In Limbo    Integrity: 0%");
 }
 
 TEST_F(WorldTexts, PopulationLineByTypeAndAtTheLimit) {

@@ -92,6 +92,8 @@ TEST_F(HomeWorldLines, TheHomeWorldsLinesAndItsPeopleInItsCities) {
     else
         std::snprintf(population, sizeof population, "Population: %d/%d (%d/%d years)", home->PopulationCount(), limit,
                       WorldGrowthAmount(home), home->PlanetType());
+    if (home->PopulationCount() >= limit)
+        std::snprintf(population, sizeof population, "Population: %d/%d", home->PopulationCount(), limit);
     EXPECT_EQ(lines[1], population);
     EXPECT_EQ(lines[4].rfind("Nets ", 0), 0u) << lines[4];
     EXPECT_EQ(lines[6].rfind("Sensor Level ", 0), 0u) << lines[6];
@@ -120,11 +122,16 @@ TEST_F(HomeWorldLines, ADyingWorldIsBurntOutByBeams) {
     ASSERT_NE(attack, nullptr);
     attack->attackerTimer = 5;
     home->lastAttackId = GetAttackId(attack);
+    CenterViewOnObject(home);
+    ASSERT_TRUE(IsObjectDisplayed(home));
     const uint16_t beam = ToDisplayPixel(Rgb565(255, 60, 255));
     ClipView* const savedView = CurrentClipView;
-    CurrentClipView = ScreenClipView;
+    std::vector<uint16_t> canvas(ScreenWidth * ScreenHeight, 0);
+    ClipView whole{
+        0, 0, ScreenWidth - 1, ScreenHeight - 1, canvas.data(), canvas.data(), canvas.data() + canvas.size()};
+    CurrentClipView = &whole;
     const auto beamPixels = [&](int8_t state, int8_t attackerOwner) {
-        std::vector<uint16_t> canvas(ScreenWidth * ScreenHeight, 0);
+        std::fill(canvas.begin(), canvas.end(), 0);
         home->lifeState = state;
         const int8_t owner = attacker->owner;
         attacker->owner = attackerOwner;
