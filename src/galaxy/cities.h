@@ -108,8 +108,3 @@ int32_t SpacedockHasShip(const Spacedock* dock, const SpaceObject* ship);
 void SpacedockCancelItems(Spacedock* dock, SpaceObject* ship, int32_t index);
 // Moves request index one place up (direction 0) or down (1).
 void SpacedockMoveItem(Spacedock* dock, SpaceObject* ship, int32_t index, int32_t direction);
-
-// Where city i of n stands around its world: evenly round it.
-void WorldPlaceCity(const World* world, int32_t i, int32_t n, int32_t* x, int32_t* y);
-// Spreads the world's people evenly over its live cities.
-void WorldDistributePopulation(World* world);

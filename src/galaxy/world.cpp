@@ -29,6 +29,7 @@
 #include "technology/components/component.h"
 #include "technology/components/improvements.h"
 #include "technology/components/repair.h"
+#include "technology/research.h"
 #include "technology/technology_item.h"
 
 namespace {
@@ -373,4 +374,5 @@ void WorldApplyTrainingMix(World* world) {
     } else if (trained > 0) {
         fromCounts();
     }
+    if (player->research) ComputeResearchPoints(player->research.get());
 }

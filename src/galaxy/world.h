@@ -40,7 +40,9 @@ public:
     const char* GetKindName() const override { return "World"; }
     int32_t IsTargetable() const override { return 1; }
     int32_t IsCombatReady() const override { return lifeState == LifeNormal ? 1 : 0; }
-    int32_t GetInfoText() override { return 0; }
+    // The status-area lines and the ratings or queue title (world_texts.cpp).
+    int32_t GetInfoText() override;
+    const char* GetMissionText() override;
     // (navy output x 200 / size base + 1600) / 2.
     int32_t GetNavalRating() override;
     // The colony countdown, the cities' hit marks, growth on its date and the base tick.
@@ -92,6 +94,7 @@ public:
     uint32_t nextMonthDate = 0;
     JumpGate* jumpGate = nullptr;  // owned by the object list
     BuildQueue productionQueue;
+    char ratingsText[64] = {};  // the last GetMissionText
 };
 
 // Makes a world owned by the object list on the planet record; none for a record the table

@@ -9,6 +9,7 @@
 #include "galaxy/cities.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/world.h"
+#include "galaxy/world_personnel.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "technology/component_set.h"
@@ -81,16 +82,6 @@ void LoseAllComponentsCheck(World* world) {
 }
 
 }  // namespace
-
-int32_t WorldActiveCityCount(World* world) {
-    int32_t n = 0;
-    for (int32_t i = 0; world && i < PtrListCount(&world->cities); ++i) {
-        City* const city = PtrListGetPtr<City>(&world->cities, i);
-        if (city->lifeState == LifeDisrupted) city->lifeState = LifeNormal;
-        if (city->lifeState == LifeNormal) ++n;
-    }
-    return n;
-}
 
 int32_t CountAssaultTroops(int32_t owner, int32_t star) {
     const StarSystem* const system = GetStarSystem(star);

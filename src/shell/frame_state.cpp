@@ -2,6 +2,7 @@
 
 uint8_t FirstFrame = 1;
 FrameStatsRecord FrameStats;
+uint8_t ShowStatistics = 0;
 uint32_t NextMusicCheckFrame = 5;
 int32_t CurrentMusicTrack = -1;
 std::vector<std::string> MusicPlaylist;

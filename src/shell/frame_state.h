@@ -15,6 +15,8 @@ struct FrameStatsRecord {
     uint32_t longestMs = 0;
 };
 extern FrameStatsRecord FrameStats;
+// Set while the frame statistics are shown; world texts then show every world in full.
+extern uint8_t ShowStatistics;
 
 extern uint32_t NextMusicCheckFrame;
 extern int32_t CurrentMusicTrack;

@@ -28,7 +28,7 @@ protected:
     }
     void SetUp() override {
         Civilizations::SetUp();
-        CreatePlanetRecords(16);
+        CreatePlanetRecords(24);
     }
     void TearDown() override {
         Civilizations::TearDown();
@@ -132,8 +132,8 @@ TEST_F(Worlds, GrowthOnTheGrowthDate) {
         uint32_t flags;
         int32_t type, people, grown;
     } cases[] = {
-        {0, 1, 100, 101},        {0x200000, 1, 100, 102}, {0x1000, 2, 100, 103},
-        {0x400000, 1, 100, 104}, {0x800000, 3, 100, 105}, {0x800000, 1, 180, 180},
+        {0, 1, 100, 101},        {0x200000, 1, 100, 102}, {0x1000, 2, 100, 103},   {0x400000, 1, 100, 104},
+        {0x800000, 3, 100, 105}, {0x800000, 1, 180, 180}, {0x800000, 2, 100, 105}, {0x800000, 2, 173, 175},
     };
     for (const Case& c : cases) {
         World* const w = Make(2, 3, c.type, c.people);

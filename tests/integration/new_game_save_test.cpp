@@ -416,7 +416,8 @@ TEST_F(NewGameSave, HostileUnitPartsAreRefused) {
          }},
         {"a replaced code without its install code",
          [](const Units& u, bool undo) {
-             if (undo) u.ship->commander->ClearTargetLists();
+             // Clearing the plan would keep a list without install codes: empty this one itself.
+             if (undo) PtrListClear(&u.ship->commander->targets[CommanderReplacedCodes]);
              else PtrListAppend(&u.ship->commander->targets[CommanderReplacedCodes], 0);
          }},
         {"combat mode 3",
