@@ -55,12 +55,12 @@ int32_t DiscountedItemCost(const TechnologyItem* item, int32_t discounts);
 int32_t QueueInstallItem(BuildQueue* queue, const TechnologyItem* item, int32_t target, int32_t value);
 // Places an order at position (appended when position >= count; a full queue loses its last
 // entry to an insertion). With months 0 the item is installed at once when it fits, and no entry
-// is made. A full queue takes no appended order: callers check the length first.
+// is made. A full queue refuses an appended order rather than write a seventh entry.
 void QueueInsertItem(BuildQueue* queue, int32_t position, const TechnologyItem* item, int32_t months, int32_t target,
                      int32_t value);
 // 1 when entry n was removed; with refund the owner gets the discounted cost back.
 int32_t QueueRemoveEntry(BuildQueue* queue, int32_t n, int32_t refund);
-// Moves the order at from to to (cut to the last entry).
+// Moves the order at from to to (cut to the last entry); nothing for from outside the queue.
 void QueueMoveEntry(BuildQueue* queue, int32_t from, int32_t to);
 // Empties the queue without refunds.
 void QueueClear(BuildQueue* queue);
@@ -146,7 +146,8 @@ int32_t WorldStandingCityCount(const World* world);
 int32_t HasEnoughResearchCenters(const World* world);
 int32_t HasEnoughRichesFacilities(const World* world);
 int32_t HasEnoughProductionFacilities(const World* world);
-// Serial index + 1 of every item the owner may order at the world now, in serial order.
+// Serial index + 1 of every item the owner may order at the world now, in serial order (bytes,
+// read unsigned).
 void BuildProductionChoices(World* world, ByteArray* out);
 // Refreshes names and months left ("%d", cut to its 8 bytes) for the human player; the count.
 int32_t FillQueueView(BuildQueue* queue);

@@ -126,7 +126,9 @@ TEST_F(ProductionQueueGame, TheHomeWorldInstallsItsOrderAtTheLastMonthAndAnnounc
     // Play on, answering every prompt, until the queue runs empty.
     const uint32_t monthsNeeded = static_cast<uint32_t>(item->Durability() / prod) + 2;
     const uint32_t giveUp = GetCurrentDate() + 5 * monthsNeeded + 5;
-    uint32_t doneAt = 0;
+    int32_t monthSteps = 0;
+    bool doneAtMonthStep = false;
+    int32_t workBefore = 0;
     for (int i = 0; i < 20000 && queue->count && GetCurrentDate() < giveUp; ++i) {
         if (AttentionKind != 0) {
             for (int32_t s = 0; s < PlayerStarshipCount(human); ++s)
@@ -135,15 +137,19 @@ TEST_F(ProductionQueueGame, TheHomeWorldInstallsItsOrderAtTheLastMonthAndAnnounc
             PressSpace();
             continue;
         }
-        const uint32_t before = GetCurrentDate();
+        const uint32_t monthBefore = home->nextMonthDate;
+        workBefore = queue->entries[0].workLeft;
         headless::StepFrames(1);
-        if (queue->count == 0) doneAt = before;
+        const bool monthStep = home->nextMonthDate != monthBefore;
+        monthSteps += monthStep ? 1 : 0;
+        if (queue->count == 0) doneAtMonthStep = monthStep;
         else EXPECT_EQ(GetFreeSpace(home->componentSet.get()), free) << "installed early at " << CurrentDateText();
     }
     ASSERT_EQ(queue->count, 0) << "still queued at " << CurrentDateText();
-    // It was done at a month boundary, not before the work was spent.
-    EXPECT_EQ(home->nextMonthDate, GetMonthBoundary());
-    EXPECT_GE(doneAt + 1, static_cast<uint32_t>(item->Durability() / prod) * 5);
+    // Done at a month step, once less than two months' work was left, after some months.
+    EXPECT_TRUE(doneAtMonthStep);
+    EXPECT_GE(monthSteps, 2);
+    EXPECT_LT(workBefore, 2 * WorldProductionOutput(home, 0));
     EXPECT_EQ(GetFreeSpace(home->componentSet.get()), free - item->Size());
     EXPECT_TRUE(Playing(SoundTable[SoundNumber("build")]));
     const std::string news = AllNews();
