@@ -85,6 +85,8 @@ TEST_F(BuildQueues, InsertMoveAndRemoveKeepTheOrderAndTheInUseMarks) {
         {2, 0, "Lab NaFa AsPo"},
         {1, 1, "Lab NaFa AsPo"},
         {1, -1, "Lab NaFa AsPo"},
+        {3, 0, "Lab NaFa AsPo"},  // from past the queue: nothing moves
+        {-1, 2, "Lab NaFa AsPo"},
     };
     for (const auto& m : moves) {
         QueueMoveEntry(q, m.from, m.to);
