@@ -30,7 +30,7 @@ class BuildQueues : public testplayers::Civilizations {
 protected:
     void SetUp() override {
         Civilizations::SetUp();
-        CreatePlanetRecords(8);
+        CreatePlanetRecords(16);
         MessageLogReset();
     }
     void TearDown() override {
