@@ -12,9 +12,11 @@
 #include "engine/field_io.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
+#include "galaxy/build_queue.h"
 #include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/world.h"
 #include "players/players.h"
 #include "shell/calendar.h"
 #include "shell/galaxy_generation.h"
@@ -25,6 +27,7 @@
 #include "shell/saved_game.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
+#include "technology/technology_item.h"
 
 namespace {
 
@@ -140,7 +143,21 @@ bool WriteSeeds(const std::string& folder) {
     if (!WriteFile(folder + "/build_orders_2_research_count.sav", SaveBytes())) return false;
     --home->componentSet->research;
     c->linkedObject = PlayerWorldAt(GetPlayer(2), 0);
-    return WriteFile(folder + "/build_orders_2_tractor_world.sav", SaveBytes());
+    if (!WriteFile(folder + "/build_orders_2_tractor_world.sav", SaveBytes())) return false;
+    // Every world's queue full, the last order of each with a long month figure.
+    StartGame(0, 2, 903);
+    for (int32_t p = 1; p <= 2; ++p)
+        for (int32_t w = 0; w < PlayerWorldCount(GetPlayer(p)); ++w) {
+            World* const world = static_cast<World*>(PlayerWorldAt(GetPlayer(p), w));
+            BuildQueue* const queue = &world->productionQueue;
+            for (const char* code : {"Lab", "NaFa", "SMFa", "AsPo", "Cit2", "Lab"})
+                QueueInsertItem(queue, BuildQueueSize, FindTechnologyItem(code), 5, 0, 0);
+            queue->entries[BuildQueueSize - 1].workLeft = 2000000000;
+            FillQueueView(queue);
+            queue->flags = QueueTellWhenEmpty;
+            queue->selected = 5;
+        }
+    return WriteFile(folder + "/full_queues_2.sav", SaveBytes());
 }
 
 }  // namespace

@@ -5,10 +5,14 @@
 // the monthly advance and completion, the queries other parts ask and the saved form.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
+class SpaceObject;
 class TechnologyItem;
 class World;
 struct BuildQueue;
+struct ByteArray;
+struct Destination;
 
 constexpr int32_t BuildQueueSize = 6;
 // Queue flag bits: tell the owner when the queue runs empty; the owner was just told.
@@ -51,12 +55,12 @@ int32_t DiscountedItemCost(const TechnologyItem* item, int32_t discounts);
 int32_t QueueInstallItem(BuildQueue* queue, const TechnologyItem* item, int32_t target, int32_t value);
 // Places an order at position (appended when position >= count; a full queue loses its last
 // entry to an insertion). With months 0 the item is installed at once when it fits, and no entry
-// is made. A full queue takes no appended order: callers check the length first.
+// is made. A full queue refuses an appended order rather than write a seventh entry.
 void QueueInsertItem(BuildQueue* queue, int32_t position, const TechnologyItem* item, int32_t months, int32_t target,
                      int32_t value);
 // 1 when entry n was removed; with refund the owner gets the discounted cost back.
 int32_t QueueRemoveEntry(BuildQueue* queue, int32_t n, int32_t refund);
-// Moves the order at from to to (cut to the last entry).
+// Moves the order at from to to (cut to the last entry); nothing for from outside the queue.
 void QueueMoveEntry(BuildQueue* queue, int32_t from, int32_t to);
 // Empties the queue without refunds.
 void QueueClear(BuildQueue* queue);
@@ -86,8 +90,8 @@ int32_t CancelQueuedRoute(World* world, int32_t star);
 const char* QueueTitleText(BuildQueue* queue);
 
 // Saved form: six 64-byte entries, then count, flags and selection. A load refuses a count
-// outside 0..6, an entry in use outside the count (or free inside it) and an item reference
-// that names no type.
+// outside 0..6, an entry in use outside the count (or free inside it), an item reference that
+// names no type, a text without its end and a selection outside -1..5.
 template <class Io>
 void Fields(Io& io, QueueEntry& e) {
     io.Field(e.item);
@@ -99,8 +103,9 @@ void Fields(Io& io, QueueEntry& e) {
     io.Field(e.workLeft);
     io.Field(e.inUse);
     if constexpr (Io::kReading) {
-        e.name[sizeof e.name - 1] = 0;
-        e.monthsText[sizeof e.monthsText - 1] = 0;
+        // A text that runs past its bytes is refused, not cut: the file is not ours.
+        io.Check(std::memchr(e.name, 0, sizeof e.name) != nullptr);
+        io.Check(std::memchr(e.monthsText, 0, sizeof e.monthsText) != nullptr);
     }
 }
 
@@ -123,3 +128,29 @@ void Fields(Io& io, BuildQueue& q) {
         }
     }
 }
+
+// Refusal codes of WorldCanBuild.
+constexpr char RefuseNoItem = ' ', RefuseOneOfAKind = '1', RefuseNotHere = '0', RefuseRouteTarget = 'o',
+               RefuseMines = 'm', RefuseNoPartner = 'p', RefusePeople = 'c', RefuseMoney = '$';
+
+// 1 when the world can build the item now. Always gives cost and months (reason on refusal);
+// sets the item context for standalone items from the owner's hook.
+int32_t WorldCanBuild(World* world, const TechnologyItem* item, int32_t* cost, int32_t* months, char* reason);
+// Places the order for code at place as the last entry and pays for it: 1 when placed. reason 0,
+// 1 queue full (for an item that takes space), 2 money short.
+int32_t WorldQueueItemIfAllowed(World* world, const char* code, const Destination& place, int32_t* reason);
+// The governor's and computer players' order: the code when done, else 0 (reason as above).
+const char* WorldQueueBuildItem(World* world, const char* code, SpaceObject* unit, int32_t refit, int32_t* reason);
+// The cities of the world still standing.
+int32_t WorldStandingCityCount(const World* world);
+int32_t HasEnoughResearchCenters(const World* world);
+int32_t HasEnoughRichesFacilities(const World* world);
+int32_t HasEnoughProductionFacilities(const World* world);
+// Serial index + 1 of every item the owner may order at the world now, in serial order (bytes,
+// read unsigned).
+void BuildProductionChoices(World* world, ByteArray* out);
+// Refreshes names and months left ("%d", cut to its 8 bytes) for the human player; the count.
+int32_t FillQueueView(BuildQueue* queue);
+// Takes component index off the unit's set (the world's own without unit) and refunds the
+// discounted cost to the world's owner; pods and bays hand their people back.
+void ScrapComponent(World* world, int32_t index, SpaceObject* unit);

@@ -3,12 +3,15 @@
 // callers that look into queues, and the saved form with its checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../support/players_fixture.h"
 #include "../support/queued_news.h"
+#include "command/destination.h"
 #include "engine/field_io.h"
+#include "engine/growable_arrays.h"
 #include "galaxy/build_queue.h"
 #include "galaxy/object_list.h"
 #include "galaxy/world.h"
@@ -27,7 +30,7 @@ class BuildQueues : public testplayers::Civilizations {
 protected:
     void SetUp() override {
         Civilizations::SetUp();
-        CreatePlanetRecords(8);
+        CreatePlanetRecords(16);
         MessageLogReset();
     }
     void TearDown() override {
@@ -82,6 +85,8 @@ TEST_F(BuildQueues, InsertMoveAndRemoveKeepTheOrderAndTheInUseMarks) {
         {2, 0, "Lab NaFa AsPo"},
         {1, 1, "Lab NaFa AsPo"},
         {1, -1, "Lab NaFa AsPo"},
+        {3, 0, "Lab NaFa AsPo"},  // from past the queue: nothing moves
+        {-1, 2, "Lab NaFa AsPo"},
     };
     for (const auto& m : moves) {
         QueueMoveEntry(q, m.from, m.to);
@@ -284,11 +289,145 @@ TEST_F(BuildQueues, SavedFormRoundTripsAndRefusesBadQueues) {
         Fields(r, q);
         EXPECT_TRUE(r.Failed()) << b.what;
     }
+    // Texts must end inside their bytes.
+    for (const size_t at : {size_t{4}, size_t{36}}) {
+        std::vector<uint8_t> broken = bytes;
+        std::fill(broken.begin() + at, broken.begin() + at + (at == 4 ? 32 : 8), 'x');
+        FieldReader r(broken);
+        BuildQueue q;
+        BuildQueueInit(&q, other);
+        Fields(r, q);
+        EXPECT_TRUE(r.Failed()) << at;
+    }
     std::vector<uint8_t> shortFile(bytes.begin(), bytes.end() - 2);
     FieldReader r(shortFile);
     BuildQueue q;
     Fields(r, q);
     EXPECT_TRUE(r.Failed());
+}
+
+TEST_F(BuildQueues, TheBuildCheckPricesWithDiscountsAndNeverBelowOne) {
+    const struct {
+        uint32_t flags;
+        const char* code;
+        int32_t cost;
+    } cases[] = {
+        {0, "Lab", 100},
+        {0x2000 | 0x4000, "Lab", 70},
+        {0x2000 | 0x4000 | 0x8000, "ScSh", 275},  // 55% of 500 for a ship
+        {0x2000 | 0x4000 | 0x8000, "Rout", 1},    // a free order still costs 1
+    };
+    for (const auto& c : cases) {
+        World* const w = Make(2);
+        w->unitFlags = c.flags;
+        computer->cash = 100000;
+        int32_t cost = -1, months = -1;
+        char reason = 0;
+        WorldCanBuild(w, Item(c.code), &cost, &months, &reason);
+        EXPECT_EQ(cost, c.cost) << c.code << " " << c.flags;
+        EXPECT_EQ(months, Item(c.code)->Durability() / WorldProductionOutput(w, 0)) << c.code;
+    }
+}
+
+TEST_F(BuildQueues, TheBuildCheckRefusesWithItsCodes) {
+    const struct {
+        const char* what;
+        const char* code;  // none: no item
+        int32_t people;
+        int32_t cash;
+        char reason;
+    } cases[] = {
+        {"no item", nullptr, 60, 100000, ' '},
+        {"a gate already queued", "JuGa", 60, 100000, '1'},
+        {"a city level out of turn", "Cit1", 60, 100000, '1'},
+        {"freighters", "Fr0", 60, 100000, '0'},
+        {"a route without a target", "Rout", 60, 100000, 'o'},
+        {"a Federation law without a partner", "Fed", 60, 100000, 'p'},
+        {"a colony ship from a small world", "Col0", 20, 100000, 'c'},  // 50 with the engineers
+        {"a colony ship without a planet", "Col0", 60, 100000, '0'},
+        {"too little money", "Lab", 60, 10, '$'},
+    };
+    for (const auto& c : cases) {
+        World* const w = Make(2, c.people);
+        if (c.code && std::string(c.code) == "JuGa") Queue(w, "JuGa");
+        computer->cash = c.cash;
+        computer->hook = Destination{};
+        int32_t cost = 0, months = 0;
+        char reason = 'x';
+        EXPECT_EQ(WorldCanBuild(w, c.code ? Item(c.code) : nullptr, &cost, &months, &reason), 0) << c.what;
+        EXPECT_EQ(reason, c.reason) << c.what;
+        EXPECT_EQ(computer->cash, c.cash) << c.what;
+    }
+    // The next city level is open.
+    World* const w = Make(2);
+    computer->cash = 100000;
+    int32_t cost = 0, months = 0;
+    char reason = 0;
+    EXPECT_EQ(WorldCanBuild(w, Item("Cit2"), &cost, &months, &reason), 1);
+}
+
+TEST_F(BuildQueues, PlacedOrdersArePaidAndAFullQueueTakesOnlyASizeFreeItem) {
+    World* const w = Make(2);
+    BuildQueue* const q = &w->productionQueue;
+    computer->cash = 1000;
+    int32_t reason = -1;
+    EXPECT_EQ(WorldQueueItemIfAllowed(w, "Lab", Destination{}, &reason), 1);
+    EXPECT_EQ(reason, 0);
+    EXPECT_EQ(computer->cash, 900);
+    EXPECT_EQ(Codes(w), "Lab");
+    computer->cash = 10;
+    EXPECT_EQ(WorldQueueItemIfAllowed(w, "NaFa", Destination{}, &reason), 0);
+    EXPECT_EQ(reason, 2);
+    EXPECT_EQ(computer->cash, 10);
+
+    for (const char* code : {"NaFa", "AsPo", "Lab", "NaFa", "AsPo"}) Queue(w, code);
+    ASSERT_EQ(q->count, 6);
+    computer->cash = 100000;
+    EXPECT_EQ(WorldQueueItemIfAllowed(w, "Lab", Destination{}, &reason), 0);
+    EXPECT_EQ(reason, 1);
+    EXPECT_EQ(Codes(w), "Lab NaFa AsPo Lab NaFa AsPo");
+    ASSERT_EQ(Item("Cit2")->Size(), 0);
+    EXPECT_EQ(WorldQueueItemIfAllowed(w, "Cit2", Destination{}, &reason), 1);
+    EXPECT_EQ(Codes(w), "Lab NaFa AsPo Lab NaFa Cit2");
+    // Appending to a full queue writes no seventh entry.
+    QueueInsertItem(q, 6, Item("Lab"), 5, 0, 0);
+    EXPECT_EQ(Codes(w), "Lab NaFa AsPo Lab NaFa Cit2");
+
+    // The governor's entry point places the pending item at its own place and clears it.
+    World* const g = Make(2);
+    g->pendingItem = "Lab";
+    EXPECT_STREQ(WorldQueueBuildItem(g, "Lab", nullptr, 0, &reason), "Lab");
+    EXPECT_EQ(g->pendingItem, nullptr);
+    EXPECT_EQ(Codes(g), "Lab");
+}
+
+TEST_F(BuildQueues, TheViewCutsTheMonthsToTheirBytesAndChoicesLeaveOutBlockedItems) {
+    World* const w = Make(2);
+    Queue(w, "Lab");
+    Queue(w, "NaFa");
+    const int32_t prod = WorldProductionOutput(w, 0);
+    w->productionQueue.entries[0].workLeft = 3 * prod;
+    w->productionQueue.entries[1].workLeft = 2000000000;
+    EXPECT_EQ(FillQueueView(&w->productionQueue), 2);
+    EXPECT_STREQ(w->productionQueue.entries[0].monthsText, "3");
+    EXPECT_EQ(std::string(w->productionQueue.entries[1].monthsText), std::to_string(2000000000 / prod).substr(0, 7));
+
+    ResearchState* const r = computer->research.get();
+    for (const char* code : {"JuGa", "Fr0", "Lab"}) r->itemStates[Item(code)->serial] = ItemKnown;
+    const auto offered = [&](const char* code) {
+        ByteArray list{};
+        ByteArrayInit(&list, 8);
+        BuildProductionChoices(w, &list);
+        bool found = false;
+        for (int32_t i = 0; i < list.count; ++i)
+            if (static_cast<uint8_t>(list.data[i]) == Item(code)->serial + 1) found = true;
+        ByteArrayFree(&list);
+        return found;
+    };
+    EXPECT_TRUE(offered("JuGa"));
+    EXPECT_FALSE(offered("Fr0"));
+    Queue(w, "JuGa");
+    EXPECT_FALSE(offered("JuGa"));
 }
 
 }  // namespace
