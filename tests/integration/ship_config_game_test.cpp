@@ -141,6 +141,40 @@ protected:
         return StarshipInit("Extra", HumanPlayerId, scout->starIndex, scout->x + 400, scout->y, hull, 0, 0);
     }
 
+    // The research prompt: a project from the Research Projects popup.
+    void PickAProject() {
+        for (int i = 0; i < 40 && LineText().find("Pick a Research Project") == std::string::npos; ++i)
+            headless::StepFrames(1);
+        PressSpace();
+        ASSERT_TRUE(IsPageShown(ResearchProjectsPageId));
+        Page* const projects = GetPage(ResearchProjectsPageId);
+        Button* row = nullptr;
+        for (Button* b = projects->buttons; b && !row; b = b->next)
+            if (b->look == GetButtonLook(16)) row = b;
+        ClickOn(row);
+        ClickOn(Labelled(projects, "Research this!"));
+        ASSERT_NE(human->research->project, nullptr);
+    }
+    // As the player: the focus popup from the console, combat handling clicked round to the
+    // captain choosing missions, the popup closed.
+    void HandMissionsToTheCaptain(Starship* ship, bool dump) {
+        EXPECT_NE(GetCombatMode(ship), 2) << "a captain handling missions was asked again";
+        SetFocusUnit(ship);
+        ClickOn(ConsoleButton(17));
+        ASSERT_TRUE(IsPageShown(FocusUnitPageId));
+        Page* const focusPage = GetPage(FocusUnitPageId);
+        for (int k = 0; k < 3 && GetCombatMode(ship) != 2; ++k) {
+            Button* handling = Labelled(focusPage, "Starship captain is handling");
+            if (!handling) handling = Labelled(focusPage, "I'm handling combat");
+            ClickOn(handling);
+        }
+        ASSERT_EQ(GetCombatMode(ship), 2);
+        EXPECT_NE(Labelled(focusPage, "Starship captain is handling missions"), nullptr);
+        if (dump) headless::DumpFrame("focus_popup_handing_over");
+        CloseModalPopup(0);
+        headless::StepFrames(1);
+    }
+
     Player* human = nullptr;
     Starship* scout = nullptr;
 };
@@ -469,18 +503,7 @@ TEST_F(ConfigGame, ConsoleButtonsOpenFlashAndFire) {
 
 // A new player's first months: research, the scout's configuration, then every prompt answered.
 TEST_F(ConfigGame, AWalkThroughTheFirstMonths) {
-    // The research prompt: a project from the Research Projects popup.
-    for (int i = 0; i < 40 && LineText().find("Pick a Research Project") == std::string::npos; ++i)
-        headless::StepFrames(1);
-    PressSpace();
-    ASSERT_TRUE(IsPageShown(ResearchProjectsPageId));
-    Page* const projects = GetPage(ResearchProjectsPageId);
-    Button* row = nullptr;
-    for (Button* b = projects->buttons; b && !row; b = b->next)
-        if (b->look == GetButtonLook(16)) row = b;
-    ClickOn(row);
-    ClickOn(Labelled(projects, "Research this!"));
-    ASSERT_NE(human->research->project, nullptr);
+    PickAProject();
 
     bool configured = false;
     bool handedOver = false;
@@ -511,22 +534,8 @@ TEST_F(ConfigGame, AWalkThroughTheFirstMonths) {
         // Left to choose its own missions, the captain stops asking.
         Starship* const waiting = AsStarship(GetPromptObject());
         if (line.find("awaits Mission Selection") != std::string::npos && waiting) {
-            EXPECT_NE(GetCombatMode(waiting), 2) << "a captain handling missions was asked again";
-            SetFocusUnit(waiting);
-            ClickOn(ConsoleButton(17));
-            ASSERT_TRUE(IsPageShown(FocusUnitPageId));
-            Page* const focusPage = GetPage(FocusUnitPageId);
-            for (int k = 0; k < 3 && GetCombatMode(waiting) != 2; ++k) {
-                Button* handling = Labelled(focusPage, "Starship captain is handling");
-                if (!handling) handling = Labelled(focusPage, "I'm handling combat");
-                ClickOn(handling);
-            }
-            ASSERT_EQ(GetCombatMode(waiting), 2);
-            EXPECT_NE(Labelled(focusPage, "Starship captain is handling missions"), nullptr);
-            if (!handedOver) headless::DumpFrame("focus_popup_walkthrough");
+            HandMissionsToTheCaptain(waiting, !handedOver);
             handedOver = true;
-            CloseModalPopup(0);
-            headless::StepFrames(1);
         }
         if (IsPageShown(ResearchProjectsPageId)) CloseModalPopup(0);
         PressSpace();
@@ -535,6 +544,34 @@ TEST_F(ConfigGame, AWalkThroughTheFirstMonths) {
     std::printf("date %s line %s\n", CurrentDateText(), LineText().c_str());
     EXPECT_TRUE(configured);
     EXPECT_EQ(scout->awaitsConfiguration, 0);
+    EXPECT_STREQ(CurrentDateText(), "2200.03");
+}
+
+// The scout configured and its errand over, no mission left: it asks for one. Handed to its
+// captain in the focus popup, it is not asked again and the months run on.
+TEST_F(ConfigGame, ACaptainHandlingMissionsIsNotAskedForOne) {
+    scout->awaitsConfiguration = 0;
+    scout->crewAdvicePending = 0;
+    scout->commander->SetMission(scout, MissionNone, 0);
+    ASSERT_NE(GetCombatMode(scout), 2);
+    PickAProject();
+    int asked = 0;
+    for (int i = 0; i < 6000 && std::string(CurrentDateText()) < "2200.03"; ++i) {
+        if (AttentionKind == 0) {
+            headless::StepFrames(1);
+            continue;
+        }
+        const std::string line = LineText();
+        if (line.find("awaits Mission Selection") != std::string::npos && GetPromptObject() == scout) {
+            ++asked;
+            SetFocusUnit(scout);
+            EXPECT_EQ(ConsoleButtonState(15), 2) << "the navigation button flashes";
+            HandMissionsToTheCaptain(scout, true);
+        }
+        PressSpace();
+    }
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(GetCombatMode(scout), 2);
     EXPECT_STREQ(CurrentDateText(), "2200.03");
 }
 
