@@ -516,7 +516,8 @@ uint32_t ShipConfigPopup::Draw() {
             if (!type) continue;
             Button* const line = add(16, x0, y, w);
             LabelRequestPick(line, i + 1);
-            std::snprintf(gRequestTexts[i], LineTextSize, "%-28s", type->Name(-1));
+            // The build time joins the line once the dock can estimate it.
+            std::snprintf(gRequestTexts[i], LineTextSize, "%-28s            ", type->Name(-1));
             line->labels[0].text = gRequestTexts[i];
             SetLabelColour(line, CategoryColour(type->CategoryName()));
         }
