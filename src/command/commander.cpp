@@ -154,6 +154,8 @@ bool Commander::Load(FieldReader& io) {
 }
 
 void Commander::RunMission(SpaceObject* unit) {
+    // A captain that handles missions chooses its own: nothing to ask the player.
+    if (GetCombatMode(unit) == 2) return;
     const Player* const owner = unit ? GetPlayer(unit->owner) : nullptr;
     if (mission == MissionNone && pendingMission == MissionNone && owner && owner->human) SetPromptDoneState3(1);
 }

@@ -19,6 +19,7 @@
 #include "galaxy/world.h"
 #include "players/focus_unit.h"
 #include "players/players.h"
+#include "screens/focus_buttons.h"
 #include "screens/popup_frame.h"
 #include "screens/tech_help_popup.h"
 #include "shell/attention_cycle.h"
@@ -71,8 +72,6 @@ char gEntryTexts[DesignSlots][LineTextSize];
 char gChoiceTexts[ShipConfigChoiceRows][LineTextSize];
 char gCopyText[LineTextSize];
 char gRequestTexts[ShipConfigChoiceRows][LineTextSize];
-// The selected line of the spacedock's build list (the build-list buttons use it).
-int32_t gSelectedRequest = 0;
 
 uint16_t Colour(int32_t index) { return UiColours[index]; }
 
@@ -504,8 +503,8 @@ uint32_t ShipConfigPopup::Draw() {
         }
         y += RowStep;
     } else {
-        if (gSelectedRequest < 0) gSelectedRequest = 0;
-        if (gSelectedRequest > requests) gSelectedRequest = requests;
+        if (SelectedRequest < 0) SelectedRequest = 0;
+        if (SelectedRequest > requests) SelectedRequest = requests;
         DrawRowText(this, y, Colour(White), AlignCentre, 0, "--- Spacedock building the following ---");
         y += RowStep;
         DrawHeader(this, y, "NAME                                         ETC");
@@ -515,10 +514,18 @@ uint32_t ShipConfigPopup::Draw() {
             const char* const code = PtrListGetPtr<const char>(&captain->targets[0], i);
             const TechnologyItem* const type = code ? FindTechnologyItem(code) : nullptr;
             if (!type) continue;
-            std::snprintf(gRequestTexts[i], LineTextSize, "%-28s", type->Name(-1));
-            DrawRowText(this, y, CategoryColour(type->CategoryName()), AlignLeft, 4, gRequestTexts[i]);
+            Button* const line = add(16, x0, y, w);
+            LabelRequestPick(line, i + 1);
+            // The build time joins the line once the dock can estimate it.
+            std::snprintf(gRequestTexts[i], LineTextSize, "%-28s            ", type->Name(-1));
+            line->labels[0].text = gRequestTexts[i];
+            SetLabelColour(line, CategoryColour(type->CategoryName()));
         }
-        // The build-list controls ("Move up", "Move down", "Clear", "Clear All") take this row.
+        const int32_t quarter = w / 4;
+        LabelRequestUp(add(7, x0, y, quarter + 1));
+        LabelRequestDown(add(7, x0 + quarter, y, quarter + 1));
+        LabelCancelRequest(add(7, x0 + 2 * quarter, y, quarter + 1));
+        LabelCancelAutoBuild(add(7, x0 + 3 * quarter, y, w - 3 * quarter));
         y += RowStep;
     }
 

@@ -16,12 +16,16 @@
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
 #include "engine/virtual_keys.h"
+#include "galaxy/cities.h"
 #include "galaxy/object_list.h"
+#include "galaxy/spacedocks.h"
 #include "galaxy/starship.h"
 #include "galaxy/starship_design.h"
+#include "galaxy/world.h"
 #include "players/focus_unit.h"
 #include "players/players.h"
 #include "screens/console_buttons.h"
+#include "screens/focus_buttons.h"
 #include "screens/message_log.h"
 #include "screens/ship_config_popup.h"
 #include "screens/view_state.h"
@@ -135,6 +139,40 @@ protected:
     }
     Starship* NewShip(int32_t hull) {
         return StarshipInit("Extra", HumanPlayerId, scout->starIndex, scout->x + 400, scout->y, hull, 0, 0);
+    }
+
+    // The research prompt: a project from the Research Projects popup.
+    void PickAProject() {
+        for (int i = 0; i < 40 && LineText().find("Pick a Research Project") == std::string::npos; ++i)
+            headless::StepFrames(1);
+        PressSpace();
+        ASSERT_TRUE(IsPageShown(ResearchProjectsPageId));
+        Page* const projects = GetPage(ResearchProjectsPageId);
+        Button* row = nullptr;
+        for (Button* b = projects->buttons; b && !row; b = b->next)
+            if (b->look == GetButtonLook(16)) row = b;
+        ClickOn(row);
+        ClickOn(Labelled(projects, "Research this!"));
+        ASSERT_NE(human->research->project, nullptr);
+    }
+    // As the player: the focus popup from the console, combat handling clicked round to the
+    // captain choosing missions, the popup closed.
+    void HandMissionsToTheCaptain(Starship* ship, bool dump) {
+        EXPECT_NE(GetCombatMode(ship), 2) << "a captain handling missions was asked again";
+        SetFocusUnit(ship);
+        ClickOn(ConsoleButton(17));
+        ASSERT_TRUE(IsPageShown(FocusUnitPageId));
+        Page* const focusPage = GetPage(FocusUnitPageId);
+        for (int k = 0; k < 3 && GetCombatMode(ship) != 2; ++k) {
+            Button* handling = Labelled(focusPage, "Starship captain is handling");
+            if (!handling) handling = Labelled(focusPage, "I'm handling combat");
+            ClickOn(handling);
+        }
+        ASSERT_EQ(GetCombatMode(ship), 2);
+        EXPECT_NE(Labelled(focusPage, "Starship captain is handling missions"), nullptr);
+        if (dump) headless::DumpFrame("focus_popup_handing_over");
+        CloseModalPopup(0);
+        headless::StepFrames(1);
     }
 
     Player* human = nullptr;
@@ -293,6 +331,56 @@ TEST_F(ConfigGame, UsingTheConfigurationWritesTheRecordAndClearsTheReviewMark) {
     EXPECT_EQ(Labelled(ConfigPage(), "Use this configuration!")->colours[0], UiColours[DarkGrey]);
 }
 
+// Docked at its world's spacedock with items on order, the scout's popup lists the build and its
+// controls instead of the choices; the controls reorder and cancel the dock's work.
+TEST_F(ConfigGame, TheBuildListReplacesTheChoicesWhileDocked) {
+    World* const world = static_cast<World*>(PlayerWorldAt(human, 0));
+    ASSERT_NE(world, nullptr);
+    Spacedock* const dock = world->spacedock ? world->spacedock : SpacedockCreate(world, 1);
+    ASSERT_NE(dock, nullptr);
+    Commander* const captain = scout->commander.get();
+    ASSERT_NE(captain, nullptr);
+    const char* const first = FindTechnologyItem("LaSc")->Code();
+    const char* const second = FindTechnologyItem("NuFi")->Code();
+    for (const char* code : {first, second}) {
+        PtrListAppendPtr(&captain->targets[0], const_cast<char*>(code));
+        PtrListAppendPtr(&captain->targets[1], static_cast<char*>(nullptr));
+    }
+    captain->serviceWorld = world;
+    dock->dockedShip = scout;
+    SelectedRequest = 5;
+    Open(scout);
+    ASSERT_TRUE(ShipConfigBuilding(scout));
+    EXPECT_EQ(SelectedRequest, 2) << "clamped to the list";
+    EXPECT_EQ(Labelled(ConfigPage(), "... More ..."), nullptr);
+    std::vector<Button*> lines;
+    for (Button* b = ConfigPage()->buttons; b; b = b->next)
+        if (b->look == GetButtonLook(16) && b->rect.y0 < ConfigPage()->inner.y0 + 4 * 15) lines.push_back(b);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(std::string(lines[0]->labels[0].text).rfind(FindTechnologyItem("LaSc")->Name(-1), 0), 0u);
+    headless::DumpFrame("ship_config_building");
+
+    // The first line picked: nothing above it to move past.
+    ClickOn(lines[0]);
+    EXPECT_EQ(SelectedRequest, 1);
+    EXPECT_EQ(Labelled(ConfigPage(), "Move up")->colours[0], UiColours[DarkGrey]);
+    ASSERT_NE(Labelled(ConfigPage(), "Move down"), nullptr);
+    EXPECT_NE(Labelled(ConfigPage(), "Move down")->colours[0], UiColours[DarkGrey]);
+    ClickOn(Labelled(ConfigPage(), "Move down"));
+    EXPECT_EQ(SelectedRequest, 2);
+    EXPECT_EQ(PtrListGetPtr<const char>(&captain->targets[0], 0), second);
+    EXPECT_EQ(PtrListGetPtr<const char>(&captain->targets[0], 1), first);
+
+    ClickOn(Labelled(ConfigPage(), "Clear"));
+    ASSERT_EQ(PtrListCount(&captain->targets[0]), 1);
+    EXPECT_EQ(PtrListGetPtr<const char>(&captain->targets[0], 0), second);
+    ClickOn(Labelled(ConfigPage(), "Clear All"));
+    EXPECT_EQ(PtrListCount(&captain->targets[0]), 0);
+    EXPECT_FALSE(ShipConfigBuilding(scout));
+    EXPECT_EQ(Labelled(ConfigPage(), "Clear All"), nullptr) << "back to the choices";
+    dock->dockedShip = nullptr;
+}
+
 // The working configuration's limits: the record holds 20 entries whatever the free space, a
 // choice outside the list adds nothing, entries naming no type are skipped, and a copied crew mix
 // larger than the hull leaves no negative Unskilled count.
@@ -415,20 +503,10 @@ TEST_F(ConfigGame, ConsoleButtonsOpenFlashAndFire) {
 
 // A new player's first months: research, the scout's configuration, then every prompt answered.
 TEST_F(ConfigGame, AWalkThroughTheFirstMonths) {
-    // The research prompt: a project from the Research Projects popup.
-    for (int i = 0; i < 40 && LineText().find("Pick a Research Project") == std::string::npos; ++i)
-        headless::StepFrames(1);
-    PressSpace();
-    ASSERT_TRUE(IsPageShown(ResearchProjectsPageId));
-    Page* const projects = GetPage(ResearchProjectsPageId);
-    Button* row = nullptr;
-    for (Button* b = projects->buttons; b && !row; b = b->next)
-        if (b->look == GetButtonLook(16)) row = b;
-    ClickOn(row);
-    ClickOn(Labelled(projects, "Research this!"));
-    ASSERT_NE(human->research->project, nullptr);
+    PickAProject();
 
     bool configured = false;
+    bool handedOver = false;
     std::vector<std::string> prompts;
     for (int i = 0; i < 6000 && std::string(CurrentDateText()) < "2200.03"; ++i) {
         if (AttentionKind == 0) {
@@ -453,8 +531,12 @@ TEST_F(ConfigGame, AWalkThroughTheFirstMonths) {
             configured = true;
             continue;
         }
-        // "awaits Mission Selection": combat handling is to be set to "Starship captain is
-        // handling missions" in the focus unit popup (page 15) here, then continue.
+        // Left to choose its own missions, the captain stops asking.
+        Starship* const waiting = AsStarship(GetPromptObject());
+        if (line.find("awaits Mission Selection") != std::string::npos && waiting) {
+            HandMissionsToTheCaptain(waiting, !handedOver);
+            handedOver = true;
+        }
         if (IsPageShown(ResearchProjectsPageId)) CloseModalPopup(0);
         PressSpace();
     }
@@ -462,6 +544,34 @@ TEST_F(ConfigGame, AWalkThroughTheFirstMonths) {
     std::printf("date %s line %s\n", CurrentDateText(), LineText().c_str());
     EXPECT_TRUE(configured);
     EXPECT_EQ(scout->awaitsConfiguration, 0);
+    EXPECT_STREQ(CurrentDateText(), "2200.03");
+}
+
+// The scout configured and its errand over, no mission left: it asks for one. Handed to its
+// captain in the focus popup, it is not asked again and the months run on.
+TEST_F(ConfigGame, ACaptainHandlingMissionsIsNotAskedForOne) {
+    scout->awaitsConfiguration = 0;
+    scout->crewAdvicePending = 0;
+    scout->commander->SetMission(scout, MissionNone, 0);
+    ASSERT_NE(GetCombatMode(scout), 2);
+    PickAProject();
+    int asked = 0;
+    for (int i = 0; i < 6000 && std::string(CurrentDateText()) < "2200.03"; ++i) {
+        if (AttentionKind == 0) {
+            headless::StepFrames(1);
+            continue;
+        }
+        const std::string line = LineText();
+        if (line.find("awaits Mission Selection") != std::string::npos && GetPromptObject() == scout) {
+            ++asked;
+            SetFocusUnit(scout);
+            EXPECT_EQ(ConsoleButtonState(15), 2) << "the navigation button flashes";
+            HandMissionsToTheCaptain(scout, true);
+        }
+        PressSpace();
+    }
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(GetCombatMode(scout), 2);
     EXPECT_STREQ(CurrentDateText(), "2200.03");
 }
 

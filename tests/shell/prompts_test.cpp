@@ -163,11 +163,15 @@ TEST_F(OrdersStageTest, ShipsWithoutAMissionAwaitOrdersOnlyFromTheHuman) {
     Starship stranded("Drifter", 1, -1, 0, 0, 0, 0, 0);
     Settle(stranded);
     stranded.stranded = 1;
-    StartOrders({&theirs, &ours, &stranded});
+    // Its captain handles missions: it chooses its own and is passed.
+    Starship delegated("Wanderer", 1, -1, 0, 0, 0, 0, 0);
+    Settle(delegated);
+    SetCombatMode(&delegated, 2);
+    StartOrders({&theirs, &delegated, &ours, &stranded});
 
     PromptWaitingUnits();
     EXPECT_TRUE(EndsWith(Line(), ": Scout Pathfinder awaits Mission Selection")) << Line();
-    EXPECT_EQ(PromptState.index, 1);
+    EXPECT_EQ(PromptState.index, 2);
     EXPECT_EQ(GetPromptUnitState3(), &ours);
     EXPECT_EQ(AttentionKind, 4);
 
@@ -176,7 +180,7 @@ TEST_F(OrdersStageTest, ShipsWithoutAMissionAwaitOrdersOnlyFromTheHuman) {
     AttentionKind = 0;
     PromptWaitingUnits();
     EXPECT_TRUE(EndsWith(Line(), ": Scout Drifter awaits Navigational Order")) << Line();
-    EXPECT_EQ(PromptState.index, 2);
+    EXPECT_EQ(PromptState.index, 3);
 }
 
 TEST_F(OrdersStageTest, CrewAdviceIsPostedOnceAndNotAgainOnceAdvised) {
