@@ -92,6 +92,13 @@ bool FocusIsWorld() {
 
 Commander* Captain(const Starship* ship) { return ship ? ship->commander.get() : nullptr; }
 
+// The dock of the captain's service world.
+const Spacedock* ServiceDock(const Starship* ship) {
+    const Commander* const captain = Captain(ship);
+    const SpaceObject* const world = captain ? captain->serviceWorld : nullptr;
+    return world && world->kindFlags == KindWorld ? static_cast<const World*>(world)->spacedock : nullptr;
+}
+
 int32_t RequestCount(const Starship* ship) {
     Commander* const captain = Captain(ship);
     return captain ? PtrListCount(&captain->targets[0]) : 0;
@@ -516,8 +523,8 @@ uint32_t ShipConfigPopup::Draw() {
             if (!type) continue;
             Button* const line = add(16, x0, y, w);
             LabelRequestPick(line, i + 1);
-            // The build time joins the line once the dock can estimate it.
-            std::snprintf(gRequestTexts[i], LineTextSize, "%-28s            ", type->Name(-1));
+            std::snprintf(gRequestTexts[i], LineTextSize, "%-28s         %3d", type->Name(-1),
+                          SpacedockItemTime(ServiceDock(ship), ship, i));
             line->labels[0].text = gRequestTexts[i];
             SetLabelColour(line, CategoryColour(type->CategoryName()));
         }
@@ -598,10 +605,8 @@ ShipConfigPopup* ShipConfigPopupInit(int32_t pageId) {
 
 bool ShipConfigBuilding(const Starship* ship) {
     const Commander* const captain = Captain(ship);
-    if (!captain || PtrListCount(&captain->targets[0]) == 0 || !captain->serviceWorld ||
-        captain->serviceWorld->kindFlags != KindWorld)
-        return false;
-    const Spacedock* const dock = static_cast<const World*>(captain->serviceWorld)->spacedock;
+    if (!captain || PtrListCount(&captain->targets[0]) == 0) return false;
+    const Spacedock* const dock = ServiceDock(ship);
     return dock && dock->dockedShip == ship;
 }
 

@@ -4,6 +4,8 @@
 // that flash, open their popups and fire. Ends with a player's walk through the first months.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -358,6 +360,13 @@ TEST_F(ConfigGame, TheBuildListReplacesTheChoicesWhileDocked) {
         if (b->look == GetButtonLook(16) && b->rect.y0 < ConfigPage()->inner.y0 + 4 * 15) lines.push_back(b);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(std::string(lines[0]->labels[0].text).rfind(FindTechnologyItem("LaSc")->Name(-1), 0), 0u);
+    // Each line ends in the dock's estimate for its item.
+    for (int32_t i = 0; i < 2; ++i) {
+        char time[8];
+        std::snprintf(time, sizeof time, "%3d", SpacedockItemTime(dock, scout, i));
+        const std::string text = lines[i]->labels[0].text;
+        EXPECT_EQ(text.substr(text.size() - 3), time) << i;
+    }
     headless::DumpFrame("ship_config_building");
 
     // The first line picked: nothing above it to move past.
