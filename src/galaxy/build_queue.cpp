@@ -25,21 +25,10 @@ namespace {
 constexpr uint32_t DiscountNano = 0x2000, DiscountReplicators = 0x4000, DiscountHolo = 0x8000;
 constexpr int32_t RouteTip = 105;
 
-bool IsCategory(const TechnologyItem* item, const char* name) {
-    return item && std::strcmp(item->CategoryName(), name) == 0;
-}
-bool IsClass(const TechnologyItem* item, const char* name) { return item && std::strcmp(item->ClassName(), name) == 0; }
-bool HasCode(const TechnologyItem* item, const char* code) { return item && std::strcmp(item->Code(), code) == 0; }
-
 Player* OwnerOf(const BuildQueue* queue) { return queue && queue->world ? GetPlayer(queue->world->owner) : nullptr; }
 
 const TechnologyItem* EntryItem(const QueueEntry& e) { return TechnologyItemByIndex(e.item); }
 
-void SetItemContext(const TechnologyItem* item, int32_t target, int32_t value) {
-    if (!item || !item->IsStandalone()) return;
-    ItemContextArg = target;
-    ItemContextValue = value;
-}
 void SetEntryContext(const QueueEntry& e) { SetItemContext(EntryItem(e), e.target, e.value); }
 
 void CopyName(char* out, size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }

@@ -27,18 +27,6 @@
 
 namespace {
 
-bool IsCategory(const TechnologyItem* item, const char* name) {
-    return item && std::strcmp(item->CategoryName(), name) == 0;
-}
-bool IsClass(const TechnologyItem* item, const char* name) { return item && std::strcmp(item->ClassName(), name) == 0; }
-bool HasCode(const TechnologyItem* item, const char* code) { return item && std::strcmp(item->Code(), code) == 0; }
-
-void SetItemContext(const TechnologyItem* item, int32_t target, int32_t value) {
-    if (!item || !item->IsStandalone()) return;
-    ItemContextArg = target;
-    ItemContextValue = value;
-}
-
 // The level of the best spacedock the owner knows: the digit after "Por".
 int32_t BestDockLevel(const Player* owner) {
     const char* const code = BestTechOfKind(owner, "Por1", nullptr);

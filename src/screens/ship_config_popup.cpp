@@ -108,10 +108,6 @@ const TechnologyItem* TypeOfValue(int32_t value) {
     return value > 0 && value <= GetTechnologyItemCount() ? TechnologyItemByIndex(value - 1) : nullptr;
 }
 
-bool IsCategory(const TechnologyItem* type, const char* name) {
-    return type && std::strcmp(type->CategoryName(), name) == 0;
-}
-
 int32_t EntryCount() { return static_cast<int32_t>(ConfigTypes.size()); }
 
 void SetLabelColour(Button* button, uint16_t colour) { button->colours[0] = button->colours[1] = colour; }

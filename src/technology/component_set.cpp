@@ -135,8 +135,6 @@ Component Blank(int16_t index, ComponentSet* set) {
 
 const TechnologyItem* TypeOf(const Component& c) { return c.inUse ? TechnologyItemByIndex(c.typeIndex) : nullptr; }
 
-bool IsCategory(const TechnologyItem* t, const char* name) { return t && std::strcmp(t->CategoryName(), name) == 0; }
-
 bool Satisfies(const ComponentSet* set, int32_t c, const Component& component) {
     const TechnologyItem* const t = TypeOf(component);
     switch (c) {

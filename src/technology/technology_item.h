@@ -4,6 +4,7 @@
 // of type references. The type catalogue creates every type; components and research use them.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "engine/growable_arrays.h"
@@ -105,3 +106,20 @@ const char* LoadTechnologyItemRef(FieldReader& io);
 // place, so the list keeps its length. False when the file is short.
 void SaveTechnologyItemList(FieldWriter& io, const PtrList& list);
 bool LoadTechnologyItemList(FieldReader& io, PtrList* list);
+
+// Whether the item (none: no) is of that category, class or code.
+inline bool IsCategory(const TechnologyItem* item, const char* name) {
+    return item && std::strcmp(item->CategoryName(), name) == 0;
+}
+inline bool IsClass(const TechnologyItem* item, const char* name) {
+    return item && std::strcmp(item->ClassName(), name) == 0;
+}
+inline bool HasCode(const TechnologyItem* item, const char* code) {
+    return item && std::strcmp(item->Code(), code) == 0;
+}
+// A standalone item's build target and value, read by its name and install.
+inline void SetItemContext(const TechnologyItem* item, int32_t target, int32_t value) {
+    if (!item || !item->IsStandalone()) return;
+    ItemContextArg = target;
+    ItemContextValue = value;
+}
