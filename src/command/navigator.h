@@ -107,6 +107,9 @@ void NavigatorInit(Navigator* navigator);
 // Applies the planned move to the unit: its position, its heading, and its star system when the
 // move crossed into another one.
 void NavigatorCommitMove(Navigator* navigator, SpaceObject* unit);
+// One steering step toward the destination, elapsed ticks into the step that began at start.
+// Steering toward destinations is not in the game yet: the unit stays at its committed point.
+void NavigatorSteer(Navigator* navigator, int32_t elapsed, int32_t start);
 // Sets the unit drifting along direction (degrees) at speed; the sine tables are x128.
 void NavigatorDisrupt(Navigator* navigator, int32_t direction, int32_t speed);
 // One step of a disrupted unit's drift slowing down: the drift loses a quarter of its speed.

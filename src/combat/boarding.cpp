@@ -1,0 +1,5 @@
+#include "combat/boarding.h"
+
+#include "combat/hit_result.h"
+
+void ResolveBoarding(AttackEvent&) {}

@@ -1,0 +1,8 @@
+// Boarding: a boarding hit's crew fight between the attacker's marines and the target's crew.
+#pragma once
+
+struct AttackEvent;
+
+// Resolves the boarding party of the attack's firing component against its target. Crews do not
+// fight yet: nobody moves, so the target's crew count is unchanged.
+void ResolveBoarding(AttackEvent& attack);

@@ -1,0 +1,3 @@
+#include "command/navigator.h"
+
+void NavigatorSteer(Navigator*, int32_t, int32_t) {}

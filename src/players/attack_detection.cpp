@@ -1,0 +1,3 @@
+#include "players/attack_detection.h"
+
+void DetectAttack(Player*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
