@@ -17,13 +17,6 @@ namespace {
 constexpr uint32_t AreaFlags = 0x40 | 0x80 | 0x800;
 constexpr int32_t PlanetZoneRadius = 320;
 
-int32_t DistanceBetween(int32_t x0, int32_t y0, const SpaceObject* o) {
-    int32_t x = 0, y = 0, d = 0;
-    o->GetPosition(&x, &y);
-    GetDirectionDistance(x0, y0, x, y, &d);
-    return d;
-}
-
 bool IsCandidate(const SpaceObject* o) { return o->IsTargetable() && o->lifeState == LifeNormal; }
 
 bool NamedSentry(const SpaceObject* o, const char* name) {
@@ -80,12 +73,12 @@ void ResolveZone(const WeaponType& weapon, Component& component, AttackEvent* at
         SpaceObject* const o = PtrListGetPtr<SpaceObject>(&system->mobile, i);
         if (!o || !IsCandidate(o) || !MobileRulesAllow(rules, o, true) || spared(o)) continue;
         if (ally != 0 && o->owner == ally) continue;
-        if (DistanceBetween(cx, cy, o) < radius) ReportDamage(o, weapon.RollDamage(&component, 0), cause, unit);
+        if (DistanceToObject(cx, cy, o) < radius) ReportDamage(o, weapon.RollDamage(&component, 0), cause, unit);
     }
     for (int32_t i = 0; i < PtrListCount(&system->stationary); ++i) {
         SpaceObject* const o = PtrListGetPtr<SpaceObject>(&system->stationary, i);
         if (!o || !IsCandidate(o) || o->IsCelestialBody() || !StationaryRulesAllow(rules, o) || spared(o)) continue;
-        if (DistanceBetween(cx, cy, o) < radius) ReportDamage(o, weapon.RollDamage(&component, 0), cause, unit);
+        if (DistanceToObject(cx, cy, o) < radius) ReportDamage(o, weapon.RollDamage(&component, 0), cause, unit);
     }
 }
 
@@ -105,7 +98,7 @@ void ResolveImpactBlast(const WeaponType& weapon, Component& component, const St
         if (stationary ? (o->IsCelestialBody() || !StationaryRulesAllow(rules, o))
                        : !MobileRulesAllow(rules, o, !torpedo))
             continue;
-        if (DistanceBetween(tx, ty, o) < radius) ReportDamage(o, damage, CauseBlast, nullptr);
+        if (DistanceToObject(tx, ty, o) < radius) ReportDamage(o, damage, CauseBlast, nullptr);
     }
 }
 
@@ -131,7 +124,7 @@ int32_t BlastDamageAtDistance(const WeaponType& weapon, const SpaceObject* a, co
     if (radius == 0 || !a || !b) return 0;
     int32_t ax = 0, ay = 0;
     a->GetPosition(&ax, &ay);
-    const int32_t d = DistanceBetween(ax, ay, b);
+    const int32_t d = DistanceToObject(ax, ay, b);
     const int32_t m = weapon.RollDamage(nullptr, 1);
     return ((m >> 1) - m) * d / radius + m;
 }

@@ -16,12 +16,6 @@ namespace {
 constexpr int32_t MissionKindCount = 9;  // 0 none, 1 Home .. 8 Capture
 
 template <class Io>
-void DestinationField(Io& io, Destination& destination) {
-    if constexpr (Io::kReading) LoadDestination(io, &destination);
-    else SaveDestination(io, destination);
-}
-
-template <class Io>
 void PlanOperationsField(Io& io, ByteArray& operations) {
     uint32_t count = static_cast<uint32_t>(ByteArrayCount(&operations));
     io.Field(count);

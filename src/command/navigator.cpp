@@ -11,12 +11,6 @@
 namespace {
 
 template <class Io>
-void DestinationField(Io& io, Destination& destination) {
-    if constexpr (Io::kReading) LoadDestination(io, &destination);
-    else SaveDestination(io, destination);
-}
-
-template <class Io>
 void Fields(Io& io, Navigator& n) {
     io.Field(n.driveSlot);
     io.Field(n.goToPhase);

@@ -40,6 +40,11 @@ void TypedRefField(Io& io, T*& object, const char* kindName) {
 // A Destination: its object as a reference, then serial, x, y, star (i16) and last (i16).
 void SaveDestination(FieldWriter& io, const Destination& destination);
 bool LoadDestination(FieldReader& io, Destination* destination);
+template <class Io>
+void DestinationField(Io& io, Destination& destination) {
+    if constexpr (Io::kReading) LoadDestination(io, &destination);
+    else SaveDestination(io, destination);
+}
 // A destination with an object takes the object's position and star again.
 void RefreshDestination(Destination* destination);
 

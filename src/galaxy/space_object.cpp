@@ -49,14 +49,6 @@ constexpr int32_t BattleRange = 500;
 constexpr int32_t AlertBattleRange = 1000;
 constexpr int32_t MonsterRange = 550;
 
-int32_t DistanceBetween(const SpaceObject* a, const SpaceObject* b) {
-    int32_t ax, ay, bx, by, distance = 0;
-    a->GetPosition(&ax, &ay);
-    b->GetPosition(&bx, &by);
-    GetDirectionDistance(ax, ay, bx, by, &distance);
-    return distance;
-}
-
 bool IsMonster(const SpaceObject* o) { return (o->kindFlags & KindMonsterMask) != 0; }
 
 void DropIfDead(SpaceObject*& target) {
@@ -111,6 +103,19 @@ bool ValidOwner(int32_t owner) { return owner >= 0 && owner < SavedPlayerCount; 
 uint32_t Presence(bool present) { return present ? 1u : 0u; }
 
 }  // namespace
+
+int32_t DistanceToObject(int32_t x, int32_t y, const SpaceObject* o) {
+    int32_t ox = 0, oy = 0, distance = 0;
+    o->GetPosition(&ox, &oy);
+    GetDirectionDistance(x, y, ox, oy, &distance);
+    return distance;
+}
+
+int32_t DistanceBetween(const SpaceObject* a, const SpaceObject* b) {
+    int32_t ax = 0, ay = 0;
+    a->GetPosition(&ax, &ay);
+    return DistanceToObject(ax, ay, b);
+}
 
 SpaceObject::SpaceObject(char letter, int8_t ownerId) : kindLetter(letter), owner(ownerId) {
     PtrListInit(&contacts, 8);

@@ -186,6 +186,9 @@ inline bool IsDisrupted(const SpaceObject* o) { return o->lifeState == LifeDisru
 inline uint32_t GetKindFlags(const SpaceObject* o) { return o->kindFlags; }
 inline uint32_t HasUnitFlags(const SpaceObject* o, uint32_t mask) { return o->unitFlags & mask; }
 bool IsKind(const SpaceObject* object, const char* kindName);
+// Map distance from a point to the object's position, and between two objects.
+int32_t DistanceToObject(int32_t x, int32_t y, const SpaceObject* o);
+int32_t DistanceBetween(const SpaceObject* a, const SpaceObject* b);
 
 // Both hostile to each other; 0 unless b is live.
 int32_t AreMutuallyHostile(const SpaceObject* a, const SpaceObject* b);
