@@ -191,7 +191,6 @@ int32_t StarshipTakeHit(Starship* ship, AttackEvent* attack) {
     }
     StarshipAddCombatExperience(ship, 2);
     Commander* const captain = ship->commander.get();
-    const uint32_t held = captain ? captain->requestMask : 0;
     const int32_t crewBefore = CrewTotal(ship);
     d = HitResultDamage(hit, -1);
     const bool boarding = (hit->flags & HitBoarding) != 0;
@@ -225,7 +224,6 @@ int32_t StarshipTakeHit(Starship* ship, AttackEvent* attack) {
             // The automatic artifact use of the owner would come first; no artifact is used yet.
             QueueTip(GeneratorTip, 1);
         }
-        (void)held;
         if (captain) captain->CheckStranded(ship);
     }
     if (ship->lifeState == LifeHidden) {

@@ -132,8 +132,8 @@ TEST_F(StarshipCombat, ArmourAndShieldsTakeTheHitFirst) {
         bool lowered;
     } cases[] = {
         {"armour", "CeAr", 1, true},
-        {"shield on the side hit", "LaSc", 0, true},
-        {"shield on the other side", "LaSc", 1, false},
+        {"shield on the side hit", "AbSh", 0, true},
+        {"shield on the other side", "AbSh", 1, false},
     };
     for (const auto& c : cases) {
         Starship* const ship = Ship(2, {c.protection, "FiGe"});
@@ -142,6 +142,7 @@ TEST_F(StarshipCombat, ArmourAndShieldsTakeTheHitFirst) {
                     IsCategory(ComponentType(*protection), "Shield"));
         protection->mountSide = 0;
         protection->charge = 1000;
+        protection->inactive = 0;
         AttackEvent* const attack = NewAttackEvent(Shooter(0, 5), ship, 7, 0, 0, nullptr);
         SetAttackHitResult(attack, c.side, 5, HitLanded, 0);
         AbsorbShotByArmorAndShields(ship, attack);

@@ -34,7 +34,7 @@ protected:
         ship->awaitsConfiguration = 0;
         return ship;
     }
-    // A mountable type of that size that is neither armour nor shield, none used twice.
+    // A mountable type of that size, none used twice.
     const TechnologyItem* TypeOfSize(int32_t size) {
         for (int32_t i = 0; i < GetTechnologyItemCount(); ++i) {
             const TechnologyItem* const t = TechnologyItemByIndex(i);
@@ -58,11 +58,12 @@ protected:
     std::vector<const TechnologyItem*> taken;
 };
 
-// Six installed components of sizes 1, 1, 2, 2, 3, 1 on a Frigate (16 places): six entries, six
-// places free, and a human's ship waits for its configuration.
+// Six installed components taking ten of a Frigate's 16 places (the catalogue has no type of
+// size 3, so 1, 1, 2, 2, 2, 2): six entries, six places free, and a human's ship waits for its
+// configuration.
 TEST_F(StarshipDesign, TheFirstRecordCountsTheFreePlaces) {
     Starship* const ship = Ship(1, 3);
-    for (const int32_t size : {1, 1, 2, 2, 3, 1}) {
+    for (const int32_t size : {1, 1, 2, 2, 2, 2}) {
         const TechnologyItem* const type = TypeOfSize(size);
         ASSERT_NE(type, nullptr) << size;
         ASSERT_GE(AddComponentByIndex(ship->componentSet.get(), type->serial, 0, 0, 0), 0) << type->Code();
@@ -182,6 +183,7 @@ TEST_F(StarshipDesign, TravelEstimates) {
     EXPECT_EQ(EstimatePathCost(ship, there), 0);
     // Two drives weigh each leg (2 - 1) x 10 + 1.
     ASSERT_GE(AddComponentByCode(ship->componentSet.get(), "RoDr", 0, 0, 0), 0);
+    ship->navigator->speed = 10;
     there.y = 900;
     EXPECT_EQ(EstimatePathCost(ship, there), 400 / 100 + 11 + 6);
 }
