@@ -134,7 +134,7 @@ bool WriteStarshipSeeds(const std::string& folder) {
         void (*change)(Starship*);
     } const refused[] = {
         {"design_count", [](Starship* s) { s->designCount = DesignSlots + 1; }},
-        {"design_entry", [](Starship* s) { s->designTypes[0] = 0; }},
+        {"design_entry", [](Starship* s) { s->designCount = 1, s->designTypes[0] = 0; }},
         {"mount_side", [](Starship* s) { s->designMounts[1] = 2; }},
         {"departure_stage", [](Starship* s) { s->departureStage = 9; }},
         {"experience", [](Starship* s) { s->combatExperience = 30001; }},
