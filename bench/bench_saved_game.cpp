@@ -16,6 +16,8 @@
 #include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/stars.h"
+#include "galaxy/starship.h"
 #include "galaxy/world.h"
 #include "players/players.h"
 #include "shell/calendar.h"
@@ -111,6 +113,43 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     return std::fclose(file) == 0 && ok;
 }
 
+// A scout with a full design record that loads, and one ship per check of the starship reader
+// that the load must refuse.
+bool WriteStarshipSeeds(const std::string& folder) {
+    StartGame(0, 2, 904);
+    auto* const scout = static_cast<Starship*>(PlayerStarshipAt(GetPlayer(1), 0));
+    if (!scout) return false;
+    const uint8_t sides[] = {0, 1, 4};
+    for (int32_t i = 0; i < DesignSlots; ++i) {
+        scout->designTypes[i] = static_cast<uint8_t>(1 + i);
+        scout->designMounts[i] = sides[i % 3];
+    }
+    scout->designCount = DesignSlots;
+    scout->designFreeSpace = 0;
+    scout->departureStage = 8;
+    scout->combatExperience = 30000;
+    if (!WriteFile(folder + "/starship_checks_2.sav", SaveBytes())) return false;
+    struct Refused {
+        const char* name;
+        void (*change)(Starship*);
+    } const refused[] = {
+        {"design_count", [](Starship* s) { s->designCount = DesignSlots + 1; }},
+        {"design_entry", [](Starship* s) { s->designCount = 1, s->designTypes[0] = 0; }},
+        {"mount_side", [](Starship* s) { s->designMounts[1] = 2; }},
+        {"departure_stage", [](Starship* s) { s->departureStage = 9; }},
+        {"experience", [](Starship* s) { s->combatExperience = 30001; }},
+        {"crew_capacity", [](Starship* s) { s->crewCapacity = HullCrewCapacity[1]; }},
+        {"planet_beneath", [](Starship* s) { s->lastPlanetBeneath = GetSunObject(s->starIndex); }},
+    };
+    for (const Refused& r : refused) {
+        StartGame(0, 2, 904);
+        auto* const ship = static_cast<Starship*>(PlayerStarshipAt(GetPlayer(1), 0));
+        r.change(ship);
+        if (!WriteFile(folder + "/starship_checks_2_" + r.name + ".sav", SaveBytes())) return false;
+    }
+    return true;
+}
+
 bool WriteSeeds(const std::string& folder) {
     if (!Boot()) return false;
     for (int32_t civilizations : {2, 5, 8}) {
@@ -157,7 +196,8 @@ bool WriteSeeds(const std::string& folder) {
             queue->flags = QueueTellWhenEmpty;
             queue->selected = 5;
         }
-    return WriteFile(folder + "/full_queues_2.sav", SaveBytes());
+    if (!WriteFile(folder + "/full_queues_2.sav", SaveBytes())) return false;
+    return WriteStarshipSeeds(folder);
 }
 
 }  // namespace

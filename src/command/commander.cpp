@@ -6,6 +6,7 @@
 #include "galaxy/object_refs.h"
 #include "galaxy/space_object.h"
 #include "galaxy/stars.h"
+#include "players/player_services.h"
 #include "players/players.h"
 #include "shell/prompts.h"
 #include "technology/component_set.h"
@@ -201,4 +202,16 @@ void Commander::SetMission(SpaceObject*, int32_t kind, int32_t) {
         return;
     }
     pendingMission = static_cast<int16_t>(kind);
+}
+
+void CommanderMissionEvent(Commander* commander, SpaceObject* unit, int32_t captorId, int32_t formerOwnerId) {
+    Player* const captor = GetPlayer(captorId);
+    Player* const former = GetPlayer(formerOwnerId);
+    if (!commander || !unit || !captor || !former) return;
+    if (commander->mission < MissionNone || commander->mission > MissionCapture) return;
+    // Keeping an errand across the hand-over needs the transfer of its targets, which no owner
+    // does yet: every errand of the former owner's ends here.
+    if (commander->mission != MissionNone) commander->SetMission(unit, MissionNone, 0);
+    PlayerRemoveStarship(former, unit);
+    PlayerAddStarship(captor, unit);
 }

@@ -42,6 +42,10 @@ public:
     virtual int32_t MayAttack(SpaceObject* unit, SpaceObject* target);
     // The commander's turn in a battle, after the unit's battle step.
     virtual void CombatThink(SpaceObject*) {}
+    // The end of an attack the unit took: a captain finishes a defeated ship.
+    virtual void OnUnitDestroyed(SpaceObject*) {}
+    // After a hit: a captain whose ship has lost its whole crew lets it drift in limbo.
+    virtual void CheckStranded(SpaceObject*) {}
     // Pursues the unit's mission; a unit of a human player without one asks for orders.
     virtual void RunMission(SpaceObject* unit);
     // The commander piece: the code lists, the service world, both targets and the two raw runs
@@ -140,3 +144,10 @@ void AddUpgradeRequest(Commander* commander, uint32_t category);
 // After a component of that type was destroyed: the replacement bit of its category once the
 // category is missing from the unit.
 void RaiseServiceRequests(Commander* commander, SpaceObject* unit, int32_t typeIndex);
+// After a component of that type was worn below 30 percent: the repair bit of its category.
+void RaiseRepairRequest(Commander* commander, int32_t typeIndex);
+constexpr uint32_t RequestCrewBit = 1024;
+
+// A unit taken over by another player: the commander gives up an errand of the old owner's and
+// the unit moves from the former owner's lists to the captor's. Nothing when either is missing.
+void CommanderMissionEvent(Commander* commander, SpaceObject* unit, int32_t captorId, int32_t formerOwnerId);

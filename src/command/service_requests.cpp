@@ -67,3 +67,16 @@ void RaiseServiceRequests(Commander* commander, SpaceObject* unit, int32_t typeI
         if (!(held & RequestComputers * 2) && set->computers == 0) AddUpgradeRequest(commander, RequestComputers);
     }
 }
+
+void RaiseRepairRequest(Commander* commander, int32_t typeIndex) {
+    const TechnologyItem* const type = TechnologyItemByIndex(typeIndex);
+    if (!commander || !type) return;
+    static const struct {
+        const char* category;
+        uint32_t bit;
+    } Bits[] = {{"Armor", RequestProtection},  {"Shield", RequestProtection}, {"Cloak", RequestProtection},
+                {"Weapon", RequestWeapons},    {"Drive", RequestDrives},      {"Generator", RequestGenerators},
+                {"Computer", RequestComputers}};
+    for (const auto& entry : Bits)
+        if (Is(type, entry.category)) commander->requestMask |= entry.bit;
+}

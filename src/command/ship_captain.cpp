@@ -1,10 +1,18 @@
 #include "command/ship_captain.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/field_io.h"
+#include "engine/pixel_format.h"
+#include "galaxy/starship.h"
+#include "galaxy/starship_limbo.h"
 #include "galaxy/stars.h"
+#include "players/player_colours.h"
+#include "players/players.h"
+#include "screens/news.h"
 #include "shell/calendar.h"
+#include "shell/sound_table.h"
 
 PirateCaptain::PirateCaptain(int32_t star) : ShipCaptain(2, 2), nextUpgradeDate(GetCurrentDate()), homeStar(star) {
     std::memset(missionWork + PirateRouteLengthAt, 0xFF, 4);  // route length -1
@@ -21,4 +29,24 @@ bool PirateCaptain::Load(FieldReader& io) {
     io.Field(nextUpgradeDate);
     io.As<uint32_t>(homeStar);
     return io.Check(homeStar >= 0 && homeStar < GetStarTableCount()) && !io.Failed();
+}
+
+void ShipCaptain::OnUnitDestroyed(SpaceObject* unit) {
+    if (!unit || unit->lifeState != LifeHidden) return;
+    unit->lifeState = LifeBeingDestroyed;
+    SetMission(unit, MissionNone, 0);
+    const Player* const player = GetPlayer(unit->owner);
+    if (!player || !player->human) return;
+    char text[EventLineTextSize];
+    std::snprintf(text, sizeof text, "%s: %s was destroyed!", CurrentDateText(), unit->GetName());
+    PlayGameSound(SoundMessage);
+    QueueEventMessage(text, PlayerColour(unit->owner, -1), UiColours[Grey], 0, 1, unit);
+}
+
+void ShipCaptain::CheckStranded(SpaceObject* unit) {
+    Starship* const ship = AsStarship(unit);
+    if (!ship || !IsStateLive(ship) || std::strcmp(ship->GetKindName(), "Ship") != 0) return;
+    int32_t crew = 0;
+    for (const int32_t n : ship->crew) crew += n;
+    if (crew == 0 && ship->lifeState != LifeLimbo) StarshipEnterLimbo(ship);
 }

@@ -10,6 +10,11 @@ class ShipCaptain : public Commander {
 public:
     // mode: 0 the human handles combat, 1 the captain does by default, 2 a computer player's.
     ShipCaptain(int32_t mode, int32_t style) : Commander(mode, style) {}
+    // A defeated ship (life state 2) is being destroyed (1): its errand ends and a human owner
+    // hears of the loss.
+    void OnUnitDestroyed(SpaceObject* unit) override;
+    // A live ship left without any crew drifts in limbo.
+    void CheckStranded(SpaceObject* unit) override;
 };
 
 class PirateCaptain : public ShipCaptain {

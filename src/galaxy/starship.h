@@ -49,6 +49,15 @@ public:
     void Draw(uint16_t* canvas, int32_t pass) override;
     // The units on the component set's target list.
     int32_t GetCarriedCount() const override;
+    // Combat and capture (starship_combat.cpp).
+    int32_t OnAttacked(AttackEvent* attack) override;
+    void ClearAttacker(AttackEvent* attack) override;
+    void SelfDestruct() override;
+    int32_t IsHostileTo(const SpaceObject* other) const override;
+    void SetCombatTarget(SpaceObject* target) override;
+    void MoveStep(uint32_t elapsed, uint32_t periodStart) override;
+    void HandleComponentEvent(AttackEvent* attack, int32_t final) override;
+    // End of combat and capture.
 
     // The hull-class name before the name ("Pirate" before it for pirates); cut to the buffer.
     void NameStarship(const char* text);

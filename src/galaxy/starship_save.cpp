@@ -8,8 +8,11 @@
 #include "galaxy/object_save.h"
 #include "galaxy/starship.h"
 #include "galaxy/starship_design.h"
+#include "galaxy/starship_experience.h"
 
 namespace {
+
+constexpr uint8_t MaxDepartureStage = 8;
 
 // The crew as the saved personnel record: five counts and the capacity.
 template <class Io>
@@ -102,6 +105,13 @@ bool Starship::Load(FieldReader& io) {
     BlockB(io, *this);
     // The parts were made for the header's class; a body of another class does not fit them.
     if (!io.Check(hullClass == madeClass && DesignRecordHolds(this))) return false;
+    // The crew percentages divide by the hull's capacity, the departure steps and experience
+    // levels index tables, and the planet beneath is read as a planet.
+    const bool beneathHolds =
+        !lastPlanetBeneath || IsKind(lastPlanetBeneath, "Planet") || IsKind(lastPlanetBeneath, "World");
+    if (!io.Check(hullClass >= 0 && hullClass < HullClassCount && crewCapacity == HullCrewCapacity[hullClass] &&
+                  departureStage <= MaxDepartureStage && combatExperience <= CombatExperienceCap && beneathHolds))
+        return false;
     if (awaitsConfiguration > 1) awaitsConfiguration = 0;
     return !io.Failed();
 }

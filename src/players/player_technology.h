@@ -14,3 +14,6 @@ const char* BestComputerCode(const Player* player);
 // The next name of a ship-name list (a list number past the lists means list 0); none when the
 // list is empty.
 const char* NextStarshipName(Player* player, int32_t category);
+// The code a player now uses in place of a type of its design: the code itself while the type
+// is not obsolete, else its successor; none when the type is unknown or has no successor yet.
+const char* ChooseWeaponCode(const Player* player, const char* code);

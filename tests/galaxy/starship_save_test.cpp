@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/field_io.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_save.h"
+#include "galaxy/planets.h"
 #include "galaxy/starship.h"
 #include "technology/component_set.h"
 #include "technology/technology_item.h"
@@ -29,15 +31,15 @@ protected:
 
     static Starship* MakeShip(int32_t hull) {
         Starship* const ship = StarshipInit("Hawk", 0, 1, 3000, -700, hull, 77, 0);
-        ship->crewCapacity = 40;
+        ship->crewCapacity = HullCrewCapacity[hull];
         ship->crew[0] = 5;
-        ship->crew[4] = 30;
+        ship->crew[4] = 15;
         ship->crewMix[1] = 9;
         ship->departureStage = 2;
         ship->scanStartFrame = -12;
         for (int32_t i = 0; i < DesignSlots; ++i) {
             ship->designTypes[i] = static_cast<uint8_t>(i + 40);
-            ship->designMounts[i] = static_cast<uint8_t>(i % 3);
+            ship->designMounts[i] = static_cast<uint8_t>(i % 3 == 2 ? 4 : i % 3);
         }
         ship->designCount = 7;
         ship->designFreeSpace = 13;
@@ -46,9 +48,9 @@ protected:
         ship->resourcesAboard = 4321;
         ship->designStamp = 99;
         ship->selfDestructArmed = 1;
-        ship->combatExperience = 60000;
+        ship->combatExperience = 30000;
         ship->experienceLevel = 4;
-        ship->lastPlanetBeneath = GetSunObject(1);
+        ship->lastPlanetBeneath = nullptr;
         return ship;
     }
     static void Save(Starship* ship, uint8_t header[4], std::vector<uint8_t>* body) {
@@ -85,8 +87,8 @@ TEST_F(StarshipSave, EveryFieldComesBackAndTheBodySavesTheSame) {
     EXPECT_EQ(loaded->starIndex, 1);
     EXPECT_EQ(loaded->iconValue, 77);
     EXPECT_EQ(loaded->crew[0], 5);
-    EXPECT_EQ(loaded->crew[4], 30);
-    EXPECT_EQ(loaded->crewCapacity, 40);
+    EXPECT_EQ(loaded->crew[4], 15);
+    EXPECT_EQ(loaded->crewCapacity, HullCrewCapacity[3]);
     EXPECT_EQ(loaded->crewMix[1], 9);
     EXPECT_EQ(loaded->scanStartFrame, -12);
     EXPECT_EQ(std::memcmp(loaded->designTypes, ship->designTypes, DesignSlots), 0);
@@ -97,9 +99,9 @@ TEST_F(StarshipSave, EveryFieldComesBackAndTheBodySavesTheSame) {
     EXPECT_EQ(loaded->resourcesAboard, 4321);
     EXPECT_EQ(loaded->designStamp, 99);
     EXPECT_EQ(loaded->selfDestructArmed, 1);
-    EXPECT_EQ(loaded->combatExperience, 60000);
+    EXPECT_EQ(loaded->combatExperience, 30000);
     EXPECT_EQ(loaded->experienceLevel, 4);
-    EXPECT_EQ(loaded->lastPlanetBeneath, GetSunObject(1));
+    EXPECT_EQ(loaded->lastPlanetBeneath, nullptr);
     ASSERT_NE(loaded->navigator, nullptr);
     ASSERT_NE(loaded->componentSet, nullptr);
     // The copy stands outside the object list: its set names the numbered original as owner.
@@ -159,6 +161,41 @@ TEST_F(StarshipSave, DesignRecordEntriesMustNameTypes) {
         std::unique_ptr<Starship> loaded = Load(header, body, &ok);
         ASSERT_TRUE(loaded);
         EXPECT_EQ(ok, c.loads) << int(c.count) << " " << c.badEntry << " " << c.badValue;
+    }
+}
+
+// The fields the combat, crew and drawing code index or divide by are outside input too: a ship
+// whose saved values they could not use is refused.
+TEST_F(StarshipSave, FieldsTheShipCodeReliesOnAreChecked) {
+    auto planet = std::make_unique<Planet>(0, 'p', 0, 0, 1);
+    AddSpaceObject(planet.get());
+    const struct {
+        const char* what;
+        std::function<void(Starship*)> change;
+        bool loads;
+    } cases[] = {
+        {"as made", [](Starship*) {}, true},
+        {"mount side 2", [](Starship* s) { s->designMounts[0] = 2; }, false},
+        {"mount side 3 past the count", [](Starship* s) { s->designMounts[DesignSlots - 1] = 3; }, false},
+        {"departure stage 8", [](Starship* s) { s->departureStage = 8; }, true},
+        {"departure stage 9", [](Starship* s) { s->departureStage = 9; }, false},
+        {"experience 30001", [](Starship* s) { s->combatExperience = 30001; }, false},
+        {"experience 65535", [](Starship* s) { s->combatExperience = 65535; }, false},
+        {"capacity of another hull", [](Starship* s) { s->crewCapacity = HullCrewCapacity[4]; }, false},
+        {"capacity 0", [](Starship* s) { s->crew[0] = s->crew[4] = 0, s->crewCapacity = 0; }, false},
+        {"a sun beneath", [](Starship* s) { s->lastPlanetBeneath = GetSunObject(1); }, false},
+        {"a planet beneath", [&](Starship* s) { s->lastPlanetBeneath = planet.get(); }, true},
+    };
+    for (const auto& c : cases) {
+        Starship* const ship = MakeShip(3);
+        c.change(ship);
+        uint8_t header[4];
+        std::vector<uint8_t> body;
+        Save(ship, header, &body);
+        bool ok = false;
+        std::unique_ptr<Starship> loaded = Load(header, body, &ok);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(ok, c.loads) << c.what;
     }
 }
 
