@@ -42,6 +42,8 @@ public:
     virtual int32_t MayAttack(SpaceObject* unit, SpaceObject* target);
     // The commander's turn in a battle, after the unit's battle step.
     virtual void CombatThink(SpaceObject*) {}
+    // Finishes the destruction of the unit once its last attack is over.
+    virtual void OnUnitDestroyed(SpaceObject*) {}
     // Pursues the unit's mission; a unit of a human player without one asks for orders.
     virtual void RunMission(SpaceObject* unit);
     // The commander piece: the code lists, the service world, both targets and the two raw runs
