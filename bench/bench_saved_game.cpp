@@ -111,6 +111,17 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     return std::fclose(file) == 0 && ok;
 }
 
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (FILE* const file = std::fopen(path.c_str(), "rb")) {
+        uint8_t buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
 bool WriteSeeds(const std::string& folder) {
     if (!Boot()) return false;
     for (int32_t civilizations : {2, 5, 8}) {
@@ -157,7 +168,14 @@ bool WriteSeeds(const std::string& folder) {
             queue->flags = QueueTellWhenEmpty;
             queue->selected = 5;
         }
-    return WriteFile(folder + "/full_queues_2.sav", SaveBytes());
+    if (!WriteFile(folder + "/full_queues_2.sav", SaveBytes())) return false;
+    // The whole saves meant to load must load: a seed the game refuses only tests the refusal.
+    for (const char* name : {"new_game_2", "new_game_5", "new_game_8", "build_orders_2", "full_queues_2"})
+        if (!LoadBytes(ReadFile(folder + "/" + name + ".sav"))) {
+            std::fprintf(stderr, "%s.sav does not load\n", name);
+            return false;
+        }
+    return true;
 }
 
 }  // namespace
