@@ -199,6 +199,7 @@ TEST_F(Spacedocks, EditsKeepThePlanOperationsInStepWithTheItems) {
 }
 
 TEST_F(Spacedocks, AReleasedShipThrustsClearUnlessForced) {
+    ship->objectBeneath = world;  // over its world, as the contact step finds it
     ASSERT_EQ(GetPlanetBeneath(ship), world);
     ASSERT_TRUE(ship->navigator);
     for (const int32_t force : {1, 0}) {
