@@ -150,6 +150,17 @@ bool WriteStarshipSeeds(const std::string& folder) {
     return true;
 }
 
+std::vector<uint8_t> ReadFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (FILE* const file = std::fopen(path.c_str(), "rb")) {
+        uint8_t buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
 bool WriteSeeds(const std::string& folder) {
     if (!Boot()) return false;
     for (int32_t civilizations : {2, 5, 8}) {
@@ -197,6 +208,12 @@ bool WriteSeeds(const std::string& folder) {
             queue->selected = 5;
         }
     if (!WriteFile(folder + "/full_queues_2.sav", SaveBytes())) return false;
+    // The whole saves meant to load must load: a seed the game refuses only tests the refusal.
+    for (const char* name : {"new_game_2", "new_game_5", "new_game_8", "build_orders_2", "full_queues_2"})
+        if (!LoadBytes(ReadFile(folder + "/" + name + ".sav"))) {
+            std::fprintf(stderr, "%s.sav does not load\n", name);
+            return false;
+        }
     return WriteStarshipSeeds(folder);
 }
 

@@ -17,9 +17,19 @@ public:
     void Save(FieldWriter& io) override;
     // False also for a training target above 100.
     bool Load(FieldReader& io) override;
+    void OnUnitDestroyed(SpaceObject* unit) override;
 
     PtrList productionList{};  // item type codes, or none for a code that named nothing
     uint32_t nextPlanningDate = 0;
     // Training targets in percent: Scientists, Engineers, Security, Navy, Unskilled.
     int32_t trainingPercent[5] = {};
+    // Dates since a component of the world was last hit; not saved.
+    uint16_t idleCounter = 0;
 };
+
+class World;
+// A world whose last attack left it without people or components is destroyed: its cities go,
+// a human owner hears of it and a civilization without other worlds has lost.
+void GovernorOnUnitDestroyed(World* world);
+// A hit on one of the world's components: the governor is no longer idle.
+void GovernorComponentHit(World* world);

@@ -11,6 +11,7 @@ class SpaceObject;
 class TechnologyItem;
 class World;
 struct BuildQueue;
+struct Button;
 struct ByteArray;
 struct Destination;
 
@@ -151,6 +152,14 @@ int32_t HasEnoughProductionFacilities(const World* world);
 void BuildProductionChoices(World* world, ByteArray* out);
 // Refreshes names and months left ("%d", cut to its 8 bytes) for the human player; the count.
 int32_t FillQueueView(BuildQueue* queue);
+// The popup's queue rows: each row button holds its row index (its user value). Insert and
+// remove act at that row; removing refunds.
+void QueueInsertAt(BuildQueue* queue, const Button* button, const TechnologyItem* item, int32_t months, int32_t target,
+                   int32_t value);
+int32_t QueueRemoveAt(BuildQueue* queue, const Button* button);
+// The row shows the entry's name and months left in its item's category colour, marked when it
+// is the selected row; an empty row is dark grey, blank, and ends a selection on or past it.
+void FillQueueEntryView(QueueEntry* entry, Button* button);
 // Takes component index off the unit's set (the world's own without unit) and refunds the
 // discounted cost to the world's owner; pods and bays hand their people back.
 void ScrapComponent(World* world, int32_t index, SpaceObject* unit);

@@ -6,6 +6,7 @@
 
 #include "command/destination.h"
 #include "engine/growable_arrays.h"
+#include "engine/pixel_format.h"
 #include "galaxy/build_queue.h"
 #include "galaxy/cities.h"
 #include "galaxy/planets.h"
@@ -17,13 +18,16 @@
 #include "players/players.h"
 #include "players/relations.h"
 #include "shell/game.h"
+#include "technology/component_refit.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
 #include "technology/item_types.h"
 #include "technology/research.h"
 #include "technology/research_state.h"
+#include "technology/technology.h"
 #include "technology/technology_item.h"
 #include "technology/unit_installs.h"
+#include "ui/button.h"
 
 namespace {
 
@@ -194,7 +198,7 @@ int32_t WorldQueueItemIfAllowed(World* world, const char* code, const Destinatio
     return 1;
 }
 
-const char* WorldQueueBuildItem(World* world, const char* code, SpaceObject* unit, int32_t /*refit*/, int32_t* reason) {
+const char* WorldQueueBuildItem(World* world, const char* code, SpaceObject* unit, int32_t refit, int32_t* reason) {
     *reason = 0;
     if (!world || (world->servedUnit && world->servedUnit != unit)) return nullptr;
     world->servedUnit = nullptr;
@@ -210,7 +214,9 @@ const char* WorldQueueBuildItem(World* world, const char* code, SpaceObject* uni
         else placed = WorldQueueItemIfAllowed(world, code, world->pendingPlace, reason);
         if (placed && pending) world->pendingItem = nullptr;
     } else {
-        // Ships at the world are not refitted from here yet: the order goes to the queue.
+        // A ship at the world takes a spare component of the world before anything is built.
+        if (const char* const spared = ComponentCodeToRefit(world->componentSet.get(), unit, code, refit))
+            return spared;
         placed = WorldQueueItemIfAllowed(world, code, owner->hook, reason);
     }
     return placed ? code : nullptr;
@@ -281,6 +287,43 @@ int32_t FillQueueView(BuildQueue* queue) {
         std::snprintf(e.monthsText, sizeof e.monthsText, "%d", e.months);
     }
     return queue->count;
+}
+
+namespace {
+
+// The queue row a popup button stands for.
+int32_t ButtonRow(const Button* button) { return button ? static_cast<int32_t>(button->userValue) : -1; }
+
+}  // namespace
+
+void QueueInsertAt(BuildQueue* queue, const Button* button, const TechnologyItem* item, int32_t months, int32_t target,
+                   int32_t value) {
+    if (button) QueueInsertItem(queue, ButtonRow(button), item, months, target, value);
+}
+
+int32_t QueueRemoveAt(BuildQueue* queue, const Button* button) {
+    return button ? QueueRemoveEntry(queue, ButtonRow(button), 1) : 0;
+}
+
+void FillQueueEntryView(QueueEntry* entry, Button* button) {
+    if (!entry || !button) return;
+    BuildQueue* const queue = entry->queue;
+    const int32_t row = ButtonRow(button);
+    button->labels[0].text = entry->name;
+    button->labels[1].text = entry->monthsText;
+    const TechnologyItem* const item = entry->inUse ? TechnologyItemByIndex(entry->item) : nullptr;
+    if (!item) {
+        // A selection on or past an empty row names nothing.
+        if (queue && queue->selected >= row) queue->selected = -1;
+        entry->name[0] = 0;
+        entry->monthsText[0] = 0;
+        for (uint32_t& colour : button->colours) colour = UiColours[DarkGrey];
+        button->selected = 0;
+        return;
+    }
+    const uint16_t colour = CategoryColour(item->CategoryName());
+    for (uint32_t& colour3 : button->colours) colour3 = colour;
+    button->selected = queue && queue->selected == row ? 1 : 0;
 }
 
 void ScrapComponent(World* world, int32_t index, SpaceObject* unit) {

@@ -6,6 +6,7 @@
 
 #include "combat/attack_lists.h"
 #include "combat/attacks.h"
+#include "combat/boarding.h"
 #include "combat/combat_effects.h"
 #include "combat/hit_result.h"
 #include "command/commander.h"
@@ -16,7 +17,9 @@
 #include "galaxy/world.h"
 #include "galaxy/world_city_hits.h"
 #include "galaxy/world_personnel.h"
+#include "players/attack_detection.h"
 #include "players/hail_state.h"
+#include "players/player_artifacts.h"
 #include "players/players.h"
 #include "shell/galaxy_grid.h"
 #include "shell/game.h"
@@ -35,6 +38,9 @@ constexpr const char* CityWords[4] = {"Alpha", "Beta", "Gamma", "Delta"};
 constexpr uint32_t HitFullDamage = 0x4000;
 constexpr uint32_t HitPowerDisturbance = 0x1000;
 constexpr uint32_t RequestEvacuate = 0x400;
+constexpr uint32_t ArtifactAutomation = 1;  // "Automatically use artifacts at appropriate times"
+constexpr uint32_t UnitInvulnerable = 0x200;
+constexpr int32_t FirstStrikeMission = 6;  // raid; attack and capture follow
 
 const CityType* LevelType(int32_t level) {
     char code[8];
@@ -54,6 +60,21 @@ void RequestEvacuation(World* world) {
     if (world->commander) world->commander->requestMask |= RequestEvacuate;
 }
 
+// The attacking starship's raid, attack or capture mission aimed at this system, noticed by the
+// city's owner when the two races have met.
+void NoticeMissionAttack(const City* city, int32_t attacker) {
+    Player* const player = GetPlayer(city->owner);
+    const SpaceObject* const unit = GetPromptObject();
+    const int32_t star = city->GetStarIndex();
+    const StarSystem* const system = GetStarSystem(star);
+    if (!player || !player->relations || !GetPlayer(attacker) || !unit || !system) return;
+    if (GetRelation(player->relations.get(), attacker, 0) == 0 || system->attackCount == 0) return;
+    if (!(unit->kindFlags & KindStarship) || !unit->commander) return;
+    const Commander* const captain = unit->commander.get();
+    if (captain->mission < FirstStrikeMission || captain->destination.star != star) return;
+    DetectAttack(player, attacker, captain->mission, star, 0, 0, 0);
+}
+
 }  // namespace
 
 int32_t CityLevelProtection(int32_t level) {
@@ -65,10 +86,15 @@ City::City(World* host, int32_t cityIndex, int32_t px, int32_t py)
     : SpaceObject('c', host ? host->owner : 0), world(host), index(cityIndex), x(px), y(py) {
     kindFlags = KindCity;
     if (host) portrait = host->portrait;
-    if (host && !LoadingGame) BuildName();
+    // A loaded city is linked by its world as the world is read.
+    if (host && !LoadingGame) {
+        WorldAddCity(host, this);
+        BuildName();
+    }
 }
 
 City::~City() {
+    if (world) WorldRemoveCity(world, this);
     // A city taken out of play may still be what units of its system look at.
     if (PtrListIndexOf(&PendingRemoveList, reinterpret_cast<uintptr_t>(this)) <= 0) return;
     int32_t star = GetStarIndex();
@@ -133,17 +159,16 @@ int32_t City::OnAttacked(AttackEvent* attack) {
     const bool fullDamage = (hit->flags & HitFullDamage) != 0;
     Commander* const governor = world->commander.get();
     const uint32_t requestsBefore = governor ? governor->requestMask : 0;
-    if (!GetPlayer(owner)) return 0;
+    Player* const player = GetPlayer(owner);
+    if (!player) return 0;
     const int32_t attacker = AttackerOwner(this);
+    BookHitLosses(owner, attacker, damage);
+    if (attacker != 0) NoticeMissionAttack(this, attacker);
     const int32_t before = world->PopulationCount();
     if (hit->flags & HitBoarding) {
-        // Boarding is settled by the troops' own rules; what counts here is who is left.
         heat = static_cast<int16_t>(heat + 2 * damage);
-        const int32_t after = world->PopulationCount();
-        BookHitLosses(owner, attacker, before - after);
-        const int32_t percent =
-            after < before ? after * 100 / std::max(1, PlanetSizeValue(world->SizeIndex(), 1)) : 500;
-        if (governor && percent <= 25) RequestEvacuation(world);
+        ResolveBoarding(*attack);
+        CityAfterAssault(this, attacker, before);
     } else {
         WorldCityShieldsAbsorb(world, index, attack);
         int32_t d = HitResultDamage(hit, -1);
@@ -165,10 +190,16 @@ int32_t City::OnAttacked(AttackEvent* attack) {
     }
     if (world->componentSet && world->componentSet->installed > 0) {
         if (hit->flags & HitPowerDisturbance) RecomputePower(world->componentSet.get(), 1);
-        (void)requestsBefore;
+        const bool automatic = (player->automationBits & ArtifactAutomation) != 0;
+        // A world about to lose its defences spends an invulnerability artifact instead.
+        if (automatic && hit->result == HitLanded && governor && hit->initialDamage > 10 &&
+            !HasUnitFlags(world, UnitInvulnerable) && UseArtifactByCode(player, world, "Invi"))
+            governor->requestMask &= ~(RequestProtection | RequestProtection << 1);
+        if (automatic && governor && governor->requestMask != requestsBefore && world->componentSet->installed > 0)
+            ApplyUnitArtifacts(world);
         // The human is about to take a civilization's last world.
         if (AreTipsOn() && attacker != 0 && attacker == HumanPlayerId && world->PopulationCount() < 60 &&
-            world->GetCondition() < 40 && WorldActiveCityCount(world) == 1 && PlayerWorldCount(GetPlayer(owner)) == 1)
+            world->GetCondition() < 40 && WorldActiveCityCount(world) == 1 && PlayerWorldCount(player) == 1)
             QueueTip(18, 1);
     }
     if (lifeState == LifeDisrupted) lifeState = LifeNormal;
@@ -183,6 +214,16 @@ int32_t City::OnAttacked(AttackEvent* attack) {
     return 0;
 }
 
+void CityAfterAssault(City* city, int32_t attackerOwner, int32_t before) {
+    World* const world = city ? city->world : nullptr;
+    if (!world) return;
+    const int32_t after = world->PopulationCount();
+    BookHitLosses(city->owner, attackerOwner, before - after);
+    // No one lost reads as a safe 500%.
+    const int32_t percent = after < before ? after * 100 / std::max(1, PlanetSizeValue(world->SizeIndex(), 1)) : 500;
+    if (world->commander && percent <= 25) RequestEvacuation(world);
+}
+
 void City::ClearAttacker(AttackEvent*) {
     lastAttackId = 0;
     if (people == 0) {
@@ -191,6 +232,8 @@ void City::ClearAttacker(AttackEvent*) {
     } else if (lifeState == LifeDisrupted) {
         lifeState = LifeNormal;
     }
+    // The governor decides whether the world itself is lost.
+    if (world && world->commander) world->commander->OnUnitDestroyed(world);
 }
 
 Spacedock::Spacedock(World* host) : SpaceObject('d', host ? host->owner : 0), world(host) {}

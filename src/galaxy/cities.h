@@ -51,6 +51,11 @@ public:
     int16_t heat = 0;
 };
 
+// After the boarding of an assault on the city: the people lost since `before` are booked against
+// the attacker, and a governor whose world is left at 25% or less of its planet's size value is
+// asked to evacuate.
+void CityAfterAssault(City* city, int32_t attackerOwner, int32_t before);
+
 // The protection percent of city level 0..3 ("Cit1".."Cit4").
 int32_t CityLevelProtection(int32_t level);
 
@@ -100,11 +105,17 @@ int32_t SpacedockItemTime(const Spacedock* dock, const SpaceObject* ship, int32_
 // Pays for the ship's first request when the owner can afford it; nothing starts otherwise.
 void SpacedockStartItem(Spacedock* dock);
 
+// Lets the docked ship go, keeping what was paid. Unless forced, a live ship at the dock's world
+// is sent thrusting to a random point clear of the dock.
+void SpacedockReleaseShip(Spacedock* dock, int32_t force);
+
 // A ship's docking requests are its captain's install codes (with the replaced codes beside them);
 // a dock works on request 0 of the ship it holds (spacedock_requests.cpp).
 int32_t SpacedockHasShip(const Spacedock* dock, const SpaceObject* ship);
 // Cancels request i of the docked ship; request 0, the item in work, refunds what the dock was
 // paid for it. Nothing for an index outside the requests.
 void SpacedockCancelItems(Spacedock* dock, SpaceObject* ship, int32_t index);
+// Takes request index off the ship's install codes, replaced codes and plan operations.
+void SpacedockDropRequest(SpaceObject* ship, int32_t index);
 // Moves request index one place up (direction 0) or down (1).
 void SpacedockMoveItem(Spacedock* dock, SpaceObject* ship, int32_t index, int32_t direction);

@@ -13,7 +13,25 @@ void SwapEntries(PtrList* list, int32_t a, int32_t b) {
     PtrListSetAtGrow(list, b, first);
 }
 
+void SwapBytes(ByteArray* array, int32_t a, int32_t b) {
+    if (a < 0 || b < 0 || a >= ByteArrayCount(array) || b >= ByteArrayCount(array)) return;
+    const int32_t first = ByteArrayGetAt(array, a);
+    ByteArraySet(array, a, ByteArrayGetAt(array, b));
+    ByteArraySet(array, b, first);
+}
+
 }  // namespace
+
+void SpacedockDropRequest(SpaceObject* ship, int32_t index) {
+    if (!ship || !ship->commander) return;
+    Commander* const captain = ship->commander.get();
+    // The three lists stay in step: a saved plan whose lengths differ is refused.
+    for (const int32_t list : {CommanderInstallCodes, CommanderReplacedCodes})
+        if (index >= 0 && index < PtrListCount(&captain->targets[list]))
+            PtrListRemoveAt(&captain->targets[list], index);
+    if (index >= 0 && index < ByteArrayCount(&captain->planOperations))
+        ByteArrayRemoveAt(&captain->planOperations, index);
+}
 
 int32_t SpacedockHasShip(const Spacedock* dock, const SpaceObject* ship) {
     return dock && ship && dock->dockedShip == ship ? 1 : 0;
@@ -27,9 +45,8 @@ void SpacedockCancelItems(Spacedock* dock, SpaceObject* ship, int32_t index) {
         dock->paidCost = 0;
         dock->workLeft = 0;
     }
-    PtrListRemoveAt(requests, index);
-    PtrList* const replaced = &ship->commander->targets[1];
-    if (index < PtrListCount(replaced)) PtrListRemoveAt(replaced, index);
+    if (PtrListCount(requests) == 1) ship->commander->ClearTargetLists();
+    else SpacedockDropRequest(ship, index);
 }
 
 void SpacedockMoveItem(Spacedock* dock, SpaceObject* ship, int32_t index, int32_t direction) {
@@ -48,4 +65,5 @@ void SpacedockMoveItem(Spacedock* dock, SpaceObject* ship, int32_t index, int32_
     }
     SwapEntries(requests, index, other);
     SwapEntries(&ship->commander->targets[1], index, other);
+    SwapBytes(&ship->commander->planOperations, index, other);
 }

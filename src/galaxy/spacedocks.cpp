@@ -2,21 +2,29 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "combat/attack_lists.h"
 #include "combat/attacks.h"
 #include "combat/combat_effects.h"
 #include "combat/hit_result.h"
 #include "command/commander.h"
+#include "command/nav_orders.h"
 #include "engine/random.h"
+#include "engine/trig.h"
+#include "galaxy/build_queue.h"
 #include "galaxy/cities.h"
 #include "galaxy/object_list.h"
+#include "galaxy/planets.h"
 #include "galaxy/starship_crew.h"
 #include "galaxy/world.h"
 #include "galaxy/world_city_hits.h"
 #include "players/players.h"
 #include "shell/calendar.h"
 #include "shell/prompts.h"
+#include "technology/component_refit.h"
+#include "technology/component_set.h"
+#include "technology/components/component.h"
 #include "technology/technology_item.h"
 
 Spacedock* SpacedockCreate(World* world, int32_t type) {
@@ -59,17 +67,34 @@ int32_t MonthlyWork(const Spacedock* dock) {
     return WorldProductionOutput(dock->world, 0) * SpacedockEfficiency(dock) / 100;
 }
 
-void DropFirstItem(SpaceObject* ship) {
-    for (int32_t list = 0; list < 2; ++list)
-        if (PtrListCount(&ship->commander->targets[list]) > 0) PtrListRemoveAt(&ship->commander->targets[list], 0);
+// Scraps the docked ship's component of that code most worth replacing, if it has one.
+void ScrapShipComponent(Spacedock* dock, SpaceObject* ship, const char* code) {
+    if (const Component* const c = FindComponentByCode(ship->componentSet.get(), code, 1))
+        ScrapComponent(dock->world, c->index, ship);
 }
 
 void FinishItem(Spacedock* dock) {
     SpaceObject* const ship = dock->dockedShip;
     dock->workLeft = 0;
     dock->paidCost = 0;
-    if (const TechnologyItem* const type = FirstItem(ship)) type->InstallOnUnitAt(ship, 0);
-    DropFirstItem(ship);
+    const TechnologyItem* const type = FirstItem(ship);
+    PtrList* const scrap = &ship->commander->targets[CommanderRemovalCodes];
+    while (PtrListCount(scrap) > 0) {
+        if (const char* const code = PtrListGetPtr<const char>(scrap, 0)) ScrapShipComponent(dock, ship, code);
+        PtrListRemoveAt(scrap, 0);
+    }
+    PtrList* const replaced = &ship->commander->targets[CommanderReplacedCodes];
+    if (PtrListCount(replaced) > 0)
+        if (const char* const code = PtrListGetPtr<const char>(replaced, 0)) ScrapShipComponent(dock, ship, code);
+    if (type) {
+        // Room is made at most twice for the new item.
+        const int32_t keepPods = std::strcmp(type->CategoryName(), "Pod") != 0;
+        ComponentSet* const set = ship->componentSet.get();
+        for (int32_t tries = 0; set && tries < 2 && GetFreeSpace(set) < type->Size(); ++tries)
+            RefitUnitComponent(set, type->Code(), dock->world, keepPods, 1);
+        type->InstallOnUnitAt(ship, 0);
+    }
+    SpacedockDropRequest(ship, 0);
     SpacedockStartItem(dock);
 }
 
@@ -106,6 +131,29 @@ int32_t SpacedockItemTime(const Spacedock* dock, const SpaceObject* ship, int32_
     else if (const TechnologyItem* const type = FindTechnologyItem(PtrListGetPtr<const char>(items, index)))
         amount = type->Durability();
     return amount / rate;
+}
+
+void SpacedockReleaseShip(Spacedock* dock, int32_t force) {
+    SpaceObject* const ship = dock ? dock->dockedShip : nullptr;
+    if (!ship) return;
+    // What was paid for the item in work stays paid.
+    dock->dockedShip = nullptr;
+    dock->paidCost = 0;
+    if (!IsStateLive(ship)) return;
+    if (ship->commander) ship->commander->serviceWorld = nullptr;
+    const PlanetRecord* const record = GetPlanetRecord(dock->worldPlanet);
+    SpaceObject* const world = record ? record->object : nullptr;
+    if (force || !world || !(world->kindFlags & KindWorld) || GetPlanetBeneath(ship) != world || !ship->navigator)
+        return;
+    // The ship pulls clear of the dock in a random direction.
+    const int32_t angle = Random(360);
+    int32_t x = 0, y = 0;
+    dock->GetPosition(&x, &y);
+    Destination away;
+    away.x = x + 100 * CosDeg(angle) / 128;
+    away.y = y + 200 * SinDeg(angle) / 128;
+    away.star = dock->GetStarIndex();
+    SetNavOrder(ship->navigator.get(), NavOrderThrustTo, away);
 }
 
 void Spacedock::Tick() {

@@ -91,9 +91,7 @@ World::World(int8_t ownerId, int8_t worldPortrait, int32_t recordIndex, int32_t 
         for (int32_t i = 0; i < n; ++i) {
             int32_t cx = 0, cy = 0;
             WorldPlaceCity(this, i, n, &cx, &cy);
-            auto* const city = new City(this, i, cx, cy);
-            AddSpaceObject(city);
-            PtrListAppendPtr(&cities, city);
+            AddSpaceObject(new City(this, i, cx, cy));
         }
         WorldDistributePopulation(this);
         if (City* const first = PtrListGetPtr<City>(&cities, 0); first && IsStateNormal(first)) {

@@ -5,6 +5,7 @@
 
 #include "combat/hit_result.h"
 #include "command/commander.h"
+#include "command/world_governor.h"
 #include "engine/random.h"
 #include "galaxy/cities.h"
 #include "galaxy/star_systems.h"
@@ -142,6 +143,7 @@ int32_t WorldDamageComponents(World* world, int32_t damage, int32_t exact) {
         const TechnologyItem* const type = c ? ComponentType(*c) : nullptr;
         if (!type) continue;
         const int32_t bite = Bite(left);
+        GovernorComponentHit(world);
         left -= bite - type->AbsorbDamage(*c, bite);
         AfterDamage(world, index);
     }

@@ -80,3 +80,5 @@ int32_t UseArtifactByCode(Player* player, SpaceObject* target, const char* code)
         if (const int32_t at = UnitFindArtifact(player, code)) RemoveUnitArtifact(player, at - 1);
     return 0;
 }
+
+void ApplyUnitArtifacts(SpaceObject*) {}

@@ -24,3 +24,6 @@ int32_t UseUnitArtifact(Player* player, SpaceObject* target, int32_t i);
 // Uses the first held artifact with the code that accepts the target. When none can, a "!" code
 // still costs its first artifact, without effect.
 int32_t UseArtifactByCode(Player* player, SpaceObject* target, const char* code);
+// The owner's artifacts that would save a hit unit. None is spent yet: the automatic uses of
+// the artifact kinds are not in the game.
+void ApplyUnitArtifacts(SpaceObject* unit);

@@ -12,17 +12,22 @@
 #include "command/destination.h"
 #include "engine/field_io.h"
 #include "engine/growable_arrays.h"
+#include "engine/input_events.h"
+#include "engine/pixel_format.h"
 #include "galaxy/build_queue.h"
 #include "galaxy/object_list.h"
 #include "galaxy/world.h"
 #include "players/players.h"
 #include "players/tech_abilities.h"
 #include "screens/message_log.h"
+#include "screens/queue_rows.h"
 #include "shell/calendar.h"
 #include "technology/component_set.h"
 #include "technology/research.h"
 #include "technology/research_state.h"
+#include "technology/technology.h"
 #include "technology/technology_item.h"
+#include "ui/button.h"
 
 namespace {
 
@@ -82,10 +87,8 @@ TEST_F(BuildQueues, InsertMoveAndRemoveKeepTheOrderAndTheInUseMarks) {
         const char* after;
     } moves[] = {
         {0, 9, "NaFa AsPo Lab"},  // cut to the last entry
-        {2, 0, "Lab NaFa AsPo"},
-        {1, 1, "Lab NaFa AsPo"},
-        {1, -1, "Lab NaFa AsPo"},
-        {3, 0, "Lab NaFa AsPo"},  // from past the queue: nothing moves
+        {2, 0, "Lab NaFa AsPo"},  {1, 1, "Lab NaFa AsPo"},
+        {1, -1, "Lab NaFa AsPo"}, {3, 0, "Lab NaFa AsPo"},  // from past the queue: nothing moves
         {-1, 2, "Lab NaFa AsPo"},
     };
     for (const auto& m : moves) {
@@ -428,6 +431,45 @@ TEST_F(BuildQueues, TheViewCutsTheMonthsToTheirBytesAndChoicesLeaveOutBlockedIte
     EXPECT_FALSE(offered("Fr0"));
     Queue(w, "JuGa");
     EXPECT_FALSE(offered("JuGa"));
+}
+
+// The popup's rows: each button holds its row; the row pieces act on that entry.
+TEST_F(BuildQueues, PopupRowsActAtTheirRowAndShowTheirEntry) {
+    World* const w = Make(1);
+    BuildQueue* const q = &w->productionQueue;
+    Button rows[BuildQueueSize];
+    for (int32_t i = 0; i < BuildQueueSize; ++i) rows[i].userValue = i;
+    Queue(w, "Lab");
+    Queue(w, "NaFa");
+    QueueInsertAt(q, &rows[1], Item("AsPo"), 5, 0, 0);
+    EXPECT_EQ(Codes(w), "Lab AsPo NaFa");
+    const int32_t cash = human->cash;
+    EXPECT_EQ(QueueRemoveAt(q, &rows[0]), 1);
+    EXPECT_EQ(Codes(w), "AsPo NaFa");
+    EXPECT_EQ(human->cash, cash + DiscountedItemCost(Item("Lab"), WorldCostDiscounts(w, Item("Lab"))));
+    EXPECT_EQ(QueueRemoveAt(q, &rows[4]), 0);
+
+    FillQueueView(q);
+    // Clicks select a row in use and a second click lets it go; an empty row takes none.
+    EXPECT_EQ(QueueEntryOnEvent(&q->entries[1], &rows[1], EventLeftClick), 0u);
+    EXPECT_EQ(q->selected, 1);
+    QueueEntryOnEvent(&q->entries[3], &rows[3], EventLeftClick);
+    EXPECT_EQ(q->selected, 1);
+    for (int32_t i = 0; i < BuildQueueSize; ++i) FillQueueEntryView(&q->entries[i], &rows[i]);
+    EXPECT_STREQ(rows[0].labels[0].text, Item("AsPo")->Name(-1));
+    EXPECT_STREQ(rows[1].labels[1].text, q->entries[1].monthsText);
+    EXPECT_EQ(rows[0].colours[2], CategoryColour(Item("AsPo")->CategoryName()));
+    EXPECT_EQ(rows[1].selected, 1);
+    EXPECT_EQ(rows[0].selected, 0);
+    EXPECT_EQ(rows[2].colours[0], UiColours[DarkGrey]);
+    EXPECT_STREQ(rows[2].labels[0].text, "");
+    EXPECT_EQ(q->selected, 1);
+    QueueEntryOnEvent(&q->entries[1], &rows[1], EventLeftClick);
+    EXPECT_EQ(q->selected, -1);
+    // A selection left past the last entry goes when the rows are shown.
+    q->selected = 4;
+    for (int32_t i = 0; i < BuildQueueSize; ++i) FillQueueEntryView(&q->entries[i], &rows[i]);
+    EXPECT_EQ(q->selected, -1);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "../support/players_fixture.h"
+#include "../support/queued_news.h"
 #include "combat/attack_lists.h"
 #include "combat/hit_result.h"
 #include "command/commander.h"
+#include "command/world_governor.h"
 #include "galaxy/cities.h"
+#include "galaxy/object_list.h"
 #include "galaxy/world.h"
 #include "galaxy/world_city_hits.h"
 #include "players/players.h"
@@ -29,13 +32,13 @@ protected:
         Civilizations::TearDown();
         DestroyPlanetRecords();
     }
-    World* Make(int32_t people, const char* planet = "Terra") {
+    World* Make(int32_t people, const char* planet = "Terra", int8_t owner = 2) {
         PlanetRecord* const record = GetPlanetRecord(next_++);
         record->sizeIndex = 3;
         record->planetType = 1;
         record->x = record->y = 1000;
         SetPlanetRecordName(record, planet);
-        return Keep(WorldInit(2, 0, record->index, people, 0));
+        return Keep(WorldInit(owner, 0, record->index, people, 0));
     }
     static City* CityOf(World* w, int32_t i) { return PtrListGetPtr<City>(&w->cities, i); }
     // Only city `keep` stays in play.
@@ -66,6 +69,19 @@ TEST_F(Cities, NamedAfterTheirPlanetAndTellTheirLevel) {
     w->cityLevel = 3;
     CityOf(w, 0)->GetInfoText();
     EXPECT_STREQ(InfoTextLines[0], "Starlight City");
+}
+
+TEST_F(Cities, ACityJoinsItsWorldOnceAndLeavesItWhenDeleted) {
+    World* const w = Make(40);
+    const int32_t n = PtrListCount(&w->cities);
+    ASSERT_EQ(n, WorldCityCount(w->SizeIndex()));
+    for (int32_t i = 0; i < n; ++i) EXPECT_EQ(CityOf(w, i)->index, i);
+    City* const last = CityOf(w, n - 1);
+    last->lifeState = LifeBeingDestroyed;
+    AddToDeleteList(last);
+    DeletePendingObjects(1);
+    EXPECT_EQ(PtrListCount(&w->cities), n - 1);
+    EXPECT_EQ(PtrListIndexOf(&w->cities, reinterpret_cast<uintptr_t>(last)), 0);
 }
 
 // A world without components and one city: all the damage left after halving and protection
@@ -137,6 +153,9 @@ TEST_F(Cities, ComponentDamageIsCappedByRemainingHitPoints) {
     EXPECT_EQ(w->lifeState, LifeHidden);
 
     World* const held = Make(40);
+    auto* const governor = dynamic_cast<WorldGovernor*>(held->commander.get());
+    ASSERT_TRUE(governor);
+    governor->idleCounter = 9;
     const int32_t index = AddComponentByCode(held->componentSet.get(), "FiGe", 0, 0, 0);
     Component* const c = GetComponent(held->componentSet.get(), index);
     const int32_t unit = ComponentType(*c)->DamageUnit();
@@ -144,10 +163,64 @@ TEST_F(Cities, ComponentDamageIsCappedByRemainingHitPoints) {
     // Four active cities: an eighth of the 16 points left.
     EXPECT_EQ(WorldDamageComponents(held, 100, 0), 98);
     EXPECT_EQ(c->damage, ComponentType(*c)->Durability() - 14 * unit);
+    EXPECT_EQ(governor->idleCounter, 0);
     // Exact: the component goes, and with it the world's last one.
     EXPECT_EQ(WorldDamageComponents(held, 100, 1), 86);
     EXPECT_EQ(held->componentSet->installed, 0);
     EXPECT_EQ(held->lifeState, LifeHidden);
+}
+
+// The boarding itself moves no one yet, so the people it would take are taken by hand.
+TEST_F(Cities, AnAssaultLeavingAQuarterOrLessOfThePlanetAsksToEvacuate) {
+    const int32_t size = PlanetSizeValue(Make(10)->SizeIndex(), 1);
+    ASSERT_GE(size, 40);
+    struct Case {
+        int32_t before, after;
+        bool evacuate;
+    } const cases[] = {
+        {size, size / 4, true}, {size, size / 4 + 2, false}, {5, 4, true}, {5, 5, false}, {size, size, false},
+    };
+    for (const Case& c : cases) {
+        World* const w = Make(c.before);
+        ASSERT_EQ(w->PopulationCount(), c.before);
+        PersonnelRemoveRoundRobin(&w->population, c.before - c.after);
+        CityAfterAssault(CityOf(w, 0), 0, c.before);
+        EXPECT_EQ((w->commander->requestMask & 0x400) != 0, c.evacuate) << c.before << " -> " << c.after;
+    }
+    // Through a real assault: nobody moves, which reads as 500% even for a handful of people.
+    World* const few = Make(5);
+    City* const city = CityOf(few, 0);
+    const int16_t heat = city->heat;
+    EXPECT_EQ(Hit(city, 7, HitBoarding), 0);
+    EXPECT_EQ(city->heat, heat + 1 + 3 * 7);
+    EXPECT_FALSE(few->commander->requestMask & 0x400);
+    EXPECT_EQ(few->lifeState, LifeNormal);
+}
+
+TEST_F(Cities, AWorldLeftWithoutPeopleOrComponentsIsLostWhenTheAttackEnds) {
+    World* const home = Make(10, "Terra", 1);
+    ASSERT_EQ(PlayerWorldCount(human), 1);
+    LeaveOneCity(home, 0);
+    CityOf(home, 0)->people = 10;
+    testnews::TakeQueuedTexts();
+    Hit(CityOf(home, 0), 200, FullDamage);
+    EXPECT_EQ(home->PopulationCount(), 0);
+    EXPECT_EQ(home->lifeState, LifeBeingDestroyed);
+    for (int32_t i = 0; i < PtrListCount(&home->cities); ++i) EXPECT_EQ(CityOf(home, i)->lifeState, LifeRemoved);
+    EXPECT_NE(testnews::TakeQueuedTexts().find(": Terra was destroyed!"), std::string::npos);
+    EXPECT_EQ(human->fate, 1);
+
+    // A computer world keeping components and people stands; one without components falls
+    // quietly, and its owner, holding another world, plays on.
+    World* const armed = Make(40);
+    World* const bare = Make(40);
+    ASSERT_GE(AddComponentByCode(armed->componentSet.get(), "FiGe", 0, 0, 0), 0);
+    Hit(CityOf(armed, 0), 4, FullDamage);
+    Hit(CityOf(bare, 0), 4, FullDamage);
+    EXPECT_EQ(armed->lifeState, LifeNormal);
+    EXPECT_EQ(bare->lifeState, LifeBeingDestroyed);
+    EXPECT_EQ(testnews::TakeQueuedTexts(), "");
+    EXPECT_EQ(computer->fate, 0);
 }
 
 }  // namespace

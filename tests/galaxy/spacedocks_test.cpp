@@ -1,16 +1,22 @@
 // Spacedocks: refit work by type, the monthly steps, queue edits that refund, hits and repair.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "../support/players_fixture.h"
 #include "combat/attack_lists.h"
 #include "combat/hit_result.h"
 #include "command/commander.h"
+#include "command/navigator.h"
+#include "engine/trig.h"
 #include "galaxy/cities.h"
 #include "galaxy/spacedocks.h"
 #include "galaxy/starship.h"
+#include "galaxy/starship_crew.h"
 #include "galaxy/world.h"
 #include "players/players.h"
 #include "technology/component_set.h"
+#include "technology/components/component.h"
 #include "technology/technology_item.h"
 
 namespace {
@@ -131,6 +137,95 @@ TEST_F(Spacedocks, FollowsItsWorldsOwnerAndRepairsItself) {
     EXPECT_EQ(dock->owner, 3);
     EXPECT_LT(dock->dockDamage, 500);
     EXPECT_GE(dock->dockDamage, 0);
+}
+
+TEST_F(Spacedocks, FinishingScrapsTheListedAndReplacedComponentsThenInstalls) {
+    Spacedock* const dock = Dock(4);
+    ComponentSet* const set = ship->componentSet.get();
+    int32_t damaged = -1;
+    for (int32_t i = 0; i < 3; ++i) {
+        const int32_t at = AddComponentByCode(set, "LaSc", 0, 0, 0);
+        ASSERT_GE(at, 0);
+        if (i == 1) damaged = at;
+    }
+    GetComponent(set, damaged)->damage = ComponentType(*GetComponent(set, damaged))->Durability() / 2;
+    const auto count = [set](const char* code) {
+        int32_t n = 0;
+        for (int32_t i = 0; i < set->installed; ++i)
+            n += std::strcmp(ComponentType(*GetComponent(set, i))->Code(), code) == 0;
+        return n;
+    };
+    const int32_t generators = count("FiGe");
+    Commander* const captain = ship->commander.get();
+    PtrListAppendPtr(&captain->targets[CommanderInstallCodes], FindTechnologyItem("FiGe")->Code());
+    PtrListAppendPtr(&captain->targets[CommanderReplacedCodes], FindTechnologyItem("LaSc")->Code());
+    ByteArrayAppend(&captain->planOperations, PlanReplace);
+    PtrListAppendPtr(&captain->targets[CommanderRemovalCodes], FindTechnologyItem("LaSc")->Code());
+    Month(dock);
+    ASSERT_GT(dock->paidCost, 0);
+    const int32_t cash = GetPlayer(2)->cash;
+    dock->workLeft = 0;
+    Month(dock);
+    EXPECT_EQ(count("LaSc"), 1);
+    EXPECT_EQ(count("FiGe"), generators + 1);
+    // The worn one went first; the one left is whole.
+    for (int32_t i = 0; i < set->installed; ++i)
+        if (std::strcmp(ComponentType(*GetComponent(set, i))->Code(), "LaSc") == 0)
+            EXPECT_EQ(GetComponent(set, i)->damage, 0);
+    EXPECT_GT(GetPlayer(2)->cash, cash);
+    for (const PtrList& list : captain->targets) EXPECT_EQ(PtrListCount(&list), 0);
+    EXPECT_EQ(ByteArrayCount(&captain->planOperations), 0);
+}
+
+TEST_F(Spacedocks, EditsKeepThePlanOperationsInStepWithTheItems) {
+    Spacedock* const dock = Dock(2);
+    Commander* const captain = ship->commander.get();
+    Queue({"FiGe", "LaSc", "FiGe"});
+    for (const uint8_t operation : {PlanAdd, PlanReplace, PlanAdd}) {
+        PtrListAppend(&captain->targets[CommanderReplacedCodes], 0);
+        ByteArrayAppend(&captain->planOperations, operation);
+    }
+    SpacedockMoveItem(dock, ship, 1, 0);
+    EXPECT_EQ(ByteArrayGetAt(&captain->planOperations, 0), PlanReplace);
+    SpacedockCancelItems(dock, ship, 0);
+    EXPECT_EQ(ByteArrayCount(&captain->planOperations), 2);
+    EXPECT_EQ(ByteArrayGetAt(&captain->planOperations, 0), PlanAdd);
+    SpacedockCancelItems(dock, ship, 1);
+    // The last item cancelled empties the whole plan.
+    PtrListAppendPtr(&captain->targets[CommanderRemovalCodes], FindTechnologyItem("LaSc")->Code());
+    SpacedockCancelItems(dock, ship, 0);
+    for (const PtrList& list : captain->targets) EXPECT_EQ(PtrListCount(&list), 0);
+    EXPECT_EQ(ByteArrayCount(&captain->planOperations), 0);
+}
+
+TEST_F(Spacedocks, AReleasedShipThrustsClearUnlessForced) {
+    ship->objectBeneath = world;  // over its world, as the contact step finds it
+    ASSERT_EQ(GetPlanetBeneath(ship), world);
+    ASSERT_TRUE(ship->navigator);
+    for (const int32_t force : {1, 0}) {
+        Spacedock* const dock = Dock(1);
+        Queue({"FiGe"});
+        Month(dock);
+        ASSERT_GT(dock->paidCost, 0);
+        const int32_t cash = GetPlayer(2)->cash;
+        ship->navigator->requestedKind = 0;
+        SpacedockReleaseShip(dock, force);
+        EXPECT_EQ(dock->dockedShip, nullptr);
+        EXPECT_EQ(dock->paidCost, 0);
+        EXPECT_EQ(GetPlayer(2)->cash, cash);
+        if (force) {
+            EXPECT_EQ(ship->navigator->requestedKind, 0);
+            continue;
+        }
+        EXPECT_EQ(ship->navigator->requestedKind, 7);
+        int32_t x = 0, y = 0, distance = 0;
+        dock->GetPosition(&x, &y);
+        const Destination& away = ship->navigator->requested;
+        GetDirectionDistance(x, y, away.x, away.y, &distance);
+        EXPECT_GE(distance, 98);
+        EXPECT_LE(distance, 201);
+        EXPECT_EQ(away.star, dock->GetStarIndex());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+// Refit helpers: which installed component to give up for a type, and making room for one.
+#pragma once
+#include <cstdint>
+
+class SpaceObject;
+struct Component;
+struct ComponentSet;
+
+// The installed component of that type code. Worth replacing: the array component of the code
+// in the worst shape (a weapon also counting its spent magazine), the first of equals; otherwise
+// the first array component of the code, else the first such extra. None for no code.
+Component* FindComponentByCode(ComponentSet* set, const char* code, int32_t worthReplacing);
+// A component of the set the other unit could take in place of building the code. None yet:
+// the rules for sparing a component to another unit are not in the game.
+const char* ComponentCodeToRefit(ComponentSet* set, SpaceObject* other, const char* code, int32_t mode);
+// Makes room on the set for the code at the other unit (a world). Never done yet: choosing the
+// component to give up needs the design ratings, which are not in the game. 1 done, 0 not.
+int32_t RefitUnitComponent(ComponentSet* set, const char* code, SpaceObject* other, int32_t flags, int32_t scrap);
