@@ -222,7 +222,7 @@ TEST_F(StarshipDateUnit, CrewRatingsAndTheExperienceDivisor) {
         int32_t scientists, unskilled;
         bool science;
         int32_t rating;
-    } const ratings[] = {{20, 0, false, 20}, {3, 17, false, 5}, {3, 17, true, 10}, {0, 0, false, 0}};
+    } const ratings[] = {{0, 0, false, 0}, {20, 0, false, 20}, {3, 17, false, 5}, {3, 17, true, 10}};
     const int32_t ability = FindSpecialAbility("#msc");
     ASSERT_GE(ability, 0);
     for (const Rating& r : ratings) {

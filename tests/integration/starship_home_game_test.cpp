@@ -13,13 +13,13 @@
 #include "engine/program_entry.h"
 #include "engine/sound.h"
 #include "engine/text_box.h"
+#include "engine/virtual_keys.h"
 #include "galaxy/starship.h"
 #include "galaxy/starship_crew.h"
 #include "galaxy/starship_experience.h"
 #include "galaxy/world.h"
 #include "players/players.h"
 #include "screens/view_state.h"
-#include "shell/attention_cycle.h"
 #include "shell/calendar.h"
 #include "shell/galaxy_generation.h"
 #include "shell/game.h"
@@ -94,11 +94,17 @@ TEST_F(StarshipHomeGame, TheScoutUnloadsItsMoneyAtHomeInTheFirstDateUnit) {
     const int32_t paid = human->cash;
     for (int i = 0; i < 400 && GetCurrentDate() < 2; ++i) {
         HideTextBox();
-        if (AttentionKind || PromptWaiting) AdvanceToNextPrompt(1);
-        CloseModalPopup(0);
+        if (AttentionKind != 0) {
+            // The player passes over every prompt.
+            scout->awaitsConfiguration = 0;
+            CloseModalPopup(0);
+            PlatformInjectKey(KeySpace, true, 0);
+            PlatformInjectKey(KeySpace, false, 0);
+        }
         headless::StepFrames(1);
     }
-    ASSERT_GE(GetCurrentDate(), 2u);
+    ASSERT_GE(GetCurrentDate(), 2u) << "prompt " << int(PromptState.state) << " waiting " << int(PromptWaiting)
+                                    << " attention " << int(AttentionKind) << " game time " << GameTime;
     EXPECT_EQ(scout->resourcesAboard, 300);
     EXPECT_EQ(human->cash, paid);
 }
