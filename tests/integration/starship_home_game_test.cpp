@@ -16,6 +16,7 @@
 #include "engine/virtual_keys.h"
 #include "galaxy/starship.h"
 #include "galaxy/starship_crew.h"
+#include "galaxy/starship_design.h"
 #include "galaxy/starship_experience.h"
 #include "galaxy/world.h"
 #include "players/players.h"
@@ -56,8 +57,9 @@ protected:
         home = static_cast<World*>(PlayerWorldAt(human, 0));
         scout = AsStarship(PlayerStarshipAt(human, 0));
         ASSERT_NE(scout, nullptr);
-        ResearchSuspended = 1;           // no research prompt holds the date units
-        scout->awaitsConfiguration = 0;  // nor the scout's configuration
+        ResearchSuspended = 1;              // no research prompt holds the date units
+        StarshipUpdateDesignRecord(scout);  // the design record the date units would build
+        scout->awaitsConfiguration = 0;     // nor the scout's configuration
     }
     void TearDown() override {
         ResearchSuspended = 0;
