@@ -59,6 +59,13 @@ public:
     // Mission 0 ends the current errand at once; any other only waits as the pending mission for
     // the commander's next step.
     virtual void SetMission(SpaceObject* unit, int32_t kind, int32_t flag);
+    // Plans and runs a service visit of the unit at world; 1 while one is under way.
+    virtual int32_t PlanService(SpaceObject*, int32_t /*forMission*/, int32_t /*planOnly*/, World*,
+                                int32_t /*nested*/) {
+        return 0;
+    }
+    // Finishes the destruction of a unit the game has given up (life state 2).
+    virtual void OnUnitDestroyed(SpaceObject*) {}
 
     PtrList targets[CommanderTargetLists];
     ByteArray planOperations{};
@@ -146,8 +153,22 @@ void AddUpgradeRequest(Commander* commander, uint32_t category);
 void RaiseServiceRequests(Commander* commander, SpaceObject* unit, int32_t typeIndex);
 // After a component of that type was worn below 30 percent: the repair bit of its category.
 void RaiseRepairRequest(Commander* commander, int32_t typeIndex);
-constexpr uint32_t RequestCrewBit = 1024;
 
 // A unit taken over by another player: the commander gives up an errand of the old owner's and
 // the unit moves from the former owner's lists to the captor's. Nothing when either is missing.
 void CommanderMissionEvent(Commander* commander, SpaceObject* unit, int32_t captorId, int32_t formerOwnerId);
+
+// A request is raised while its repair bit c is set and held while its replacement twin 2c is.
+constexpr uint32_t RequestCrew = 0x400;
+inline uint32_t TestRequestBits(const Commander* c, uint32_t mask) { return c ? c->requestMask & mask : 0; }
+inline uint32_t IsRequestHeld(const Commander* c, uint32_t bit) { return c ? c->requestMask & (bit * 2) : 0; }
+// A held request is not raised again.
+inline void SetRequestBits(Commander* c, uint32_t bit) {
+    if (c && !IsRequestHeld(c, bit)) c->requestMask |= bit;
+}
+inline void ClearRequestBits(Commander* c, uint32_t mask) {
+    if (c) c->requestMask &= ~mask;
+}
+inline void ClearUpgradeRequest(Commander* c, uint32_t bit) {
+    if (c) c->requestMask &= ~(bit * 2);
+}

@@ -1,5 +1,6 @@
-// Navigation orders: every order that moves a unit reaches its navigator as a request of an
-// order kind and a place; the navigator's update takes the request over as the order in hand.
+// Navigation orders: every order that moves a unit arrives as a kind and a place handed to
+// SetNavOrder, which only records the request; the navigator takes it over at its next update.
+// Missions, captains, popups and the ship's own departure use it.
 #pragma once
 #include <cstdint>
 
@@ -8,11 +9,11 @@
 struct Navigator;
 
 constexpr int32_t NavOrderGoTo = 1;
+constexpr int32_t NavOrderHoldPosition = 2;
 constexpr int32_t NavOrderThrustTo = 7;
 constexpr int32_t NavOrderCruiseTo = 12;
 constexpr int32_t NavOrderJumpTo = 13;
 
-// Makes the order the navigator's request, numbered one past the order in hand. Nothing for a
-// place whose object is about to be deleted; a move toward a vessel goes to its point, and a
-// cruise shorter than 512 is a Go to.
+// A place whose object is pending deletion is refused; a travel order to a vessel goes to its
+// point; a cruise shorter than 512 becomes a Go to. The request carries the order serial + 1.
 void SetNavOrder(Navigator* navigator, int32_t kind, const Destination& place);

@@ -6,6 +6,7 @@
 #include "engine/field_io.h"
 #include "engine/pixel_format.h"
 #include "galaxy/starship.h"
+#include "galaxy/starship_crew.h"
 #include "galaxy/starship_limbo.h"
 #include "galaxy/stars.h"
 #include "players/player_colours.h"
@@ -35,12 +36,19 @@ void ShipCaptain::OnUnitDestroyed(SpaceObject* unit) {
     if (!unit || unit->lifeState != LifeHidden) return;
     unit->lifeState = LifeBeingDestroyed;
     SetMission(unit, MissionNone, 0);
-    const Player* const player = GetPlayer(unit->owner);
-    if (!player || !player->human) return;
-    char text[EventLineTextSize];
-    std::snprintf(text, sizeof text, "%s: %s was destroyed!", CurrentDateText(), unit->GetName());
-    PlayGameSound(SoundMessage);
-    QueueEventMessage(text, PlayerColour(unit->owner, -1), UiColours[Grey], 0, 1, unit);
+    // 0xFFFF marks a ship disbanded or self-destroyed: it leaves no money behind.
+    if (unit->kindLetter == 's' && static_cast<Starship*>(unit)->resourcesAboard != 0xFFFF)
+        static_cast<Starship*>(unit)->resourcesAboard = 0;
+    Player* const player = GetPlayer(unit->owner);
+    if (!player) return;
+    if (player->human) {
+        char text[128];
+        std::snprintf(text, sizeof text, "%s: %s was destroyed!", CurrentDateText(), unit->GetName());
+        PlayGameSound(SoundMessage);
+        QueueEventMessage(text, PlayerColour(unit->owner, -1), UiColours[Grey], 0, 1, unit);
+    }
+    // The last ship of a civilization without worlds: its race is gone.
+    if (PlayerWorldCount(player) == 0 && PlayerStarshipCount(player) == 1) player->fate = 1;
 }
 
 void ShipCaptain::CheckStranded(SpaceObject* unit) {
@@ -49,4 +57,11 @@ void ShipCaptain::CheckStranded(SpaceObject* unit) {
     int32_t crew = 0;
     for (const int32_t n : ship->crew) crew += n;
     if (crew == 0 && ship->lifeState != LifeLimbo) StarshipEnterLimbo(ship);
+}
+
+void PirateCaptain::OnUnitDestroyed(SpaceObject* unit) {
+    if (!unit) return;
+    const bool crewless = unit->kindLetter == 's' && StarshipCrewTotal(static_cast<const Starship*>(unit)) == 0;
+    if (unit->lifeState == LifeHidden || (unit->lifeState == LifeLimbo && crewless))
+        unit->lifeState = LifeBeingDestroyed;
 }

@@ -10,8 +10,8 @@ class ShipCaptain : public Commander {
 public:
     // mode: 0 the human handles combat, 1 the captain does by default, 2 a computer player's.
     ShipCaptain(int32_t mode, int32_t style) : Commander(mode, style) {}
-    // A defeated ship (life state 2) is being destroyed (1): its errand ends and a human owner
-    // hears of the loss.
+    // A ship given up (life state 2) is destroyed: its mission goes, its money aboard with it, and
+    // a human owner hears of the loss. Debris is not left yet.
     void OnUnitDestroyed(SpaceObject* unit) override;
     // A live ship left without any crew drifts in limbo.
     void CheckStranded(SpaceObject* unit) override;
@@ -25,6 +25,8 @@ public:
     void Save(FieldWriter& io) override;
     // False also for a home star off the star table.
     bool Load(FieldReader& io) override;
+    // A pirate given up, or drifting without crew, goes without news.
+    void OnUnitDestroyed(SpaceObject* unit) override;
 
     uint32_t nextUpgradeDate = 0;  // the next self-improvement pass may run from this date
     int32_t homeStar;

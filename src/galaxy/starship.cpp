@@ -5,23 +5,39 @@
 #include <cstring>
 
 #include "command/commander.h"
+#include "command/nav_orders.h"
 #include "command/navigator.h"
 #include "command/ship_captain.h"
+#include "engine/pixel_format.h"
 #include "engine/random.h"
 #include "galaxy/object_list.h"
+#include "galaxy/repair_requests.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/starship_design.h"
 #include "galaxy/starship_experience.h"
+#include "galaxy/starship_limbo.h"
 #include "galaxy/world.h"
 #include "players/focus_unit.h"
 #include "players/hail_state.h"
 #include "players/player_artifacts.h"
+#include "players/player_colours.h"
 #include "players/player_services.h"
 #include "players/players.h"
 #include "players/tech_abilities.h"
+#include "players/upkeep_problems.h"
+#include "screens/news.h"
+#include "shell/calendar.h"
+#include "shell/galaxy_grid.h"
+#include "shell/game.h"
 #include "shell/game_options.h"
 #include "shell/saved_game.h"
+#include "shell/sound_table.h"
 #include "technology/component_set.h"
+#include "technology/components/crew_supply.h"
+#include "technology/components/repair.h"
+#include "technology/components/tractor.h"
 #include "technology/research_state.h"
+#include "technology/technology_item.h"
 
 const char* const HullClassNames[HullClassCount] = {"Scout", "Gunboat", "Corvette", "Frigate", "Destroyer", "Cruiser"};
 const int32_t HullCrewCapacity[HullClassCount] = {20, 25, 30, 35, 40, 45};
@@ -30,8 +46,38 @@ const int32_t HullComponentPlaces[HullClassCount] = {10, 12, 14, 16, 18, 20};
 namespace {
 
 constexpr int32_t CashForSkilledCrew = 2000;
+constexpr uint32_t FastTurnFlag = 0x10000;
+constexpr uint32_t FoldDriveFlag = 0x400;
+constexpr uint32_t CrewAutomation = 32;
+constexpr uint16_t NoDebrisMoney = 0xFFFF;
+// Visitors leave by jumping toward this galaxy point.
+constexpr int32_t DepartureX = 10000, DepartureY = 10000;
+constexpr uint8_t DepartureLeaving = 8;
+constexpr int32_t CrewRequestPercent = 26;
 
 int32_t Capped(int32_t value, int32_t rest) { return value > rest ? rest : value; }
+
+// The sides (bit mount & 1) on which the design carries armour or shields.
+int32_t DesignArmoredSides(const Starship* ship) {
+    int32_t mask = 0;
+    for (int32_t i = 0; i < ship->designCount && i < DesignSlots; ++i) {
+        const TechnologyItem* const type = TechnologyItemByIndex(ship->designTypes[i] - 1);
+        if (IsCategory(type, "Armor") || IsCategory(type, "Shield")) mask |= 1 << (ship->designMounts[i] & 1);
+    }
+    return mask;
+}
+
+World* OwnWorld(SpaceObject* place, int32_t owner) {
+    return place && (place->kindFlags & KindWorld) && place->owner == owner ? static_cast<World*>(place) : nullptr;
+}
+
+int32_t DriveCount(ComponentSet* set) {
+    return set ? static_cast<int32_t>(GetCategoryList(set, ListDrives).size()) : 0;
+}
+
+void QueueShipNews(Starship* ship, const char* text) {
+    QueueEventMessage(text, PlayerColour(ship->owner, -1), UiColours[Grey], 0, 1, ship);
+}
 
 }  // namespace
 
@@ -200,4 +246,213 @@ void StarshipDockRequest(Starship* ship) {
     // Full stop, aimed at the hooked place.
     navigator->orderKind = NavOrderNone;
     if (const Destination* const hook = GetHookedObject()) navigator->destination = *hook;
+}
+
+int32_t StarshipTurnRate(const Starship* ship) {
+    const int32_t rate = 15 - 2 * ship->hullClass;
+    return HasUnitFlags(ship, FastTurnFlag) ? 2 * rate : rate;
+}
+
+int32_t Starship::GetNavalRating() { return StarshipNavalRating(this); }
+
+void Starship::Tick() {
+    ComponentSet* const set = componentSet.get();
+    if (set && ((lifeState == LifeNormal && set->installed > 0) || !set->extras.empty())) {
+        const Personnel people = StarshipCrewRecord(this);
+        RepairComponents(set, PersonnelOutput(&people, 1), HullCrewCapacity[hullClass], crew[1]);
+        ClearSatisfiedRepairRequests(this);
+        // The armour request is met once every side the design protects has a shield.
+        if (owner == HumanPlayerId && IsRequestHeld(commander.get(), RequestProtection)) {
+            const int32_t sides = DesignArmoredSides(this);
+            bool undone = false;
+            for (int32_t side = 0; side < 2; ++side)
+                if ((sides & (1 << side)) && set->shieldsPerSide[side] == 0) undone = true;
+            if (!undone) ClearUpgradeRequest(commander.get(), RequestProtection);
+        }
+    }
+    Player* const player = GetPlayer(owner);
+    if (!player) return;
+    const int8_t had = hadContacts;
+    SpaceObject::Tick();
+    if (had && !hadContacts && stance != 1) stance = 1;
+    if (set) {
+        set->x = x;
+        set->y = y;
+    }
+    if (navigator) navigator->turnLimit = StarshipTurnRate(this);
+
+    SpaceObject* const beneath = GetPlanetBeneath(this);
+    World* const home = OwnWorld(beneath, owner);
+    // Arrival at an own world; a crewless ship keeps arriving until it has a crew.
+    if (home && (beneath != lastPlanetBeneath || StarshipCrewTotal(this) == 0)) {
+        if (resourcesAboard != 0 && resourcesAboard != NoDebrisMoney) {
+            if (player->human) PlayGameSound(SoundCash);
+            player->cash += resourcesAboard;
+            resourcesAboard = 0;
+        }
+        if (!player->human && UnitFindArtifact(player, "Upsz")) UseArtifactByCode(player, this, "Upsz");
+        if (player->automationBits & CrewAutomation) {
+            const int32_t before = StarshipCrewTotal(this);
+            ResupplyCrew(this, home);
+            if (before == 0 && StarshipCrewTotal(this) > 0) lifeState = LifeNormal;
+        }
+    }
+    lastPlanetBeneath = beneath;
+
+    Commander* const captain = commander.get();
+    if (!captain || !(TestRequestBits(captain, RequestCrew) || IsRequestHeld(captain, RequestCrew))) return;
+    const int32_t total = StarshipCrewTotal(this);
+    const int32_t pct = crewCapacity > 0 ? total * 100 / crewCapacity : 0;
+    if (IsRequestHeld(captain, RequestCrew) && total > 0) {
+        ClearUpgradeRequest(captain, RequestCrew);
+        if (!TestRequestBits(captain, RequestCrew) && pct < CrewRequestPercent) SetRequestBits(captain, RequestCrew);
+    }
+    if (TestRequestBits(captain, RequestCrew) && pct >= CrewRequestPercent) ClearRequestBits(captain, RequestCrew);
+}
+
+namespace {
+
+// Experience turns into combat maneuvers once a battle is over.
+void UpdateExperienceLevel(Starship* ship, const Player* player) {
+    const int32_t old = ship->experienceLevel;
+    const int32_t count = ExperienceLevelCount();
+    int32_t level = ship->combatExperience * 2 / (StarshipExperienceDivisor(ship) * count);
+    if (level > count) level = count;
+    ship->experienceLevel = static_cast<int16_t>(level);
+    if (!player->human || level == old) return;
+    char text[160];
+    if (level > old) {
+        std::snprintf(text, sizeof text, "%s: %s gained %d combat maneuvers through combat experience",
+                      CurrentDateText(), ship->GetName(), 2 * (level - old));
+    } else if (StarshipExperiencePercent(ship) < 100) {
+        std::snprintf(text, sizeof text, "%s: %s lost %d combat maneuvers due to naval rating loss", CurrentDateText(),
+                      ship->GetName(), 2 * (old - level));
+    } else {
+        return;
+    }
+    QueueShipNews(ship, text);
+}
+
+// A visiting ship waits for its battle, fights it, then jumps out of the galaxy.
+void StarshipDepartureStep(Starship* ship, int32_t contacts) {
+    Navigator* const navigator = ship->navigator.get();
+    int32_t cell = GetGalaxyGridCell(DepartureX, DepartureY);
+    if (cell == -1) cell = ship->starIndex;
+    if (contacts && navigator && navigator->orderKind == NavOrderHoldPosition) navigator->orderKind = NavOrderNone;
+    uint8_t& stage = ship->departureStage;
+    if (stage == 1) {
+        if (contacts) stage = 2;
+    } else if (stage == 2) {
+        if (!contacts) {
+            if (ship->commander) ship->commander->SetMission(ship, MissionNone, 0);
+            stage = 3;
+        }
+    } else if (stage == 3) {
+        Destination away;
+        away.x = DepartureX;
+        away.y = DepartureY;
+        away.star = cell;
+        SetNavOrder(navigator, NavOrderJumpTo, away);
+        stage = 4;
+    } else {
+        ++stage;
+        if (stage >= DepartureLeaving || ship->starIndex == GetGalaxyGridCell(DepartureX, DepartureY))
+            ship->lifeState = LifeBeingDestroyed;
+    }
+}
+
+}  // namespace
+
+void Starship::PeriodicUpdate() {
+    hitEffects = 0;
+    SpaceObject::PeriodicUpdate();
+    if (scanStartFrame && !GetPlanetBeneath(this)) scanStartFrame = 0;
+    Player* const player = GetPlayer(owner);
+    if (!player) return;
+    Commander* const captain = commander.get();
+    if (captain && owner != 0 && captain->mission != MissionNone && StarshipCrewTotal(this) == 0)
+        StarshipEnterLimbo(this);
+    const int32_t contacts = HasContacts(0);
+    if (lifeState == LifeNormal && hadContacts && !contacts) UpdateExperienceLevel(this, player);
+    if (departureStage) StarshipDepartureStep(this, contacts);
+
+    Navigator* const nav = navigator.get();
+    ComponentSet* const set = componentSet.get();
+    const bool wasTowed = nav && nav->orderKind == NavOrderDrift;
+    if (set && set->tractorEngaged) CheckTractorBeam(set);
+    const bool towed = nav && nav->orderKind == NavOrderDrift;
+    World* const home = OwnWorld(GetPlanetBeneath(this), owner);
+    const int32_t drives = DriveCount(set);
+    if (owner != 0 && captain) {
+        // A ship that cannot move on at its own world lets its captain plan a visit there.
+        if (home && ((wasTowed && !towed) || drives == 0 || (drives == 1 && HasUnitFlags(this, FoldDriveFlag))))
+            captain->PlanService(this, 0, 0, home, 0);
+        // Stuck away from home with a refit waiting: the errand goes, or the refit does.
+        if (drives == 0 && !home && PtrListCount(&captain->targets[CommanderInstallCodes]) > 0 && nav &&
+            nav->orderKind == NavOrderNone) {
+            if (captain->mission != MissionNone) {
+                captain->SetMission(this, MissionNone, 0);
+            } else {
+                captain->ClearTargetLists();
+                if (nav->orderKind != NavOrderNone) SetNavOrder(nav, NavOrderNone, captain->pendingTarget);
+            }
+        }
+    }
+    if (player->human && IsStateLive(this)) StarshipUpdateDesignRecord(this);
+}
+
+void Starship::MoveStep(uint32_t elapsed, uint32_t periodStart) {
+    if (lifeState >= LifeLimbo && navigator) {
+        NavigatorSteer(navigator.get(), static_cast<int32_t>(elapsed), static_cast<int32_t>(periodStart));
+        const Player* const player = GetPlayer(owner);
+        if (!player) return;
+        if (!player->human) {
+            SpaceObject* const aim = navigator->target;
+            if (componentSet) componentSet->target = aim;
+            SetCombatTarget(aim);
+        } else {
+            SetCombatTarget(nullptr);
+        }
+    }
+    SpaceObject::MoveStep(elapsed, periodStart);
+}
+
+void StarshipUpkeep(Starship* ship, int32_t unpaid) {
+    Player* const player = ship ? GetPlayer(ship->owner) : nullptr;
+    if (!player) return;
+    const bool noWorlds = PlayerWorldCount(player) == 0;
+    int32_t keep = (100 - unpaid) + (noWorlds ? 0 : 100 + 2 * StarshipExperiencePercent(ship));
+    const int32_t against = noWorlds ? 200 : 100;
+    if (player->human && !noWorlds) keep /= 2;
+    const int32_t total = StarshipCrewTotal(ship);
+    // A computer player keeps its thinly crewed ships.
+    if (!player->human && !noWorlds && total < ship->crewCapacity / 2) return;
+    if (keep != 0) {
+        const int32_t kept = Random(keep);
+        if (kept > Random(against)) return;
+    }
+    if (total > 1 || (total == 1 && noWorlds)) {
+        Personnel crew = StarshipCrewRecord(ship);
+        PersonnelRemoveRoundRobin(&crew, 1);
+        StarshipStoreCrew(ship, crew);
+        if (StarshipCrewTotal(ship) == 0) StarshipEnterLimbo(ship);
+        if (player->human) AddUpkeepProblem(player, ship, 2);
+        return;
+    }
+    if (ship->lifeState != LifeLimbo) return;
+    ComponentSet* const set = ship->componentSet.get();
+    if (set && GetComponentCount(set) > 0) RemoveComponent(set, Random(GetComponentCount(set)), 0);
+    if (ship->lifeState != LifeBeingDestroyed && (!set || GetComponentCount(set) == 0)) {
+        ship->lifeState = LifeHidden;
+        ship->SetTurnDirection(1);
+        if (ship->commander) ship->commander->OnUnitDestroyed(ship);
+    }
+    if (!player->human) return;
+    if (ship->lifeState == LifeBeingDestroyed) {
+        char text[128];
+        std::snprintf(text, sizeof text, "%s: Unable to support %s, ship lost", CurrentDateText(), ship->GetName());
+        QueueShipNews(ship, text);
+    } else {
+        AddUpkeepProblem(player, ship, 3);
+    }
 }

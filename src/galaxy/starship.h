@@ -59,6 +59,14 @@ public:
     void HandleComponentEvent(AttackEvent* attack, int32_t final) override;
     // End of combat and capture.
 
+    // --- The date unit (starship.cpp): repairs, arrival at an own world, crew requests; the
+    // battle step, limbo, combat maneuvers, departure, the design record; steering between units.
+    void Tick() override;
+    void PeriodicUpdate() override;
+    void MoveStep(uint32_t elapsed, uint32_t periodStart) override;
+    int32_t GetNavalRating() override;
+    // --- end of the date unit
+
     // The hull-class name before the name ("Pirate" before it for pirates); cut to the buffer.
     void NameStarship(const char* text);
     // One class larger, two more component places and the new crew capacity; nothing for a Cruiser.
@@ -117,3 +125,9 @@ void StarshipDisbandAtWorld(Starship* ship, SpaceObject* world);
 // A human player's ship over one of its owner's worlds asks to stay there: without a mission it is
 // sent home, on a mission it stops where it is.
 void StarshipDockRequest(Starship* ship);
+
+// The owner could not pay the ship's upkeep in full (unpaid 0..100 percent): a crew member may
+// leave, and a ship in limbo loses a component and at last is given up.
+void StarshipUpkeep(Starship* ship, int32_t unpaid);
+// Degrees per steering step: 15 less 2 per hull class, doubled by unit flag 0x10000.
+int32_t StarshipTurnRate(const Starship* ship);

@@ -9,16 +9,51 @@
 #include "galaxy/world.h"
 #include "galaxy/world_personnel.h"
 #include "players/players.h"
+#include "technology/artifacts.h"
 
 namespace {
 
-int32_t CrewTotal(const Starship* ship) {
+int32_t CrewTotal(const Starship* ship) { return StarshipCrewTotal(ship); }
+
+int32_t ScienceAbility = -1;  // looked up until the catalogue has it, then kept
+
+// Scaled by the hull's crew capacity, so a full crew of the matching kind makes 1600.
+int32_t OutputRating(const Starship* ship, int32_t output) {
+    const Personnel crew = StarshipCrewRecord(ship);
+    return PersonnelOutput(&crew, output) * 200 / HullCrewCapacity[ship->hullClass];
+}
+
+}  // namespace
+
+int32_t StarshipCrewTotal(const Starship* ship) {
     int32_t total = 0;
     for (const int32_t n : ship->crew) total += n;
     return total;
 }
 
-}  // namespace
+Personnel StarshipCrewRecord(const Starship* ship) {
+    Personnel crew;
+    PersonnelInit(&crew, ship->crewCapacity);
+    for (int32_t k = 0; k < CrewKinds; ++k) crew.count[k] = ship->crew[k];
+    return crew;
+}
+
+void StarshipStoreCrew(Starship* ship, const Personnel& crew) {
+    for (int32_t k = 0; k < CrewKinds; ++k) ship->crew[k] = crew.count[k];
+}
+
+int32_t StarshipResearchRating(Starship* ship) {
+    if (ScienceAbility < 0) ScienceAbility = FindSpecialAbility("#msc");
+    const int32_t bonus = ScienceAbility >= 0 && UnitHasSpecialAbility(ship, ScienceAbility) ? 5 * OneOrEight(0) : 0;
+    const Personnel crew = StarshipCrewRecord(ship);
+    const int32_t r = (PersonnelOutput(&crew, 0) + bonus) * 100 / HullCrewCapacity[ship->hullClass];
+    const int32_t rating = r / 40 + (r % 40 >= 20 ? 1 : 0);
+    return rating > 20 ? 20 : rating;
+}
+
+int32_t StarshipNavalRating(const Starship* ship) { return OutputRating(ship, 3); }
+int32_t StarshipEngineeringRating(const Starship* ship) { return OutputRating(ship, 1); }
+int32_t StarshipSecurityRating(const Starship* ship) { return OutputRating(ship, 2); }
 
 SpaceObject* GetPlanetBeneath(const SpaceObject* unit) {
     SpaceObject* found = unit ? unit->objectBeneath : nullptr;
@@ -41,6 +76,12 @@ void StarshipRedistributeCrew(Starship* ship) {
 
 void StarshipCrewKindUpdate(Starship* ship, int32_t kind, int32_t target) {
     if (!ship || kind < 0 || kind >= CrewKinds || !GetPlayer(ship->owner)) return;
+    // People waiting in the spare record come aboard first.
+    if (SpareCrew && PersonnelCount(SpareCrew, PersonnelAllKinds) > 0) {
+        Personnel crew = StarshipCrewRecord(ship);
+        PersonnelTransferFrom(&crew, SpareCrew, 0);
+        StarshipStoreCrew(ship, crew);
+    }
     const int32_t need = target - ship->crew[kind];
     if (need <= 0) return;
     SpaceObject* const beneath = GetPlanetBeneath(ship);

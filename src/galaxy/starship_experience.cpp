@@ -10,11 +10,12 @@ int32_t LevelCount = 0;  // 0 until the maneuvers are there to count
 }  // namespace
 
 int32_t ExperienceLevelCount() {
-    if (LevelCount < 1) {
+    if (LevelCount == 0) {
         const int32_t maneuvers = CountCombatManeuvers();
-        if (maneuvers > 0) LevelCount = maneuvers / 2 - 1;
+        // The level formulas divide by the count: fewer than four maneuvers still make one level.
+        if (maneuvers > 0) LevelCount = maneuvers / 2 - 1 < 1 ? 1 : maneuvers / 2 - 1;
     }
-    return LevelCount;
+    return LevelCount < 1 ? 1 : LevelCount;
 }
 
 int32_t StarshipExperienceDivisor(Starship* ship) {
@@ -39,11 +40,6 @@ void StarshipAddCombatExperience(Starship* ship, int32_t points) {
 void StarshipResetCombatExperience(Starship* ship) {
     ship->combatExperience = CombatExperienceReset;
     const int32_t count = ExperienceLevelCount();
-    // Without maneuvers there are no levels to reach.
-    if (count < 1) {
-        ship->experienceLevel = 0;
-        return;
-    }
     int32_t level = 2 * CombatExperienceReset / (StarshipExperienceDivisor(ship) * count);
     if (level >= count) level = count - 1;
     ship->experienceLevel = static_cast<int16_t>(level);

@@ -8,7 +8,7 @@ class Starship;
 constexpr int32_t CombatExperienceCap = 30000;
 constexpr int32_t CombatExperienceReset = 20000;
 
-// Half the combat maneuvers less one; known once the maneuvers are loaded, then kept.
+// Half the combat maneuvers less one, at least 1; known once the maneuvers are loaded, then kept.
 int32_t ExperienceLevelCount();
 // 9 - naval rating / 200, the rating at most 1600: 1..9.
 int32_t StarshipExperienceDivisor(Starship* ship);

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "command/commander.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
 #include "players/players.h"
@@ -57,4 +58,5 @@ void StarshipDisbandAtWorld(Starship* ship, SpaceObject* target) {
         if (Player* const owner = GetPlayer(ship->owner)) owner->cash += ship->resourcesAboard;
     ship->resourcesAboard = NoResources;
     ship->lifeState = LifeHidden;
+    if (ship->commander) ship->commander->OnUnitDestroyed(ship);
 }

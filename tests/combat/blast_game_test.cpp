@@ -19,6 +19,7 @@
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
 #include "galaxy/starship.h"
+#include "galaxy/starship_design.h"
 #include "galaxy/unit_sprites.h"
 #include "players/focus_unit.h"
 #include "players/players.h"
@@ -57,8 +58,9 @@ protected:
         GenerateGalaxy(nullptr);
         PlayerCount = static_cast<uint8_t>(GameCivilizations + 1);
         Genesis();
-        ResearchSuspended = 1;             // no research prompt holds the date units
-        Scout()->awaitsConfiguration = 0;  // nor the scout's configuration
+        ResearchSuspended = 1;                // no research prompt holds the date units
+        StarshipUpdateDesignRecord(Scout());  // the design record the date units would build
+        Scout()->awaitsConfiguration = 0;     // nor the scout's configuration
         if (!IsPageShown(4)) ShowPage(4, -1);
         FocusOnScout();
     }

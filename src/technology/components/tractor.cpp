@@ -20,6 +20,7 @@
 #include "technology/component_set.h"
 #include "technology/components/component.h"
 #include "technology/components/family_rules.h"
+#include "technology/technology_item.h"
 #include "ui/help_box.h"
 
 namespace {
@@ -161,4 +162,21 @@ void DisengageTractor(Component* c) {
     NavigatorStop(towed, former);
     towed->towWords[0] = towed->towWords[1] = 0;
     ++towed->orderCounter;
+}
+
+void CheckTractorBeam(ComponentSet* set) {
+    if (!set || !set->tractorEngaged || !set->unit) return;
+    Component* beam = nullptr;
+    for (const auto& extra : set->extras) {
+        const TechnologyItem* const type = extra ? ComponentType(*extra) : nullptr;
+        if (type && std::strcmp(type->CategoryName(), "Tractor") == 0) beam = extra.get();
+    }
+    if (!beam) return;
+    SpaceObject* const unit = set->unit;
+    const Navigator* const own = unit->navigator.get();
+    if (unit->HasContacts(0) && own && !own->jumping) {
+        DisengageTractor(beam);
+        return;
+    }
+    if (!beam->linkedObject || !IsStranded(unit, beam->linkedObject)) DisengageTractor(beam);
 }

@@ -7,6 +7,7 @@
 #include "technology/item_types.h"
 
 class SpaceObject;
+struct ComponentSet;
 
 class TractorBeamType : public AbilityType {
 public:
@@ -30,3 +31,6 @@ int32_t CanTractor(SpaceObject* unit, SpaceObject* target);
 void EngageTractor(Component* component, SpaceObject* target);
 // Lets go: a live former target stops and its order counter goes up.
 void DisengageTractor(Component* component);
+// The per-date-unit check of an engaged beam: a holder with contacts lets go (unless it is
+// jumping), and so does one whose held ship can move again.
+void CheckTractorBeam(ComponentSet* set);

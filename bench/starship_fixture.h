@@ -1,0 +1,79 @@
+// A busy galaxy for benchmarks, made in the booted game through the real new-game build: 150
+// stars, 8 civilizations, and 40 starships per civilization built by the hull construction at
+// each home world (crews filled there, components the owner's best), every other one moved out to
+// another star system. Later benchmarks add their own units (worlds, monsters) to the same galaxy.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/platform/platform.h"
+#include "engine/program_entry.h"
+#include "galaxy/star_systems.h"
+#include "galaxy/starship.h"
+#include "galaxy/world.h"
+#include "players/players.h"
+#include "shell/galaxy_generation.h"
+#include "shell/game.h"
+#include "shell/genesis.h"
+#include "shell/new_game.h"
+#include "shell/new_game_setup.h"
+#include "technology/components/hulls.h"
+
+namespace benchfixture {
+
+constexpr int32_t Stars150 = 3;  // the star-count choice of 150 stars
+constexpr int32_t Civilizations = 8;
+constexpr int32_t ShipsPerCivilization = 40;
+constexpr uint32_t Seed = 4242;
+
+struct StarshipGalaxy {
+    std::vector<Starship*> ships;  // every civilization's ships, the starting ones included
+};
+
+// The game booted from the built installation folder (QUORVANE_BENCH_INSTALL_TREE), once.
+inline bool Boot() {
+    static const bool booted = [] {
+        PlatformSetTestMode(true);
+        RegisterGame();
+        PlatformSetTestInstallFolder(QUORVANE_BENCH_INSTALL_TREE);
+        if (Startup() != 1) return false;
+        for (int ran = 0, guard = 0; ran < 2 && guard < 400 && !QuitMessagePosted(); ++guard)
+            if (StepToNextTick()) ++ran;
+        return true;
+    }();
+    return booted;
+}
+
+// Built once; none when the game does not boot.
+inline StarshipGalaxy* BuildStarshipGalaxy() {
+    static StarshipGalaxy galaxy;
+    if (!galaxy.ships.empty()) return &galaxy;
+    if (!Boot()) return nullptr;
+    ResetForNewGame();
+    DeleteAllPlayers();
+    SetChoiceIndex(GetStarCountChoice(), Stars150);
+    SetChoiceIndex(GetCivilizationsChoice(), Civilizations - 1);
+    GalaxySeed = Seed;
+    GenerateGalaxy(nullptr);
+    PlayerCount = static_cast<uint8_t>(Civilizations + 1);
+    Genesis();
+    const int32_t stars = GetStarCount();
+    for (int32_t id = 1; id <= Civilizations; ++id) {
+        Player* const player = GetPlayer(id);
+        World* const home =
+            player && PlayerWorldCount(player) ? static_cast<World*>(PlayerWorldAt(player, 0)) : nullptr;
+        if (!home) continue;
+        for (int32_t n = PlayerStarshipCount(player); n < ShipsPerCivilization; ++n) {
+            Starship* const ship = BuildStarshipOfHull(home, n % HullClassCount, 1);
+            if (!ship || n % 2 == 0) continue;
+            ship->SpaceObjectChangeStar((home->GetStarIndex() + 1 + n) % stars);
+            ship->SetPosition(200 + 13 * n, 300 + 7 * n);
+            ship->UpdateObjectBeneath();
+        }
+        for (int32_t i = 0; i < PlayerStarshipCount(player); ++i)
+            if (Starship* const ship = AsStarship(PlayerStarshipAt(player, i))) galaxy.ships.push_back(ship);
+    }
+    return &galaxy;
+}
+
+}  // namespace benchfixture
