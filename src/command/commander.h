@@ -42,7 +42,8 @@ public:
     virtual int32_t MayAttack(SpaceObject* unit, SpaceObject* target);
     // The commander's turn in a battle, after the unit's battle step.
     virtual void CombatThink(SpaceObject*) {}
-    // The end of an attack the unit took: a captain finishes a defeated ship.
+    // Finishes the destruction of a unit the game has given up (life state 2) once its last
+    // attack is over.
     virtual void OnUnitDestroyed(SpaceObject*) {}
     // After a hit: a captain whose ship has lost its whole crew lets it drift in limbo.
     virtual void CheckStranded(SpaceObject*) {}
@@ -64,8 +65,6 @@ public:
                                 int32_t /*nested*/) {
         return 0;
     }
-    // Finishes the destruction of a unit the game has given up (life state 2).
-    virtual void OnUnitDestroyed(SpaceObject*) {}
 
     PtrList targets[CommanderTargetLists];
     ByteArray planOperations{};

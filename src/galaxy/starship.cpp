@@ -57,16 +57,6 @@ constexpr int32_t CrewRequestPercent = 26;
 
 int32_t Capped(int32_t value, int32_t rest) { return value > rest ? rest : value; }
 
-// The sides (bit mount & 1) on which the design carries armour or shields.
-int32_t DesignArmoredSides(const Starship* ship) {
-    int32_t mask = 0;
-    for (int32_t i = 0; i < ship->designCount && i < DesignSlots; ++i) {
-        const TechnologyItem* const type = TechnologyItemByIndex(ship->designTypes[i] - 1);
-        if (IsCategory(type, "Armor") || IsCategory(type, "Shield")) mask |= 1 << (ship->designMounts[i] & 1);
-    }
-    return mask;
-}
-
 World* OwnWorld(SpaceObject* place, int32_t owner) {
     return place && (place->kindFlags & KindWorld) && place->owner == owner ? static_cast<World*>(place) : nullptr;
 }
@@ -263,7 +253,7 @@ void Starship::Tick() {
         ClearSatisfiedRepairRequests(this);
         // The armour request is met once every side the design protects has a shield.
         if (owner == HumanPlayerId && IsRequestHeld(commander.get(), RequestProtection)) {
-            const int32_t sides = DesignArmoredSides(this);
+            const int32_t sides = StarshipArmoredSides(this);
             bool undone = false;
             for (int32_t side = 0; side < 2; ++side)
                 if ((sides & (1 << side)) && set->shieldsPerSide[side] == 0) undone = true;
@@ -399,22 +389,6 @@ void Starship::PeriodicUpdate() {
         }
     }
     if (player->human && IsStateLive(this)) StarshipUpdateDesignRecord(this);
-}
-
-void Starship::MoveStep(uint32_t elapsed, uint32_t periodStart) {
-    if (lifeState >= LifeLimbo && navigator) {
-        NavigatorSteer(navigator.get(), static_cast<int32_t>(elapsed), static_cast<int32_t>(periodStart));
-        const Player* const player = GetPlayer(owner);
-        if (!player) return;
-        if (!player->human) {
-            SpaceObject* const aim = navigator->target;
-            if (componentSet) componentSet->target = aim;
-            SetCombatTarget(aim);
-        } else {
-            SetCombatTarget(nullptr);
-        }
-    }
-    SpaceObject::MoveStep(elapsed, periodStart);
 }
 
 void StarshipUpkeep(Starship* ship, int32_t unpaid) {

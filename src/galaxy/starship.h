@@ -60,10 +60,9 @@ public:
     // End of combat and capture.
 
     // --- The date unit (starship.cpp): repairs, arrival at an own world, crew requests; the
-    // battle step, limbo, combat maneuvers, departure, the design record; steering between units.
+    // battle step, limbo, combat maneuvers, departure, the design record.
     void Tick() override;
     void PeriodicUpdate() override;
-    void MoveStep(uint32_t elapsed, uint32_t periodStart) override;
     int32_t GetNavalRating() override;
     // --- end of the date unit
 
