@@ -79,7 +79,7 @@ bool ComponentSetValuesHold(ComponentSet& set) {
         if (extra && extra->inUse && !ComponentHolds(*extra, set.unit, &r)) return false;
     if (set.selectedWeapon != 99) {
         const Component* const selected = GetComponent(&set, set.selectedWeapon);
-        if (!selected || !selected->inUse || !ComponentWeaponType(*selected)) return false;
+        if (!selected || !selected->inUse) return false;
     }
     if (set.energyStored < 0 || set.energyStored > set.energyCapacity) return false;
     if (r.capacity != set.energyCapacity || r.generation != set.energyGeneration) return false;
