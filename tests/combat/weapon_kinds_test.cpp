@@ -18,7 +18,6 @@
 #include "technology/artifacts.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
-#include "technology/components/component_checks.h"
 #include "weapon_fixture.h"
 
 namespace {
@@ -221,25 +220,6 @@ TEST_F(Mounted, ARepulsorWaveThrowsOnlyOnAHitAtANormalTarget) {
     attack.hit.flags = Weapon("RaWa")->Flags();
     Weapon("RaWa")->EndShot(*Arm(shooter, "RaWa"), &attack);
     EXPECT_EQ(target->lifeState, LifeNormal);
-}
-
-TEST_F(Mounted, ALoadedSetIsRefusedForRoundsPastTheMagazineOrAStraySelectedWeapon) {
-    Gunship* const ship = Ship(2, 0, 0);
-    ComponentSet* const set = ship->componentSet.get();
-    for (const char* code : {"PlBo", "LaBe"}) Arm(ship, code);
-    Component* const bolt = Find(ship, "PlBo");
-    EXPECT_TRUE(ComponentSetValuesHold(*set));
-    bolt->roundsUsed = 80;  // the most a doubled magazine of 40 can have fired
-    EXPECT_TRUE(ComponentSetValuesHold(*set));
-    bolt->roundsUsed = 81;
-    EXPECT_FALSE(ComponentSetValuesHold(*set));
-    bolt->roundsUsed = -1;
-    EXPECT_FALSE(ComponentSetValuesHold(*set));
-    bolt->roundsUsed = 0;
-    set->selectedWeapon = Find(ship, "LaBe")->index;
-    EXPECT_TRUE(ComponentSetValuesHold(*set));
-    set->selectedWeapon = 7;  // an empty place
-    EXPECT_FALSE(ComponentSetValuesHold(*set));
 }
 
 }  // namespace

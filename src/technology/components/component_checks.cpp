@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "combat/weapon_type.h"
 #include "galaxy/space_object.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
@@ -34,10 +33,6 @@ bool ComponentHolds(const Component& c, const SpaceObject* unit, Recount* r) {
         ++r->generators;
         r->capacity += generator->GeneratorStorage();
         if (!c.inactive) r->generation += generator->GeneratorOutput();
-    } else if (const auto* const weapon = dynamic_cast<const WeaponType*>(type)) {
-        // Rounds past the magazine would never mark it spent; the unit's abilities may double it.
-        const int32_t most = weapon->Size() != 0 ? 2 * weapon->Capacity() : weapon->Capacity();
-        if (c.roundsUsed < 0 || c.roundsUsed > most) return false;
     } else if (Is(type, "Research") || Is(type, "Riches") || Is(type, "Production")) {
         // Facilities count only on a celestial body, terraforming only on a world.
         if (unit && unit->IsCelestialBody())
@@ -77,10 +72,6 @@ bool ComponentSetValuesHold(ComponentSet& set) {
             return false;
     for (const auto& extra : set.extras)
         if (extra && extra->inUse && !ComponentHolds(*extra, set.unit, &r)) return false;
-    if (set.selectedWeapon != 99) {
-        const Component* const selected = GetComponent(&set, set.selectedWeapon);
-        if (!selected || !selected->inUse) return false;
-    }
     if (set.energyStored < 0 || set.energyStored > set.energyCapacity) return false;
     if (r.capacity != set.energyCapacity || r.generation != set.energyGeneration) return false;
     if (r.generators != set.generators || r.computers != set.computers || r.armor != set.armor ||
