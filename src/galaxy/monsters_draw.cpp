@@ -3,6 +3,7 @@
 // beams or shot lines, the hits they take and their death. Three kinds float above their ground
 // point, joined to it by a line in their owner's colour.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,11 +101,11 @@ void LoadMonsterSprites(char letter) {
     if (src.file) {
         char path[512];
         std::snprintf(path, sizeof path, src.file, InstallFolder.c_str());
-        if (FILE* const file = std::fopen(path, "rb")) {
+        const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path, "rb"), std::fclose);
+        if (file) {
             // A damaged file stops the game with its loader's message.
-            if (src.ray) s.ray = LoadRlsRay(path, ScreenWidth, file);
-            else s.sprite = LoadRLSprite(path, ScreenWidth, file);
-            std::fclose(file);
+            if (src.ray) s.ray = LoadRlsRay(path, ScreenWidth, file.get());
+            else s.sprite = LoadRLSprite(path, ScreenWidth, file.get());
             return;
         }
     }

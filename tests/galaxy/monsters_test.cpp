@@ -3,11 +3,14 @@
 // the guarding steps, and what the kinds draw.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
-#include <tuple>
+#include <cstdlib>
 #include <map>
 #include <set>
+#include <stdexcept>
+#include <tuple>
 #include <vector>
 
 #include "../support/galaxy_fixture.h"
@@ -22,7 +25,9 @@
 #include "command/navigator_guard.h"
 #include "command/navigator_stop.h"
 #include "engine/app.h"
+#include "engine/engine_config.h"
 #include "engine/field_io.h"
+#include "engine/messages.h"
 #include "engine/pixel_format.h"
 #include "engine/random.h"
 #include "galaxy/monsters.h"
@@ -32,12 +37,13 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/world.h"
 #include "players/players.h"
-#include "shell/galaxy_generation.h"
 #include "shell/calendar.h"
+#include "shell/galaxy_generation.h"
 #include "shell/genesis.h"
 #include "shell/new_game_setup.h"
 #include "shell/saved_game.h"
 #include "technology/native_tasks.h"
+#include "writers/rls_writer.h"
 
 namespace {
 
@@ -268,8 +274,8 @@ TEST_F(Monsters, DamageFactorAbsorbingAndTheExplosionSize) {
         int32_t hit, damage;
         int8_t life;
     };
-    const Case cases[] = {{'S', 1, 100, LifeHidden},  {'D', 19, 95, LifeNormal}, {'D', 20, 100, LifeHidden},
-                          {'B', 9, 90, LifeNormal},   {'B', 25, 100, LifeHidden}, {'R', 4, 20, LifeNormal}};
+    const Case cases[] = {{'S', 1, 100, LifeHidden}, {'D', 19, 95, LifeNormal},  {'D', 20, 100, LifeHidden},
+                          {'B', 9, 90, LifeNormal},  {'B', 25, 100, LifeHidden}, {'R', 4, 20, LifeNormal}};
     Target* const gunner = UnitAt(500, 500);
     for (const Case& c : cases) {
         Monster* const m = Make(c.letter);
@@ -331,8 +337,8 @@ TEST_F(Monsters, StrikesHitAsOftenAndAsHardAsTheirKind) {
         int32_t percent, low, high;
     };
     const Case cases[] = {
-        {'S', false, 65, 1, 3},  {'S', true, 10, 1, 3},   {'L', false, 65, 1, 5}, {'B', false, 25, 2, 8},
-        {'B', true, 25, 2, 8},   {'D', false, 45, 1, 10}, {'D', true, 10, 1, 10}, {'F', false, 35, 1, 10},
+        {'S', false, 65, 1, 3},   {'S', true, 10, 1, 3},   {'L', false, 65, 1, 5},  {'B', false, 25, 2, 8},
+        {'B', true, 25, 2, 8},    {'D', false, 45, 1, 10}, {'D', true, 10, 1, 10},  {'F', false, 35, 1, 10},
         {'K', false, 100, 4, 12}, {'K', true, 100, 4, 12}, {'R', false, 100, 4, 9},
     };
     SetRandomSeed(99);
@@ -692,6 +698,56 @@ TEST_F(Monsters, APlasmaBugChangesFrameEveryTwoTicksButNotWhilePaused) {
     GameTicks = 0;
     EXPECT_EQ(bug->CurrentSprite(), held);
     GamePaused(0);
+}
+
+void ThrowFatal(const char* message) { throw std::runtime_error(message); }
+
+TEST_F(Monsters, AnOptionalSpriteFileReplacesTheArchivesAndADamagedOneStops) {
+    char folder[] = "/tmp/monster_sprites_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string saved = InstallFolder;
+    InstallFolder = std::string(folder) + "/";
+    writers::Picture square(31, 31);
+    for (int32_t y = 0; y < 31; ++y)
+        for (int32_t x = 0; x < 31; ++x) square.Set(x, y, 200, 40, 40);
+    const std::vector<uint8_t> bytes = writers::WriteRLSprite(square, 15, 15);
+    const std::string path = InstallFolder + "cyclone.rls";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+
+    FreeMonsterSprites();
+    Monster* const storm = Make('S');
+    testcanvas::Canvas canvas(800, 600);
+    Rect box{};
+    EXPECT_EQ(storm->HitTest(100, 100, &box), 1);
+    EXPECT_EQ(box.x1 - box.x0, 30);
+    EXPECT_EQ(box.y1 - box.y0, 30);
+    // Without its file a kind draws the archive's item.
+    Monster* const patch = Make('F');
+    EXPECT_NE(patch->CurrentSprite(), nullptr);
+    delete patch;
+    delete storm;
+
+    // Cut short, the file stops the game with the loader's own message.
+    file = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size() / 2, file);
+    std::fclose(file);
+    FreeMonsterSprites();
+    SetFatalErrorHandler(ThrowFatal);
+    std::string message;
+    try {
+        LoadMonsterSprites('S');
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    SetFatalErrorHandler(nullptr);
+    EXPECT_EQ(message.rfind("LoadRLSprite", 0), 0u) << message;
+    std::remove(path.c_str());
+    rmdir(folder);
+    InstallFolder = saved;
+    FreeMonsterSprites();
 }
 
 }  // namespace
