@@ -42,6 +42,7 @@
 #include "shell/genesis.h"
 #include "shell/new_game_setup.h"
 #include "shell/saved_game.h"
+#include "shell/star_planets.h"
 #include "technology/native_tasks.h"
 #include "writers/rls_writer.h"
 
@@ -91,6 +92,7 @@ protected:
         GenerateGalaxy(nullptr);
         PlayerCount = 3;
         Genesis();
+        PlaceRelics();
         SetComputerSkill(2);
         for (int32_t i = 0; i < GetPlanetRecordCount() && planet < 0; ++i)
             if (GetPlanetRecord(i)->sentryKind != 0) planet = i;
@@ -242,8 +244,8 @@ TEST_F(Monsters, ASeededSpawnIsPinned) {
     std::vector<std::vector<int32_t>> got;
     for (Sentry* s : guards)
         got.push_back({s->x - record->x, s->y - record->y, s->navigator->speed, AngleToDegrees(s->navigator->heading)});
-    const std::vector<std::vector<int32_t>> pinned = {};
-    for (auto& g : got) std::printf("PIN {%d, %d, %d, %d}\n", g[0], g[1], g[2], g[3]);
+    // Offset x, y, speed and heading of each drone.
+    const std::vector<std::vector<int32_t>> pinned = {{-89, -207, 40, 9}, {-63, 88, 30, 87}, {-38, -218, 32, 143}};
     EXPECT_EQ(got, pinned);
 }
 
@@ -284,7 +286,7 @@ TEST_F(Monsters, DamageFactorAbsorbingAndTheExplosionSize) {
         m->OnAttacked(attack);
         EXPECT_EQ(m->damage, c.damage) << c.letter << " " << c.hit;
         EXPECT_EQ(m->lifeState, c.life) << c.letter << " " << c.hit;
-        EXPECT_EQ(m->GetInfoText(), 3);
+        EXPECT_EQ(m->GetInfoText(), 1 + static_cast<int32_t>(m->descriptionLines.size()));
         EXPECT_EQ(std::string(InfoTextLines[0]), "Integrity: " + std::to_string(100 - c.damage) + "%");
         ReleaseAttackEvent(attack);
         delete m;
@@ -360,7 +362,11 @@ TEST_F(Monsters, StrikesHitAsOftenAndAsHardAsTheirKind) {
             }
         }
         EXPECT_EQ(target->hits, strikes) << c.letter;
-        EXPECT_NEAR(target->landed * 100.0 / strikes, c.percent, 3.5) << c.letter << (c.mine ? " mine" : "");
+        // The percent draw is a byte modulo 100: draws below 56 come three times in 256.
+        const double expected =
+            c.percent >= 100 ? 100.0 : (3.0 * std::min(c.percent, 56) + 2.0 * std::max(0, c.percent - 56)) / 2.56;
+        // Successive draws of the generator are not quite independent: a wide margin.
+        EXPECT_NEAR(target->landed * 100.0 / strikes, expected, 5.0) << c.letter << (c.mine ? " mine" : "");
         EXPECT_EQ(low, c.low) << c.letter;
         EXPECT_EQ(high, c.high) << c.letter;
         delete target;

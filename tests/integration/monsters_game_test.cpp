@@ -29,6 +29,7 @@
 #include "shell/new_game_setup.h"
 #include "shell/prompts.h"
 #include "shell/saved_game.h"
+#include "shell/star_planets.h"
 #include "support/headless.h"
 #include "ui/page_ids.h"
 #include "ui/page_manager.h"
@@ -48,6 +49,7 @@ protected:
         GenerateGalaxy(nullptr);
         PlayerCount = static_cast<uint8_t>(GameCivilizations + 1);
         Genesis();
+        PlaceRelics();
         ResearchSuspended = 1;
         ShowPage(MainViewPageId, -1);
         headless::StepFrames(2);
@@ -59,10 +61,10 @@ protected:
         Shutdown();
     }
 
-    // Runs frames until the date moves on, answering every prompt with Space.
+    // Runs frames until the next date unit has started, answering every prompt with Space.
     void RunDateUnit() {
-        const uint32_t start = GetCurrentDate();
-        for (int i = 0; i < 600 && GetCurrentDate() == start; ++i) {
+        const uint32_t start = CurrentDate.periodStartTime;
+        for (int i = 0; i < 600 && CurrentDate.periodStartTime == start; ++i) {
             if (Starship* const s = AsStarship(scout)) s->awaitsConfiguration = 0;
             if (AttentionKind != 0 || IsTextBoxShown()) {
                 HideTextBox();
@@ -71,7 +73,7 @@ protected:
             }
             headless::StepFrames(1);
         }
-        ASSERT_NE(GetCurrentDate(), start);
+        ASSERT_NE(CurrentDate.periodStartTime, start);
     }
 
     Starship* scout = nullptr;
