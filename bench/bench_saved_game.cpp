@@ -27,6 +27,7 @@
 #include "shell/new_game.h"
 #include "shell/new_game_setup.h"
 #include "shell/saved_game.h"
+#include "shell/star_planets.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
 #include "technology/technology_item.h"
@@ -163,6 +164,7 @@ bool WriteSeeds(const std::string& folder) {
     // Every kind of monster awake at a planet of its own, one of them hurt and one dying; and a
     // save the load must refuse, a monster past full damage.
     StartGame(0, 2, 904);
+    PlaceRelics();
     std::vector<Sentry*> monsters;
     for (int32_t i = 0, kind = 0; i < GetPlanetRecordCount() && kind < 8; ++i) {
         PlanetRecord* const record = GetPlanetRecord(i);

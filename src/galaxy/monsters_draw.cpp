@@ -37,6 +37,7 @@ struct KindSprites {
     std::vector<RLMask*> masks;
     bool loaded = false;
 
+    ~KindSprites() { Free(); }
     void Free() {
         FreeRLSprite(sprite);
         FreeRlsRay(ray);
