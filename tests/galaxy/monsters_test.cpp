@@ -605,32 +605,34 @@ TEST_F(Monsters, AHostileMonsterBodyIsRefused) {
         {"a planet never woken", [](Sentry*, PlanetRecord* r) { r->sentriesTriggered = 0; }},
         {"an unguarded planet", [](Sentry*, PlanetRecord* r) { r->sentryKind = 0; }},
     };
+    // Every spoiled save is written from the live game first; the loads then run one after another.
+    std::vector<std::vector<uint8_t>> spoiled;
     for (const Case& c : cases) {
         Sentry* const s = guards[0];
         const int32_t damage = s->damage, index = s->planetIndex;
         const uint8_t triggered = record->sentriesTriggered, kind = record->sentryKind;
         c.spoil(s, record);
-        std::vector<uint8_t> bytes;
-        FieldWriter out(&bytes);
+        FieldWriter out(&spoiled.emplace_back());
         WriteSavedGame(out);
         s->damage = damage;
         s->planetIndex = index;
         record->sentriesTriggered = triggered;
         record->sentryKind = kind;
-        FieldReader in(bytes);
-        SaveHeader header;
-        ASSERT_EQ(ReadSaveHeader(in, &header), nullptr);
-        LoadingGame = 1;
-        EXPECT_FALSE(RebuildFromSave(header, in)) << c.what;
-        // The game before comes back whole, monsters and all.
-        FieldReader back(good);
-        ASSERT_EQ(ReadSaveHeader(back, &header), nullptr);
-        ASSERT_TRUE(RebuildFromSave(header, back)) << c.what;
-        LoadingGame = 0;
-        record = GetPlanetRecord(planet);
-        ASSERT_EQ(PtrListCount(&record->sentries), static_cast<int32_t>(guards.size())) << c.what;
-        for (size_t i = 0; i < guards.size(); ++i) guards[i] = PtrListGetPtr<Sentry>(&record->sentries, int32_t(i));
     }
+    SaveHeader header;
+    LoadingGame = 1;
+    for (size_t i = 0; i < spoiled.size(); ++i) {
+        FieldReader in(spoiled[i]);
+        ASSERT_EQ(ReadSaveHeader(in, &header), nullptr);
+        EXPECT_FALSE(RebuildFromSave(header, in)) << cases[i].what;
+    }
+    // The game before comes back whole, monsters and all.
+    FieldReader back(good);
+    ASSERT_EQ(ReadSaveHeader(back, &header), nullptr);
+    ASSERT_TRUE(RebuildFromSave(header, back));
+    LoadingGame = 0;
+    record = GetPlanetRecord(planet);
+    EXPECT_EQ(PtrListCount(&record->sentries), static_cast<int32_t>(guards.size()));
 }
 
 TEST_F(Monsters, DrawingShowsReachOnlyOutsideBattlesAndHidesTheDefeated) {
