@@ -14,6 +14,8 @@
 #include "engine/program_entry.h"
 #include "galaxy/build_queue.h"
 #include "galaxy/object_list.h"
+#include "galaxy/planets.h"
+#include "galaxy/sentry.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
@@ -27,6 +29,7 @@
 #include "shell/new_game.h"
 #include "shell/new_game_setup.h"
 #include "shell/saved_game.h"
+#include "shell/star_planets.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
 #include "technology/technology_item.h"
@@ -214,7 +217,27 @@ bool WriteSeeds(const std::string& folder) {
             std::fprintf(stderr, "%s.sav does not load\n", name);
             return false;
         }
-    return WriteStarshipSeeds(folder);
+    if (!WriteStarshipSeeds(folder)) return false;
+    // Every kind of monster awake at a planet of its own, one of them hurt and one dying; and a
+    // save the load must refuse, a monster past full damage.
+    StartGame(0, 2, 904);
+    PlaceRelics();
+    std::vector<Sentry*> monsters;
+    for (int32_t i = 0, kind = 0; i < GetPlanetRecordCount() && kind < 8; ++i) {
+        PlanetRecord* const record = GetPlanetRecord(i);
+        if (record->sentryKind == 0) continue;
+        record->sentryKind = static_cast<uint8_t>(++kind);
+        record->sentriesTriggered = record->sentriesAwake = 1;
+        SpawnSentries(i);
+        for (int32_t m = 0; m < PtrListCount(&record->sentries); ++m)
+            monsters.push_back(PtrListGetPtr<Sentry>(&record->sentries, m));
+    }
+    if (monsters.size() < 8) return false;
+    monsters[0]->damage = 40;
+    monsters[1]->lifeState = LifeBeingDestroyed;
+    if (!WriteFile(folder + "/monsters_2.sav", SaveBytes())) return false;
+    monsters[0]->damage = 101;
+    return WriteFile(folder + "/monsters_2_damage.sav", SaveBytes());
 }
 
 }  // namespace

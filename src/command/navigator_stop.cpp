@@ -1,6 +1,7 @@
 #include "command/navigator_stop.h"
 
 #include "command/navigator.h"
+#include "engine/trig.h"
 #include "galaxy/space_object.h"
 
 void NavigatorStop(Navigator* navigator, const SpaceObject* unit) {
@@ -10,4 +11,11 @@ void NavigatorStop(Navigator* navigator, const SpaceObject* unit) {
     navigator->desiredHeading = navigator->heading;
     navigator->orderKind = NavOrderNone;
     navigator->requestedKind = NavOrderNone;
+}
+
+void NavigatorStopAndTurn(Navigator* navigator, const SpaceObject* unit) {
+    if (!navigator) return;
+    NavigatorStop(navigator, unit);
+    navigator->heading = WrapDegrees(navigator->heading / 182 + 68) * 182;
+    navigator->desiredHeading = navigator->heading;
 }

@@ -8,3 +8,5 @@ struct Navigator;
 // Next point = the unit's position, desired heading = heading, both order kinds Full Stop;
 // nothing for a unit being destroyed.
 void NavigatorStop(Navigator* navigator, const SpaceObject* unit);
+// NavigatorStop, then the heading turns 68 degrees at once and the desired heading follows it.
+void NavigatorStopAndTurn(Navigator* navigator, const SpaceObject* unit);

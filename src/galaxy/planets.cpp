@@ -11,6 +11,7 @@
 #include "galaxy/object_list.h"
 #include "galaxy/object_save.h"
 #include "galaxy/personnel.h"
+#include "galaxy/sentry.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/starship.h"
 #include "players/focus_unit.h"
@@ -176,6 +177,8 @@ Planet::~Planet() {
     // a planet still in its system's list leaves it.
     if (record) StarSystemRemoveObject(GetStarSystem(record->starIndex), this);
 }
+
+void Planet::PeriodicUpdate() { PlanetWatchSentries(planetIndex); }
 
 PlanetRecord& Planet::Record() const {
     // A planet outlives no table: generation makes the table before its planets.

@@ -55,7 +55,8 @@ public:
     int32_t IsStationary() const override { return 1; }
     int32_t IsCelestialBody() const override { return 1; }
     void Tick() override {}
-    void PeriodicUpdate() override {}
+    // Watches the planet's guards.
+    void PeriodicUpdate() override;
     int32_t GetInfoText() override;
     // The planet's sprite in the main view (planet_draw.cpp).
     void Draw(uint16_t* canvas, int32_t pass) override;
