@@ -49,6 +49,13 @@ public:
     void Draw(uint16_t* canvas, int32_t pass) override;
     // The units on the component set's target list.
     int32_t GetCarriedCount() const override;
+    // --- Drawing and texts (starship_draw.cpp, starship_texts.cpp) ---
+    // The status lines of the information area and the popups, into InfoTextLines.
+    int32_t GetInfoText() override;
+    // The current or pending mission (StarshipMissionText mode 0).
+    const char* GetMissionText() override;
+    char missionText[64] = {};
+    // --- end of drawing and texts ---
 
     // The hull-class name before the name ("Pirate" before it for pirates); cut to the buffer.
     void NameStarship(const char* text);
