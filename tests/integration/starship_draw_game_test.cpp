@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "command/commander.h"
@@ -132,6 +133,14 @@ TEST_F(ShipsInView, TheScoutWithMarksBadgesAndName) {
     Redraw();
     ASSERT_EQ(scout->displayState, 3);
     EXPECT_EQ(scout->iconValue, 2);
+    // A value from a saved game may be anything, negative too: it wraps into the three sets.
+    for (const auto& [value, wrapped] : {std::pair{-4, 2}, {-3, 0}, {-1, 2}, {3, 0}, {32767, 1}}) {
+        scout->iconValue = static_cast<int16_t>(value);
+        Rect ignored{};
+        scout->HitTest(scout->screenX, scout->screenY, &ignored);
+        EXPECT_EQ(scout->iconValue, wrapped) << value;
+    }
+    scout->iconValue = 2;
 
     const uint16_t colour = PlayerColour(HumanPlayerId, -1);
     const int32_t middle = (scout->screenY + scout->sortY) / 2;
