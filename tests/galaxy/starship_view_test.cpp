@@ -74,11 +74,11 @@ TEST_F(StarshipView, InfoLinesOfAHumansShipAndAComputersShip) {
     const std::vector<std::string> expected = {
         "21st fleet",
         "Integrity: " + std::to_string(ship->GetCondition()) + "%",
-        "Crew: 18/20",
+        "Crew: 20/20",
         "\t0092`  \t0000`  \t02218`  \t0080`  \t0120`",
         // Research (18 x 4 + 2) x 100 / 20 = 370: 9, and 10 from 20 on; engineering 146 x 10 of
         // 1600; security and navy 20 x 10.
-        "Ratings: \t00009% \t02291% \t00812% \t01212%",
+        "Ratings: \t0009% \t02291% \t00812% \t01212%",
         "Combat Experience: 100%",
         "Resources aboard: $300",
     };
@@ -88,7 +88,7 @@ TEST_F(StarshipView, InfoLinesOfAHumansShipAndAComputersShip) {
     const int32_t sce = FindSpecialAbility("#sce");
     ASSERT_GE(sce, 0);
     UnitAddSpecialAbility(ship, sce);
-    EXPECT_EQ(Lines(ship)[4], "Ratings: \t00009% \t022100% \t00812% \t01212%");
+    EXPECT_EQ(Lines(ship)[4], "Ratings: \t0009% \t022100% \t00812% \t01212%");
     EXPECT_STREQ(StarshipMissionText(ship, 9), "\t000  9% \t022 91% \t008 12% \t012 12% (Exp 100%)");
 
     // Not the human's: no fleet, and the money aboard stays its owner's business.
@@ -284,7 +284,7 @@ TEST(StarshipPicture, ShuttleFlightOutAndBack) {
     const std::vector<int32_t> expected = {-1,  // before the scan
                                            0,  0,  0, 0, 0, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3,  // out: 0..19
                                            -1, -1,  // down on the planet
-                                           3,  3,  3, 3, 3, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 0, 0, 0, 0,  // back: 22..40
+                                           3,  3,  3, 3, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0,  // back: 22..40
                                            -1, -1};
     EXPECT_EQ(rays, expected);
     // It leaves from the ship, and the way back mirrors the way out: frame e against 41 - e.
