@@ -97,10 +97,10 @@ bool BadgesShown(const Starship* ship) {
 }
 
 void CategoryBadge(ComponentSet* set, const Commander* c, uint32_t bit, const char* category, StatusBadge* badge) {
-    if (Held(c, bit)) *badge = {badge->letter, UiColours[Red], 1};
-    else if (Raised(c, bit)) badge->colour = UiColours[Red];
+    if (Held(c, bit)) *badge = {badge->letter, UiColours[Red], 1, 1};
+    else if (Raised(c, bit)) *badge = {badge->letter, UiColours[Red], 0, 1};
     else if (const int32_t condition = AverageComponentCondition(set, category, -1); condition != 0 && condition < 50)
-        badge->colour = UiColours[Yellow];
+        *badge = {badge->letter, UiColours[Yellow], 0, 1};
 }
 
 bool OverOwnWorld(const Starship* ship) {
@@ -186,21 +186,21 @@ int32_t StarshipStatusBadges(Starship* ship, int32_t overlay, StatusBadge out[5]
     if (overlay || !ship->commander || !BadgesShown(ship)) return 0;
     const Commander* const c = ship->commander.get();
     ComponentSet* const set = ship->componentSet.get();
-    StatusBadge badges[5] = {{'C', 0, 0}, {'D', 0, 0}, {'G', 0, 0}, {'P', 0, 0}, {'W', 0, 0}};
+    StatusBadge badges[5] = {{'C', 0, 0, 0}, {'D', 0, 0, 0}, {'G', 0, 0, 0}, {'P', 0, 0, 0}, {'W', 0, 0, 0}};
     CategoryBadge(set, c, RequestComputers, "Computer", &badges[0]);
     CategoryBadge(set, c, RequestDrives, "Drive", &badges[1]);
     CategoryBadge(set, c, RequestGenerators, "Generator", &badges[2]);
     const int32_t crew = CrewTotal(ship);
-    if (Held(c, CrewRequest) || crew == 0) badges[3] = {'P', UiColours[Red], 1};
-    else if (Raised(c, CrewRequest)) badges[3].colour = UiColours[Red];
-    else if (crew * 100 < ship->crewCapacity * 50) badges[3].colour = UiColours[Yellow];
-    if (Held(c, RequestWeapons)) badges[4] = {'W', UiColours[Red], 1};
-    else if (Raised(c, RequestWeapons) || CountUsableWeapons(set, 1) == 0) badges[4].colour = UiColours[Red];
+    if (Held(c, CrewRequest) || crew == 0) badges[3] = {'P', UiColours[Red], 1, 1};
+    else if (Raised(c, CrewRequest)) badges[3] = {'P', UiColours[Red], 0, 1};
+    else if (crew * 100 < ship->crewCapacity * 50) badges[3] = {'P', UiColours[Yellow], 0, 1};
+    if (Held(c, RequestWeapons)) badges[4] = {'W', UiColours[Red], 1, 1};
+    else if (Raised(c, RequestWeapons) || CountUsableWeapons(set, 1) == 0) badges[4] = {'W', UiColours[Red], 0, 1};
     else if (const int32_t condition = AverageComponentCondition(set, "Weapon", -1); condition != 0 && condition < 50)
-        badges[4].colour = UiColours[Yellow];
+        badges[4] = {'W', UiColours[Yellow], 0, 1};
     int32_t n = 0;
     for (const StatusBadge& b : badges)
-        if (b.colour != 0) out[n++] = b;
+        if (b.lit) out[n++] = b;
     return n;
 }
 

@@ -23,6 +23,7 @@ struct StatusBadge {
     char letter;
     uint16_t colour;
     uint8_t blink;
+    uint8_t lit;
 };
 // The lit badges of the ship, in the order C, D, G, P, W, as the human player may see them
 // (none with overlay, or when its sensors do not reach the ship); returns their number.

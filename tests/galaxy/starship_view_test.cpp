@@ -12,15 +12,18 @@
 #include "command/commander.h"
 #include "command/mission_texts.h"
 #include "command/ship_captain.h"
+#include "engine/pixel_format.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/starship.h"
 #include "galaxy/starship_draw.h"
 #include "galaxy/starship_texts.h"
 #include "players/relations.h"
+#include "screens/bridge_blocks.h"
 #include "shell/game.h"
 #include "technology/artifacts.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
+#include "technology/sensor_rating.h"
 #include "technology/technology_item.h"
 
 namespace {
@@ -240,6 +243,52 @@ TEST_F(StarshipView, CloakedShipsOfOthersAreConcealedOutsideContact) {
     EXPECT_EQ(StarshipUpdateConcealment(shade), 0);
     PtrListClear(&shade->contacts);
     EXPECT_EQ(StarshipUpdateConcealment(shade), 1);
+}
+
+TEST_F(StarshipView, BadgesAndWhoMaySeeThem) {
+    SetPixelFormatFromMasks(0xF800, 0x07E0, 0x001F);
+    BuildUiColours();
+    Starship* const ship = Make(2, 0);
+    for (int32_t& k : ship->crew) k = 0;
+    ship->commander->requestMask = RequestWeapons;
+    StatusBadge lit[5];
+    auto letters = [&](int32_t overlay) {
+        std::string text;
+        for (int32_t i = 0, n = StarshipStatusBadges(ship, overlay, lit); i < n; ++i)
+            text += std::string(1, lit[i].letter) + (lit[i].colour == UiColours[Red] ? "r" : "y") +
+                    (lit[i].blink ? "!" : "");
+        return text;
+    };
+    // No crew: P red and blinking; weapons asked for: W red.
+    SetComputerSkill(0);
+    EXPECT_EQ(letters(0), "Pr!Wr");
+    EXPECT_EQ(letters(1), "");
+    // A harder computer's ship shows only to a player that knows it and whose sensors reach it.
+    SetComputerSkill(4);
+    ViewSensorRating = 100;
+    EXPECT_EQ(letters(0), "");
+    SetRelation(human->relations.get(), 2, RelationRival);
+    EXPECT_EQ(letters(0), "Pr!Wr");
+    ViewSensorRating = UnitSensorRating(ship);  // equal is not enough at the hardest tier
+    EXPECT_EQ(letters(0), "");
+    SetComputerSkill(2);  // the middle tier: equal is enough
+    EXPECT_EQ(letters(0), "Pr!Wr");
+    // An ally's ship always shows.
+    SetComputerSkill(4);
+    ViewSensorRating = 0;
+    SetRelation(human->relations.get(), 2, RelationUnknown);
+    computer->relations->allyId = 1;
+    EXPECT_EQ(letters(0), "Pr!Wr");
+    computer->relations->allyId = 0;
+    // Crew at half is not short; below half it is.
+    SetComputerSkill(0);
+    ship->crew[4] = ship->crewCapacity / 2;
+    ship->commander->requestMask = RequestWeapons * 2 | 0x400;
+    EXPECT_EQ(letters(0), "PrWr!");
+    ship->commander->requestMask = 0;
+    ship->crew[4] = ship->crewCapacity / 2 - 1;
+    EXPECT_EQ(letters(0).substr(0, 2), "Py");
+    ViewSensorRating = 0;
 }
 
 TEST_F(StarshipView, TheOverviewDotStaysInsideTheView) {
