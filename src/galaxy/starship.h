@@ -66,6 +66,14 @@ public:
     int32_t GetNavalRating() override;
     // --- end of the date unit
 
+    // --- Drawing and texts (starship_draw.cpp, starship_texts.cpp) ---
+    // The status lines of the information area and the popups, into InfoTextLines.
+    int32_t GetInfoText() override;
+    // The current or pending mission (StarshipMissionText mode 0).
+    const char* GetMissionText() override;
+    char missionText[64] = {};
+    // --- end of drawing and texts ---
+
     // The hull-class name before the name ("Pirate" before it for pirates); cut to the buffer.
     void NameStarship(const char* text);
     // One class larger, two more component places and the new crew capacity; nothing for a Cruiser.

@@ -10,3 +10,5 @@ extern uint32_t MainViewSetting;
 extern uint8_t StarMapAutoCenter;
 // Code of a key held with Ctrl on the star map; 0 when none.
 extern uint32_t StarMapKey;
+// Badges and name labels of the units in the solar view ("Clutter Shown" / "Clutter Hidden").
+extern uint8_t ClutterShown;

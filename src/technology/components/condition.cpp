@@ -97,3 +97,17 @@ int32_t HasShieldOnSide(ComponentSet* set, int32_t side) {
     }
     return 0;
 }
+
+int32_t CountUsableWeapons(ComponentSet* set, int32_t withFighters) {
+    (void)withFighters;
+    if (!set) return 0;
+    int32_t n = 0;
+    for (const int8_t entry : GetCategoryList(set, ListWeapons)) {
+        const Component* const c = GetComponent(set, entry);
+        const TechnologyItem* const type = c ? ComponentType(*c) : nullptr;
+        if (!type || c->failed || type->Size() == 0) continue;
+        if (std::strcmp(type->ClassName(), "Fighter") == 0 && std::strcmp(type->Code(), "DfFi") != 0) continue;
+        ++n;
+    }
+    return n;
+}

@@ -17,3 +17,6 @@ int32_t RemainingHitPoints(ComponentSet* set, int32_t withoutArmor);
 int32_t AverageComponentCondition(ComponentSet* set, const char* category, int32_t side);
 // 1 when a charged, working shield guards the side, or the unit cannot be hurt at all.
 int32_t HasShieldOnSide(ComponentSet* set, int32_t side);
+// Weapons that can fire: not failed, taking space, and no fighter bay but the "DfFi" defence.
+// withFighters also counts the fighters out in space (none fly yet).
+int32_t CountUsableWeapons(ComponentSet* set, int32_t withFighters);
