@@ -42,7 +42,7 @@ void StarshipStoreCrew(Starship* ship, const Personnel& crew) {
     for (int32_t k = 0; k < CrewKinds; ++k) ship->crew[k] = crew.count[k];
 }
 
-int32_t StarshipResearchRating(Starship* ship) {
+int32_t StarshipResearchRating(const Starship* ship) {
     if (ScienceAbility < 0) ScienceAbility = FindSpecialAbility("#msc");
     const int32_t bonus = ScienceAbility >= 0 && UnitHasSpecialAbility(ship, ScienceAbility) ? 5 * OneOrEight(0) : 0;
     const Personnel crew = StarshipCrewRecord(ship);

@@ -29,7 +29,7 @@ void StarshipStoreCrew(Starship* ship, const Personnel& crew);
 
 // Ratings of the crew against the hull's crew capacity: research 0..20 (the "#msc" ability adds
 // five Scientists' worth), naval, engineering and security 0..1600.
-int32_t StarshipResearchRating(Starship* ship);
+int32_t StarshipResearchRating(const Starship* ship);
 int32_t StarshipNavalRating(const Starship* ship);
 int32_t StarshipEngineeringRating(const Starship* ship);
 int32_t StarshipSecurityRating(const Starship* ship);

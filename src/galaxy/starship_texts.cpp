@@ -9,6 +9,7 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
+#include "galaxy/starship_crew.h"
 #include "galaxy/starship_experience.h"
 #include "players/players.h"
 #include "shell/game.h"
@@ -24,7 +25,6 @@ bool Holds(const Starship* ship, const char* code, int32_t* cached) {
     if (*cached < 0) *cached = FindSpecialAbility(code);
     return *cached >= 0 && UnitHasSpecialAbility(ship, *cached);
 }
-int32_t gScientificGenius = -1;
 int32_t gMasterEngineer = -1;
 
 struct Ratings {
@@ -33,18 +33,9 @@ struct Ratings {
 };
 
 Ratings CrewRatings(const Starship* ship) {
-    const int32_t cap = HullCrewCapacity[std::clamp<int32_t>(ship->hullClass, 0, HullClassCount - 1)];
-    Personnel crew;
-    for (int32_t k = 0; k < CrewKinds && k < PersonnelKinds; ++k) crew.count[k] = ship->crew[k];
-    Ratings r{};
-    if (cap <= 0) return r;
-    const int32_t bonus = Holds(ship, "#msc", &gScientificGenius) ? 5 * OneOrEight(0) : 0;
-    const int32_t research = (PersonnelOutput(&crew, 0) + bonus) * 100 / cap;
-    r.research = std::min(20, research / 40 + (research % 40 >= 20 ? 1 : 0));
-    r.engineering = PersonnelOutput(&crew, 1) * 200 / cap;
-    r.security = PersonnelOutput(&crew, 2) * 200 / cap;
-    r.naval = PersonnelOutput(&crew, 3) * 200 / cap;
-    return r;
+    if (ship->hullClass < 0 || ship->hullClass >= HullClassCount || HullCrewCapacity[ship->hullClass] <= 0) return {};
+    return {StarshipResearchRating(ship), StarshipEngineeringRating(ship), StarshipSecurityRating(ship),
+            StarshipNavalRating(ship)};
 }
 
 int32_t Percent(int32_t rating) { return rating * 100 / 1600; }
