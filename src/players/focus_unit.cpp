@@ -25,13 +25,15 @@ SpaceObject* FirstLive(const PtrList& list) {
 
 }  // namespace
 
-SpaceObject* FirstLiveUnit() {
-    Player* const player = Human();
+SpaceObject* FirstLiveUnitOf(const Player* player) {
     if (!player) return nullptr;
     if (IsLiveObject(player->focusUnit)) return player->focusUnit;
     if (SpaceObject* ship = FirstLive(player->starships)) return ship;
-    return FirstLive(player->worlds);
+    if (SpaceObject* world = FirstLive(player->worlds)) return world;
+    return FirstLive(player->reservedLists[0]);
 }
+
+SpaceObject* FirstLiveUnit() { return FirstLiveUnitOf(Human()); }
 
 SpaceObject* GetFocusUnit() {
     Player* const player = Human();

@@ -8,9 +8,7 @@
 #include "technology/research.h"
 #include "technology/technology.h"
 
-void Player::PeriodicUpdate() { PlayerResearchUpdate(this); }
-
-void PlayerResearchUpdate(Player* player) {
+void PlayerResearchUpdate(Player* player, int32_t hostile) {
     if (!player) return;
     ResearchState* const research = player->research.get();
     if (research && player->id == 1 && !research->project && !(EventLineHasMessage() && AttentionKind == 2))
@@ -20,5 +18,8 @@ void PlayerResearchUpdate(Player* player) {
     player->monthStamp = GetMonthBoundary();
     int32_t target = AgeBaseCost(player->age);
     target += target * player->researchHandicap / 100;
-    player->lowResearch = research->points < target ? 1 : 0;
+    const int32_t rate = research->points;
+    player->lowResearch = rate < target ? 1 : 0;
+    const int32_t extra = hostile ? 0 : player->advantage == AdvantageResearch ? target * 3 / 4 : target / 2;
+    player->researchAhead = rate > (target + extra) * 3 ? 1 : 0;
 }
