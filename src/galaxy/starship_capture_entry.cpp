@@ -4,8 +4,8 @@
 // owner's abilities.
 #include "command/commander.h"
 #include "galaxy/starship.h"
-#include "players/players.h"
 #include "players/player_services.h"
+#include "players/players.h"
 #include "players/tech_abilities.h"
 
 int32_t CaptureUnit(Starship* ship, SpaceObject* capturer, const int32_t troops[CrewKinds], int32_t quiet);

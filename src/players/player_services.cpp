@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "command/commander.h"
-#include "engine/random.h"
 #include "command/destination.h"
+#include "engine/random.h"
 #include "galaxy/space_object.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "command/commander.h"
+#include "engine/pixel_format.h"
 #include "engine/random.h"
 #include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
@@ -34,8 +36,6 @@
 #include "technology/item_types.h"
 #include "technology/research_state.h"
 #include "technology/technology_item.h"
-#include "engine/pixel_format.h"
-#include "command/commander.h"
 
 // The ship's yearly upkeep when its owner could not pay all of it (percent unpaid).
 void StarshipUpkeep(Starship* ship, int32_t unpaidPercent);
@@ -44,7 +44,9 @@ int32_t GraphRangeId = 1;
 
 namespace {
 
-bool InCycle(const SpaceObject* unit) { return unit && unit->lifeState != LifeBeingDestroyed && !IsPendingDelete(unit); }
+bool InCycle(const SpaceObject* unit) {
+    return unit && unit->lifeState != LifeBeingDestroyed && !IsPendingDelete(unit);
+}
 
 int32_t SkilledCount(const Personnel& people) {
     return PersonnelCount(&people, PersonnelAllKinds) - people.count[PersonnelUnskilled];
@@ -289,8 +291,8 @@ int32_t PlayerScore(const Player* player) {
     int32_t owned = 0;
     for (int32_t s = 0; s < GetStarCount() - 1; ++s)
         if (StarSystemOwner(GetStarSystem(s)) == player->id) ++owned;
-    return score + population * 10 + (player->age + 1) * 1000 + 10 * delta +
-           10 * CountSpies(player->relations.get()) + player->cash + 20 * owned;
+    return score + population * 10 + (player->age + 1) * 1000 + 10 * delta + 10 * CountSpies(player->relations.get()) +
+           player->cash + 20 * owned;
 }
 
 void YearlyWorldIncome(Player* player) {
@@ -309,7 +311,7 @@ void RankPlayersByStrength() {
         Player* const player = GetPlayer(id);
         if (!player) continue;
         player->strengthRank = 0;
-        const int32_t strength = FleetStrength(player, 1);
+        const int32_t strength = FleetStrength(player, 0);
         for (int32_t k = 0; k < 3; ++k) {
             if (strength <= top[k]) continue;
             for (int32_t m = 2; m > k; --m) {

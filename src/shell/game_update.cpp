@@ -61,6 +61,25 @@ void UpdatePlayers() {
     }
 }
 
+}  // namespace
+
+void PlayersDateUnit() {
+    const bool yearly = CurrentDate.currentDate == CurrentDate.yearlyUpdateDate;
+    if (yearly) {
+        CurrentDate.yearlyUpdateDate += 60;
+        for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
+            if (Player* const player = GetPlayer(id)) YearlyWorldIncome(player);
+        RankPlayersByStrength();
+    }
+    UpdatePlayers();
+    if (yearly) RecordGraphHistory();
+    FinalConflictMode = 0;
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
+        if (Player* const player = GetPlayer(id)) UpdateTurmoil(player);
+}
+
+namespace {
+
 void QueueObjectsOf(const PtrList& objects) {
     for (int32_t k = 0; k < PtrListCount(&objects); ++k) {
         SpaceObject* const object = PtrListGetPtr<SpaceObject>(&objects, k);
@@ -144,18 +163,7 @@ void PeriodStart() {
     }
     SkipCleanupOnce = 0;
     gStarsInPlay.clear();
-    const bool yearly = CurrentDate.currentDate == CurrentDate.yearlyUpdateDate;
-    if (yearly) {
-        CurrentDate.yearlyUpdateDate += 60;
-        for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
-            if (Player* const player = GetPlayer(id)) YearlyWorldIncome(player);
-        RankPlayersByStrength();
-    }
-    UpdatePlayers();
-    if (yearly) RecordGraphHistory();
-    FinalConflictMode = 0;
-    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
-        if (Player* const player = GetPlayer(id)) UpdateTurmoil(player);
+    PlayersDateUnit();
 
     ClearPromptQueue();
     for (const int32_t star : gStarsInPlay) {
