@@ -76,6 +76,14 @@ void CancelWithdrawalRequests(Player* player, int32_t opponent) {
     player->withdrawalRequests[static_cast<size_t>(opponent)].clear();
 }
 
+int32_t IsTargetedByOthers(int32_t ownerId, int32_t star) {
+    for (int32_t id = 0; id < GetPlayerIdLimit(); ++id) {
+        const Player* const other = GetPlayer(id);
+        if (other && id != ownerId && AskedToLeave(other, ownerId, star)) return 1;
+    }
+    return 0;
+}
+
 int32_t IsContactAllowed(const Player* player, const SpaceObject* unit) {
     if (!player || !unit) return 0;
     const auto& keys = player->blockedContacts;

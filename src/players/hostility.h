@@ -26,6 +26,9 @@ void RequestWithdrawalOfUnit(Player* player, const SpaceObject* unit);
 // opponent's systems stay.
 void CancelWithdrawalRequests(Player* player, int32_t opponent);
 
+// Whether another existing player has asked the owner's units to leave the star system.
+int32_t IsTargetedByOthers(int32_t ownerId, int32_t star);
+
 // 0 for no unit or a blocked (owner, star) pair, whether or not its date has passed.
 int32_t IsContactAllowed(const Player* player, const SpaceObject* unit);
 // Blocks the unit's (owner, star) pair for months x 5 + Random(months x 5 + 1) date units;

@@ -5,11 +5,13 @@
 #include <cstring>
 
 #include "command/commander.h"
+#include "command/world_governor.h"
 #include "engine/pixel_format.h"
 #include "engine/random.h"
 #include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "galaxy/system_value.h"
 #include "galaxy/world.h"
@@ -17,6 +19,7 @@
 #include "galaxy/world_personnel.h"
 #include "players/finance_report.h"
 #include "players/fleet_strength.h"
+#include "players/hostility.h"
 #include "players/player_colours.h"
 #include "players/player_names.h"
 #include "players/player_research.h"
@@ -41,6 +44,8 @@
 void StarshipUpkeep(Starship* ship, int32_t unpaidPercent);
 
 int32_t GraphRangeId = 1;
+int32_t TurmoilStar = 0;
+uint32_t TurmoilStarEnd = 0;
 
 namespace {
 
@@ -145,6 +150,16 @@ int32_t RebuildUnitCycle(Player* player) {
         SpaceObject* const s = PlayerStarshipAt(player, i);
         if (InCycle(s)) PtrListAppendPtr(&player->unitCycle, s);
     }
+    PtrList& fighters = player->reservedLists[0];
+    for (int32_t i = 0; i < PtrListCount(&fighters);) {
+        SpaceObject* const f = PtrListGetPtr<SpaceObject>(&fighters, i);
+        if (!f || f->lifeState == LifeRemoved) {
+            PtrListRemoveAt(&fighters, i);
+            continue;
+        }
+        if (f->lifeState > LifeBeingDestroyed && !IsPendingDelete(f)) PtrListAppendPtr(&player->unitCycle, f);
+        ++i;
+    }
     return worlds;
 }
 
@@ -245,6 +260,140 @@ void PlayerYearlyBlock(Player* player, int32_t hostile) {
     player->statistics[3] = player->score;
 }
 
+namespace {
+
+void ComeOutOfTurmoil(const Player* player) {
+    if (!player->human || !TurmoilStar || CurrentDate.currentDate < TurmoilStarEnd) return;
+    StarSystem* const system = GetStarSystem(TurmoilStar - 1);
+    if (system && StarSystemOwner(system) == 0) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%s: Star %s comes out of turmoil", CurrentDateText(), StarSystemName(system));
+        QueueEventMessage(text, PlayerColour(player->id, -1), UiColours[Grey], 0, 1, GetStarObject(TurmoilStar - 1));
+    }
+    TurmoilStar = 0;
+}
+
+// The human is told of the known star system whose turmoil ends soonest, when within 59 units.
+void PickTurmoilStar(const Player* player) {
+    const int32_t hi = player->financeFlags >> 4, lo = player->financeFlags & 15, tier = ComputerSkillTier(0);
+    int32_t chance = (2 - tier) * 10 + 6;
+    if (lo >= 1) chance += lo + 7;
+    if (hi >= 2) chance += hi + 7;
+    chance += (2 - tier) * 5;
+    if (RandomPercent() >= chance) return;
+    TurmoilStar = 0;
+    const uint32_t now = CurrentDate.currentDate;
+    int32_t best = -1;
+    uint32_t bestLeft = 0;
+    for (int32_t s = 0; s < GetStarCount() - 2; ++s) {
+        const StarSystem* const system = GetStarSystem(s);
+        if (!system || !StarSystemKnownTo(system, player->id) || system->timedStateEnd <= now) continue;
+        const uint32_t left = system->timedStateEnd - now;
+        if (best < 0 || left < bestLeft) {
+            best = s;
+            bestLeft = left;
+        }
+    }
+    if (best >= 0 && bestLeft < 59) {
+        TurmoilStar = best + 1;
+        TurmoilStarEnd = now + bestLeft;
+    }
+}
+
+WorldGovernor* GovernorOf(SpaceObject* world) {
+    return world && world->commander ? dynamic_cast<WorldGovernor*>(world->commander.get()) : nullptr;
+}
+
+// A rich computer player trains its people: security where agents struck or rivals are about,
+// scientists and engineers, and no navy.
+void RichTrainingMix(Player* player, World* world, int32_t hostile) {
+    WorldGovernor* const governor = GovernorOf(world);
+    if (!governor) return;
+    int32_t mix[5];
+    for (int32_t k = 0; k < 5; ++k) mix[k] = governor->trainingPercent[k];
+    int32_t& scientists = mix[0];
+    int32_t& engineers = mix[1];
+    int32_t& security = mix[2];
+    int32_t& navy = mix[3];
+    int32_t& unskilled = mix[4];
+    const bool agents = world->sabotageMark != 0;
+    int32_t chance = 0;
+    if (unskilled > 0 && security < 25 && (agents || GetRacesMet(player->relations.get()) > 0)) {
+        chance = agents ? 100 : IsTargetedByOthers(player->id, world->GetStarIndex()) ? 30 : hostile ? 10 : 5;
+    }
+    if (RandomPercent() < chance) {
+        if (agents && unskilled > 2) --unskilled, ++security;
+        --unskilled, ++security;
+        world->sabotageMark = 0;
+    }
+    if (unskilled > 0 && RandomPercent() < 20) --unskilled, ++scientists;
+    if (unskilled > 0 && RandomPercent() < 20) {
+        --unskilled;
+        ++(scientists < engineers ? scientists : engineers);
+    }
+    if (navy > 0) unskilled += navy, navy = 0;
+    if (!std::equal(mix, mix + 5, governor->trainingPercent)) {
+        std::copy(mix, mix + 5, governor->trainingPercent);
+        WorldApplyTrainingMix(world);
+    }
+}
+
+// The poor economise: one point of every world's training back into Unskilled.
+void AusterityTrainingMix(World* world, bool first) {
+    WorldGovernor* const governor = GovernorOf(world);
+    if (!governor) return;
+    int32_t mix[5];
+    for (int32_t k = 0; k < 5; ++k) mix[k] = governor->trainingPercent[k];
+    int32_t& scientists = mix[0];
+    int32_t& engineers = mix[1];
+    int32_t& security = mix[2];
+    int32_t& navy = mix[3];
+    int32_t& unskilled = mix[4];
+    if (navy == 0) {
+        bool keepSecurity = security == 0 || (!first && Random(2) == 1) || world->sabotageMark;
+        if (!keepSecurity && (scientists || engineers) && Random(2) == 1 && security < 21 &&
+            security <= scientists + engineers)
+            keepSecurity = true;
+        if (!keepSecurity) {
+            --security, ++unskilled;
+        } else if (scientists == 0 || (engineers && Random(2) == 1)) {
+            if (engineers) --engineers, ++unskilled;
+        } else {
+            --scientists, ++unskilled;
+        }
+    } else {
+        unskilled += navy, navy = 0;
+    }
+    if (!std::equal(mix, mix + 5, governor->trainingPercent)) {
+        std::copy(mix, mix + 5, governor->trainingPercent);
+        WorldApplyTrainingMix(world);
+    }
+}
+
+void PlanningTurn(Player* player, int32_t hostile) {
+    // The yearly computer diplomacy changes nothing yet.
+    AgeRecentRaidTargets(player);
+    const bool poor = player->balance < 2 && player->cash < 3000;
+    if (player->id == HumanPlayerId) PickTurmoilStar(player);
+    if (poor) {
+        AiAusterity(player);
+        return;
+    }
+    // World builds and colonization plan nothing yet, so nothing was built.
+    const int32_t tier = ComputerSkillTier(0);
+    const int32_t threshold = tier == 0 ? 2500 : tier == 1 ? 2000 : 1500;
+    if (player->human || player->colonyTarget != 0) return;
+    if (player->cash > threshold && player->balance > 0 && RandomPercent() < tier * 5 + 25)
+        for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
+            SpaceObject* const unit = PlayerWorldAt(player, i);
+            if (IsLiveObject(unit) && (unit->kindFlags & KindWorld))
+                RichTrainingMix(player, static_cast<World*>(unit), hostile);
+        }
+    // The war target is not chosen yet.
+}
+
+}  // namespace
+
 void PlayerPeriodicUpdate(Player* player) {
     if (!player) return;
     const int32_t worldCount = RebuildUnitCycle(player);
@@ -254,14 +403,11 @@ void PlayerPeriodicUpdate(Player* player) {
     player->upkeepProblemKinds.clear();
     const int32_t hostile = player->relations ? GetHostileCount(player->relations.get()) : 0;
     PlayerResearchUpdate(player, hostile);
+    ComeOutOfTurmoil(player);
     if (player->id != 0 && CurrentDate.currentDate == player->nextYearDate) PlayerYearlyBlock(player, hostile);
     PruneOpponentTargets(player);
     ExpireBlockedHailers(player);
-    if (CurrentDate.currentDate == player->planningDate && worldCount) {
-        AgeRecentRaidTargets(player);
-        // World builds, routes and the war target plan nothing yet; only the poor economise.
-        if (player->balance < 2 && player->cash < 3000) AiAusterity(player);
-    }
+    if (CurrentDate.currentDate == player->planningDate && worldCount) PlanningTurn(player, hostile);
 }
 
 void Player::PeriodicUpdate() { PlayerPeriodicUpdate(this); }
@@ -452,5 +598,17 @@ void AiAusterity(Player* player) {
     const Player* const first = GetPlayer(1);
     if (!player->human && player->cash < 1000 && first && player->cash < first->cash && ComputerSkillTier(0) == 2)
         player->cash += 1;
-    // No route or spy is planned yet, so nothing else is cut.
+    // No freighter route is planned yet; a computer player cuts its spies and training instead.
+    if (player->human) return;
+    Relations* const relations = player->relations.get();
+    const int32_t ally = GetAllyId(relations);
+    for (int32_t id = 1; relations && id < GetPlayerIdLimit(); ++id)
+        if (id != player->id && id != ally && GetPlayer(id) && SpiesOn(relations, id) > 1) RemoveSpy(relations, id);
+    for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
+        SpaceObject* const unit = PlayerWorldAt(player, i);
+        if (IsLiveObject(unit) && (unit->kindFlags & KindWorld))
+            AusterityTrainingMix(static_cast<World*>(unit), i == 0);
+    }
+    for (int32_t id = 2; relations && id < GetPlayerIdLimit(); ++id)
+        if (id != player->id && GetPlayer(id) && SpiesOn(relations, id) > 1) RemoveSpy(relations, id);
 }

@@ -36,3 +36,6 @@ void AgeRecentRaidTargets(Player* player);
 
 // The rotating id the graph ranges are recomputed for next.
 extern int32_t GraphRangeId;
+// The star system (index + 1, 0 none) the human is told is in turmoil, and when it comes out.
+extern int32_t TurmoilStar;
+extern uint32_t TurmoilStarEnd;
