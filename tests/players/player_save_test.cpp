@@ -22,6 +22,7 @@
 #include "players/pirate_raids.h"
 #include "players/player_blocks.h"
 #include "players/player_save.h"
+#include "players/player_services.h"
 #include "players/players.h"
 #include "players/speaker_styles.h"
 #include "shell/game_options.h"
@@ -343,7 +344,7 @@ TEST_F(PlayerSave, InconsistentUpkeepPresenceAndGraphValuesAreRefused) {
         NewGame(2, 9);
         NumberObjects();
         Player* const human = GetPlayer(1);
-        ASSERT_GT(PtrListCount(&human->presenceStars), 0);
+        PlayerPresenceAdd(human, 2);
         c.damage(*human);
         const std::vector<uint8_t> bad = Block7();
         EXPECT_FALSE(LoadBlock7(bad)) << c.what;
@@ -353,6 +354,7 @@ TEST_F(PlayerSave, InconsistentUpkeepPresenceAndGraphValuesAreRefused) {
     // A presence of 200 units in one system is a count like any other.
     NewGame(2, 9);
     NumberObjects();
+    PlayerPresenceAdd(GetPlayer(1), 2);
     GetPlayer(1)->presenceCounts[0] = 200;
     const std::vector<uint8_t> many = Block7();
     ASSERT_TRUE(LoadBlock7(many));

@@ -261,8 +261,8 @@ TEST_F(Upkeep, BestTechnologyChoices) {
             first = a, second = b;
     }
     ASSERT_NE(second, nullptr);
-    Technology* const ta = FindTechnology(first->technology->code);
-    Technology* const tb = FindTechnology(second->technology->code);
+    auto* const ta = const_cast<Technology*>(first->technology);
+    auto* const tb = const_cast<Technology*>(second->technology);
     const Technology savedA = *ta, savedB = *tb;
     ta->value = tb->value = 8;
     ta->age = tb->age = 1;
