@@ -149,6 +149,14 @@ bool WriteSeeds(const std::string& folder) {
         FieldWriter io(&bytes);
         WriteSavedGame(io);
         if (!WriteFile(folder + "/ten_years_" + std::to_string(civilizations) + ".sav", bytes)) return false;
+        // The seed must be a file the game loads.
+        FieldReader in(bytes);
+        SaveHeader header;
+        if (ReadSaveHeader(in, &header)) return false;
+        LoadingGame = 1;
+        const bool loaded = RebuildFromSave(header, in);
+        LoadingGame = 0;
+        if (!loaded) return false;
     }
     return true;
 }
