@@ -24,6 +24,7 @@
 #include "players/player_names.h"
 #include "players/player_research.h"
 #include "players/player_save.h"
+#include "players/player_survival.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "players/relations_treaties.h"
@@ -247,6 +248,13 @@ void PlayerYearlyBlock(Player* player, int32_t hostile) {
     if (player->turmoil >= 510 && Random(100) < SubversionChance(player->turmoil)) Subvert(player);
     player->balance = static_cast<int16_t>(Clamp16(player->income - player->expense));
     UpdateCashBand(player);
+    if (player->human && hostile && PlayerStarshipCount(player) > 4) {
+        for (int32_t k = 0; k < hostile; ++k)
+            if (FirstWorldKnownTo(GetPlayer(GetHostileAt(player->relations.get(), k)), player->id)) {
+                QueueTip(30, 1);
+                break;
+            }
+    }
     if (player->id == HumanPlayerId) {
         const int32_t figures[FinanceFigureCount] = {worldGains,       worldLosses,       shipResources, shipLosses,
                                                      improvementGains, improvementLosses, spyLosses};
