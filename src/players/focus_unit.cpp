@@ -1,9 +1,11 @@
 #include "players/focus_unit.h"
 
 #include "command/destination.h"
+#include "galaxy/cities.h"
 #include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/world.h"
 #include "players/player_services.h"
 #include "players/players.h"
 #include "screens/view_state.h"
@@ -25,13 +27,15 @@ SpaceObject* FirstLive(const PtrList& list) {
 
 }  // namespace
 
-SpaceObject* FirstLiveUnit() {
-    Player* const player = Human();
+SpaceObject* FirstLiveUnitOf(const Player* player) {
     if (!player) return nullptr;
     if (IsLiveObject(player->focusUnit)) return player->focusUnit;
     if (SpaceObject* ship = FirstLive(player->starships)) return ship;
-    return FirstLive(player->worlds);
+    if (SpaceObject* world = FirstLive(player->worlds)) return world;
+    return FirstLive(player->reservedLists[0]);
 }
+
+SpaceObject* FirstLiveUnit() { return FirstLiveUnitOf(Human()); }
 
 SpaceObject* GetFocusUnit() {
     Player* const player = Human();
@@ -56,7 +60,7 @@ void SetFocusUnit(SpaceObject* unit) {
     if (!player) return;
     SpaceObject* chosen = IsSelectableOwnUnit(unit) ? unit : FirstLiveUnit();
     if (chosen && GetKindFlags(chosen) == KindCity) {
-        SpaceObject* const world = chosen->objectBeneath;
+        SpaceObject* const world = static_cast<City*>(chosen)->world;
         chosen = IsLiveObject(world) ? world : nullptr;
     }
     player->previousFocus = player->focusUnit;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+class Player;
 class SpaceObject;
 struct Destination;
 
@@ -17,7 +18,9 @@ SpaceObject* GetPreviousFocusUnit();
 void SetFocusUnit(SpaceObject* unit);
 // Forgets both (a new game or a load).
 void ClearFocusUnits();
-// The human player's live starship, else world, else none.
+// The player's focus unit while live; else its first live starship, world or fighter group.
+SpaceObject* FirstLiveUnitOf(const Player* player);
+// FirstLiveUnitOf the human player.
 SpaceObject* FirstLiveUnit();
 // An own live object that may take the focus: one with components, a city, freighter or colony
 // ship, or a bomb.

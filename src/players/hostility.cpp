@@ -1,17 +1,107 @@
 #include "players/hostility.h"
 
+#include <algorithm>
+
+#include "command/commander.h"
+#include "engine/random.h"
 #include "galaxy/space_object.h"
+#include "galaxy/star_systems.h"
 #include "players/players.h"
 #include "players/relations.h"
+#include "shell/calendar.h"
+
+namespace {
+
+bool AskedToLeave(const Player* player, int32_t owner, int32_t star) {
+    if (!GetPlayer(owner) || owner < 0 || static_cast<size_t>(owner) >= player->withdrawalRequests.size()) return false;
+    const auto& stars = player->withdrawalRequests[static_cast<size_t>(owner)];
+    return std::find(stars.begin(), stars.end(), static_cast<uint32_t>(star)) != stars.end();
+}
+
+uint32_t ContactKey(const SpaceObject* unit) {
+    return static_cast<uint32_t>(static_cast<uint16_t>(unit->owner)) |
+           (static_cast<uint32_t>(static_cast<uint16_t>(unit->GetStarIndex())) << 16);
+}
+
+}  // namespace
 
 int32_t IsHostileUnit(const Player* player, const SpaceObject* unit) {
     if (!player || !IsLiveObject(unit) || unit->lifeState == LifeLimbo || unit->owner == player->id) return 0;
-    if (!player->relations || unit->owner == 0) return 1;
-    return GetRelation(player->relations.get(), unit->owner, 1) < RelationNeutral ? 1 : 0;
+    const bool hostile = !player->relations || unit->owner == 0 ||
+                         GetRelation(player->relations.get(), unit->owner, 1) < RelationNeutral;
+    if (!hostile) return 0;
+    return AskedToLeave(player, unit->owner, unit->GetStarIndex()) ? 0 : 1;
+}
+
+int32_t UnitStanceToward(const Player* player, const SpaceObject* unit) {
+    if (!player || !IsLiveObject(unit)) return 0;
+    if (unit->owner == player->id) return 3;
+    const int32_t relation = player->relations ? GetRelation(player->relations.get(), unit->owner, 1) : 0;
+    return relation == RelationNeutral ? 1 : relation == RelationAlly ? 2 : 0;
 }
 
 void FirstEncounter(Relations* relations, int32_t player) {
     if (!relations || GetRelation(relations, player, 0) != RelationUnknown) return;
     SetRelation(relations, player, RelationRival);
     if (GetRelation(relations, player, 0) == RelationRival) ++relations->racesMet;
+}
+
+void RequestWithdrawal(Player* player, int32_t opponent, int32_t star) {
+    if (!player || opponent < 0 || static_cast<size_t>(opponent) >= player->withdrawalRequests.size() ||
+        !GetPlayer(opponent))
+        return;
+    auto& stars = player->withdrawalRequests[static_cast<size_t>(opponent)];
+    if (std::find(stars.begin(), stars.end(), static_cast<uint32_t>(star)) != stars.end()) return;
+    stars.push_back(static_cast<uint32_t>(star));
+    const StarSystem* const system = GetStarSystem(star);
+    for (int32_t i = 0; system && i < PtrListCount(&system->mobile); ++i) {
+        SpaceObject* const o = PtrListGetPtr<SpaceObject>(&system->mobile, i);
+        if (!o || !IsStateNormal(o) || o->owner != opponent || !o->commander || !IsKind(o, "Ship")) continue;
+        o->commander->alertFlag = 1;
+        o->commander->alertStar = static_cast<int16_t>(star);
+    }
+}
+
+void RequestWithdrawalOfUnit(Player* player, const SpaceObject* unit) {
+    if (unit) RequestWithdrawal(player, unit->owner, unit->GetStarIndex());
+}
+
+void CancelWithdrawalRequests(Player* player, int32_t opponent) {
+    if (!player || opponent < 0 || static_cast<size_t>(opponent) >= player->withdrawalRequests.size()) return;
+    for (int32_t i = 0; i < PlayerStarshipCount(player); ++i) {
+        SpaceObject* const ship = PlayerStarshipAt(player, i);
+        if (!ship || !ship->commander || !ship->commander->alertFlag) continue;
+        if (StarSystemOwner(GetStarSystem(ship->commander->alertStar)) == opponent) ship->commander->alertFlag = 0;
+    }
+    player->withdrawalRequests[static_cast<size_t>(opponent)].clear();
+}
+
+int32_t IsTargetedByOthers(int32_t ownerId, int32_t star) {
+    for (int32_t id = 0; id < GetPlayerIdLimit(); ++id) {
+        const Player* const other = GetPlayer(id);
+        if (other && id != ownerId && AskedToLeave(other, ownerId, star)) return 1;
+    }
+    return 0;
+}
+
+int32_t IsContactAllowed(const Player* player, const SpaceObject* unit) {
+    if (!player || !unit) return 0;
+    const auto& keys = player->blockedContacts;
+    return std::find(keys.begin(), keys.end(), ContactKey(unit)) == keys.end() ? 1 : 0;
+}
+
+void BlockContact(Player* player, const SpaceObject* unit, int32_t months) {
+    if (!player || !unit) return;
+    if (months == 0) months = 12;
+    const uint32_t until = GetCurrentDate() + static_cast<uint32_t>(months * 5 + Random(months * 5 + 1));
+    const uint32_t key = ContactKey(unit);
+    auto& keys = player->blockedContacts;
+    const auto at = std::find(keys.begin(), keys.end(), key);
+    if (at == keys.end()) {
+        keys.push_back(key);
+        player->blockedUntil.push_back(until);
+        return;
+    }
+    const auto slot = static_cast<size_t>(at - keys.begin());
+    if (slot < player->blockedUntil.size()) player->blockedUntil[slot] = until;
 }

@@ -1,5 +1,8 @@
 #include "players/player_research.h"
 
+#include "galaxy/object_list.h"
+#include "galaxy/space_object.h"
+#include "players/player_artifacts.h"
 #include "players/players.h"
 #include "screens/event_line_query.h"
 #include "shell/calendar.h"
@@ -8,17 +11,27 @@
 #include "technology/research.h"
 #include "technology/technology.h"
 
-void Player::PeriodicUpdate() { PlayerResearchUpdate(this); }
-
-void PlayerResearchUpdate(Player* player) {
+void PlayerResearchUpdate(Player* player, int32_t hostile) {
     if (!player) return;
     ResearchState* const research = player->research.get();
     if (research && player->id == 1 && !research->project && !(EventLineHasMessage() && AttentionKind == 2))
         ResearchPromptPending = 1;
     if (!research || PlayerWorldCount(player) == 0 || player->monthStamp >= GetMonthBoundary()) return;
-    ResearchStep(research);
+    const int32_t result = ResearchStep(research);
+    const Technology* const chosen = research->project;
+    // A computer player starting an advanced project spends its research artifacts on it.
+    if (result == ResearchChoseProject && !player->human && chosen && chosen->value > 4 &&
+        chosen->name.rfind("Adv ", 0) == 0)
+        for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
+            SpaceObject* const world = PlayerWorldAt(player, i);
+            if (world && world->lifeState != LifeBeingDestroyed && !IsPendingDelete(world))
+                UseArtifactByCode(player, world, "Rese");
+        }
     player->monthStamp = GetMonthBoundary();
     int32_t target = AgeBaseCost(player->age);
     target += target * player->researchHandicap / 100;
-    player->lowResearch = research->points < target ? 1 : 0;
+    const int32_t rate = research->points;
+    player->lowResearch = rate < target ? 1 : 0;
+    const int32_t extra = hostile ? 0 : player->advantage == AdvantageResearch ? target * 3 / 4 : target / 2;
+    player->researchAhead = rate > (target + extra) * 3 ? 1 : 0;
 }

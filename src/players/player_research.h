@@ -1,7 +1,10 @@
 // The research part of a player's date-unit update: the research prompt flag of the human, and
-// once a month, for a player with worlds, the research step and the low-research flag.
+// once a month, for a player with worlds, the research step and the flags saying whether its
+// research falls behind or runs well ahead of its age.
 #pragma once
+#include <cstdint>
 
 class Player;
 
-void PlayerResearchUpdate(Player* player);
+// hostile: the opponents in the player's hostility set (no head start for research then).
+void PlayerResearchUpdate(Player* player, int32_t hostile = 0);

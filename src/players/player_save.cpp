@@ -8,6 +8,7 @@
 #include "galaxy/object_refs.h"
 #include "galaxy/race_profiles.h"
 #include "galaxy/space_object.h"
+#include "galaxy/star_systems.h"
 #include "players/dealer.h"
 #include "players/player_blocks.h"
 #include "players/players.h"
@@ -174,6 +175,24 @@ void ThirdRun(Io& io, Player& p) {
     io.Field(p.spareWordB);
 }
 
+// One count of at least 1 per listed star system of the galaxy.
+bool PresenceHolds(const Player& p) {
+    const int32_t systems = PtrListCount(&p.presenceStars);
+    if (static_cast<size_t>(systems) != p.presenceCounts.size()) return false;
+    for (int32_t i = 0; i < systems; ++i)
+        if (static_cast<int32_t>(PtrListGetAt(&p.presenceStars, i)) >= GetStarCount() - 1 ||
+            p.presenceCounts[static_cast<size_t>(i)] == 0)
+            return false;
+    return true;
+}
+
+bool UpkeepListsHold(const Player& p) {
+    if (static_cast<size_t>(PtrListCount(&p.upkeepProblemUnits)) != p.upkeepProblemKinds.size()) return false;
+    for (uint8_t kind : p.upkeepProblemKinds)
+        if (kind > 4) return false;
+    return true;
+}
+
 template <class Io>
 bool PieceFields(Io& io, Player& p) {
     uint32_t present = 0;
@@ -219,6 +238,9 @@ bool PieceFields(Io& io, Player& p) {
     if (!RefListField(io, p.upkeepProblemUnits) || !VectorField(io, p.upkeepProblemKinds)) return false;
     if (!ListOfListsField(io, p.withdrawalRequests, true)) return false;
     if (!VectorField(io, p.blockedContacts) || !VectorField(io, p.blockedUntil)) return false;
+    if constexpr (Io::kReading)
+        if (!io.Check(PresenceHolds(p) && UpkeepListsHold(p) && p.blockedContacts.size() == p.blockedUntil.size()))
+            return false;
     return !io.Failed();
 }
 
@@ -302,5 +324,7 @@ bool LoadPlayers(FieldReader& io) {
         if (!LoadPlayerPiece(io, *player)) return false;
     }
     TableFields(io);
+    // The graph ring: a start within its 101 samples, at most 101 of them.
+    if (!io.Check(GraphFirstSample < GraphSamples && GraphSampleCount <= GraphSamples)) return false;
     return !io.Failed();
 }

@@ -1,6 +1,7 @@
 #include "players/player_technology.h"
 
 #include <cstring>
+#include <string>
 
 #include "galaxy/name_lists.h"
 #include "players/players.h"
@@ -9,38 +10,102 @@
 #include "technology/technology.h"
 #include "technology/technology_item.h"
 
+namespace {
+
+uint8_t KnownFlag(const ResearchState* research, const TechnologyItem* item) {
+    if (!research || !item || item->serial < 0 || static_cast<size_t>(item->serial) >= research->itemStates.size())
+        return 0;
+    return research->itemStates[static_cast<size_t>(item->serial)];
+}
+
+int32_t Rating(const Technology* t) {
+    return t->value + t->age + (std::strncmp(t->name.c_str(), "Adv", 3) == 0 ? 1 : 0);
+}
+
+// Whether technology code newer makes old obsolete, directly or down its chain.
+bool Supersedes(const Technology* newer, const char* old, int32_t depth) {
+    if (!newer || depth > 32) return false;
+    if (std::strcmp(newer->code, old) == 0) return true;
+    for (const std::string& code : newer->makesObsolete)
+        if (code == old || Supersedes(FindTechnology(code.c_str()), old, depth + 1)) return true;
+    return false;
+}
+
+}  // namespace
+
 const char* BestTechOfKind(const Player* player, const char* code, int32_t* found) {
     const ResearchState* const research = player ? player->research.get() : nullptr;
     const TechnologyItem* const asked = code ? FindTechnologyItem(code) : nullptr;
+    if (!research) {
+        if (found) *found = 0;
+        return code;
+    }
     if (!asked) return nullptr;
     const TechnologyItem* best = nullptr;
-    if (research) {
-        const char* const kind = asked->ClassName();
-        int32_t bestRating = -9999;
-        if (asked->technology && ItemStateOf(research, asked->Code()) >= ItemKnown)
-            bestRating = asked->technology->value;
-        for (int32_t i = 0; i < GetTechnologyItemCount(); ++i) {
-            const TechnologyItem* const t = TechnologyItemByIndex(i);
-            if (!t || i >= static_cast<int32_t>(research->itemStates.size()) || research->itemStates[i] != ItemKnown)
-                continue;
-            if (std::strcmp(t->ClassName(), kind) != 0) {
-                if (best) break;
-                continue;
-            }
-            if (!t->technology) continue;
-            if (t->technology->value > bestRating || t == asked) {
-                best = t;
-                bestRating = t->technology->value;
-            }
+    const char* const kind = asked->ClassName();
+    int32_t bestRating = -9999;
+    if (asked->technology && KnownFlag(research, asked) >= ItemKnown) bestRating = asked->technology->value;
+    for (int32_t i = 0; i < GetTechnologyItemCount(); ++i) {
+        const TechnologyItem* const t = TechnologyItemByIndex(i);
+        if (!t || KnownFlag(research, t) != ItemKnown) continue;
+        if (std::strcmp(t->ClassName(), kind) != 0) {
+            if (best) break;
+            continue;
+        }
+        if (!t->technology) continue;
+        const int32_t rating = Rating(t->technology);
+        if (rating > bestRating || t == asked) {
+            best = t;
+            bestRating = rating;
         }
     }
     if (found) *found = best ? 1 : 0;
-    return best ? best->Code() : asked->Code();
+    return best ? best->Code() : code;
 }
 
 const char* BestGeneratorCode(const Player* player) { return BestTechOfKind(player, "FiGe", nullptr); }
 const char* BestDriveCode(const Player* player) { return BestTechOfKind(player, "RoDr", nullptr); }
 const char* BestComputerCode(const Player* player) { return BestTechOfKind(player, "ElCo", nullptr); }
+
+const char* BestAssaultPodCode(const Player* player) {
+    static const TechnologyItem* teleporting = nullptr;
+    static int32_t cachedCount = -1;
+    if (cachedCount != GetTechnologyItemCount()) {
+        teleporting = FindTechnologyItem("TAPo");
+        cachedCount = GetTechnologyItemCount();
+    }
+    const ResearchState* const research = player ? player->research.get() : nullptr;
+    return research && teleporting && KnownFlag(research, teleporting) == ItemKnown ? "TAPo" : "AsPo";
+}
+
+const char* ChooseWeaponCode(const Player* player, const char* code) {
+    const TechnologyItem* const item = code ? FindTechnologyItem(code) : nullptr;
+    if (!item) return nullptr;
+    const ResearchState* const research = player ? player->research.get() : nullptr;
+    if (!research) return code;
+    const uint8_t k = KnownFlag(research, item);
+    if (k < ItemKnown) return nullptr;
+    if (k != ItemObsolete) return code;
+    const char* const kind = item->ClassName();
+    const bool fighters = std::strcmp(kind, "Fighter") == 0 && std::strcmp(item->Code(), "DfFi") != 0;
+    const bool assault = std::strcmp(kind, "Assault") == 0;
+    const bool rockets = std::strcmp(kind, "Rockets") == 0;
+    if (std::strcmp(item->CategoryName(), "Weapon") == 0 && !fighters && !assault && !rockets) {
+        for (int32_t i = GetTechnologyItemCount() - 1; i >= 0; --i) {
+            const TechnologyItem* const t = TechnologyItemByIndex(i);
+            if (!t || t == item) continue;
+            const uint8_t flag = KnownFlag(research, t);
+            if ((flag != 1 && flag != 2) || std::strcmp(t->ClassName(), kind) != 0) continue;
+            if (Supersedes(t->technology, item->Code(), 0)) return t->Code();
+        }
+        return nullptr;
+    }
+    if (assault) return BestAssaultPodCode(player);
+    if (rockets) return nullptr;
+    int32_t found = 0;
+    const char* const best = BestTechOfKind(player, code, &found);
+    return found ? best : nullptr;
+}
 
 const char* NextStarshipName(Player* player, int32_t category) {
     if (!player) return nullptr;
@@ -48,7 +113,8 @@ const char* NextStarshipName(Player* player, int32_t category) {
     const auto& list = ShipNameLists[category];
     if (list.empty()) return nullptr;
     int32_t& counter = player->shipNameCounters[category];
-    if (++counter >= static_cast<int32_t>(list.size())) counter = 0;
+    // A counter loaded at or past the list's end starts the list again.
+    if (counter < 0 || ++counter >= static_cast<int32_t>(list.size())) counter = 0;
     return list[static_cast<size_t>(counter)].c_str();
 }
 

@@ -82,6 +82,18 @@ void DeleteAllPlayers() {
     gPlayerIdLimit = 0;
 }
 
+void DeletePlayer(int32_t id) {
+    Player* const player = GetPlayer(id);
+    if (!player) return;
+    for (auto it = gOwnedPlayers.begin(); it != gOwnedPlayers.end(); ++it)
+        if (it->get() == player) {
+            gOwnedPlayers.erase(it);
+            return;
+        }
+    // A record the table does not own only leaves the table.
+    PtrArraySetAtGrow(&gPlayerTable, id, nullptr);
+}
+
 Player* GetPlayer(int32_t id) { return static_cast<Player*>(PtrArrayGetAt(&gPlayerTable, id)); }
 
 int32_t GetPlayerIdLimit() { return gPlayerIdLimit; }

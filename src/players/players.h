@@ -135,6 +135,8 @@ public:
     int16_t jumpGateCount = 0;
     // Last month's research points fell below the age's base cost.
     uint8_t lowResearch = 0;
+    // Last month's points were more than three times the age's cost with its head start.
+    uint8_t researchAhead = 0;
     // The month boundary of the last monthly research step.
     uint32_t monthStamp = 0;
 };
@@ -152,6 +154,8 @@ void AdoptPlayer(std::unique_ptr<Player> player);
 // Deletes every player the table owns, forgets every other, and sets the id limit back to 0.
 void DeleteAllPlayers();
 
+// A beaten player leaves: deleted when the table owns it, else only taken out of the table.
+void DeletePlayer(int32_t id);
 // None for an id outside the table or an empty slot.
 Player* GetPlayer(int32_t id);
 // One past the highest id registered; 0 before a game.

@@ -10,6 +10,9 @@
 #include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
+#include "players/player_save.h"
+#include "players/player_survival.h"
+#include "players/player_update.h"
 #include "players/players.h"
 #include "screens/event_line_query.h"
 #include "screens/news.h"
@@ -49,13 +52,33 @@ void UpdatePlayers() {
     const bool ascending = (CurrentDate.currentDate & 1) != 0;
     for (int32_t step = 0; step < limit; ++step) {
         const int32_t i = ascending ? step : limit - 1 - step;
-        Player* const player = GetPlayer((i + r) % limit);
-        if (!player) continue;
+        const int32_t id = (i + r) % limit;
+        Player* const player = GetPlayer(id);
+        if (!player || !CheckPlayerAlive(id)) continue;
         player->PeriodicUpdate();
         for (int32_t k = 0; k < PtrListCount(&player->presenceStars); ++k)
             AddStarInPlay(static_cast<int32_t>(PtrListGetAt(&player->presenceStars, k)));
     }
 }
+
+}  // namespace
+
+void PlayersDateUnit() {
+    const bool yearly = CurrentDate.currentDate == CurrentDate.yearlyUpdateDate;
+    if (yearly) {
+        CurrentDate.yearlyUpdateDate += 60;
+        for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
+            if (Player* const player = GetPlayer(id)) YearlyWorldIncome(player);
+        RankPlayersByStrength();
+    }
+    UpdatePlayers();
+    if (yearly) RecordGraphHistory();
+    FinalConflictMode = 0;
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
+        if (Player* const player = GetPlayer(id)) UpdateTurmoil(player);
+}
+
+namespace {
 
 void QueueObjectsOf(const PtrList& objects) {
     for (int32_t k = 0; k < PtrListCount(&objects); ++k) {
@@ -140,8 +163,7 @@ void PeriodStart() {
     }
     SkipCleanupOnce = 0;
     gStarsInPlay.clear();
-    if (CurrentDate.currentDate == CurrentDate.yearlyUpdateDate) CurrentDate.yearlyUpdateDate += 60;
-    UpdatePlayers();
+    PlayersDateUnit();
 
     ClearPromptQueue();
     for (const int32_t star : gStarsInPlay) {

@@ -31,6 +31,10 @@ void GameUpdate();
 // silence the sounds.
 void NoteHoldApplied();
 void PeriodStart();
+// The players' share of a date unit: at the yearly date their income and strength ranking, then
+// every player still in the game in a rotating order, the graph history after a yearly date, and
+// everyone's turmoil.
+void PlayersDateUnit();
 // At the very start of a date unit, sets the speed step from GameSpeed (1, 5 or 10).
 void ApplyGameSpeed();
 // Groups the queue by star index (ascending, stable), strongest first within a star.

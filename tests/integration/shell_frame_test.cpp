@@ -2,6 +2,7 @@
 // goes while the text box is up, the exit question, and the frame rate falling under load.
 #include <gtest/gtest.h>
 
+#include "../support/stub_units.h"
 #include "engine/app.h"
 #include "engine/input_events.h"
 #include "engine/platform/platform.h"
@@ -27,7 +28,7 @@ bool Playing(SoundBuffer* sound) { return sound && (GetSampleStatus(sound) & Sam
 
 class QuietPlayer : public Player {
 public:
-    explicit QuietPlayer(int32_t id) : Player(id) {}
+    explicit QuietPlayer(int32_t id) : Player(id) { stubs::KeepInGame(this); }
     void PeriodicUpdate() override { ++updates; }
     void InterimStep(uint32_t, uint32_t) override {}
     int updates = 0;

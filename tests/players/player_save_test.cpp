@@ -22,6 +22,7 @@
 #include "players/pirate_raids.h"
 #include "players/player_blocks.h"
 #include "players/player_save.h"
+#include "players/player_services.h"
 #include "players/players.h"
 #include "players/speaker_styles.h"
 #include "shell/game_options.h"
@@ -313,6 +314,51 @@ TEST(PirateRaidsBlock, SitesComeBackAndDamagedOnesAreRefused) {
     EXPECT_EQ(PirateRaidCount(), 2);  // a refused block leaves the list
     ClearPirateRaids();
     testgalaxy::Teardown();
+}
+
+}  // namespace
+
+namespace {
+
+// Presence, upkeep, contact-block and graph-ring values that no game writes are refused whole.
+TEST_F(PlayerSave, InconsistentUpkeepPresenceAndGraphValuesAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(Player&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"a presence count too many", [](Player& p) { p.presenceCounts.push_back(1); }},
+        {"a presence count of 0", [](Player& p) { p.presenceCounts[0] = 0; }},
+        {"a presence star past the galaxy", [](Player& p) { PtrListSetAtGrow(&p.presenceStars, 0, Stars + 3); }},
+        {"an upkeep kind without its unit", [](Player& p) { p.upkeepProblemKinds.push_back(0); }},
+        {"an upkeep kind of 5",
+         [](Player& p) {
+             PtrListAppendPtr(&p.upkeepProblemUnits, PlayerWorldAt(&p, 0));
+             p.upkeepProblemKinds.push_back(5);
+         }},
+        {"a blocked contact without its date", [](Player& p) { p.blockedContacts.push_back(7); }},
+        {"a graph ring starting past 100", [](Player&) { GraphFirstSample = 101; }},
+        {"a graph ring of 102 samples", [](Player&) { GraphSampleCount = 102; }},
+    };
+    for (const Case& c : cases) {
+        NewGame(2, 9);
+        NumberObjects();
+        Player* const human = GetPlayer(1);
+        PlayerPresenceAdd(human, 2);
+        c.damage(*human);
+        const std::vector<uint8_t> bad = Block7();
+        EXPECT_FALSE(LoadBlock7(bad)) << c.what;
+        ClearPlayerTables();
+        EndGame();
+    }
+    // A presence of 200 units in one system is a count like any other.
+    NewGame(2, 9);
+    NumberObjects();
+    PlayerPresenceAdd(GetPlayer(1), 2);
+    GetPlayer(1)->presenceCounts[0] = 200;
+    const std::vector<uint8_t> many = Block7();
+    ASSERT_TRUE(LoadBlock7(many));
+    EXPECT_EQ(GetPlayer(1)->presenceCounts[0], 200);
 }
 
 }  // namespace

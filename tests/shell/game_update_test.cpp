@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/stub_units.h"
 #include "engine/app.h"
 #include "engine/text_box.h"
 #include "galaxy/object_list.h"
@@ -22,7 +23,7 @@ std::vector<std::string> gLog;
 
 class CountingPlayer : public Player {
 public:
-    explicit CountingPlayer(int32_t id) : Player(id) {}
+    explicit CountingPlayer(int32_t id) : Player(id) { stubs::KeepInGame(this); }
     void PeriodicUpdate() override {
         ++updates;
         gLog.push_back("player " + std::to_string(id));

@@ -59,7 +59,10 @@ protected:
         uitest::Key(key);
         headless::StepFrames(2);
     }
-    void StartGame() { player = std::make_unique<stubs::StubPlayer>(1); }
+    void StartGame() {
+        player = std::make_unique<stubs::StubPlayer>(1);
+        stubs::KeepInGame(player.get());
+    }
 
     std::unique_ptr<uitest::TestPage> menu, load, starMap;
     std::unique_ptr<stubs::StubPlayer> player;
@@ -135,9 +138,9 @@ TEST_F(KeyCommandsTest, QuickSaveAddsQuickOnce) {
 TEST_F(KeyCommandsTest, KeysOfPagesNotBuiltLeaveTheGameAsItWas) {
     StartGame();
     const ShownPagesState before = ShownPages;
-    for (const uint32_t key : std::initializer_list<uint32_t>{
-             LetterKey('a'), LetterKey('d'), LetterKey('e'), LetterKey('f'), LetterKey('g'), LetterKey('n'),
-             LetterKey('p'), LetterKey('u'), LetterKey('w')}) {
+    for (const uint32_t key :
+         std::initializer_list<uint32_t>{LetterKey('a'), LetterKey('d'), LetterKey('e'), LetterKey('f'), LetterKey('g'),
+                                         LetterKey('n'), LetterKey('p'), LetterKey('u'), LetterKey('w')}) {
         SCOPED_TRACE(key);
         Press(key);
         EXPECT_EQ(ShownPages.popupId, before.popupId);

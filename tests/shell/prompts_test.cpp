@@ -32,6 +32,7 @@ public:
     explicit Researcher(int32_t id) : Player(id) {
         human = 1;
         research = std::make_unique<ResearchState>(id);
+        stubs::KeepInGame(this);
     }
     void PeriodicUpdate() override {}
     void InterimStep(uint32_t, uint32_t) override {}
