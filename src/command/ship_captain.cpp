@@ -5,10 +5,10 @@
 
 #include "engine/field_io.h"
 #include "engine/pixel_format.h"
+#include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "galaxy/starship_crew.h"
 #include "galaxy/starship_limbo.h"
-#include "galaxy/stars.h"
 #include "players/player_colours.h"
 #include "players/players.h"
 #include "screens/news.h"

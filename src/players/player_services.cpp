@@ -8,6 +8,8 @@
 #include "galaxy/space_object.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
+#include "galaxy/starship_combat.h"
+#include "galaxy/starship_crew.h"
 #include "galaxy/world.h"
 #include "galaxy/world_economy.h"
 #include "players/focus_unit.h"
@@ -16,9 +18,6 @@
 #include "shell/tips.h"
 #include "technology/item_types.h"
 #include "technology/research.h"
-
-// The ship changes hands to capturer's owner with that crew (the boarding code's hand-over).
-int32_t CaptureUnit(Starship* ship, SpaceObject* capturer, const int32_t troops[CrewKinds], int32_t quiet);
 
 namespace {
 
@@ -107,9 +106,8 @@ void HandOverShips(Player* player) {
         Starship* const ship = AsStarship(unit);
         if (!ship) continue;
         if (target && !GameResetting) {
-            int32_t crew[CrewKinds];
-            for (int32_t k = 0; k < CrewKinds; ++k) crew[k] = ship->crew[k];
-            CaptureUnit(ship, target, crew, 1);
+            Personnel crew = StarshipCrewRecord(ship);
+            CaptureUnit(ship, target, &crew, 1);
             if (ship->commander) ship->commander->playStyle = static_cast<int8_t>(Random(3));
         } else if (ship->commander) {
             ship->commander->playStyle = 3;

@@ -41,9 +41,6 @@
 #include "technology/research_state.h"
 #include "technology/technology_item.h"
 
-// The ship's yearly upkeep when its owner could not pay all of it (percent unpaid).
-void StarshipUpkeep(Starship* ship, int32_t unpaidPercent);
-
 int32_t GraphRangeId = 1;
 int32_t TurmoilStar = 0;
 uint32_t TurmoilStarEnd = 0;
