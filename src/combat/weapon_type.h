@@ -95,6 +95,18 @@ public:
     const std::vector<uint16_t>& Palette() const { return palette_; }
     // Draws the shot of the component's attack; the weapon kinds that show a shot draw their own.
     virtual void StartShotEffect(uint16_t* /*canvas*/, Component& /*component*/, AttackEvent* /*attack*/) const {}
+    // Targeting and firing; the bases are in weapon_targeting.cpp and weapon_firing.cpp.
+    virtual void ComputeFiringParameters(Component& component) const;
+    virtual void UpdateTargeting(Component& component) const;
+    virtual void GatherTargets(Component& component) const;
+    virtual bool OpenFire(Component& component, SpaceObject* target) const;
+    virtual bool Fire(Component& component, AttackEvent* attack) const;
+    virtual void ShotUpdate(Component& component, AttackEvent* attack, int32_t final) const;
+    virtual void EndShot(Component& component, AttackEvent* attack) const;
+    virtual int32_t InterceptChance(Component& component, AttackEvent* incoming) const;
+    // The reach on the map and the popup row (weapon_display.cpp).
+    int32_t DrawStatus(uint16_t* canvas, int32_t x, int32_t y, int32_t mode, Component& component) const override;
+    void AddActionButton(const char* panel, PtrList* list, Component& component) const override;
 
     uint32_t targetRules;
     uint32_t targetKinds;
