@@ -29,7 +29,7 @@
 
 namespace {
 
-bool Intercepted(const AttackEvent* attack) { return attack && GetAttackById(CurrentAttackId) == attack; }
+bool Intercepted(const AttackEvent* attack) { return IsInterceptedAttack(attack); }
 
 SpaceObject* UnitOf(const Component& component) { return component.set ? component.set->unit : nullptr; }
 
@@ -94,22 +94,8 @@ int32_t PeopleAboard(const WeaponType& weapon, SpaceObject* target) {
 
 }  // namespace
 
-int32_t GetAmmoCapacity(const Component& component) {
-    const auto* const weapon = dynamic_cast<const WeaponType*>(ComponentType(component));
-    const int32_t n = weapon ? weapon->Capacity() : 0;
-    if (n == 0) return 0;
-    const SpaceObject* const unit = UnitOf(component);
-    if (!unit) return n;
-    return weapon->Size() != 0 && UnitHoldsAbility(unit, "#dmw") ? 2 * n : n;
-}
-
-int32_t GetShotsPerFiring(const Component& component) {
-    const auto* const weapon = dynamic_cast<const WeaponType*>(ComponentType(component));
-    if (!weapon) return 0;
-    const int32_t n = weapon->ShotsPerFiring();
-    const SpaceObject* const unit = UnitOf(component);
-    if (n == 0 || !unit) return n;
-    return weapon->Size() != 0 && UnitHoldsAbility(unit, "#dsw") ? 2 * n : n;
+bool IsInterceptedAttack(const AttackEvent* attack) {
+    return attack && CurrentAttackId != 0 && GetAttackById(CurrentAttackId) == attack;
 }
 
 void DeliverHit(AttackEvent* attack) {
@@ -118,13 +104,16 @@ void DeliverHit(AttackEvent* attack) {
     attack->target->OnAttacked(attack);
 }
 
-bool WeaponFire(const WeaponType& weapon, Component& component, AttackEvent* attack) {
+bool WeaponFire(Component& component, AttackEvent* attack) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return false;
+    const WeaponType& weapon = *found;
     if (!component.set || !attack) return false;
     attack->attackerTimer = static_cast<int16_t>(weapon.ShotDuration());
     int32_t used = 0;
-    const int32_t damage = ComputeShotDamage(weapon, component, attack, &used);
+    const int32_t damage = ComputeShotDamage(component, attack, &used);
     SpaceObject* const target = GetAttackTarget(attack);
-    const int32_t chance = AdjustHitChance(weapon, component, target, component.hitChance);
+    const int32_t chance = AdjustHitChance(component, target, component.hitChance);
     const bool hit = RandomPercent() <= chance;
     const auto interception = [&] {
         if (weapon.Interceptable() != 0 && target) target->InterceptIncomingShot(attack);
@@ -153,7 +142,7 @@ bool WeaponFire(const WeaponType& weapon, Component& component, AttackEvent* att
         if (stopped()) AimAtInterceptPoint(attack);
         else AimAttackOnMiss(attack);
     }
-    ConsumeShot(weapon, component, used, 0);
+    ConsumeShot(component, used, 0);
     if (Intercepted(attack)) LastHitTimer = weapon.ImpactStep();
     PlayAttackSounds(attack, CueFire);
     if (attack->attackerTimer != weapon.ImpactStep()) return false;
@@ -161,7 +150,10 @@ bool WeaponFire(const WeaponType& weapon, Component& component, AttackEvent* att
     return true;
 }
 
-void WeaponShotUpdate(const WeaponType& weapon, Component& component, AttackEvent* attack, int32_t final) {
+void WeaponShotUpdate(Component& component, AttackEvent* attack, int32_t final) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return;
+    const WeaponType& weapon = *found;
     if (!component.set || !attack) return;
     const int32_t impact = weapon.ImpactStep();
     if (impact == weapon.ShotDuration() || (!final && attack->attackerTimer != impact)) {
@@ -175,18 +167,21 @@ void WeaponShotUpdate(const WeaponType& weapon, Component& component, AttackEven
     if (weapon.JitterAim() != 0) JitterShotOffset(attack);
 }
 
-void WeaponEndShot(const WeaponType&, Component& component, AttackEvent* attack) {
+void WeaponEndShot(Component& component, AttackEvent* attack) {
     if (component.set) PlayAttackSounds(attack, CueEnd);
 }
 
-int32_t AdjustHitChance(const WeaponType& weapon, const Component& component, const SpaceObject* target,
-                        int32_t chance) {
-    if (!target || !component.set || !component.set->unit) return chance;
-    if (target->kindFlags == KindMine) return chance / ((weapon.targetRules & 0x400) ? 3 : 6);
+int32_t AdjustHitChance(Component& component, SpaceObject* target, int32_t chance) {
+    const WeaponType* const weapon = ComponentWeaponType(component);
+    if (!target || !component.set || !component.set->unit || !weapon) return chance;
+    if (target->kindFlags == KindMine) return chance / ((weapon->targetRules & RulePointDefence) ? 3 : 6);
     return chance;
 }
 
-int32_t ComputeShotDamage(const WeaponType& weapon, Component& component, AttackEvent* attack, int32_t* used) {
+int32_t ComputeShotDamage(Component& component, AttackEvent* attack, int32_t* used) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return 0;
+    const WeaponType& weapon = *found;
     const bool intercepted = Intercepted(attack);
     const int32_t s = GetShotsPerFiring(component);
     int32_t spent = 0, damage = 0;
@@ -199,8 +194,7 @@ int32_t ComputeShotDamage(const WeaponType& weapon, Component& component, Attack
             if (PartialShot(component, s)) a = Split(component.charge, s);
             damage = spent = std::min(a, cap);
         } else {
-            damage = ChargeShotDamage(weapon, component, attack ? attack->attacker : nullptr, GetAttackTarget(attack),
-                                      &spent);
+            damage = ChargeShotDamage(component, attack ? attack->attacker : nullptr, GetAttackTarget(attack), &spent);
         }
     } else {
         spent = weapon.ChargeNeeded();
@@ -213,8 +207,10 @@ int32_t ComputeShotDamage(const WeaponType& weapon, Component& component, Attack
     return damage;
 }
 
-int32_t ChargeShotDamage(const WeaponType& weapon, Component& component, SpaceObject* attacker, SpaceObject* target,
-                         int32_t* used) {
+int32_t ChargeShotDamage(Component& component, SpaceObject* attacker, SpaceObject* target, int32_t* used) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return 0;
+    const WeaponType& weapon = *found;
     const int32_t s = GetShotsPerFiring(component);
     const bool partial = PartialShot(component, s);
     const SpaceObject* const unit = UnitOf(component);
@@ -264,7 +260,10 @@ int32_t ChargeShotDamage(const WeaponType& weapon, Component& component, SpaceOb
     return damage;
 }
 
-void ConsumeShot(const WeaponType& weapon, Component& component, int32_t used, int32_t refundDivisor) {
+void ConsumeShot(Component& component, int32_t used, int32_t refundDivisor) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return;
+    const WeaponType& weapon = *found;
     const int32_t magazine = GetAmmoCapacity(component);
     if (magazine != 0 && ++component.roundsUsed >= magazine) {
         component.destroyed = 1;
@@ -315,11 +314,13 @@ void AimAtInterceptPoint(AttackEvent* attack) {
     attack->aimY = (ay + ty) / 2 - ty;
 }
 
-int32_t WeaponInterceptChance(const WeaponType& weapon, Component& component, AttackEvent* incoming) {
+int32_t WeaponInterceptChance(Component& component, AttackEvent* incoming) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return 0;
+    const WeaponType& weapon = *found;
     if (weapon.InterceptStrength() == 0 || !incoming) return 0;
     const int32_t needed = weapon.ChargeNeeded();
-    const bool ready =
-        needed == 0 || (weapon.FixedDamage() == 0 ? component.charge != 0 : component.charge == needed);
+    const bool ready = needed == 0 || (weapon.FixedDamage() == 0 ? component.charge != 0 : component.charge == needed);
     if (!ready || component.inactive) return 0;
     SpaceObject* const defended = GetAttackTarget(incoming);
     SpaceObject* const shooter = incoming->attacker;
@@ -333,8 +334,8 @@ int32_t WeaponInterceptChance(const WeaponType& weapon, Component& component, At
         if ((unit && unit->IsStationary()) || weapon.FireArc() == 360) {
             inArc = true;
         } else {
-            const int32_t h = mine ? (shooter->navigator ? shooter->navigator->heading / 182 : 0)
-                                   : shooter->componentSet->bearing;
+            const int32_t h =
+                mine ? (shooter->navigator ? shooter->navigator->heading / 182 : 0) : shooter->componentSet->bearing;
             inArc = AngleInArc(WrapDegrees(h + 180), component.geometry[1], component.geometry[2]) != 0;
         }
     }
@@ -350,11 +351,14 @@ int32_t WeaponInterceptChance(const WeaponType& weapon, Component& component, At
     return std::min(chance, 100);
 }
 
-void PointDefenceShot(const WeaponType& weapon, Component& component, AttackEvent* incoming) {
+void PointDefenceShot(Component& component, AttackEvent* incoming) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return;
+    const WeaponType& weapon = *found;
     if (!component.set || !incoming) return;
     int32_t used = 0;
-    ComputeShotDamage(weapon, component, incoming, &used);
-    ConsumeShot(weapon, component, used, 0);
+    ComputeShotDamage(component, incoming, &used);
+    ConsumeShot(component, used, 0);
     const uint16_t result = incoming->hit.result;
     const SpaceObject* const shooter = incoming->attacker;
     if ((result == HitBlocked || result == HitStruckByDefence) && shooter &&
@@ -364,8 +368,11 @@ void PointDefenceShot(const WeaponType& weapon, Component& component, AttackEven
     }
 }
 
-void LauncherUpdateTargeting(const WeaponType& weapon, Component& component) {
-    ComputeFiringParameters(weapon, component);
+void LauncherUpdateTargeting(Component& component) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return;
+    const WeaponType& weapon = *found;
+    weapon.ComputeFiringParameters(component);
     ComponentSet* const set = component.set;
     if (!set) return;
     SpaceObject* const unit = set->unit;
@@ -425,13 +432,17 @@ bool LaunchPoint(const Component& component, int32_t* x, int32_t* y) {
 
 }  // namespace
 
-void StartProjectileShot(uint16_t* canvas, const WeaponType& weapon, Component& component, AttackEvent* attack,
-                         int32_t streams, int32_t converge) {
+void StartProjectileShot(uint16_t* canvas, Component& component, AttackEvent* attack, int32_t streams,
+                         int32_t converge) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return;
+    const WeaponType& weapon = *found;
     if (!attack || !component.set || !TrailShown(weapon, attack, true)) return;
     int32_t x0 = 0, y0 = 0;
     if (!LaunchPoint(component, &x0, &y0)) return;
     const bool mine = attack->attacker && attack->attacker->kindFlags == KindMine;
-    const int32_t progress = mine ? weapon.ImpactStep() - attack->attackerTimer : weapon.ShotDuration() - attack->attackerTimer;
+    const int32_t progress =
+        mine ? weapon.ImpactStep() - attack->attackerTimer : weapon.ShotDuration() - attack->attackerTimer;
     const int32_t total = weapon.ShotDuration() - weapon.ImpactStep();
     const int32_t a = WrapDegrees(component.set->bearing + 90);
     const int32_t ux = SinDeg(a) * 8 / 128, uy = CosDeg(a) * 8 / 128;
@@ -452,7 +463,10 @@ void StartProjectileShot(uint16_t* canvas, const WeaponType& weapon, Component& 
     }
 }
 
-void MissileTrail(uint16_t* canvas, const WeaponType& weapon, Component& component, AttackEvent* attack) {
+void MissileTrail(uint16_t* canvas, Component& component, AttackEvent* attack) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return;
+    const WeaponType& weapon = *found;
     if (!attack || !component.set || !TrailShown(weapon, attack, false)) return;
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (!LaunchPoint(component, &x0, &y0)) return;
@@ -461,8 +475,11 @@ void MissileTrail(uint16_t* canvas, const WeaponType& weapon, Component& compone
                         weapon.ShotDuration() - weapon.ImpactStep());
 }
 
-int32_t LauncherAbsorbDamage(const WeaponType& weapon, Component& component, int32_t hits) {
-    const int32_t passed = weapon.WeaponType::AbsorbDamage(component, hits);
+int32_t LauncherAbsorbDamage(Component& component, int32_t hits) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return 0;
+    const WeaponType& weapon = *found;
+    const int32_t passed = WeaponAbsorbDamage(weapon, component, hits);
     const int32_t left = GetAmmoCapacity(component) - component.roundsUsed;
     int32_t a = hits - passed;
     if (left != 0 && a != 0) {
@@ -475,13 +492,4 @@ int32_t LauncherAbsorbDamage(const WeaponType& weapon, Component& component, int
         }
     }
     return passed;
-}
-
-bool WeaponType::Fire(Component& component, AttackEvent* attack) const { return WeaponFire(*this, component, attack); }
-void WeaponType::ShotUpdate(Component& component, AttackEvent* attack, int32_t final) const {
-    WeaponShotUpdate(*this, component, attack, final);
-}
-void WeaponType::EndShot(Component& component, AttackEvent* attack) const { WeaponEndShot(*this, component, attack); }
-int32_t WeaponType::InterceptChance(Component& component, AttackEvent* incoming) const {
-    return WeaponInterceptChance(*this, component, incoming);
 }

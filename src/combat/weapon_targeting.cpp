@@ -13,15 +13,15 @@
 #include "galaxy/planets.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "galaxy/starship_experience.h"
-#include "galaxy/stars.h"
 #include "players/players.h"
 #include "shell/game_options.h"
+#include "technology/artifacts.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
 #include "technology/item_types.h"
-#include "technology/artifacts.h"
 #include "technology/weapon_set.h"
 
 namespace {
@@ -125,7 +125,10 @@ int32_t EnvironmentRangeModifier(const WeaponType& weapon, const SpaceObject* ta
     return 0;
 }
 
-void ComputeFiringParameters(const WeaponType& weapon, Component& component) {
+void WeaponComputeFiringParameters(Component& component) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return;
+    const WeaponType& weapon = *found;
     ComponentSet* const set = component.set;
     if (!set) return;
     SpaceObject* const unit = set->unit;
@@ -200,7 +203,10 @@ int32_t TargetInReach(const Component& component, const SpaceObject* object) {
     return InReach(component, *weapon, ox == set->x && oy == set->y, distance, direction) ? 1 : 0;
 }
 
-int32_t WeaponHitBonus(const WeaponType& weapon, const Component& component) {
+int32_t WeaponHitBonus(const Component& component) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return 0;
+    const WeaponType& weapon = *found;
     const SpaceObject* const unit = component.set ? component.set->unit : nullptr;
     if (!component.set || !component.set->target || !unit) return 0;
     if (UnitHoldsAbility(unit, "#crs")) return 1;
@@ -211,8 +217,11 @@ int32_t WeaponHitBonus(const WeaponType& weapon, const Component& component) {
     return 0;
 }
 
-void WeaponUpdateTargeting(const WeaponType& weapon, Component& component) {
-    ComputeFiringParameters(weapon, component);
+void WeaponUpdateTargeting(Component& component) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return;
+    const WeaponType& weapon = *found;
+    weapon.ComputeFiringParameters(component);
     ComponentSet* const set = component.set;
     if (!set) return;
     SpaceObject* const unit = set->unit;
@@ -240,11 +249,14 @@ void WeaponUpdateTargeting(const WeaponType& weapon, Component& component) {
         // A range brought to 0 leaves only targets at the firing position: nothing to fall off.
         else chance = component.link > 0 ? 100 - (25 * set->targetDistance) / component.link : 100;
     }
-    if (WeaponHitBonus(weapon, component)) chance = chance + 10 > 100 ? 100 : chance + 10;
+    if (WeaponHitBonus(component)) chance = chance + 10 > 100 ? 100 : chance + 10;
     component.hitChance = static_cast<uint8_t>(chance < 0 ? 0 : chance);
 }
 
-void WeaponGatherTargets(const WeaponType& weapon, Component& component) {
+void WeaponGatherTargets(Component& component) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return;
+    const WeaponType& weapon = *found;
     component.targetingWord = 0;
     ComponentSet* const set = component.set;
     SpaceObject* const unit = set ? set->unit : nullptr;
@@ -269,7 +281,7 @@ void WeaponGatherTargets(const WeaponType& weapon, Component& component) {
         if (contact->lifeState <= LifeLimbo || !contact->IsTargetable()) continue;
         unit->SetCombatTarget(contact);
         AimSetAt(set, contact);
-        ComputeFiringParameters(weapon, component);
+        weapon.ComputeFiringParameters(component);
         if (!TargetInReach(component, contact)) continue;
         if (PtrListIndexOf(&set->targets, reinterpret_cast<uintptr_t>(contact)) == 0)
             PtrListAppendPtr(&set->targets, contact);
@@ -279,11 +291,14 @@ void WeaponGatherTargets(const WeaponType& weapon, Component& component) {
         unit->SetCombatTarget(remembered);
         AimSetAt(set, remembered);
         set->bearing = rememberedBearing;
-        ComputeFiringParameters(weapon, component);
+        weapon.ComputeFiringParameters(component);
     }
 }
 
-bool WeaponOpenFire(const WeaponType& weapon, Component& component, SpaceObject* target) {
+bool WeaponOpenFire(Component& component, SpaceObject* target) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return false;
+    const WeaponType& weapon = *found;
     ComponentSet* const set = component.set;
     if (!set || !set->unit || !target || !target->IsTargetable() || target->lifeState <= LifeLimbo) return false;
     int32_t showsHit = 0;
@@ -292,7 +307,10 @@ bool WeaponOpenFire(const WeaponType& weapon, Component& component, SpaceObject*
                        static_cast<uint8_t>(showsHit), 1) != nullptr;
 }
 
-int32_t IsBlastSafe(const WeaponType& weapon, const Component& component) {
+int32_t IsBlastSafe(const Component& component) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return 0;
+    const WeaponType& weapon = *found;
     if (weapon.BlastRadius() == 0) return 1;
     const ComponentSet* const set = component.set;
     const SpaceObject* const unit = set ? set->unit : nullptr;
@@ -312,11 +330,4 @@ int32_t IsBlastSafe(const WeaponType& weapon, const Component& component) {
         if (distance < weapon.BlastRadius()) return 0;
     }
     return 1;
-}
-
-void WeaponType::ComputeFiringParameters(Component& component) const { ::ComputeFiringParameters(*this, component); }
-void WeaponType::UpdateTargeting(Component& component) const { WeaponUpdateTargeting(*this, component); }
-void WeaponType::GatherTargets(Component& component) const { WeaponGatherTargets(*this, component); }
-bool WeaponType::OpenFire(Component& component, SpaceObject* target) const {
-    return WeaponOpenFire(*this, component, target);
 }

@@ -10,24 +10,17 @@ class WeaponType;
 struct ComponentSet;
 struct Component;
 
-// Range, facing, arc and minimum range of the component from the set's position and target.
-void ComputeFiringParameters(const WeaponType& weapon, Component& component);
-// The firing parameters, then the hit chance against the set's target (0: cannot fire at it).
-void WeaponUpdateTargeting(const WeaponType& weapon, Component& component);
-// Adds the unit's contacts the weapon reaches to the set's targets list; counts them in the
-// component's targeting word.
-void WeaponGatherTargets(const WeaponType& weapon, Component& component);
-// Starts an attack on the target; true when it is to be stepped on screen.
-bool WeaponOpenFire(const WeaponType& weapon, Component& component, SpaceObject* target);
+// The slot bases (firing parameters, targeting, gathering, opening fire) are declared with WeaponType.
+
 // Whether the object lies within range and arc of the component as last computed.
 int32_t TargetInReach(const Component& component, const SpaceObject* object);
 // -5, 0 or 5 percent of range for the weapon's environment class against what the target
 // stands on.
 int32_t EnvironmentRangeModifier(const WeaponType& weapon, const SpaceObject* target);
 // 1 when an ability of the unit adds 10 to the weapon's hit chance.
-int32_t WeaponHitBonus(const WeaponType& weapon, const Component& component);
+int32_t WeaponHitBonus(const Component& component);
 // 0 when a blast weapon would catch a friendly mobile unit near a mobile target.
-int32_t IsBlastSafe(const WeaponType& weapon, const Component& component);
+int32_t IsBlastSafe(const Component& component);
 // The set's target with the distance and bearing to it from the firing position.
 void AimSetAt(ComponentSet* set, SpaceObject* target);
 // Whether the unit's special ability with that code is held; the code's index is looked up once.

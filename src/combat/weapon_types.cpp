@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "combat/combat_effects.h"
+#include "combat/weapon_kinds.h"
 #include "combat/weapon_type.h"
+#include "combat/weapon_type_display.h"
 #include "engine/pixel_format.h"
 
 namespace {
@@ -158,20 +161,21 @@ struct BoltRow {
     uint32_t flags;
     int32_t pointDefence;
     uint32_t targetRules;
+    bool doubled;
     uint32_t cueSet;
     uint16_t sprite;
 };
 
 constexpr BoltRow Bolts[] = {
-    {"DpBo", "Defensive Plasma Bolts", 4, 3, 1, 40, 50, 10, 64, 40, 0xC00, 11, 5},
-    {"HeBo", "Hellfire Bolt", 17, 14, 2, 65, 40, 14, 64, 0, 0x1000, 12, 0},
-    {"+eBo", "Adv Hellfire Bolt", 25, 21, 3, 65, 40, 14, 64, 0, 0x1000, 12, 0},
-    {"PlBo", "Plasma Bolt", 34, 28, 4, 65, 40, 14, 64, 0, 0x1000, 13, 3},
-    {"+lBo", "Adv Plasma Bolt", 42, 35, 6, 65, 40, 14, 64, 0, 0x1000, 13, 3},
-    {"PhBo", "Phasor Bolt", 50, 42, 8, 65, 0, 14, 32, 0, 0x1000, 14, 2},
-    {"+hBo", "Adv Phasor Bolt", 59, 49, 12, 65, 0, 14, 32, 0, 0x1000, 14, 2},
-    {"TaBo", "Tachyon Bolt", 67, 56, 16, 65, 0, 14, 32, 0, 0x1000, 15, 1},
-    {"+aBo", "Adv Tachyon Bolt", 76, 63, 24, 65, 0, 14, 32, 0, 0x1000, 15, 1},
+    {"DpBo", "Defensive Plasma Bolts", 4, 3, 1, 40, 50, 10, 64, 40, 0xC00, false, 11, 5},
+    {"HeBo", "Hellfire Bolt", 17, 14, 2, 65, 40, 14, 64, 0, 0x1000, false, 12, 0},
+    {"+eBo", "Adv Hellfire Bolt", 25, 21, 3, 65, 40, 14, 64, 0, 0x1000, true, 12, 0},
+    {"PlBo", "Plasma Bolt", 34, 28, 4, 65, 40, 14, 64, 0, 0x1000, false, 13, 3},
+    {"+lBo", "Adv Plasma Bolt", 42, 35, 6, 65, 40, 14, 64, 0, 0x1000, true, 13, 3},
+    {"PhBo", "Phasor Bolt", 50, 42, 8, 65, 0, 14, 32, 0, 0x1000, false, 14, 2},
+    {"+hBo", "Adv Phasor Bolt", 59, 49, 12, 65, 0, 14, 32, 0, 0x1000, true, 14, 2},
+    {"TaBo", "Tachyon Bolt", 67, 56, 16, 65, 0, 14, 32, 0, 0x1000, false, 15, 1},
+    {"+aBo", "Adv Tachyon Bolt", 76, 63, 24, 65, 0, 14, 32, 0, 0x1000, true, 15, 1},
 };
 
 void MakeBolt(const BoltRow& row) {
@@ -193,8 +197,8 @@ void MakeBolt(const BoltRow& row) {
     k.interceptStrength = row.pointDefence;
     k.targetRules = row.targetRules;
     k.soundCueSet = row.cueSet;
-    k.computeRating = true;
-    Make(row.code, k, {row.sprite, 0, 0});
+    KeepTechnologyItem(std::make_unique<BoltType>(row.code, k, row.doubled, DrawBoltAlongPath,
+                                                  std::vector<uint16_t>{row.sprite, 0, 0}));
 }
 
 struct BeamRow {
@@ -202,20 +206,21 @@ struct BeamRow {
     const char* name;
     int32_t charge, fixedDamage, spread, range, arc, shotTime, pointDefence, jitterAim;
     uint32_t cueSet;
+    bool doubled;
     bool lightning;
     uint16_t shade;
 };
 
 constexpr BeamRow Beams[] = {
-    {"DlBe", "Defensive Laser Beams", 2, 1, 0, 40, 360, 10, 40, 4, 16, false, 8},
-    {"LiBe", "Lightning Beam", 10, 0, 2, 120, 25, 20, 10, 4, 17, true, 7},
-    {"+iBe", "Adv Lightning Beam", 15, 0, 3, 120, 25, 20, 10, 0, 17, true, 7},
-    {"LaBe", "Laser Beam", 20, 0, 4, 120, 25, 20, 10, 4, 18, false, 8},
-    {"+aBe", "Adv Laser Beam", 25, 0, 5, 120, 25, 20, 10, 4, 18, false, 8},
-    {"PhBe", "Phasor Beam", 30, 0, 6, 120, 25, 20, 10, 4, 1, false, 7},
-    {"+hBe", "Adv Phasor Beam", 35, 0, 7, 120, 25, 20, 10, 4, 1, false, 7},
-    {"CoBe", "Conversion Beam", 40, 0, 8, 120, 25, 20, 10, 4, 19, false, 6},
-    {"+oBe", "Adv Conversion Beam", 45, 0, 9, 120, 25, 20, 10, 4, 19, false, 6},
+    {"DlBe", "Defensive Laser Beams", 2, 1, 0, 40, 360, 10, 40, 4, 16, false, false, 8},
+    {"LiBe", "Lightning Beam", 10, 0, 2, 120, 25, 20, 10, 4, 17, false, true, 7},
+    {"+iBe", "Adv Lightning Beam", 15, 0, 3, 120, 25, 20, 10, 0, 17, true, true, 7},
+    {"LaBe", "Laser Beam", 20, 0, 4, 120, 25, 20, 10, 4, 18, false, false, 8},
+    {"+aBe", "Adv Laser Beam", 25, 0, 5, 120, 25, 20, 10, 4, 18, true, false, 8},
+    {"PhBe", "Phasor Beam", 30, 0, 6, 120, 25, 20, 10, 4, 1, false, false, 7},
+    {"+hBe", "Adv Phasor Beam", 35, 0, 7, 120, 25, 20, 10, 4, 1, true, false, 7},
+    {"CoBe", "Conversion Beam", 40, 0, 8, 120, 25, 20, 10, 4, 19, false, false, 6},
+    {"+oBe", "Adv Conversion Beam", 45, 0, 9, 120, 25, 20, 10, 4, 19, true, false, 6},
 };
 
 void MakeBeam(const BeamRow& row, ColourPair colours) {
@@ -237,13 +242,13 @@ void MakeBeam(const BeamRow& row, ColourPair colours) {
     k.interceptStrength = row.pointDefence;
     k.targetRules = row.code[0] == 'D' ? 0xC00 : 0x5000;
     k.soundCueSet = row.cueSet;
-    k.computeRating = true;
     // The last entry is a working entry the beam drawing overwrites with the shot's hit flag.
     std::vector<uint16_t> palette = {colours.a, colours.b};
     if (!row.lightning) palette.push_back(1);
     palette.push_back(row.shade);
     palette.push_back(0);
-    Make(row.code, k, std::move(palette));
+    KeepTechnologyItem(std::make_unique<BeamType>(row.code, k, row.doubled,
+                                                  row.lightning ? BeamLineDrawer : DrawShotLine, std::move(palette)));
 }
 
 struct WaveRow {
@@ -285,8 +290,7 @@ void MakeWave(const WaveRow& row) {
     k.interceptStrength = row.pointDefence;
     k.targetRules = row.targetRules;
     k.soundCueSet = row.cueSet;
-    k.computeRating = true;
-    Make(row.code, k, {row.ring});
+    KeepTechnologyItem(std::make_unique<WaveType>(row.code, k, std::vector<uint16_t>{row.ring}));
 }
 
 struct GunRow {
@@ -298,20 +302,32 @@ struct GunRow {
     uint32_t flags;
     int32_t shotDuration, impactStep, jitterAim, attackEffect, pointDefence;
     uint32_t targetRules, cueSet;
+    GunShot shot;
+    bool doubled;
 };
 
 constexpr int32_t B = WeaponBase;
 constexpr GunRow Guns[] = {
-    {"DfGu", "Defensive Minigun", 2, 50, 40, 360, 0, DamageRoll::Fixed, 2, 16, 12, B, 0, 0, 40, 0xC00, 26},
-    {"PrSg", "Proton Shotgun", 12, 40, 90, 45, 4, DamageRoll::Base, 0, 16, 15, 1, B, 7, 15, 0x5000, 27},
-    {"+rSg", "Adv Proton Shotgun", 18, 40, 90, 45, 5, DamageRoll::Base, 0, 16, 15, 1, B, 7, 15, 0x5000, 27},
-    {"PaGu", "Particle Gun", 24, 0, 90, 45, 6, DamageRoll::Base, 0, 16, 20, 18, B, 0, 10, 0x5000, 28},
-    {"+aGu", "Adv Particle Gun", 30, 0, 90, 45, 7, DamageRoll::Base, 0, 16, 20, 18, B, 0, 10, 0x5000, 28},
-    {"PhCa", "Phasor Cannon", 36, 0, 90, 45, 8, DamageRoll::Base, 0, 32, 20, B, B, 0, 10, 0x5000, 29},
-    {"+hCa", "Adv Phasor Cannon", 42, 0, 90, 45, 9, DamageRoll::Base, 0, 32, 20, B, B, 0, 10, 0x5000, 29},
-    {"MaCa", "Mass Cannon", 70, 20, 100, 25, 10, DamageRoll::Field, 60, 16, 16, 1, B, 7, 0, 0x6014, 30},
-    {"M+Ca", "Adv Mass Cannon", 75, 20, 100, 25, 11, DamageRoll::Field, 66, 16, 16, 1, B, 7, 0, 0x6014, 30},
-    {"DfFi", "Defensive Fighter Flak", 3, 50, 40, 360, 1, DamageRoll::Base, 0, 8, 10, 1, 4, 6, 40, 0xC00, 27},
+    {"DfGu", "Defensive Minigun", 2, 50, 40, 360, 0, DamageRoll::Fixed, 2, 16, 12, B, 0, 0, 40, 0xC00, 26,
+     GunShot::RedTracer, false},
+    {"PrSg", "Proton Shotgun", 12, 40, 90, 45, 4, DamageRoll::Base, 0, 16, 15, 1, B, 7, 15, 0x5000, 27,
+     GunShot::ThreeTracers, false},
+    {"+rSg", "Adv Proton Shotgun", 18, 40, 90, 45, 5, DamageRoll::Base, 0, 16, 15, 1, B, 7, 15, 0x5000, 27,
+     GunShot::ThreeTracers, false},
+    {"PaGu", "Particle Gun", 24, 0, 90, 45, 6, DamageRoll::Base, 0, 16, 20, 18, B, 0, 10, 0x5000, 28, GunShot::Particle,
+     false},
+    {"+aGu", "Adv Particle Gun", 30, 0, 90, 45, 7, DamageRoll::Base, 0, 16, 20, 18, B, 0, 10, 0x5000, 28,
+     GunShot::Particle, true},
+    {"PhCa", "Phasor Cannon", 36, 0, 90, 45, 8, DamageRoll::Base, 0, 32, 20, B, B, 0, 10, 0x5000, 29, GunShot::Phasor,
+     false},
+    {"+hCa", "Adv Phasor Cannon", 42, 0, 90, 45, 9, DamageRoll::Base, 0, 32, 20, B, B, 0, 10, 0x5000, 29,
+     GunShot::Phasor, true},
+    {"MaCa", "Mass Cannon", 70, 20, 100, 25, 10, DamageRoll::Field, 60, 16, 16, 1, B, 7, 0, 0x6014, 30, GunShot::Slug,
+     false},
+    {"M+Ca", "Adv Mass Cannon", 75, 20, 100, 25, 11, DamageRoll::Field, 66, 16, 16, 1, B, 7, 0, 0x6014, 30,
+     GunShot::Slug, false},
+    {"DfFi", "Defensive Fighter Flak", 3, 50, 40, 360, 1, DamageRoll::Base, 0, 8, 10, 1, 4, 6, 40, 0xC00, 27,
+     GunShot::RedThreeTracers, false},
 };
 
 void MakeGun(const GunRow& row) {
@@ -335,8 +351,7 @@ void MakeGun(const GunRow& row) {
     k.interceptStrength = row.pointDefence;
     k.targetRules = row.targetRules;
     k.soundCueSet = row.cueSet;
-    k.computeRating = true;
-    Make(row.code, k);
+    KeepTechnologyItem(std::make_unique<GunType>(row.code, k, row.shot, row.doubled));
 }
 
 void MakeFighterBays() {
@@ -404,8 +419,7 @@ void MakeRays(const RaysRow& row, uint16_t a, uint16_t b, uint16_t shade) {
     k.interceptStrength = row.pointDefence;
     k.targetRules = row.targetRules;
     k.soundCueSet = 17;
-    k.computeRating = true;
-    Make(row.code, k, {a, b, shade});
+    KeepTechnologyItem(std::make_unique<RaysType>(row.code, k, std::vector<uint16_t>{a, b, shade}));
 }
 
 void MakeDoomsdayWeapon(const char* code, const char* name, int32_t range, int32_t arc, int32_t damage, uint32_t flags,

@@ -21,8 +21,7 @@ void AssessCloseThreat(SpaceObject* unit) {
     bool other = false;
     for (int32_t i = 0; i < PtrListCount(&unit->contacts); ++i) {
         SpaceObject* const contact = PtrListGetPtr<SpaceObject>(&unit->contacts, i);
-        if (!contact || !UnitMayAttack(unit, contact) || !contact->IsCombatReady() ||
-            IsBlockedAgainst(contact, unit))
+        if (!contact || !UnitMayAttack(unit, contact) || !contact->IsCombatReady() || IsBlockedAgainst(contact, unit))
             continue;
         if (contact->kindLetter == 's') count += 2;
         else if (contact->kindLetter == 'c') count += 3;

@@ -377,12 +377,17 @@ void GrowComponentArray(ComponentSet* set, int32_t more) {
     set->freeSpace = static_cast<int8_t>(set->freeSpace + more);
 }
 
-void UpdateComponentsTargeting(ComponentSet* set, uint32_t, uint32_t) {
+void UpdateComponentsTargeting(ComponentSet* set, uint32_t elapsed, uint32_t periodStart) {
     if (!set || !set->unit || set->unit->lifeState < LifeLimbo) return;
     if (set->installed == 0 && set->extras.empty()) return;
-    // The distance and bearing to the target from where the weapons fire, then their reach.
+    // The distance and bearing to the target from where the weapons fire, before they aim.
     AimSetAt(set, set->target);
-    UpdateWeaponsTargeting(set);
+    const auto step = [&](Component& c) {
+        if (const TechnologyItem* const type = TypeOf(c))
+            type->UpdateTargeting(c, static_cast<int32_t>(elapsed), static_cast<int32_t>(periodStart));
+    };
+    for (size_t e = 0; e < set->extras.size(); ++e) step(*set->extras[e]);
+    for (int32_t i = 0; i < set->installed; ++i) step(set->components[static_cast<size_t>(i)]);
 }
 
 void ComponentSave(FieldWriter& io, Component& c) {

@@ -42,6 +42,8 @@ public:
     virtual void OnInstall(Component&) const {}
     virtual void OnRemove(Component&) const {}
     virtual void Update(Component&, int32_t /*phase*/) const {}
+    // The steering step of a mounted copy (weapons aim, tractors hold); a and b are the set's step values.
+    virtual void UpdateTargeting(Component&, int32_t /*a*/, int32_t /*b*/) const {}
     virtual int32_t ChargeNeeded() const { return 0; }
     virtual int32_t IsRepairable() const { return 1; }
     // The component's indicator around the unit on the map view; 1 when drawn.

@@ -91,14 +91,6 @@ bool ComponentCanFireAt(ComponentSet* set, int32_t index, SpaceObject* target) {
     return fired;
 }
 
-void UpdateWeaponsTargeting(ComponentSet* set) {
-    if (!set) return;
-    for (const int8_t index : WeaponList(set)) {
-        Component* c = nullptr;
-        if (const WeaponType* const weapon = WeaponAt(set, index, &c)) weapon->UpdateTargeting(*c);
-    }
-}
-
 void ForgetRemovedWeapon(ComponentSet* set, int32_t index) {
     if (!set || !set->unit) return;
     for (int32_t i = 0; i < GetAttackCount(); ++i) {
@@ -210,8 +202,7 @@ void InterceptIncomingShot(ComponentSet* set, AttackEvent* attack) {
         if (weapon && WeaponMayIntercept(set, index) && weapon->InterceptChance(*c, attack) != 0) ++able;
     }
     bool open = true;
-    const bool podOrBomb =
-        attack->attacker && ((attack->hit.flags & HitBoarding) || IsKind(attack->attacker, "Bomb"));
+    const bool podOrBomb = attack->attacker && ((attack->hit.flags & HitBoarding) || IsKind(attack->attacker, "Bomb"));
     for (const int8_t index : weapons) {
         if (!open) break;
         Component* c = nullptr;
@@ -224,7 +215,7 @@ void InterceptIncomingShot(ComponentSet* set, AttackEvent* attack) {
             CurrentAttackId = GetAttackId(attack);
             if (RandomPercent() < chance) {
                 int32_t used = 0;
-                const int32_t shot = ComputeShotDamage(*weapon, *c, attack, &used);
+                const int32_t shot = ComputeShotDamage(*c, attack, &used);
                 Component* pod = nullptr;
                 const WeaponType* podType = nullptr;
                 if (attack->attacker && (attack->hit.flags & HitBoarding) && attack->attacker->componentSet)
@@ -245,7 +236,7 @@ void InterceptIncomingShot(ComponentSet* set, AttackEvent* attack) {
                 }
             }
             MarkIntercepted(index);
-            PointDefenceShot(*weapon, *c, attack);
+            PointDefenceShot(*c, attack);
         }
     }
 }
@@ -259,9 +250,9 @@ void DrawWeaponArcs(ComponentSet* set, uint16_t* canvas, int32_t argument) {
     SpaceObject* const kept = set->target;
     if (prompted && prompted != owner && prompted->componentSet && (prompted->kindFlags & 0xE02)) {
         const SpaceObject* const aimed = prompted->componentSet->target;
-        const bool onOwner = aimed == owner || (owner->kindFlags == KindWorld && aimed &&
-                                                (aimed->kindFlags & KindCity) &&
-                                                GetHostWorld(static_cast<const City*>(aimed)) == owner);
+        const bool onOwner =
+            aimed == owner || (owner->kindFlags == KindWorld && aimed && (aimed->kindFlags & KindCity) &&
+                               GetHostWorld(static_cast<const City*>(aimed)) == owner);
         if (onOwner) set->target = prompted;
     }
     for (const int8_t index : WeaponList(set)) {

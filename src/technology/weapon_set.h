@@ -39,8 +39,6 @@ void ComponentEndShot(ComponentSet* set, AttackEvent* attack);
 void ComponentStartShotEffect(ComponentSet* set, uint16_t* canvas, AttackEvent* attack);
 // The weapon at index opens fire on the target; the selection is cleared afterwards.
 bool ComponentCanFireAt(ComponentSet* set, int32_t index, SpaceObject* target);
-// Each weapon's targeting for the set's current target.
-void UpdateWeaponsTargeting(ComponentSet* set);
 // An attack whose weapon is removed from the set ends without a hit; the sources of the other
 // attacks of the unit follow the components that moved down.
 void ForgetRemovedWeapon(ComponentSet* set, int32_t index);
