@@ -482,7 +482,8 @@ int32_t LauncherAbsorbDamage(Component& component, int32_t hits) {
     const int32_t passed = WeaponAbsorbDamage(weapon, component, hits);
     const int32_t left = GetAmmoCapacity(component) - component.roundsUsed;
     int32_t a = hits - passed;
-    if (left != 0 && a != 0) {
+    // Fewer rounds left than none (a unit that lost a doubling ability) cannot go off.
+    if (left > 0 && a != 0) {
         if (component.damage == weapon.Durability()) a += 10;
         if (RandomPercent() < a) {
             ReportDamage(UnitOf(component), (Random(left / 2) + 1) * weapon.RollDamage(&component, 1), CauseMunitions,

@@ -134,8 +134,9 @@ void WeaponComputeFiringParameters(Component& component) {
     SpaceObject* const unit = set->unit;
     SpaceObject* const target = set->target;
     int32_t e = 0;
-    if (unit && unit->kindFlags == KindStarship) e = StarshipExperiencePercent(static_cast<Starship*>(unit)) / 5;
-    else if (unit && unit->kindFlags == KindWorld) e = 20;
+    if (unit && unit->kindFlags == KindStarship) {
+        if (auto* const ship = dynamic_cast<Starship*>(unit)) e = StarshipExperiencePercent(ship) / 5;
+    } else if (unit && unit->kindFlags == KindWorld) e = 20;
     int32_t t = 0, v = 0;
     if (target && target != unit) {
         t = target->GetRangeModifier();

@@ -34,6 +34,7 @@
 #include "shell/sound_table.h"
 #include "shell/tips.h"
 #include "technology/component_set.h"
+#include "technology/components/component_checks.h"
 #include "technology/components/condition.h"
 #include "technology/weapon_set.h"
 
@@ -354,7 +355,8 @@ bool SpaceObject::Load(FieldReader& io) {
             ByteArrayAppend(abilities.get(), id);
         }
     }
-    return !io.Failed();
+    // Magazines are checked last: the unit's abilities may double them.
+    return !io.Failed() && (!componentSet || WeaponMagazinesHold(*componentSet));
 }
 
 void SpaceObject::SetTurnDirection(int32_t right) {

@@ -152,20 +152,6 @@ int32_t PointDefenseWeaponPresent(ComponentSet* set) {
     return 0;
 }
 
-int32_t PointDefenseRestriction(ComponentSet* set, int32_t value) {
-    if (!set) return 0;
-    if (value != -99) {
-        set->flags = static_cast<uint8_t>(value ? set->flags | 1 : set->flags & ~1);
-        SpaceObject* const unit = set->unit;
-        const Player* const player = unit ? GetPlayer(unit->owner) : nullptr;
-        if (player && player->human && unit == GetPromptUnitState1() && unit->commander) {
-            unit->commander->reselectRequest = 1;
-            unit->commander->CombatThink(unit);
-        }
-    }
-    return set->flags & 1;
-}
-
 int32_t CountArmament(ComponentSet* set, int32_t withFighters) {
     if (!set) return 0;
     int32_t count = 0;

@@ -19,8 +19,6 @@ void InterceptIncomingShot(ComponentSet* set, AttackEvent* attack);
 // 1 for a weapon that hits regardless of distance, or a charge weapon holding at most 20% charge.
 int32_t WeaponMayIntercept(ComponentSet* set, int32_t index);
 int32_t PointDefenseWeaponPresent(ComponentSet* set);
-// -99 reads; any other value sets (nonzero) or clears the restriction. Returns it.
-int32_t PointDefenseRestriction(ComponentSet* set, int32_t value);
 // Weapons that count as armament; with fighters, the fighters out too.
 int32_t CountArmament(ComponentSet* set, int32_t withFighters);
 void DrawWeaponArcs(ComponentSet* set, uint16_t* canvas, int32_t argument);
