@@ -49,6 +49,12 @@ protected:
         return c;
     }
     static const WeaponType& TypeOf(const Component& c) { return *ComponentWeaponType(c); }
+    // Installing moves components: look them up once all are in.
+    static Component* Find(SpaceObject* unit, const char* code) {
+        for (int32_t i = 0; i < GetComponentCount(Set(unit)); ++i)
+            if (HasCode(ComponentType(*At(unit, i)), code)) return At(unit, i);
+        return nullptr;
+    }
     static testunits::Unit* Enemy(int32_t x, int32_t y) {
         testunits::Unit* const enemy = MakeUnit(3);
         enemy->SetPosition(x, y);
@@ -125,8 +131,10 @@ TEST_F(Weapons, RangeModifiersCombineAndARangeOfNothingStillFiresPointBlank) {
 
 TEST_F(Weapons, RestrictedPointDefenceGathersOnlyOrdnance) {
     testunits::Unit* const ship = MakeUnit(1);
-    Component* const minigun = Armed(ship, "DfGu");
-    Component* const beam = Armed(ship, "LaBe");
+    Armed(ship, "DfGu");
+    Armed(ship, "LaBe");
+    Component* const minigun = Find(ship, "DfGu");
+    Component* const beam = Find(ship, "LaBe");
     beam->charge = 2;  // low enough to count as an interceptor
     testunits::Unit* const raider = Enemy(1010, 1000);
     testunits::Unit* const standoff = Enemy(1000, 1010);
@@ -166,6 +174,7 @@ TEST_F(Weapons, AShotWhoseImpactStepIsItsDurationLandsAsItFires) {
     EXPECT_EQ(minigun->roundsUsed, 1);
     const int16_t frame = attack->effectFrame;
     target->hitFlash = 0;
+    attack->attackerTimer = static_cast<int16_t>(type.ImpactStep() - 1);
     type.ShotUpdate(*minigun, attack, 0);
     EXPECT_EQ(target->hitFlash, 0);  // only the frame moves on
     EXPECT_EQ(attack->effectFrame, frame + 1);
@@ -191,8 +200,10 @@ TEST_F(Weapons, AHitLandingAfterItsTargetLeftStrikesNobody) {
 
 TEST_F(Weapons, PointDefenceDamageIsHeldSmall) {
     testunits::Unit* const ship = MakeUnit();
-    Component* const gun = Armed(ship, "PaGu");
-    Component* const beam = Armed(ship, "LaBe");
+    Armed(ship, "PaGu");
+    Armed(ship, "LaBe");
+    Component* const gun = Find(ship, "PaGu");
+    Component* const beam = Find(ship, "LaBe");
     testunits::Unit* const shooter = Enemy(1100, 1000);
     AttackEvent* const incoming = NewAttackEvent(shooter, ship, 7, 0, 0, nullptr);
     CurrentAttackId = GetAttackId(incoming);
