@@ -53,8 +53,7 @@ public:
     RaysType(const char* code, const WeaponConstants& constants, std::vector<uint16_t> palette);
     void StartShotEffect(uint16_t* canvas, Component& component, AttackEvent* attack) const override;
 
-private:
-    int32_t unused_ = 40;  // a catalogue value no operation reads
+    int32_t fifthValue = 40;  // a catalogue value no operation reads
 };
 
 // How a gun's shot is drawn.

@@ -35,9 +35,9 @@ void AddRangeFirepower(const WeaponType& weapon, Component& c, bool needMinRange
     AddFirepower(c.set, FirepowerOrdinary, amount);
 }
 
-// The special abilities that double magazines and shots, looked up once.
+// The special abilities that double magazines and shots, looked up once they exist.
 int32_t AbilityId(const char* code, int32_t* cache) {
-    if (*cache == -2) *cache = FindSpecialAbility(code);
+    if (*cache < 0) *cache = FindSpecialAbility(code);
     return *cache;
 }
 

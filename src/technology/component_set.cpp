@@ -283,7 +283,6 @@ int32_t AddComponent(ComponentSet* set, int32_t typeIndex, int32_t valueA, int32
     if (moved)
         for (int32_t& length : set->listLengths) length = -1;
     RebuildAll(set);
-    if (IsCategory(t, "Weapon") && side >= 0 && side < 2) ++set->weaponsPerSide[side];
     if (PowerRecomputeFlag && unit && (unit->kindFlags & KindStarship)) {
         RecomputePower(set, 0);
         SetCloakEngaged(set, 0);
@@ -310,7 +309,6 @@ void RemoveComponent(ComponentSet* set, int32_t index, int32_t) {
     if (t) t->OnRemove(*c);
     // Attacks name their weapon by index: the removed one's end, the others follow the shift.
     ForgetRemovedWeapon(set, index);
-    if (IsCategory(t, "Weapon") && c->mountSide >= 0 && c->mountSide < 2) --set->weaponsPerSide[c->mountSide];
     for (auto& list : set->lists) {
         const auto gone = std::remove(list.begin(), list.end(), static_cast<int8_t>(index));
         list.erase(gone, list.end());

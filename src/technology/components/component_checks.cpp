@@ -34,6 +34,10 @@ bool ComponentHolds(const Component& c, const SpaceObject* unit, Recount* r) {
         ++r->generators;
         r->capacity += generator->GeneratorStorage();
         if (!c.inactive) r->generation += generator->GeneratorOutput();
+    } else if (const auto* const weapon = dynamic_cast<const WeaponType*>(type)) {
+        // Rounds past the magazine would never mark it spent; the unit's abilities may double it.
+        const int32_t most = weapon->Size() != 0 ? 2 * weapon->Capacity() : weapon->Capacity();
+        if (c.roundsUsed < 0 || c.roundsUsed > most) return false;
     } else if (Is(type, "Research") || Is(type, "Riches") || Is(type, "Production")) {
         // Facilities count only on a celestial body, terraforming only on a world.
         if (unit && unit->IsCelestialBody())
@@ -73,13 +77,12 @@ bool ComponentSetValuesHold(ComponentSet& set) {
             return false;
     for (const auto& extra : set.extras)
         if (extra && extra->inUse && !ComponentHolds(*extra, set.unit, &r)) return false;
-    if (set.energyStored < 0 || set.energyStored > set.energyCapacity) return false;
-    // The selection names an installed weapon or none.
     if (set.selectedWeapon != 99) {
         const Component* const selected = GetComponent(&set, set.selectedWeapon);
+        // The selection names an installed component.
         if (!selected || !selected->inUse) return false;
-        if (set.selectedWeapon >= 0 && set.selectedWeapon >= set.installed) return false;
     }
+    if (set.energyStored < 0 || set.energyStored > set.energyCapacity) return false;
     if (r.capacity != set.energyCapacity || r.generation != set.energyGeneration) return false;
     if (r.generators != set.generators || r.computers != set.computers || r.armor != set.armor ||
         r.cloaks != set.cloaks)
