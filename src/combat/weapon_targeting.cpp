@@ -1,84 +1,334 @@
-// The base targeting of a mounted weapon: its effective range and arc from where the unit stands,
-// its hit chance at the set's target, and the start of an attack. The range modifiers of the
-// target, its surroundings and the shooter's experience, and the gathering of contacts, come with
-// the full targeting rules; until then a weapon reaches its plain range and gathers nothing.
-#include <string_view>
+#include "combat/weapon_targeting.h"
+
+#include <cstring>
+#include <map>
+#include <string>
 
 #include "combat/attacks.h"
 #include "combat/weapon_type.h"
+#include "command/commander.h"
 #include "command/navigator.h"
+#include "engine/circles.h"
 #include "engine/trig.h"
+#include "galaxy/planets.h"
 #include "galaxy/space_object.h"
+#include "galaxy/star_systems.h"
+#include "galaxy/stars.h"
+#include "galaxy/starship.h"
+#include "galaxy/starship_experience.h"
+#include "players/players.h"
+#include "shell/game_options.h"
+#include "technology/artifacts.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
 #include "technology/item_types.h"
+#include "technology/weapon_set.h"
 
 namespace {
 
-bool AngleBetween(int32_t angle, int32_t from, int32_t to) {
-    angle = WrapDegrees(angle);
-    if (to == 360) return true;
-    return from <= to ? angle >= from && angle <= to : angle >= from || angle <= to;
+bool CodeIs(const WeaponType& w, const char* code) { return std::strcmp(w.Code(), code) == 0; }
+
+bool IsOrdnance(const SpaceObject* o) { return IsKind(o, "Standoff") || IsKind(o, "Bomb") || IsKind(o, "Mine"); }
+
+// What the target rules look at in a target.
+struct TargetClass {
+    bool fighter = false, sentry = false, ordnance = false, stationary = false;
+    bool storm = false, lightning = false, sunflower = false;
+    bool ship = false, city = false;
+};
+
+// gathering: the "Ship" and "City" classes are told by kind flags instead of kind names.
+TargetClass Classify(const SpaceObject* target, bool gathering) {
+    TargetClass k;
+    k.fighter = IsKind(target, "Fighter");
+    k.sentry = IsKind(target, "Sentry");
+    k.ordnance = IsOrdnance(target);
+    k.stationary = target->IsStationary() != 0;
+    if (k.sentry) {
+        const char* const name = target->GetName();
+        k.storm = std::strcmp(name, "Storm") == 0;
+        k.lightning = std::strcmp(name, "Lightning Storm") == 0;
+        k.sunflower = std::strcmp(name, "Sunflower Patch") == 0;
+    } else if (gathering) {
+        k.ship = !k.stationary && (target->kindFlags & KindStarship);
+        k.city = k.stationary && (target->kindFlags & KindCity);
+    } else {
+        k.ship = !k.stationary && IsKind(target, "Ship");
+        k.city = k.stationary && IsKind(target, "City");
+    }
+    return k;
+}
+
+bool MobilityAllowed(uint32_t rules, const TargetClass& k) {
+    if ((rules & 0x1) && !k.stationary) return false;
+    if ((rules & 0x2) && k.stationary) return false;
+    return true;
+}
+
+// The rule bits after the stationary/mobile pair.
+bool KindAllowed(uint32_t rules, const TargetClass& k, bool withFighters) {
+    if (withFighters && (rules & 0x4) && k.fighter) return false;
+    if ((rules & 0x8) && k.sentry) return false;
+    if ((rules & 0x10) && k.ordnance) return false;
+    if ((rules & 0x20) && !k.storm) return false;
+    if ((rules & 0x40) && !k.lightning) return false;
+    if ((rules & 0x80) && !k.sunflower) return false;
+    if ((rules & 0x100) && !k.ship) return false;
+    if ((rules & 0x200) && !k.city) return false;
+    return true;
+}
+
+int32_t HeadingOf(const SpaceObject* unit) { return unit->navigator ? unit->navigator->heading / 182 : 0; }
+
+int32_t PlanetHazardOf(const SpaceObject* body) { return static_cast<const Planet*>(body)->Record().hazard; }
+
+int32_t ComponentIndexOf(const Component& component) { return component.index; }
+
+}  // namespace
+
+void AimSetAt(ComponentSet* set, SpaceObject* target) {
+    if (!set) return;
+    set->target = target;
+    if (!target) return;
+    int32_t tx = 0, ty = 0, distance = 0;
+    target->GetPosition(&tx, &ty);
+    set->bearing = static_cast<int16_t>(GetDirectionDistance(set->x, set->y, tx, ty, &distance));
+    set->targetDistance = distance;
+}
+
+int32_t UnitHoldsAbility(const SpaceObject* unit, const char* code) {
+    static std::map<std::string, int32_t> indices;
+    if (!unit) return 0;
+    auto found = indices.find(code);
+    if (found == indices.end()) found = indices.emplace(code, FindSpecialAbility(code)).first;
+    return found->second >= 0 && UnitHasSpecialAbility(unit, found->second) ? 1 : 0;
+}
+
+int32_t EnvironmentRangeModifier(const WeaponType& weapon, const SpaceObject* target) {
+    const uint32_t k = weapon.Flags() & 0xF8;
+    if (k == 0 || !target) return 0;
+    const SpaceObject* body = IsLiveObject(target->objectBeneath) ? target->objectBeneath : nullptr;
+    if (body && !body->IsCelestialBody() && IsLiveObject(body->objectBeneath)) body = body->objectBeneath;
+    if (!body || !body->IsCelestialBody()) return 0;
+    const int32_t look = IsKind(body, "Sun") ? GetStarLook(body) : PlanetHazardOf(body);
+    struct Row {
+        uint32_t k;
+        int32_t plus, minus;
+    };
+    static constexpr Row rows[] = {{0x08, 0, 2}, {0x10, 1, 0}, {0x20, 2, 0}, {0x40, 2, 1}, {0x80, 0, 1}};
+    for (const Row& row : rows) {
+        if (row.k != k) continue;
+        if (look == row.plus) return 5;
+        if (look == row.minus) return -5;
+        return 0;
+    }
+    return 0;
+}
+
+void WeaponComputeFiringParameters(Component& component) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return;
+    const WeaponType& weapon = *found;
+    ComponentSet* const set = component.set;
+    if (!set) return;
+    SpaceObject* const unit = set->unit;
+    SpaceObject* const target = set->target;
+    int32_t e = 0;
+    if (unit && unit->kindFlags == KindStarship) {
+        if (auto* const ship = dynamic_cast<Starship*>(unit)) e = StarshipExperiencePercent(ship) / 5;
+    } else if (unit && unit->kindFlags == KindWorld) e = 20;
+    int32_t t = 0, v = 0;
+    if (target && target != unit) {
+        t = target->GetRangeModifier();
+        if (target->IsVessel() && (CodeIs(weapon, "MaCa") || CodeIs(weapon, "M+Ca"))) t -= 25;
+        v = EnvironmentRangeModifier(weapon, target);
+    }
+    const int32_t max = weapon.MaxRange();
+    const int32_t min = weapon.MinRange();
+    int32_t range = max, minimum = min;
+    if (!CodeIs(weapon, "Ram") && !(weapon.Flags() & 0x880)) {
+        const int32_t p = RestrictionPenalty(unit, target, 20);
+        const char* const code = weapon.Code();
+        const bool standoffOrWave =
+            std::strlen(code) >= 4 && (std::strncmp(code + 2, "St", 2) == 0 || std::strncmp(code + 2, "Wa", 2) == 0);
+        if (standoffOrWave) {
+            range += max * (t + v + e) / 100;
+        } else {
+            const int32_t bonus = set->rangeBonus;
+            range += max * bonus / 100;
+            range += range * (t + v + p + e) / 100;
+            if (minimum != 0) minimum += (t + v + p + e) * (minimum + min * bonus / 200) / 100;
+            if (range < 0) range = 0;
+            if (minimum < 0) minimum = 0;
+        }
+    }
+    component.link = range;
+    component.geometry[3] = minimum;
+    const int32_t facing = unit && IsKind(unit, "World")
+                               ? WrapDegrees(set->bearing)
+                               : WrapDegrees((unit ? HeadingOf(unit) : 0) + MountSideAngle(component.mountSide));
+    component.geometry[0] = facing;
+    const int32_t arc = weapon.FireArc();
+    if (arc == 360) {
+        component.geometry[1] = 0;
+        component.geometry[2] = 360;
+    } else {
+        component.geometry[1] = WrapDegrees(facing - (arc >> 1));
+        component.geometry[2] = WrapDegrees(component.geometry[1] + arc);
+    }
+}
+
+namespace {
+
+// In range and arc at distance and direction from the firing position; same is the target at it.
+bool InReach(const Component& component, const WeaponType& weapon, bool same, int32_t distance, int32_t direction) {
+    bool reach = same || (distance <= component.link &&
+                          AngleInArc(WrapDegrees(direction), component.geometry[1], component.geometry[2]));
+    if (reach && weapon.MinRange() != 0) reach = component.geometry[3] <= distance;
+    return reach;
+}
+
+const WeaponType* WeaponOf(const Component& component) {
+    return dynamic_cast<const WeaponType*>(ComponentType(component));
 }
 
 }  // namespace
 
-void WeaponComputeFiringParameters(Component& c) {
-    const WeaponType* const weapon = ComponentWeaponType(c);
-    ComponentSet* const set = c.set;
-    if (!set || !weapon) return;
-    int32_t range = weapon->MaxRange();
-    if (!HasCode(weapon, "Ram") && !(weapon->Flags() & 0x880)) range += weapon->MaxRange() * set->rangeBonus / 100;
-    c.link = range < 0 ? 0 : range;
-    c.geometry[3] = weapon->MinRange();
-    const SpaceObject* const unit = set->unit;
-    int32_t facing = set->bearing;
-    if (unit && std::string_view(unit->GetKindName()) != "World") {
-        const int32_t heading = unit->navigator ? unit->navigator->heading / 182 : 0;
-        facing = WrapDegrees(heading + MountSideAngle(c.mountSide));
+int32_t TargetInReach(const Component& component, const SpaceObject* object) {
+    const WeaponType* const weapon = WeaponOf(component);
+    if (!weapon || !component.set || !object) return 0;
+    int32_t ox = 0, oy = 0, distance = 0;
+    object->GetPosition(&ox, &oy);
+    const ComponentSet* const set = component.set;
+    const int32_t direction = GetDirectionDistance(set->x, set->y, ox, oy, &distance);
+    return InReach(component, *weapon, ox == set->x && oy == set->y, distance, direction) ? 1 : 0;
+}
+
+int32_t WeaponHitBonus(const Component& component) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return 0;
+    const WeaponType& weapon = *found;
+    const SpaceObject* const unit = component.set ? component.set->unit : nullptr;
+    if (!component.set || !component.set->target || !unit) return 0;
+    if (UnitHoldsAbility(unit, "#crs")) return 1;
+    static constexpr const char* pairs[][2] = {{"Gun", "#agu"},     {"Bolt", "#abo"}, {"Wave", "#awa"},
+                                               {"Missile", "#ami"}, {"Torp", "#ato"}, {"Beam", "#abe"}};
+    for (const auto& pair : pairs)
+        if (std::strcmp(weapon.ClassName(), pair[0]) == 0) return UnitHoldsAbility(unit, pair[1]);
+    return 0;
+}
+
+void WeaponUpdateTargeting(Component& component) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return;
+    const WeaponType& weapon = *found;
+    weapon.ComputeFiringParameters(component);
+    ComponentSet* const set = component.set;
+    if (!set) return;
+    SpaceObject* const unit = set->unit;
+    SpaceObject* const target = set->target;
+    const bool valid = target && unit && unit->lifeState == LifeNormal && target->lifeState > LifeLimbo;
+    bool reach = false;
+    if (valid) {
+        int32_t tx = 0, ty = 0;
+        target->GetPosition(&tx, &ty);
+        reach = InReach(component, weapon, tx == set->x && ty == set->y, set->targetDistance, set->bearing);
     }
-    c.geometry[0] = facing;
-    if (weapon->FireArc() == 360) {
-        c.geometry[1] = 0;
-        c.geometry[2] = 360;
-    } else {
-        c.geometry[1] = WrapDegrees(facing - (weapon->FireArc() >> 1));
-        c.geometry[2] = WrapDegrees(c.geometry[1] + weapon->FireArc());
+    if (!reach || IsBlockedAgainst(target, unit)) {
+        component.hitChance = 0;
+        return;
+    }
+    const TargetClass k = Classify(target, false);
+    const uint32_t rules = weapon.targetRules;
+    if (!MobilityAllowed(rules, k) || !KindAllowed(rules, k, true)) {
+        component.hitChance = 0;
+        return;
+    }
+    int32_t chance = weapon.HitChance();
+    if (chance == 0) {
+        if (rules & 0x400) chance = 100;
+        // A range brought to 0 leaves only targets at the firing position: nothing to fall off.
+        else chance = component.link > 0 ? 100 - (25 * set->targetDistance) / component.link : 100;
+    }
+    if (WeaponHitBonus(component)) chance = chance + 10 > 100 ? 100 : chance + 10;
+    component.hitChance = static_cast<uint8_t>(chance < 0 ? 0 : chance);
+}
+
+void WeaponGatherTargets(Component& component) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return;
+    const WeaponType& weapon = *found;
+    component.targetingWord = 0;
+    ComponentSet* const set = component.set;
+    SpaceObject* const unit = set ? set->unit : nullptr;
+    const Player* const player = unit ? GetPlayer(unit->owner) : nullptr;
+    if (!player) return;
+    const uint32_t rules = weapon.targetRules;
+    const bool heldBack = player->human && unit->commander && (unit->commander->combatSettings & 7) == 0 &&
+                          (set->flags & 1) && (ManualControlLevel & 2) &&
+                          (unit->kindFlags == KindStarship || unit->kindFlags == KindWorld) &&
+                          ((rules & 0x400) || WeaponMayIntercept(set, ComponentIndexOf(component)));
+    if (component.inactive || unit->lifeState != LifeNormal) return;
+    SpaceObject* const remembered = set->target;
+    const int16_t rememberedBearing = set->bearing;
+    const int32_t contacts = unit->CountLiveContacts();
+    for (int32_t i = 0; i < contacts; ++i) {
+        SpaceObject* const contact = PtrListGetPtr<SpaceObject>(&unit->contacts, i);
+        if (!contact || !UnitMayAttack(unit, contact)) continue;
+        const TargetClass k = Classify(contact, true);
+        if (!MobilityAllowed(rules, k)) continue;
+        if (heldBack && ((rules & 0x400) == 0 || !k.ordnance)) continue;
+        if (IsBlockedAgainst(contact, unit) || !KindAllowed(rules, k, false)) continue;
+        if (contact->lifeState <= LifeLimbo || !contact->IsTargetable()) continue;
+        unit->SetCombatTarget(contact);
+        AimSetAt(set, contact);
+        weapon.ComputeFiringParameters(component);
+        if (!TargetInReach(component, contact)) continue;
+        if (PtrListIndexOf(&set->targets, reinterpret_cast<uintptr_t>(contact)) == 0)
+            PtrListAppendPtr(&set->targets, contact);
+        ++component.targetingWord;
+    }
+    if (set->target != remembered) {
+        unit->SetCombatTarget(remembered);
+        AimSetAt(set, remembered);
+        set->bearing = rememberedBearing;
+        weapon.ComputeFiringParameters(component);
     }
 }
 
-void WeaponUpdateTargeting(Component& c) {
-    const WeaponType* const weapon = ComponentWeaponType(c);
-    ComponentSet* const set = c.set;
-    if (!set || !weapon) return;
-    weapon->ComputeFiringParameters(c);
-    SpaceObject* const target = set->target;
-    const SpaceObject* const unit = set->unit;
-    c.hitChance = 0;
-    if (!target || !unit || !IsStateNormal(unit) || target->lifeState <= LifeLimbo) return;
+bool WeaponOpenFire(Component& component, SpaceObject* target) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return false;
+    const WeaponType& weapon = *found;
+    ComponentSet* const set = component.set;
+    if (!set || !set->unit || !target || !target->IsTargetable() || target->lifeState <= LifeLimbo) return false;
+    int32_t showsHit = 0;
+    const int32_t kind = weapon.AttackEffect(&showsHit);
+    return StartAttack(set->unit, target, kind, weapon.soundCueSet, ComponentIndexOf(component),
+                       static_cast<uint8_t>(showsHit), 1) != nullptr;
+}
+
+int32_t IsBlastSafe(const Component& component) {
+    const WeaponType* const found = ComponentWeaponType(component);
+    if (!found) return 0;
+    const WeaponType& weapon = *found;
+    if (weapon.BlastRadius() == 0) return 1;
+    const ComponentSet* const set = component.set;
+    const SpaceObject* const unit = set ? set->unit : nullptr;
+    const SpaceObject* const target = set ? set->target : nullptr;
+    if (!unit || !target) return 0;
+    if (target->IsStationary()) return 1;
+    const StarSystem* const system = GetStarSystem(target->GetStarIndex());
+    if (!system) return 1;
     int32_t tx = 0, ty = 0;
     target->GetPosition(&tx, &ty);
-    bool reach = tx == set->x && ty == set->y;
-    if (!reach) reach = set->targetDistance <= c.link && AngleBetween(set->bearing, c.geometry[1], c.geometry[2]);
-    if (reach && weapon->MinRange() != 0) reach = c.geometry[3] <= set->targetDistance;
-    if (!reach || IsBlockedAgainst(target, unit)) return;
-    int32_t chance = weapon->HitChance();
-    if (chance == 0) {
-        // An effective range of 0 with the target in reach leaves no distance to lose chance over.
-        const int32_t fall = c.link != 0 ? 25 * set->targetDistance / c.link : 0;
-        chance = weapon->targetRules & RulePointDefence ? 100 : 100 - fall;
+    for (int32_t i = 0; i < PtrListCount(&system->mobile); ++i) {
+        const SpaceObject* const o = PtrListGetPtr<SpaceObject>(&system->mobile, i);
+        if (!o || o->owner != unit->owner || !o->IsTargetable() || o->lifeState != LifeNormal) continue;
+        int32_t ox = 0, oy = 0, distance = 0;
+        o->GetPosition(&ox, &oy);
+        GetDirectionDistance(tx, ty, ox, oy, &distance);
+        if (distance < weapon.BlastRadius()) return 0;
     }
-    c.hitChance = static_cast<uint8_t>(chance < 0 ? 0 : chance > 100 ? 100 : chance);
-}
-
-void WeaponGatherTargets(Component& c) { c.targetingWord = 0; }
-
-bool WeaponOpenFire(Component& c, SpaceObject* target) {
-    const WeaponType* const weapon = ComponentWeaponType(c);
-    if (!c.set || !c.set->unit || !weapon || !target || !target->IsTargetable() || target->lifeState <= LifeLimbo)
-        return false;
-    int32_t showsHit = 0;
-    const int32_t kind = weapon->AttackEffect(&showsHit);
-    return StartAttack(c.set->unit, target, kind, weapon->soundCueSet, c.index, static_cast<uint8_t>(showsHit), 1) !=
-           nullptr;
+    return 1;
 }

@@ -164,6 +164,9 @@ public:
     virtual int32_t InterceptChance(Component& component, AttackEvent* incoming) const {
         return WeaponInterceptChance(component, incoming);
     }
+    // The reach on the map and the popup row (weapon_display.cpp).
+    int32_t DrawStatus(uint16_t* canvas, int32_t x, int32_t y, int32_t mode, Component& component) const override;
+    void AddActionButton(const char* panel, PtrList* list, Component& component) const override;
 
     const std::vector<uint16_t>& Palette() const { return palette_; }
     const WeaponConstants& Constants() const { return k_; }

@@ -124,6 +124,7 @@ public:
     // Not saved: the component code's per-tick energy counters and hit mark.
     int16_t energyCounters[4] = {};
     uint8_t shieldHitMark = 0;
+    uint8_t firedThisTick = 0;  // a weapon of the unit spent charge
 };
 
 // The unit's combat-handling mode: 0 the player handles combat, 1 its commander does, 2 a

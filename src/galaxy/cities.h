@@ -36,7 +36,7 @@ public:
     void ClearAttacker(AttackEvent* attack) override;
     // Caps the hit at what the world's components can still take, percent-raised by the city
     // level's protection; returns the excess.
-    int32_t AbsorbWithShields(HitResult* hit);
+    int32_t AbsorbWithShields(HitResult* hit) override;
     // The saved body (city_save.cpp).
     void Save(FieldWriter& io) override;
     bool Load(FieldReader& io) override;

@@ -34,7 +34,9 @@
 #include "shell/sound_table.h"
 #include "shell/tips.h"
 #include "technology/component_set.h"
+#include "technology/components/component_checks.h"
 #include "technology/components/condition.h"
+#include "technology/weapon_set.h"
 
 char InfoTextLines[InfoTextLineCount][InfoTextLineSize] = {};
 uint32_t BattleWarningDate = 0;
@@ -138,13 +140,22 @@ SpaceObject::~SpaceObject() {
 
 int32_t SpaceObject::OnAttacked(AttackEvent* attack) {
     lastAttackId = GetAttackId(attack);
-    // The unit's own attack: firing belongs to its weapon's type, which the weapon classes give.
-    if (attack->attacker == this) return 0;
+    // The unit's own attack: its firing weapon fires it.
+    if (attack->attacker == this) return componentSet && ComponentFire(componentSet.get(), attack) ? 1 : 0;
     hitEffects = 0;
     hitFlash = 8;
     HitResultDamage(&attack->hit, attack->hit.initialDamage);
     if (attack->hit.result == HitLanded) attack->targetTimer = static_cast<int16_t>(GetEffectFrameCount(0));
     return 0;
+}
+
+void SpaceObject::InterceptIncomingShot(AttackEvent* attack) {
+    if (componentSet) ::InterceptIncomingShot(componentSet.get(), attack);
+}
+
+int32_t SpaceObject::GetComponentSetState() {
+    if (!componentSet || (componentSet->installed == 0 && componentSet->extras.empty())) return 0;
+    return RetargetWeapons(componentSet.get());
 }
 
 int32_t SpaceObject::IsAt(int32_t x, int32_t y) const {
@@ -349,7 +360,8 @@ bool SpaceObject::Load(FieldReader& io) {
             ByteArrayAppend(abilities.get(), id);
         }
     }
-    return !io.Failed();
+    // Magazines are checked last: the unit's abilities may double them.
+    return !io.Failed() && (!componentSet || WeaponMagazinesHold(*componentSet));
 }
 
 void SpaceObject::SetTurnDirection(int32_t right) {

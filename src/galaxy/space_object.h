@@ -15,6 +15,7 @@ class FieldWriter;
 struct ComponentSet;
 struct Destination;
 struct HailState;
+struct HitResult;
 struct Navigator;
 struct Rect;
 
@@ -95,6 +96,12 @@ public:
     virtual void ClearAttacker(AttackEvent*) { lastAttackId = 0; }
     virtual void SelfDestruct() {}
     virtual void SetCombatTarget(SpaceObject*) {}
+    // The unit's defences try to stop an attack aimed at it.
+    virtual void InterceptIncomingShot(AttackEvent* attack);
+    // The weapons retargeted: the number of objects they may aim at.
+    virtual int32_t GetComponentSetState();
+    // The part of the hit the object's shields and armor could not take any more.
+    virtual int32_t AbsorbWithShields(HitResult*) { return 0; }
     virtual int32_t IsVisibleTo(int32_t player) const;
     // Percent: a unit with components is as whole as they are.
     virtual int32_t GetCondition() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "combat/weapon_targeting.h"
 #include "engine/field_io.h"
 #include "galaxy/object_refs.h"
 #include "galaxy/space_object.h"
@@ -11,6 +12,7 @@
 #include "technology/components/component_checks.h"
 #include "technology/components/power.h"
 #include "technology/technology_item.h"
+#include "technology/weapon_set.h"
 
 namespace {
 
@@ -305,6 +307,8 @@ void RemoveComponent(ComponentSet* set, int32_t index, int32_t) {
     if (!c || !c->inUse) return;
     const TechnologyItem* const t = TypeOf(*c);
     if (t) t->OnRemove(*c);
+    // Attacks name their weapon by index: the removed one's end, the others follow the shift.
+    ForgetRemovedWeapon(set, index);
     for (auto& list : set->lists) {
         const auto gone = std::remove(list.begin(), list.end(), static_cast<int8_t>(index));
         list.erase(gone, list.end());
@@ -371,7 +375,18 @@ void GrowComponentArray(ComponentSet* set, int32_t more) {
     set->freeSpace = static_cast<int8_t>(set->freeSpace + more);
 }
 
-void UpdateComponentsTargeting(ComponentSet*, uint32_t, uint32_t) {}
+void UpdateComponentsTargeting(ComponentSet* set, uint32_t elapsed, uint32_t periodStart) {
+    if (!set || !set->unit || set->unit->lifeState < LifeLimbo) return;
+    if (set->installed == 0 && set->extras.empty()) return;
+    // The distance and bearing to the target from where the weapons fire, before they aim.
+    AimSetAt(set, set->target);
+    const auto step = [&](Component& c) {
+        if (const TechnologyItem* const type = TypeOf(c))
+            type->UpdateTargeting(c, static_cast<int32_t>(elapsed), static_cast<int32_t>(periodStart));
+    };
+    for (size_t e = 0; e < set->extras.size(); ++e) step(*set->extras[e]);
+    for (int32_t i = 0; i < set->installed; ++i) step(set->components[static_cast<size_t>(i)]);
+}
 
 void ComponentSave(FieldWriter& io, Component& c) {
     ComponentFields(io, c);

@@ -1,5 +1,9 @@
 #include "technology/standby_switches.h"
 
+#include "command/commander.h"
+#include "galaxy/space_object.h"
+#include "players/players.h"
+#include "shell/prompts.h"
 #include "technology/component_set.h"
 
 namespace {
@@ -29,6 +33,13 @@ int32_t PointDefenseRestriction(ComponentSet* set, int32_t value) {
     if (value != ReadSwitch) {
         if (value) set->flags |= PointDefenseRestrictedFlag;
         else set->flags &= static_cast<uint8_t>(~PointDefenseRestrictedFlag);
+        // The human's unit being prompted re-plans its fire at once.
+        SpaceObject* const unit = set->unit;
+        const Player* const player = unit ? GetPlayer(unit->owner) : nullptr;
+        if (player && player->human && unit == GetPromptUnitState1() && unit->commander) {
+            unit->commander->reselectRequest = 1;
+            unit->commander->CombatThink(unit);
+        }
     }
     return set->flags & PointDefenseRestrictedFlag;
 }

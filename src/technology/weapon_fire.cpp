@@ -5,6 +5,7 @@
 #include "technology/action_handlers.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
+#include "technology/technology_item.h"
 
 namespace {
 
@@ -20,9 +21,12 @@ uint32_t FireSelectedWeapon(ComponentSet* set, Button* button, uint32_t type) {
     Component* const weapon = GetComponent(set, set->selectedWeapon);
     if (!weapon || !weapon->inUse) return 0;
     ReleaseActionHandlers(&gFireRows);
-    // The weapon types add their "Fire" row here once they offer actions; until then nothing fires.
+    if (const TechnologyItem* const item = ComponentType(*weapon)) item->AddActionButton("Fire", &gFireRows, *weapon);
     ActionHandler* const row = ActionHandlerAt(&gFireRows, 0);
     const uint32_t handled = row ? row->OnEvent(button, type) : 0;
-    if (SpaceObject* const unit = set->unit; unit && unit->commander) unit->commander->CombatThink(unit);
+    if (SpaceObject* const unit = set->unit; unit && unit->commander) {
+        unit->commander->reselectRequest = 1;
+        unit->commander->CombatThink(unit);
+    }
     return handled;
 }

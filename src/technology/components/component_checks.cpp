@@ -72,6 +72,11 @@ bool ComponentSetValuesHold(ComponentSet& set) {
             return false;
     for (const auto& extra : set.extras)
         if (extra && extra->inUse && !ComponentHolds(*extra, set.unit, &r)) return false;
+    if (set.selectedWeapon != 99) {
+        const Component* const selected = GetComponent(&set, set.selectedWeapon);
+        // The selection names an installed component.
+        if (!selected || !selected->inUse) return false;
+    }
     if (set.energyStored < 0 || set.energyStored > set.energyCapacity) return false;
     if (r.capacity != set.energyCapacity || r.generation != set.energyGeneration) return false;
     if (r.generators != set.generators || r.computers != set.computers || r.armor != set.armor ||
@@ -82,5 +87,18 @@ bool ComponentSetValuesHold(ComponentSet& set) {
     if (r.research != set.research || r.riches != set.riches || r.production != set.production ||
         r.terraforming != set.terraforming)
         return false;
+    return true;
+}
+
+bool WeaponMagazinesHold(ComponentSet& set) {
+    const auto holds = [](const Component& c) {
+        if (!c.inUse || !ComponentWeaponType(c)) return true;
+        return c.roundsUsed >= 0 && c.roundsUsed <= GetAmmoCapacity(c);
+    };
+    const int32_t installed = std::min<int32_t>(set.installed, static_cast<int32_t>(set.components.size()));
+    for (int32_t i = 0; i < installed; ++i)
+        if (!holds(set.components[static_cast<size_t>(i)])) return false;
+    for (const auto& extra : set.extras)
+        if (extra && !holds(*extra)) return false;
     return true;
 }

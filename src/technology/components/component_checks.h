@@ -5,3 +5,6 @@
 struct ComponentSet;
 
 bool ComponentSetValuesHold(ComponentSet& set);
+// No weapon has fired more rounds than its magazine holds on the set's unit; read once the
+// unit's abilities are in.
+bool WeaponMagazinesHold(ComponentSet& set);
