@@ -7,6 +7,7 @@
 #include "combat/attacks.h"
 #include "combat/blast_damage.h"
 #include "combat/combat_effects.h"
+#include "combat/weapon_firing.h"
 #include "command/navigator.h"
 #include "engine/app.h"
 #include "engine/lines.h"
@@ -78,10 +79,6 @@ int32_t CopyPalette(const std::vector<uint16_t>& from, int32_t* to) {
     const int32_t n = static_cast<int32_t>(from.size() < MaxPalette ? from.size() : MaxPalette);
     for (int32_t i = 0; i < n; ++i) to[i] = from[i];
     return n;
-}
-
-void DeliverHit(AttackEvent* attack) {
-    if (SpaceObject* const target = GetAttackTarget(attack)) target->OnAttacked(attack);
 }
 
 uint16_t Pixel(int r, int g, int b) { return ToDisplayPixel(Rgb565(r, g, b)); }
