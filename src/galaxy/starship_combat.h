@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "command/commander.h"
+
 class SpaceObject;
 class Starship;
 struct AttackEvent;
@@ -14,7 +16,6 @@ constexpr uint32_t UnitBoardingImmune = 0x200;
 constexpr uint32_t UnitSelfDestructRigged = 0x20000;
 constexpr uint32_t UnitSkilledDefusers = 0x1000000;
 constexpr uint32_t HitPowerSurge = 0x1000;
-constexpr uint32_t RequestCrew = 0x400;
 
 // An attack reaching the ship: its own attack is the weapon's to fire (the result), anyone
 // else's lands on the ship. Always 0 for a hit taken.
