@@ -118,18 +118,3 @@ const char* NextStarshipName(Player* player, int32_t category) {
     return list[static_cast<size_t>(counter)].c_str();
 }
 
-const char* ChooseWeaponCode(const Player* player, const char* code) {
-    const TechnologyItem* const item = code ? FindTechnologyItem(code) : nullptr;
-    if (!item) return nullptr;
-    const ResearchState* const research = player ? player->research.get() : nullptr;
-    if (!research) return item->Code();
-    const int32_t known = TechnologyItemKnownValue(research, item->serial);
-    if (known < 1) return nullptr;
-    if (known != ItemObsolete) return item->Code();
-    // Weapons follow their chains of superseding technologies, which no table holds yet: an
-    // obsolete weapon has no successor. Everything else takes the best of its kind.
-    if (IsCategory(item, "Weapon") && !(IsClass(item, "Fighter") && !HasCode(item, "DfFi"))) return nullptr;
-    int32_t found = 0;
-    const char* const best = BestTechOfKind(player, code, &found);
-    return found ? best : nullptr;
-}

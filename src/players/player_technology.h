@@ -24,6 +24,3 @@ const char* ChooseWeaponCode(const Player* player, const char* code);
 // The next name of a ship-name list (a list number past the lists means list 0), the counter
 // wrapping to 0 at the list's size or past it; none when the list is empty.
 const char* NextStarshipName(Player* player, int32_t category);
-// The code a player now uses in place of a type of its design: the code itself while the type
-// is not obsolete, else its successor; none when the type is unknown or has no successor yet.
-const char* ChooseWeaponCode(const Player* player, const char* code);

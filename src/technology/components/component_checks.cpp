@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "combat/weapon_type.h"
 #include "galaxy/space_object.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
