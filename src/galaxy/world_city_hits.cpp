@@ -11,6 +11,7 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/world.h"
 #include "galaxy/world_personnel.h"
+#include "players/damage_accounting.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "technology/component_set.h"
@@ -31,19 +32,6 @@ bool IsProtection(const Component* c) { return IsCategory(c, "Armor") || IsCateg
 
 int32_t Bite(int32_t left) { return Random(std::min(left, 5)) + 1; }
 
-// The repair bit of the component's category on the world's governor.
-void RaiseRepairRequest(Commander* governor, const Component* c) {
-    if (!governor) return;
-    static const struct {
-        const char* category;
-        uint32_t bit;
-    } Bits[] = {{"Armor", RequestProtection},  {"Shield", RequestProtection}, {"Cloak", RequestProtection},
-                {"Weapon", RequestWeapons},    {"Drive", RequestDrives},      {"Generator", RequestGenerators},
-                {"Computer", RequestComputers}};
-    for (const auto& entry : Bits)
-        if (IsCategory(c, entry.category)) governor->requestMask |= entry.bit;
-}
-
 // After a component took damage: gone at its durability (true), else maybe a repair request.
 bool AfterDamage(World* world, int32_t index) {
     ComponentSet* const set = world->componentSet.get();
@@ -57,7 +45,9 @@ bool AfterDamage(World* world, int32_t index) {
         RaiseServiceRequests(world->commander.get(), world, serial);
         return true;
     }
-    if ((durability - c->damage) * 100 / durability < 30) RaiseRepairRequest(world->commander.get(), c);
+    if ((durability - c->damage) * 100 / durability < 30)
+        if (const TechnologyItem* const type = ComponentType(*c))
+            RaiseRepairRequest(world->commander.get(), type->serial);
     return false;
 }
 
@@ -65,10 +55,8 @@ bool AfterDamage(World* world, int32_t index) {
 
 void BookHitLosses(int32_t owner, int32_t attackerOwner, int32_t amount) {
     if (attackerOwner == 0 || attackerOwner == owner || amount <= 0) return;
-    if (Player* const taker = GetPlayer(owner); taker && taker->relations)
-        IncreaseDamageTaken(taker->relations.get(), attackerOwner, amount);
-    if (Player* const dealer = GetPlayer(attackerOwner); dealer && dealer->relations)
-        IncreaseDamageDealt(dealer->relations.get(), owner, amount);
+    AddDamageTakenFrom(GetPlayer(owner), attackerOwner, amount, 0);
+    AddDamageDealtTo(GetPlayer(attackerOwner), owner, amount, 0);
 }
 
 namespace {
