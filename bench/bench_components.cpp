@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_game.h"
 #include "engine/app.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
@@ -32,19 +33,6 @@ constexpr int32_t Sets = 1000;
 constexpr int32_t ComponentsPerSet = 16;
 constexpr int32_t CruiserClass = 5;
 
-bool Boot() {
-    static const bool booted = [] {
-        PlatformSetTestMode(true);
-        RegisterGame();
-        PlatformSetTestInstallFolder(QUORVANE_BENCH_INSTALL_TREE);
-        if (Startup() != 1) return false;
-        for (int ran = 0, guard = 0; ran < 2 && guard < 400 && !QuitMessagePosted(); ++guard)
-            if (StepToNextTick()) ++ran;
-        return true;
-    }();
-    return booted;
-}
-
 // Late-game fits: the best generators, computer and sensors, fast drives, deflectors on both
 // sides, bio armor, a research centre and beam and bolt weapons.
 const char* const Fits[2][ComponentsPerSet] = {
@@ -62,15 +50,8 @@ struct LateGalaxy {
 LateGalaxy* Build() {
     static LateGalaxy galaxy;
     if (!galaxy.ships.empty()) return &galaxy;
-    if (!Boot()) return nullptr;
-    ResetForNewGame();
-    DeleteAllPlayers();
-    SetChoiceIndex(GetStarCountChoice(), Stars150);
-    SetChoiceIndex(GetCivilizationsChoice(), Civilizations - 1);
-    GalaxySeed = 4242;
-    GenerateGalaxy(nullptr);
-    PlayerCount = static_cast<uint8_t>(Civilizations + 1);
-    Genesis();
+    if (!bench::Boot()) return nullptr;
+    bench::StartGame(Stars150, Civilizations, 4242);
     const int32_t stars = GetStarCount();
     for (int32_t i = 0; i < Sets; ++i) {
         const auto owner = static_cast<int8_t>(1 + i % Civilizations);

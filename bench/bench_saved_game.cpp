@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_game.h"
 #include "engine/field_io.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
@@ -36,31 +37,6 @@
 
 namespace {
 
-bool Boot() {
-    static const bool booted = [] {
-        PlatformSetTestMode(true);
-        RegisterGame();
-        PlatformSetTestInstallFolder(QUORVANE_BENCH_INSTALL_TREE);
-        if (Startup() != 1) return false;
-        // The first frames set up the new-game page and the galaxy picture.
-        for (int ran = 0, guard = 0; ran < 2 && guard < 400 && !QuitMessagePosted(); ++guard)
-            if (StepToNextTick()) ++ran;
-        return true;
-    }();
-    return booted;
-}
-
-void StartGame(int32_t starChoice, int32_t civilizations, uint32_t seed) {
-    ResetForNewGame();
-    DeleteAllPlayers();
-    SetChoiceIndex(GetStarCountChoice(), starChoice);
-    SetChoiceIndex(GetCivilizationsChoice(), civilizations - 1);
-    GalaxySeed = seed;
-    GenerateGalaxy(nullptr);
-    PlayerCount = static_cast<uint8_t>(civilizations + 1);
-    Genesis();
-}
-
 std::vector<uint8_t> SaveBytes() {
     std::vector<uint8_t> bytes;
     FieldWriter io(&bytes);
@@ -81,8 +57,8 @@ bool LoadBytes(const std::vector<uint8_t>& bytes) {
 constexpr int32_t Stars150 = 3;
 
 void BM_SaveNewGame150Stars8Civilizations(benchmark::State& state) {
-    if (!Boot()) return state.SkipWithError("boot failed");
-    StartGame(Stars150, 8, 4242);
+    if (!bench::Boot()) return state.SkipWithError("boot failed");
+    bench::StartGame(Stars150, 8, 4242);
     size_t size = 0;
     for (auto _ : state) {
         std::vector<uint8_t> bytes = SaveBytes();
@@ -94,8 +70,8 @@ void BM_SaveNewGame150Stars8Civilizations(benchmark::State& state) {
 BENCHMARK(BM_SaveNewGame150Stars8Civilizations)->Unit(benchmark::kMillisecond);
 
 void BM_LoadNewGame150Stars8Civilizations(benchmark::State& state) {
-    if (!Boot()) return state.SkipWithError("boot failed");
-    StartGame(Stars150, 8, 4242);
+    if (!bench::Boot()) return state.SkipWithError("boot failed");
+    bench::StartGame(Stars150, 8, 4242);
     const std::vector<uint8_t> bytes = SaveBytes();
     for (auto _ : state)
         if (!LoadBytes(bytes)) return state.SkipWithError("load refused");
@@ -119,7 +95,7 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 // A scout with a full design record that loads, and one ship per check of the starship reader
 // that the load must refuse.
 bool WriteStarshipSeeds(const std::string& folder) {
-    StartGame(0, 2, 904);
+    bench::StartGame(0, 2, 904);
     auto* const scout = static_cast<Starship*>(PlayerStarshipAt(GetPlayer(1), 0));
     if (!scout) return false;
     const uint8_t sides[] = {0, 1, 4};
@@ -145,7 +121,7 @@ bool WriteStarshipSeeds(const std::string& folder) {
         {"planet_beneath", [](Starship* s) { s->lastPlanetBeneath = GetSunObject(s->starIndex); }},
     };
     for (const Refused& r : refused) {
-        StartGame(0, 2, 904);
+        bench::StartGame(0, 2, 904);
         auto* const ship = static_cast<Starship*>(PlayerStarshipAt(GetPlayer(1), 0));
         r.change(ship);
         if (!WriteFile(folder + "/starship_checks_2_" + r.name + ".sav", SaveBytes())) return false;
@@ -165,9 +141,9 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 }
 
 bool WriteSeeds(const std::string& folder) {
-    if (!Boot()) return false;
+    if (!bench::Boot()) return false;
     for (int32_t civilizations : {2, 5, 8}) {
-        StartGame(0, civilizations, static_cast<uint32_t>(900 + civilizations));
+        bench::StartGame(0, civilizations, static_cast<uint32_t>(900 + civilizations));
         const std::string name = folder + "/new_game_" + std::to_string(civilizations);
         if (!WriteFile(name + ".sav", SaveBytes())) return false;
         // Each block after the object section alone, behind its number, over the numbering the
@@ -181,7 +157,7 @@ bool WriteSeeds(const std::string& folder) {
         }
     }
     // A game whose home world holds facilities and terraforming and whose scout tows a ship.
-    StartGame(0, 2, 902);
+    bench::StartGame(0, 2, 902);
     SpaceObject* const home = PlayerWorldAt(GetPlayer(1), 0);
     for (const char* code : {"Lab", "NaFa", "SMFa", "Terr"})
         AddComponentByCode(home->componentSet.get(), code, 0, 0, 0);
@@ -198,7 +174,7 @@ bool WriteSeeds(const std::string& folder) {
     c->linkedObject = PlayerWorldAt(GetPlayer(2), 0);
     if (!WriteFile(folder + "/build_orders_2_tractor_world.sav", SaveBytes())) return false;
     // Every world's queue full, the last order of each with a long month figure.
-    StartGame(0, 2, 903);
+    bench::StartGame(0, 2, 903);
     for (int32_t p = 1; p <= 2; ++p)
         for (int32_t w = 0; w < PlayerWorldCount(GetPlayer(p)); ++w) {
             World* const world = static_cast<World*>(PlayerWorldAt(GetPlayer(p), w));
@@ -220,7 +196,7 @@ bool WriteSeeds(const std::string& folder) {
     if (!WriteStarshipSeeds(folder)) return false;
     // Every kind of monster awake at a planet of its own, one of them hurt and one dying; and a
     // save the load must refuse, a monster past full damage.
-    StartGame(0, 2, 904);
+    bench::StartGame(0, 2, 904);
     PlaceRelics();
     std::vector<Sentry*> monsters;
     for (int32_t i = 0, kind = 0; i < GetPlanetRecordCount() && kind < 8; ++i) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_game.h"
 #include "command/commander.h"
 #include "engine/app.h"
 #include "engine/platform/platform.h"
@@ -39,19 +40,6 @@ constexpr int32_t EndlessWork = 1000000000;
 const char* const QueueCodes[BuildQueueSize] = {"Lab", "NaFa", "AsPo", "LaSc", "FiGe", "Lab"};
 const char* const ColonyFit[] = {"FiGe", "FiGe", "LaSc", "LaSc", "Lab", "NaFa"};
 const char* const RefitCodes[] = {"FiGe", "LaSc", "FiGe"};
-
-bool Boot() {
-    static const bool booted = [] {
-        PlatformSetTestMode(true);
-        RegisterGame();
-        PlatformSetTestInstallFolder(QUORVANE_BENCH_INSTALL_TREE);
-        if (Startup() != 1) return false;
-        for (int ran = 0, guard = 0; ran < 2 && guard < 400 && !QuitMessagePosted(); ++guard)
-            if (StepToNextTick()) ++ran;
-        return true;
-    }();
-    return booted;
-}
 
 struct BusyGalaxy {
     std::vector<World*> worlds;
@@ -85,15 +73,8 @@ void FillWorld(World* world, int32_t serial, BusyGalaxy* galaxy) {
 BusyGalaxy* Build() {
     static BusyGalaxy galaxy;
     if (!galaxy.worlds.empty()) return &galaxy;
-    if (!Boot()) return nullptr;
-    ResetForNewGame();
-    DeleteAllPlayers();
-    SetChoiceIndex(GetStarCountChoice(), Stars150);
-    SetChoiceIndex(GetCivilizationsChoice(), Civilizations - 1);
-    GalaxySeed = 2727;
-    GenerateGalaxy(nullptr);
-    PlayerCount = static_cast<uint8_t>(Civilizations + 1);
-    Genesis();
+    if (!bench::Boot()) return nullptr;
+    bench::StartGame(Stars150, Civilizations, 2727);
     int32_t serial = 0;
     for (int32_t owner = 1; owner <= Civilizations; ++owner) {
         Player* const player = GetPlayer(owner);
