@@ -192,6 +192,8 @@ void RecycleDebris(Debris* debris) {
 }
 
 void Debris::PeriodicUpdate() {
+    // Retired debris waits in the pool.
+    if (lifeState != LifeNormal) return;
     SpaceObject* const beneath = objectBeneath;
     if (IsLiveObject(beneath) && beneath->owner != 0 && std::strcmp(beneath->GetKindName(), "World") == 0) {
         FindDebris(this, beneath);
