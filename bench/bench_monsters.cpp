@@ -29,18 +29,22 @@ GuardedGalaxy* BuildGuardedGalaxy() {
     benchfixture::StarshipGalaxy* const ships = benchfixture::BuildStarshipGalaxy();
     if (!ships) return nullptr;
     PlaceRelics();
+    // Above the lowest skill tier a planet spawns 3 or 4 guards: about 24 for 8 planets.
+    SetComputerSkill(2);
+    for (int32_t i = 0; i < GetPlanetRecordCount(); ++i)
+        if (GetPlanetRecord(i)->sentryKind != 0) galaxy.guarded.push_back(i);
+    // The highest tiers wake first: they hold the most guards.
     int32_t woken = 0;
-    for (int32_t i = 0; i < GetPlanetRecordCount(); ++i) {
-        PlanetRecord* const record = GetPlanetRecord(i);
-        if (record->sentryKind == 0) continue;
-        galaxy.guarded.push_back(i);
-        if (woken == AwakePlanets) continue;
-        ++woken;
-        record->sentriesTriggered = record->sentriesAwake = 1;
-        SpawnSentries(i);
-        for (int32_t m = 0; m < PtrListCount(&record->sentries); ++m)
-            galaxy.monsters.push_back(PtrListGetPtr<Sentry>(&record->sentries, m));
-    }
+    for (int32_t tier = 2; tier >= 0; --tier)
+        for (const int32_t i : galaxy.guarded) {
+            PlanetRecord* const record = GetPlanetRecord(i);
+            if (woken == AwakePlanets || record->sentryTier != tier) continue;
+            ++woken;
+            record->sentriesTriggered = record->sentriesAwake = 1;
+            SpawnSentries(i);
+            for (int32_t m = 0; m < PtrListCount(&record->sentries); ++m)
+                galaxy.monsters.push_back(PtrListGetPtr<Sentry>(&record->sentries, m));
+        }
     for (int32_t id = 1; id <= benchfixture::Civilizations; ++id)
         for (int32_t w = 0; w < PlayerWorldCount(GetPlayer(id)); ++w)
             galaxy.worlds.push_back(static_cast<World*>(PlayerWorldAt(GetPlayer(id), w)));
