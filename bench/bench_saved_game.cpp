@@ -14,6 +14,7 @@
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
 #include "galaxy/build_queue.h"
+#include "galaxy/debris.h"
 #include "galaxy/object_list.h"
 #include "galaxy/planets.h"
 #include "galaxy/sentry.h"
@@ -22,6 +23,7 @@
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
+#include "players/player_artifacts.h"
 #include "players/players.h"
 #include "shell/calendar.h"
 #include "shell/galaxy_generation.h"
@@ -213,7 +215,21 @@ bool WriteSeeds(const std::string& folder) {
     monsters[1]->lifeState = LifeBeingDestroyed;
     if (!WriteFile(folder + "/monsters_2.sav", SaveBytes())) return false;
     monsters[0]->damage = 101;
-    return WriteFile(folder + "/monsters_2_damage.sav", SaveBytes());
+    if (!WriteFile(folder + "/monsters_2_damage.sav", SaveBytes())) return false;
+    // Debris lying at a home world with money and an artifact, one at a ship with money only and a
+    // retired one; and a save the load must refuse, debris holding 65535.
+    StartGame(0, 2, 905);
+    AddUnitArtifact(GetPlayer(2), 1);
+    Debris* const rich = LeaveDebris(PlayerWorldAt(GetPlayer(2), 0), 700);
+    Debris* const plain = LeaveDebris(PlayerStarshipAt(GetPlayer(1), 0), 65534);
+    RecycleDebris(LeaveDebris(PlayerStarshipAt(GetPlayer(2), 0), 5));
+    if (!rich || !plain) return false;
+    if (!WriteFile(folder + "/debris_2.sav", SaveBytes()) || !LoadBytes(ReadFile(folder + "/debris_2.sav"))) {
+        std::fprintf(stderr, "debris_2.sav does not load\n");
+        return false;
+    }
+    GetDebris(0)->money = 65535;
+    return WriteFile(folder + "/debris_2_money.sav", SaveBytes());
 }
 
 }  // namespace

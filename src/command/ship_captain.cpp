@@ -5,10 +5,13 @@
 
 #include "engine/field_io.h"
 #include "engine/pixel_format.h"
+#include "engine/random.h"
+#include "galaxy/debris.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "galaxy/starship_crew.h"
 #include "galaxy/starship_limbo.h"
+#include "players/player_artifacts.h"
 #include "players/player_colours.h"
 #include "players/players.h"
 #include "screens/news.h"
@@ -36,10 +39,19 @@ void ShipCaptain::OnUnitDestroyed(SpaceObject* unit) {
     if (!unit || unit->lifeState != LifeHidden) return;
     unit->lifeState = LifeBeingDestroyed;
     SetMission(unit, MissionNone, 0);
-    // 0xFFFF marks a ship disbanded or self-destroyed: it leaves no money behind.
-    if (unit->kindLetter == 's' && static_cast<Starship*>(unit)->resourcesAboard != 0xFFFF)
-        static_cast<Starship*>(unit)->resourcesAboard = 0;
     Player* const player = GetPlayer(unit->owner);
+    // 0xFFFF marks a ship disbanded or self-destroyed: it leaves no debris behind.
+    Starship* const ship = unit->kindLetter == 's' ? static_cast<Starship*>(unit) : nullptr;
+    const int32_t aboard = ship ? ship->resourcesAboard : 0;
+    if (aboard != 0xFFFF) {
+        if (aboard != 0) {
+            LeaveDebris(unit, aboard);
+        } else if (UnitArtifactCount(player) > 0) {
+            const int32_t chance = player->human && ComputerSkillTier(0) > 0 ? 10 : 2;
+            if (RandomPercent() < chance) LeaveDebris(unit, 0);
+        }
+        if (ship) ship->resourcesAboard = 0;
+    }
     if (!player) return;
     if (player->human) {
         char text[128];

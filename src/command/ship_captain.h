@@ -11,7 +11,7 @@ public:
     // mode: 0 the human handles combat, 1 the captain does by default, 2 a computer player's.
     ShipCaptain(int32_t mode, int32_t style) : Commander(mode, style) {}
     // A ship given up (life state 2) is destroyed: its mission goes, its money aboard with it, and
-    // a human owner hears of the loss. Debris is not left yet.
+    // a human owner hears of the loss. Money aboard (or, by chance, an artifact) is left as debris.
     void OnUnitDestroyed(SpaceObject* unit) override;
     // A live ship left without any crew drifts in limbo.
     void CheckStranded(SpaceObject* unit) override;

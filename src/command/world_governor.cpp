@@ -5,7 +5,10 @@
 
 #include "engine/field_io.h"
 #include "engine/pixel_format.h"
+#include "engine/random.h"
+#include "galaxy/debris.h"
 #include "galaxy/world.h"
+#include "players/player_artifacts.h"
 #include "players/player_colours.h"
 #include "players/players.h"
 #include "screens/news.h"
@@ -56,7 +59,7 @@ void GovernorOnUnitDestroyed(World* world) {
         PlayGameSound(SoundWorldDestroyed);
         QueueEventMessage(text, PlayerColour(owner->id, -1), UiColours[Grey], 0, 1, world);
     }
-    // The debris an artifact holder may leave behind is not in the game yet.
+    if (UnitArtifactCount(owner) > 0 && RandomPercent() < 20) LeaveDebris(world, 0);
     if (owner && PlayerWorldCount(owner) == 1) owner->fate = 1;
 }
 

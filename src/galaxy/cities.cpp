@@ -236,7 +236,7 @@ void City::ClearAttacker(AttackEvent*) {
     if (world && world->commander) world->commander->OnUnitDestroyed(world);
 }
 
-Spacedock::Spacedock(World* host) : SpaceObject('d', host ? host->owner : 0), world(host) {}
+Spacedock::Spacedock(World* host) : SpaceObject('P', host ? host->owner : 0), world(host) {}
 
 int32_t Spacedock::GetStarIndex() const { return world ? world->GetStarIndex() : -1; }
 

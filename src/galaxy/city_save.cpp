@@ -17,7 +17,7 @@ SpaceObject* CreateSpacedockForLoad(const uint8_t[4]) { return new Spacedock(nul
 struct RegisterWorldPartLoaders {
     RegisterWorldPartLoaders() {
         SetLoadCreator('c', CreateCityForLoad);
-        SetLoadCreator('d', CreateSpacedockForLoad);
+        SetLoadCreator('P', CreateSpacedockForLoad);
     }
 } gRegisterWorldPartLoaders;
 

@@ -43,6 +43,10 @@ void AddUnitArtifact(Player* player, int32_t serial) {
     if (std::strcmp(GetArtifact(serial)->code, "Upgr") == 0) OnResearchArtifactGained(player->research.get());
 }
 
+void GivePlayerArtifact(Player* player, int32_t index) { AddUnitArtifact(player, index); }
+
+void RemovePlayerArtifact(Player* player, int32_t position) { RemoveUnitArtifact(player, position); }
+
 namespace {
 
 bool Is(const Artifact* kind, const char* code) { return kind && std::strcmp(kind->code, code) == 0; }

@@ -16,6 +16,9 @@ int32_t UnitFindArtifact(const Player* player, const char* code);
 void RemoveUnitArtifact(Player* player, int32_t position);
 // Appends an artifact kind to the list (an "Upgr" adds to the research's count).
 void AddUnitArtifact(Player* player, int32_t serial);
+// The player's own artifact list, by registry index and by position.
+void GivePlayerArtifact(Player* player, int32_t index);
+void RemovePlayerArtifact(Player* player, int32_t position);
 // Whether the kind's effect accepts the target; kinds whose effects are not in the game yet
 // accept none.
 int32_t ArtifactCanUseOn(const Artifact* kind, const SpaceObject* target);
