@@ -40,6 +40,20 @@ void StartGame(int32_t starChoice, int32_t civilizations, uint32_t seed) {
     Genesis();
 }
 
+// The galaxy's size beside the figures: the live civilizations and their units.
+void CountUnits(benchmark::State& state) {
+    int32_t players = 0, ships = 0, worlds = 0;
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
+        if (Player* const player = GetPlayer(id)) {
+            ++players;
+            ships += PlayerStarshipCount(player);
+            worlds += PlayerWorldCount(player);
+        }
+    state.counters["players"] = players;
+    state.counters["ships"] = ships;
+    state.counters["worlds"] = worlds;
+}
+
 // The calendar's date step without the random events of later centuries.
 void NextDateUnit() {
     CurrentDateRecord& d = CurrentDate;
@@ -60,6 +74,7 @@ void BM_PlayersOrdinaryDateUnit(benchmark::State& state) {
         state.ResumeTiming();
         PlayersDateUnit();
     }
+    CountUnits(state);
 }
 BENCHMARK(BM_PlayersOrdinaryDateUnit)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
@@ -75,6 +90,7 @@ void BM_PlayersYearBoundary(benchmark::State& state) {
         state.ResumeTiming();
         PlayersDateUnit();
     }
+    CountUnits(state);
 }
 BENCHMARK(BM_PlayersYearBoundary)->Unit(benchmark::kMicrosecond)->Iterations(40);
 
