@@ -1,5 +1,5 @@
-// The players' share of a date unit in the booted game: a new game of 150 stars and 8
-// civilizations, each given 40 starships and 10 worlds, runs the rotation with the survival
+// The players' share of a date unit in the booted game: the shared starship galaxy (150 stars, 8
+// civilizations of 40 starships each) with 10 worlds per civilization, runs the rotation with the survival
 // check, every player's periodic update and the turmoil step; once on ordinary date units, once
 // on year boundaries (income, ranking, the yearly blocks, the graph history). With an argument
 // `--write-seeds=<folder>` it writes saves of games played ten years there, the saved-game fuzz
@@ -14,12 +14,6 @@
 #include "engine/field_io.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
-#include "engine/random.h"
-#include "galaxy/object_list.h"
-#include "galaxy/planets.h"
-#include "galaxy/space_object.h"
-#include "galaxy/starship.h"
-#include "galaxy/world.h"
 #include "players/players.h"
 #include "screens/news.h"
 #include "shell/calendar.h"
@@ -31,21 +25,9 @@
 #include "shell/new_game_setup.h"
 #include "shell/prompts.h"
 #include "shell/saved_game.h"
+#include "starship_fixture.h"
 
 namespace {
-
-bool Boot() {
-    static const bool booted = [] {
-        PlatformSetTestMode(true);
-        RegisterGame();
-        PlatformSetTestInstallFolder(QUORVANE_BENCH_INSTALL_TREE);
-        if (Startup() != 1) return false;
-        for (int ran = 0, guard = 0; ran < 2 && guard < 400 && !QuitMessagePosted(); ++guard)
-            if (StepToNextTick()) ++ran;
-        return true;
-    }();
-    return booted;
-}
 
 void StartGame(int32_t starChoice, int32_t civilizations, uint32_t seed) {
     ResetForNewGame();
@@ -58,24 +40,18 @@ void StartGame(int32_t starChoice, int32_t civilizations, uint32_t seed) {
     Genesis();
 }
 
-// Every civilization up to 40 starships at home and 10 worlds on free habitable planets.
-void FillCivilizations() {
-    int32_t record = 0;
-    for (int32_t p = 1; p < GetPlayerIdLimit(); ++p) {
-        Player* const player = GetPlayer(p);
-        if (!player || PlayerWorldCount(player) == 0) continue;
-        const SpaceObject* const home = PlayerWorldAt(player, 0);
-        while (PlayerStarshipCount(player) < 40)
-            StarshipInit("Bench", static_cast<int8_t>(p), home->GetStarIndex(), 2000 + Random(4000), 2000,
-                         Random(HullClassCount), 0, 0);
-        for (; PlayerWorldCount(player) < 10 && record < GetPlanetRecordCount(); ++record) {
-            PlanetRecord* const planet = GetPlanetRecord(record);
-            if (!planet || planet->planetType < 1 || !planet->object || planet->object->owner != 0 ||
-                (planet->object->kindFlags & KindWorld))
-                continue;
-            WorldInit(static_cast<int8_t>(p), static_cast<int8_t>(player->raceProfile), record, 60, 0);
+// The galaxy's size beside the figures: the live civilizations and their units.
+void CountUnits(benchmark::State& state) {
+    int32_t players = 0, ships = 0, worlds = 0;
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
+        if (Player* const player = GetPlayer(id)) {
+            ++players;
+            ships += PlayerStarshipCount(player);
+            worlds += PlayerWorldCount(player);
         }
-    }
+    state.counters["players"] = players;
+    state.counters["ships"] = ships;
+    state.counters["worlds"] = worlds;
 }
 
 // The calendar's date step without the random events of later centuries.
@@ -90,9 +66,7 @@ void NextDateUnit() {
 }
 
 void BM_PlayersOrdinaryDateUnit(benchmark::State& state) {
-    if (!Boot()) return state.SkipWithError("boot failed");
-    StartGame(3, 8, 4242);
-    FillCivilizations();
+    if (!benchfixture::BuildStarshipGalaxyWithWorlds()) return state.SkipWithError("boot failed");
     for (auto _ : state) {
         state.PauseTiming();
         NextDateUnit();
@@ -100,13 +74,12 @@ void BM_PlayersOrdinaryDateUnit(benchmark::State& state) {
         state.ResumeTiming();
         PlayersDateUnit();
     }
+    CountUnits(state);
 }
 BENCHMARK(BM_PlayersOrdinaryDateUnit)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 void BM_PlayersYearBoundary(benchmark::State& state) {
-    if (!Boot()) return state.SkipWithError("boot failed");
-    StartGame(3, 8, 4242);
-    FillCivilizations();
+    if (!benchfixture::BuildStarshipGalaxyWithWorlds()) return state.SkipWithError("boot failed");
     for (auto _ : state) {
         state.PauseTiming();
         // Straight to the next year boundary, every player's yearly block due on it.
@@ -117,6 +90,7 @@ void BM_PlayersYearBoundary(benchmark::State& state) {
         state.ResumeTiming();
         PlayersDateUnit();
     }
+    CountUnits(state);
 }
 BENCHMARK(BM_PlayersYearBoundary)->Unit(benchmark::kMicrosecond)->Iterations(40);
 
@@ -135,7 +109,7 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 // Games of 2 and 8 civilizations played ten years through the whole date-unit step.
 bool WriteSeeds(const std::string& folder) {
-    if (!Boot()) return false;
+    if (!benchfixture::Boot()) return false;
     for (int32_t civilizations : {2, 8}) {
         StartGame(0, civilizations, static_cast<uint32_t>(1200 + civilizations));
         for (int32_t unit = 0; unit < 600; ++unit) {

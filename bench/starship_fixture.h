@@ -1,13 +1,15 @@
 // A busy galaxy for benchmarks, made in the booted game through the real new-game build: 150
 // stars, 8 civilizations, and 40 starships per civilization built by the hull construction at
 // each home world (crews filled there, components the owner's best), every other one moved out to
-// another star system. Later benchmarks add their own units (worlds, monsters) to the same galaxy.
+// another star system. Later benchmarks add their own units (worlds, monsters) to the same galaxy:
+// BuildStarshipGalaxyWithWorlds brings every civilization up to 10 worlds by `WorldInit`.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
+#include "galaxy/planets.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
@@ -25,9 +27,11 @@ constexpr int32_t Stars150 = 3;  // the star-count choice of 150 stars
 constexpr int32_t Civilizations = 8;
 constexpr int32_t ShipsPerCivilization = 40;
 constexpr uint32_t Seed = 4242;
+constexpr int32_t WorldsPerCivilization = 10;
 
 struct StarshipGalaxy {
     std::vector<Starship*> ships;  // every civilization's ships, the starting ones included
+    std::vector<World*> worlds;    // the worlds added by BuildStarshipGalaxyWithWorlds
 };
 
 // The game booted from the built installation folder (QUORVANE_BENCH_INSTALL_TREE), once.
@@ -74,6 +78,30 @@ inline StarshipGalaxy* BuildStarshipGalaxy() {
             if (Starship* const ship = AsStarship(PlayerStarshipAt(player, i))) galaxy.ships.push_back(ship);
     }
     return &galaxy;
+}
+
+// The same galaxy with every civilization brought up to 10 worlds (its home ones included), founded
+// by `WorldInit` on free habitable planets taken in record order. Added once.
+inline StarshipGalaxy* BuildStarshipGalaxyWithWorlds() {
+    StarshipGalaxy* const galaxy = BuildStarshipGalaxy();
+    static bool added = false;
+    if (!galaxy || added) return galaxy;
+    added = true;
+    int32_t record = 0;
+    for (int32_t id = 1; id <= Civilizations; ++id) {
+        Player* const player = GetPlayer(id);
+        if (!player || PlayerWorldCount(player) == 0) continue;
+        for (; PlayerWorldCount(player) < WorldsPerCivilization && record < GetPlanetRecordCount(); ++record) {
+            PlanetRecord* const planet = GetPlanetRecord(record);
+            if (!planet || planet->planetType < 1 || !planet->object || planet->object->owner != 0 ||
+                (planet->object->kindFlags & KindWorld))
+                continue;
+            if (World* const world =
+                    WorldInit(static_cast<int8_t>(id), static_cast<int8_t>(player->raceProfile), record, 60, 0))
+                galaxy->worlds.push_back(world);
+        }
+    }
+    return galaxy;
 }
 
 }  // namespace benchfixture
