@@ -29,17 +29,6 @@
 
 namespace {
 
-void StartGame(int32_t starChoice, int32_t civilizations, uint32_t seed) {
-    ResetForNewGame();
-    DeleteAllPlayers();
-    SetChoiceIndex(GetStarCountChoice(), starChoice);
-    SetChoiceIndex(GetCivilizationsChoice(), civilizations - 1);
-    GalaxySeed = seed;
-    GenerateGalaxy(nullptr);
-    PlayerCount = static_cast<uint8_t>(civilizations + 1);
-    Genesis();
-}
-
 // The galaxy's size beside the figures: the live civilizations and their units.
 void CountUnits(benchmark::State& state) {
     int32_t players = 0, ships = 0, worlds = 0;
@@ -109,9 +98,9 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 // Games of 2 and 8 civilizations played ten years through the whole date-unit step.
 bool WriteSeeds(const std::string& folder) {
-    if (!benchfixture::Boot()) return false;
+    if (!bench::Boot()) return false;
     for (int32_t civilizations : {2, 8}) {
-        StartGame(0, civilizations, static_cast<uint32_t>(1200 + civilizations));
+        bench::StartGame(0, civilizations, static_cast<uint32_t>(1200 + civilizations));
         for (int32_t unit = 0; unit < 600; ++unit) {
             NextDateUnit();
             ClearEventLine();

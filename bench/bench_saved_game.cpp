@@ -218,7 +218,7 @@ bool WriteSeeds(const std::string& folder) {
     if (!WriteFile(folder + "/monsters_2_damage.sav", SaveBytes())) return false;
     // Debris lying at a home world with money and an artifact, one at a ship with money only and a
     // retired one; and a save the load must refuse, debris holding 65535.
-    StartGame(0, 2, 905);
+    bench::StartGame(0, 2, 905);
     AddUnitArtifact(GetPlayer(2), 1);
     Debris* const rich = LeaveDebris(PlayerWorldAt(GetPlayer(2), 0), 700);
     Debris* const plain = LeaveDebris(PlayerStarshipAt(GetPlayer(1), 0), 65534);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_game.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
 #include "galaxy/planets.h"
@@ -34,33 +35,12 @@ struct StarshipGalaxy {
     std::vector<World*> worlds;    // the worlds added by BuildStarshipGalaxyWithWorlds
 };
 
-// The game booted from the built installation folder (QUORVANE_BENCH_INSTALL_TREE), once.
-inline bool Boot() {
-    static const bool booted = [] {
-        PlatformSetTestMode(true);
-        RegisterGame();
-        PlatformSetTestInstallFolder(QUORVANE_BENCH_INSTALL_TREE);
-        if (Startup() != 1) return false;
-        for (int ran = 0, guard = 0; ran < 2 && guard < 400 && !QuitMessagePosted(); ++guard)
-            if (StepToNextTick()) ++ran;
-        return true;
-    }();
-    return booted;
-}
-
 // Built once; none when the game does not boot.
 inline StarshipGalaxy* BuildStarshipGalaxy() {
     static StarshipGalaxy galaxy;
     if (!galaxy.ships.empty()) return &galaxy;
-    if (!Boot()) return nullptr;
-    ResetForNewGame();
-    DeleteAllPlayers();
-    SetChoiceIndex(GetStarCountChoice(), Stars150);
-    SetChoiceIndex(GetCivilizationsChoice(), Civilizations - 1);
-    GalaxySeed = Seed;
-    GenerateGalaxy(nullptr);
-    PlayerCount = static_cast<uint8_t>(Civilizations + 1);
-    Genesis();
+    if (!bench::Boot()) return nullptr;
+    bench::StartGame(Stars150, Civilizations, Seed);
     const int32_t stars = GetStarCount();
     for (int32_t id = 1; id <= Civilizations; ++id) {
         Player* const player = GetPlayer(id);
