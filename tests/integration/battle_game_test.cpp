@@ -30,6 +30,7 @@
 #include "players/players.h"
 #include "players/relations.h"
 #include "shell/galaxy_generation.h"
+#include "shell/game.h"
 #include "shell/genesis.h"
 #include "shell/new_game.h"
 #include "shell/new_game_setup.h"
