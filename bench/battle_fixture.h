@@ -21,6 +21,7 @@
 #include "technology/component_set.h"
 #include "technology/components/component.h"
 #include "technology/components/hulls.h"
+#include "technology/components/power.h"
 #include "technology/weapon_set.h"
 
 namespace battle {
@@ -28,6 +29,8 @@ namespace battle {
 // Beams, bolts, a wave, guns: each ship mounts five or six of them.
 constexpr const char* FleetWeapons[] = {"LaBe", "PlBo", "RaWa", "PaGu", "MaCa", "PhBe"};
 constexpr const char* FleetDefences[] = {"MpDe", "CeAr"};
+// Enough power to charge them all between rounds.
+constexpr const char* FleetGenerators[] = {"FuGe", "FuGe", "FuGe"};
 
 inline void DeclareWar(int32_t a, int32_t b) {
     SetRelation(GetPlayer(a)->relations.get(), b, RelationAtWar);
@@ -59,11 +62,19 @@ inline bool ArmFleet(int32_t owner, int32_t count, int32_t star, int32_t x) {
         Starship* const ship = BuildStarshipOfHull(home, 3 + n % 3, 1);
         if (!ship) return false;
         ComponentSet* const set = ship->componentSet.get();
+        for (const char* code : FleetGenerators) AddComponentByCode(set, code, 0, 0, 0);
         for (const char* code : FleetDefences) AddComponentByCode(set, code, 0, 0, 0);
         for (int32_t w = 0; w < 5 + n % 2; ++w) AddComponentByCode(set, FleetWeapons[(n + w) % 6], 0, 0, w % 2);
+        // Weapons and shields take the generator's power before the drives do.
+        ShieldsBeforeDrives(set);
+        WeaponsBeforeDrives(set);
+        RecomputePower(set, 0);
         for (int32_t i = 0; i < set->installed; ++i)
             if (Component* const c = GetComponent(set, i); c && c->inUse)
-                if (const WeaponType* const weapon = ComponentWeaponType(*c)) c->charge = weapon->ChargeNeeded();
+                if (const WeaponType* const weapon = ComponentWeaponType(*c)) {
+                    c->charge = weapon->ChargeNeeded();
+                    c->inactive = 0;
+                }
         ship->SpaceObjectChangeStar(star);
         ship->SetPosition(x, 400 + 40 * n);
         ship->UpdateObjectBeneath();
@@ -82,7 +93,12 @@ inline int32_t FireReadyWeapons(Starship* ship) {
         const WeaponType* const weapon = c && c->inUse ? ComponentWeaponType(*c) : nullptr;
         if (!weapon || c->inactive || c->charge < weapon->ChargeNeeded()) continue;
         ship->SetCombatTarget(target);
-        fired += ComponentCanFireAt(set, i, target) ? 1 : 0;
+        // Resolved at once when nobody watches, the attack leaves no record: the spent charge
+        // tells that the weapon fired.
+        const int32_t before = c->charge;
+        const bool stepped = ComponentCanFireAt(set, i, target);
+        const Component* const after = GetComponent(set, i);
+        fired += stepped || (after && after->charge != before) ? 1 : 0;
     }
     return fired;
 }
@@ -95,7 +111,8 @@ inline int32_t Round(int32_t star) {
     for (Starship* ship : ships) fired += FireReadyWeapons(ship);
     for (int32_t guard = 0; guard < 4000 && (GetAttackCount() != 0 || CountQueuedDamage() != 0); ++guard)
         StepBattle(nullptr);
-    for (Starship* ship : ShipsIn(star)) ship->Tick();
+    for (Starship* ship : ShipsIn(star))
+        for (uint32_t frame = 0; frame < FramesPerSecond; ++frame) ship->Tick();
     for (Starship* ship : ShipsIn(star)) ship->PeriodicUpdate();
     DeletePendingObjects(1);
     GameTime += FramesPerSecond;
