@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battle_fixture.h"
 #include "bench_game.h"
 #include "engine/field_io.h"
 #include "engine/platform/platform.h"
@@ -25,6 +26,7 @@
 #include "galaxy/world.h"
 #include "players/player_artifacts.h"
 #include "players/players.h"
+#include "screens/view_state.h"
 #include "shell/calendar.h"
 #include "shell/galaxy_generation.h"
 #include "shell/game.h"
@@ -142,6 +144,35 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
     return bytes;
 }
 
+// Games saved mid-battle: two computer fleets at war after a few rounds; the same battle with
+// the system in view and a volley just fired, its shots in flight; and a human fleet in a fight.
+bool WriteBattleSeeds(const std::string& folder) {
+    bench::StartGame(0, 3, 929);
+    const int32_t star = (PlayerWorldAt(GetPlayer(2), 0)->GetStarIndex() + 1) % GetStarCount();
+    battle::DeclareWar(2, 3);
+    if (!battle::ArmFleet(2, 8, star, 1000) || !battle::ArmFleet(3, 8, star, 1050)) return false;
+    for (int32_t i = 0; i < 3; ++i) battle::Round(star);
+    if (!WriteFile(folder + "/battle_3.sav", SaveBytes())) return false;
+    const std::vector<Starship*> ships = battle::ShipsIn(star);
+    if (ships.empty()) return false;
+    CenterViewOnObject(ships.front());
+    for (Starship* ship : ships) SpaceObjectBattleStep(ship);
+    for (Starship* ship : ships) battle::FireReadyWeapons(ship);
+    if (!WriteFile(folder + "/battle_3_shots.sav", SaveBytes())) return false;
+    bench::StartGame(0, 2, 930);
+    const int32_t home = (PlayerWorldAt(GetPlayer(1), 0)->GetStarIndex() + 1) % GetStarCount();
+    battle::DeclareWar(1, 2);
+    if (!battle::ArmFleet(1, 4, home, 1000) || !battle::ArmFleet(2, 4, home, 1050)) return false;
+    for (int32_t i = 0; i < 3; ++i) battle::Round(home);
+    if (!WriteFile(folder + "/battle_human_2.sav", SaveBytes())) return false;
+    for (const char* name : {"battle_3", "battle_3_shots", "battle_human_2"})
+        if (!LoadBytes(ReadFile(folder + "/" + name + ".sav"))) {
+            std::fprintf(stderr, "%s.sav does not load\n", name);
+            return false;
+        }
+    return true;
+}
+
 bool WriteSeeds(const std::string& folder) {
     if (!bench::Boot()) return false;
     for (int32_t civilizations : {2, 5, 8}) {
@@ -196,6 +227,7 @@ bool WriteSeeds(const std::string& folder) {
             return false;
         }
     if (!WriteStarshipSeeds(folder)) return false;
+    if (!WriteBattleSeeds(folder)) return false;
     // Every kind of monster awake at a planet of its own, one of them hurt and one dying; and a
     // save the load must refuse, a monster past full damage.
     bench::StartGame(0, 2, 904);

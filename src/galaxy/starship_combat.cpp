@@ -35,6 +35,7 @@
 #include "technology/components/condition.h"
 #include "technology/components/power.h"
 #include "technology/technology_item.h"
+#include "technology/weapon_set.h"
 
 namespace {
 
@@ -170,8 +171,7 @@ int32_t StarshipTakeHit(Starship* ship, AttackEvent* attack) {
     ship->lastAttackId = GetAttackId(attack);
     if (attack->attacker == ship) {
         StarshipAddCombatExperience(ship, 2);
-        // Firing belongs to the weapon's type; no weapon fires from here yet.
-        return 0;
+        return ship->componentSet && ComponentFire(ship->componentSet.get(), attack) ? 1 : 0;
     }
     HitResult* const hit = &attack->hit;
     ship->hitEffects = 0;
@@ -291,7 +291,7 @@ int32_t StarshipAbsorbWithShields(Starship* ship, HitResult* hit) {
 
 void StarshipAttackEnded(Starship* ship, AttackEvent* attack) {
     if (!ship) return;
-    // The ship's own shot ends with its weapon, which keeps nothing of it yet.
+    if (attack && attack->attacker == ship && ship->componentSet) ComponentEndShot(ship->componentSet.get(), attack);
     if (attack && attack->attacker != ship && GetAttackTarget(attack) == ship) {
         if (ship->commander) ship->commander->OnUnitDestroyed(ship);
         const Player* const player = GetPlayer(ship->owner);
@@ -439,9 +439,13 @@ void Starship::MoveStep(uint32_t elapsed, uint32_t periodStart) {
     SpaceObject::MoveStep(elapsed, periodStart);
 }
 
-void Starship::HandleComponentEvent(AttackEvent* attack, int32_t) {
-    // A defeated or drifting ship under another's fire still keeps its weapons' bearings; its own
-    // shots are its weapons' to move on.
-    if (attack && attack->attacker != this && (lifeState == LifeHidden || lifeState == LifeLimbo))
-        SpaceObject::MoveStep(0, 0);
+void Starship::HandleComponentEvent(AttackEvent* attack, int32_t final) {
+    if (!attack) return;
+    // The ship's own shot is its weapon's to move on.
+    if (attack->attacker == this) {
+        if (componentSet) ComponentShotUpdate(componentSet.get(), attack, final);
+        return;
+    }
+    // A defeated or drifting ship under another's fire still keeps its weapons' bearings.
+    if (lifeState == LifeHidden || lifeState == LifeLimbo) SpaceObject::MoveStep(0, 0);
 }

@@ -1,0 +1,129 @@
+// Two fleets at war in one star system of a started game, and one round of their battle as a
+// date unit runs it: every ship finds its contacts, retargets its weapons and fires each ready one
+// at its first target through the weapon's own OpenFire (as a captain's combat turn will), every
+// attack resolves at once, then the ships tick and take their periodic update. The battle tests,
+// the battle benchmark and the fuzz seeds of games saved mid-battle share it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "combat/attack_lists.h"
+#include "combat/attacks.h"
+#include "combat/weapon_type.h"
+#include "engine/app.h"
+#include "galaxy/object_list.h"
+#include "galaxy/space_object.h"
+#include "galaxy/star_systems.h"
+#include "galaxy/starship.h"
+#include "galaxy/world.h"
+#include "players/players.h"
+#include "players/relations.h"
+#include "technology/component_set.h"
+#include "technology/components/component.h"
+#include "technology/components/hulls.h"
+#include "technology/components/power.h"
+#include "technology/weapon_set.h"
+
+namespace battle {
+
+// Beams, bolts, a wave, guns: each ship mounts five or six of them.
+constexpr const char* FleetWeapons[] = {"LaBe", "PlBo", "RaWa", "PaGu", "MaCa", "PhBe"};
+constexpr const char* FleetDefences[] = {"MpDe", "CeAr"};
+// Enough power to charge them all between rounds.
+constexpr const char* FleetGenerators[] = {"FuGe", "FuGe", "FuGe"};
+
+inline void DeclareWar(int32_t a, int32_t b) {
+    SetRelation(GetPlayer(a)->relations.get(), b, RelationAtWar);
+    SetRelation(GetPlayer(b)->relations.get(), a, RelationAtWar);
+}
+
+inline std::vector<Starship*> ShipsIn(int32_t star) {
+    std::vector<Starship*> ships;
+    const StarSystem* const system = GetStarSystem(star);
+    for (int32_t i = 0; system && i < PtrListCount(&system->mobile); ++i)
+        if (Starship* const ship = AsStarship(PtrListGetPtr<SpaceObject>(&system->mobile, i))) ships.push_back(ship);
+    return ships;
+}
+
+// The player's ships in the system still able to fight.
+inline int32_t Fighting(int32_t owner, int32_t star) {
+    int32_t n = 0;
+    for (const Starship* ship : ShipsIn(star)) n += ship->owner == owner && ship->lifeState == LifeNormal;
+    return n;
+}
+
+// count ships built at the player's home world, shielded, armored, armed and charged, in a column
+// at x of the battle system; false when the player has no home world.
+inline bool ArmFleet(int32_t owner, int32_t count, int32_t star, int32_t x) {
+    const Player* const player = GetPlayer(owner);
+    World* const home = player && PlayerWorldCount(player) ? static_cast<World*>(PlayerWorldAt(player, 0)) : nullptr;
+    if (!home) return false;
+    for (int32_t n = 0; n < count; ++n) {
+        Starship* const ship = BuildStarshipOfHull(home, 3 + n % 3, 1);
+        if (!ship) return false;
+        ComponentSet* const set = ship->componentSet.get();
+        for (const char* code : FleetGenerators) AddComponentByCode(set, code, 0, 0, 0);
+        for (const char* code : FleetDefences) AddComponentByCode(set, code, 0, 0, 0);
+        for (int32_t w = 0; w < 5 + n % 2; ++w) AddComponentByCode(set, FleetWeapons[(n + w) % 6], 0, 0, w % 2);
+        // Weapons and shields take the generator's power before the drives do.
+        ShieldsBeforeDrives(set);
+        WeaponsBeforeDrives(set);
+        RecomputePower(set, 0);
+        for (int32_t i = 0; i < set->installed; ++i)
+            if (Component* const c = GetComponent(set, i); c && c->inUse)
+                if (const WeaponType* const weapon = ComponentWeaponType(*c)) {
+                    c->charge = weapon->ChargeNeeded();
+                    c->inactive = 0;
+                }
+        ship->SpaceObjectChangeStar(star);
+        ship->SetPosition(x, 400 + 40 * n);
+        ship->UpdateObjectBeneath();
+    }
+    return true;
+}
+
+// The unit's turn: every ready weapon opens fire at the first target its weapons found.
+inline int32_t FireReadyWeapons(Starship* ship) {
+    ComponentSet* const set = ship->componentSet.get();
+    if (!set || ship->lifeState != LifeNormal || ship->GetComponentSetState() == 0) return 0;
+    SpaceObject* const target = PtrListGetPtr<SpaceObject>(&set->targets, 0);
+    int32_t fired = 0;
+    for (int32_t i = 0; i < set->installed && target && target->lifeState == LifeNormal; ++i) {
+        Component* const c = GetComponent(set, i);
+        const WeaponType* const weapon = c && c->inUse ? ComponentWeaponType(*c) : nullptr;
+        if (!weapon || c->inactive || c->charge < weapon->ChargeNeeded()) continue;
+        ship->SetCombatTarget(target);
+        // Resolved at once when nobody watches, the attack leaves no record: the spent charge
+        // tells that the weapon fired.
+        const int32_t before = c->charge;
+        const bool stepped = ComponentCanFireAt(set, i, target);
+        const Component* const after = GetComponent(set, i);
+        fired += stepped || (after && after->charge != before) ? 1 : 0;
+    }
+    return fired;
+}
+
+// One date unit of the battle in the system; the shots fired.
+inline int32_t Round(int32_t star) {
+    const std::vector<Starship*> ships = ShipsIn(star);
+    for (Starship* ship : ships) SpaceObjectBattleStep(ship);
+    int32_t fired = 0;
+    for (Starship* ship : ships) fired += FireReadyWeapons(ship);
+    for (int32_t guard = 0; guard < 4000 && (GetAttackCount() != 0 || CountQueuedDamage() != 0); ++guard)
+        StepBattle(nullptr);
+    for (Starship* ship : ShipsIn(star))
+        for (uint32_t frame = 0; frame < FramesPerSecond; ++frame) ship->Tick();
+    for (Starship* ship : ShipsIn(star)) ship->PeriodicUpdate();
+    DeletePendingObjects(1);
+    GameTime += FramesPerSecond;
+    return fired;
+}
+
+// Rounds until one side has no ship that fights, at most limit; the rounds taken.
+inline int32_t FightToTheEnd(int32_t a, int32_t b, int32_t star, int32_t limit) {
+    int32_t rounds = 0;
+    for (; rounds < limit && Fighting(a, star) && Fighting(b, star); ++rounds) Round(star);
+    return rounds;
+}
+
+}  // namespace battle
