@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "battle_fixture.h"
+#include "bench_game.h"
 #include "engine/app.h"
 #include "galaxy/object_list.h"
 #include "shell/prompts.h"
@@ -60,12 +61,4 @@ BENCHMARK(BM_BattleDateUnit40Ships)->Unit(benchmark::kMicrosecond)->Repetitions(
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ResetForNewGame();
-    DeleteAllPlayers();
-    Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

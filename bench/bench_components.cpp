@@ -108,12 +108,4 @@ BENCHMARK(BM_RepairComponents1000SetsTenthDamaged)->Unit(benchmark::kMicrosecond
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ResetForNewGame();
-    DeleteAllPlayers();
-    Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

@@ -1,6 +1,8 @@
 // The booted game the benchmarks measure in: started once from the built installation folder
 // (QUORVANE_BENCH_INSTALL_TREE), then a new game of the given size generated in it.
 #pragma once
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 
 #include "engine/app.h"
@@ -40,6 +42,17 @@ inline void StartGame(int32_t starChoice, int32_t civilizations, uint32_t seed) 
     GenerateGalaxy(nullptr);
     PlayerCount = static_cast<uint8_t>(civilizations + 1);
     Genesis();
+}
+
+// Runs the registered benchmarks, then ends the game and the program's services.
+inline int RunBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ResetForNewGame();
+    DeleteAllPlayers();
+    Shutdown();
+    return 0;
 }
 
 }  // namespace bench

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "bench_game.h"
 #include "engine/app.h"
 #include "galaxy/planets.h"
 #include "galaxy/sentry.h"
@@ -93,12 +94,4 @@ BENCHMARK(BM_DateUnitShipsWorldsMonsters)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ResetForNewGame();
-    DeleteAllPlayers();
-    Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }

@@ -2,6 +2,7 @@
 // every ship's tick, then every ship's periodic update, as the game update runs them.
 #include <benchmark/benchmark.h>
 
+#include "bench_game.h"
 #include "engine/app.h"
 #include "starship_fixture.h"
 
@@ -21,12 +22,4 @@ BENCHMARK(BM_StarshipDateUnit320Ships)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ResetForNewGame();
-    DeleteAllPlayers();
-    Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv); }
