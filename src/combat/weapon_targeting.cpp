@@ -1,8 +1,6 @@
 #include "combat/weapon_targeting.h"
 
 #include <cstring>
-#include <map>
-#include <string>
 
 #include "combat/attacks.h"
 #include "combat/weapon_type.h"
@@ -94,14 +92,6 @@ void AimSetAt(ComponentSet* set, SpaceObject* target) {
     target->GetPosition(&tx, &ty);
     set->bearing = static_cast<int16_t>(GetDirectionDistance(set->x, set->y, tx, ty, &distance));
     set->targetDistance = distance;
-}
-
-int32_t UnitHoldsAbility(const SpaceObject* unit, const char* code) {
-    static std::map<std::string, int32_t> indices;
-    if (!unit) return 0;
-    auto found = indices.find(code);
-    if (found == indices.end()) found = indices.emplace(code, FindSpecialAbility(code)).first;
-    return found->second >= 0 && UnitHasSpecialAbility(unit, found->second) ? 1 : 0;
 }
 
 int32_t EnvironmentRangeModifier(const WeaponType& weapon, const SpaceObject* target) {

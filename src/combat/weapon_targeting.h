@@ -23,5 +23,3 @@ int32_t WeaponHitBonus(const Component& component);
 int32_t IsBlastSafe(const Component& component);
 // The set's target with the distance and bearing to it from the firing position.
 void AimSetAt(ComponentSet* set, SpaceObject* target);
-// Whether the unit's special ability with that code is held; the code's index is looked up once.
-int32_t UnitHoldsAbility(const SpaceObject* unit, const char* code);

@@ -35,26 +35,12 @@ void AddRangeFirepower(const WeaponType& weapon, Component& c, bool needMinRange
     AddFirepower(c.set, FirepowerOrdinary, amount);
 }
 
-// The special abilities that double magazines and shots, looked up once they exist.
-int32_t AbilityId(const char* code, int32_t* cache) {
-    if (*cache < 0) *cache = FindSpecialAbility(code);
-    return *cache;
-}
-
-bool UnitHolds(const Component& c, const char* code, int32_t* cache) {
-    const SpaceObject* const unit = c.set ? c.set->unit : nullptr;
-    const int32_t id = AbilityId(code, cache);
-    return unit && id >= 0 && UnitHasSpecialAbility(unit, id);
-}
-
-int32_t DoubledBy(const Component& c, int32_t n, const char* code, int32_t* cache) {
+// Magazines and shots doubled by the unit's special ability of that code.
+int32_t DoubledBy(const Component& c, int32_t n, const char* code) {
     const WeaponType* const weapon = ComponentWeaponType(c);
     if (!c.set || !c.set->unit || !weapon) return n;
-    return weapon->Size() != 0 && UnitHolds(c, code, cache) ? 2 * n : n;
+    return weapon->Size() != 0 && UnitHoldsAbility(c.set->unit, code) ? 2 * n : n;
 }
-
-int32_t gMagazineAbility = -2;
-int32_t gShotsAbility = -2;
 
 int32_t ClampSide(int32_t side) { return side < 0 || side > 3 ? 0 : side; }
 
@@ -226,13 +212,13 @@ int32_t GetAmmoCapacity(const Component& component) {
     const WeaponType* const weapon = ComponentWeaponType(component);
     const int32_t n = weapon ? weapon->Capacity() : 0;
     if (n == 0) return 0;
-    return DoubledBy(component, n, "#dmw", &gMagazineAbility);
+    return DoubledBy(component, n, "#dmw");
 }
 
 int32_t GetShotsPerFiring(const Component& component) {
     const WeaponType* const weapon = ComponentWeaponType(component);
     if (!weapon) return 0;
-    return DoubledBy(component, weapon->ShotsPerFiring(), "#dsw", &gShotsAbility);
+    return DoubledBy(component, weapon->ShotsPerFiring(), "#dsw");
 }
 
 int32_t RollChargedDamage(const WeaponType& weapon, const Component* component, int32_t maximum) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
 
 #include "combat/attack_lists.h"
 #include "combat/attack_rules.h"
@@ -33,6 +35,7 @@
 #include "shell/game.h"
 #include "shell/sound_table.h"
 #include "shell/tips.h"
+#include "technology/artifacts.h"
 #include "technology/component_set.h"
 #include "technology/components/component_checks.h"
 #include "technology/components/condition.h"
@@ -567,6 +570,19 @@ void UnitAddSpecialAbility(SpaceObject* unit, int32_t id) {
             return;
         }
     ByteArrayAppend(list, id);
+}
+
+int32_t UnitHoldsAbility(const SpaceObject* unit, const char* code) {
+    static std::map<std::string, int32_t> indices;
+    if (!unit) return 0;
+    auto found = indices.find(code);
+    if (found == indices.end()) {
+        const int32_t id = FindSpecialAbility(code);
+        // Not remembered while the registry does not know the code yet.
+        if (id < 0) return 0;
+        found = indices.emplace(code, id).first;
+    }
+    return UnitHasSpecialAbility(unit, found->second) ? 1 : 0;
 }
 
 int32_t UnitHasSpecialAbility(const SpaceObject* unit, int32_t id) {

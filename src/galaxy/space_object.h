@@ -211,6 +211,9 @@ void SpaceObjectBattleStep(SpaceObject* object);
 
 void UnitAddSpecialAbility(SpaceObject* unit, int32_t id);
 int32_t UnitHasSpecialAbility(const SpaceObject* unit, int32_t id);
+// Whether the unit holds the special ability with that code; its index is remembered once the
+// registry knows it.
+int32_t UnitHoldsAbility(const SpaceObject* unit, const char* code);
 int32_t UnitSpecialAbilityCount(const SpaceObject* unit);
 int32_t UnitGetSpecialAbility(const SpaceObject* unit, int32_t index);
 

@@ -19,14 +19,6 @@ namespace {
 
 char gNoText[1];
 
-// The special abilities are fixed for the run: looked up once they exist.
-bool Holds(const Starship* ship, const char* code, int32_t* cached) {
-    if (!ship->abilities) return false;
-    if (*cached < 0) *cached = FindSpecialAbility(code);
-    return *cached >= 0 && UnitHasSpecialAbility(ship, *cached);
-}
-int32_t gMasterEngineer = -1;
-
 struct Ratings {
     int32_t research;                      // 0..20
     int32_t engineering, security, naval;  // 0..1600
@@ -61,7 +53,7 @@ int32_t StarshipInfoText(Starship* ship) {
     line("\t009%d`  \t000%d`  \t022%d`  \t008%d`  \t012%d`", ship->crew[4], ship->crew[0], ship->crew[1], ship->crew[2],
          ship->crew[3]);
     const Ratings r = CrewRatings(ship);
-    const int32_t engineering = r.engineering + (Holds(ship, "#sce", &gMasterEngineer) ? r.engineering / 10 : 0);
+    const int32_t engineering = r.engineering + (UnitHoldsAbility(ship, "#sce") ? r.engineering / 10 : 0);
     line("Ratings: \t000%d%% \t022%d%% \t008%d%% \t012%d%%", r.research, Percent(engineering), Percent(r.security),
          Percent(r.naval));
     line("Combat Experience: %d%%", StarshipExperiencePercent(ship));

@@ -17,19 +17,6 @@
 namespace {
 
 // Looked up once they exist: the abilities are fixed for the run.
-int32_t AbilityId(const char* code, int32_t* cached) {
-    if (*cached < 0) *cached = FindSpecialAbility(code);
-    return *cached;
-}
-
-bool Holds(const SpaceObject* unit, const char* code, int32_t* cached) {
-    if (!unit || !unit->abilities) return false;
-    const int32_t id = AbilityId(code, cached);
-    return id >= 0 && UnitHasSpecialAbility(unit, id);
-}
-
-int32_t gMasterEngineer = -1;
-int32_t gRepairCrew = -1;
 
 }  // namespace
 
@@ -37,11 +24,11 @@ void RepairComponents(ComponentSet* set, int32_t points, int32_t unitSize, int32
     if (!set) return;
     SpaceObject* const unit = set->unit;
     const int32_t given = points;
-    if (Holds(unit, "#sce", &gMasterEngineer)) {
+    if (UnitHoldsAbility(unit, "#sce")) {
         points += points / 10;
         engineers += 10;
     }
-    if (Holds(unit, "#rec", &gRepairCrew)) points += given;
+    if (UnitHoldsAbility(unit, "#rec")) points += given;
     const int32_t size = std::max(unitSize, 1);
     int32_t budget = points * 4 / size;
     if (unit && unit->owner != 0) {
