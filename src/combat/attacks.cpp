@@ -7,7 +7,7 @@
 #include "combat/combat_log.h"
 #include "combat/hit_labels.h"
 #include "combat/weapon_fire_display.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "command/ship_captain.h"
 #include "command/world_governor.h"
 #include "engine/clip_view.h"

@@ -12,7 +12,7 @@
 #include "combat/weapon_targeting.h"
 #include "combat/weapon_type.h"
 #include "command/commander.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/app.h"
 #include "engine/circles.h"
 #include "engine/clip_view.h"

@@ -8,7 +8,7 @@
 #include "combat/blast_damage.h"
 #include "combat/combat_effects.h"
 #include "combat/weapon_firing.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/app.h"
 #include "engine/lines.h"
 #include "engine/pixel_format.h"
@@ -215,7 +215,7 @@ void RepulsorThrow(Component& c, AttackEvent* attack) {
     if (!unit || !target || !target->IsTargetable() || !IsStateNormal(target)) return;
     // Ram and Invincible Shields hold a unit in place.
     if (target->unitFlags & 0x300) return;
-    int32_t strength = unit->navigator ? unit->navigator->secondDriveValue : 0;
+    int32_t strength = unit->navigator ? unit->navigator->manoeuvreSpeed : 0;
     if (strength == 0) strength = DefaultThrow;
     int32_t ux = 0, uy = 0, tx = 0, ty = 0;
     unit->GetPosition(&ux, &uy);

@@ -5,7 +5,7 @@
 #include "combat/attacks.h"
 #include "combat/weapon_type.h"
 #include "command/commander.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/circles.h"
 #include "engine/trig.h"
 #include "galaxy/planets.h"

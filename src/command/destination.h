@@ -11,5 +11,5 @@ struct Destination {
     int32_t x = 0;
     int32_t y = 0;
     int32_t star = -1;  // star index, -1 for none
-    int16_t last = 0;   // the order's closing word, kept with the saved form
+    int16_t param = 0;  // order parameter, by kind (hold length, maneuver aim, 999 for the player's own)
 };

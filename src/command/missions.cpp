@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "command/mission_texts.h"
+
 namespace {
 
 std::vector<std::unique_ptr<Mission>> gMissions;
@@ -22,6 +24,10 @@ Mission::Mission(int32_t missionId) : id(missionId) {
 }
 
 const char* Mission::Name() const { return id >= 1 && id <= MissionKindCount ? MissionNames[id - 1] : ""; }
+
+const char* Mission::Describe(SpaceObject* unit, const Destination* target, int32_t mode, int32_t* outStar) {
+    return DescribeMission(id, unit, target, mode, outStar);
+}
 
 void CreateMissions() {
     for (const int32_t id : {MissionExplore, MissionWormhole, MissionPatrol, MissionRescue, MissionHome, MissionRaid,

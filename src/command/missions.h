@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 
+class SpaceObject;
+struct Destination;
+
 enum MissionKind : int32_t {
     MissionNone = 0,
     MissionHome = 1,
@@ -26,7 +29,23 @@ public:
     Mission(const Mission&) = delete;
     Mission& operator=(const Mission&) = delete;
 
+    // One step of the mission for the unit, run while its navigator is idle.
+    virtual void Execute(SpaceObject*) {}
     virtual const char* Name() const;
+    // Starts the mission for the target in the owner's hook.
+    virtual void Begin(SpaceObject*) {}
+    virtual int32_t IsTargetValid(SpaceObject*, const Destination*) { return 1; }
+    // The mission's text (DescribeMission's modes); an empty text when there is nothing to say.
+    virtual const char* Describe(SpaceObject* unit, const Destination* target, int32_t mode, int32_t* outStar);
+    // Whether the mission menu offers the kind to the unit at all.
+    virtual int32_t IsAvailable(SpaceObject*) { return 1; }
+    // A computer-run unit's best target of this kind and its weight (0: none; 999999: at once).
+    virtual int32_t ChooseTarget(SpaceObject*, Destination*, int32_t* outAreaWeight) {
+        if (outAreaWeight) *outAreaWeight = 0;
+        return 0;
+    }
+    // The priority of the player's ships for this kind of mission to the star, against the opponent.
+    virtual int32_t ScoreTarget(int32_t /*player*/, int32_t /*opponent*/, int32_t /*star*/) { return 0; }
 
     const int32_t id;
 };

@@ -10,7 +10,7 @@
 #include "combat/combat_effects.h"
 #include "combat/hit_result.h"
 #include "command/commander.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/trig.h"
 #include "galaxy/object_list.h"
 #include "galaxy/star_systems.h"

@@ -75,7 +75,7 @@ void DestinationFields(Io& io, Destination& d) {
     io.Field(d.x);
     io.Field(d.y);
     io.template As<int16_t>(d.star);
-    io.Field(d.last);
+    io.Field(d.param);
 }
 
 void SaveDestination(FieldWriter& io, const Destination& destination) {

@@ -37,7 +37,7 @@ void TypedRefField(Io& io, T*& object, const char* kindName) {
     else SaveObjectRef(io, object);
 }
 
-// A Destination: its object as a reference, then serial, x, y, star (i16) and last (i16).
+// A Destination: its object as a reference, then serial, x, y, star (i16) and param (i16).
 void SaveDestination(FieldWriter& io, const Destination& destination);
 bool LoadDestination(FieldReader& io, Destination* destination);
 template <class Io>

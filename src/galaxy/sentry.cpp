@@ -9,7 +9,7 @@
 #include "combat/attack_sounds.h"
 #include "combat/attacks.h"
 #include "combat/combat_effects.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/clip_view.h"
 #include "engine/field_io.h"
 #include "engine/strings.h"

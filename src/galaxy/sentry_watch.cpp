@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/clip_view.h"
 #include "engine/random.h"
 #include "engine/trig.h"

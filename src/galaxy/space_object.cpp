@@ -10,7 +10,7 @@
 #include "combat/attack_rules.h"
 #include "combat/combat_effects.h"
 #include "command/commander.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/app.h"
 #include "engine/clip_view.h"
 #include "engine/field_io.h"
@@ -21,6 +21,7 @@
 #include "engine/trig.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_refs.h"
+#include "galaxy/object_registry.h"
 #include "galaxy/object_save.h"
 #include "galaxy/race_names.h"
 #include "galaxy/star_systems.h"
@@ -122,7 +123,8 @@ int32_t DistanceBetween(const SpaceObject* a, const SpaceObject* b) {
     return DistanceToObject(ax, ay, b);
 }
 
-SpaceObject::SpaceObject(char letter, int8_t ownerId) : kindLetter(letter), owner(ownerId) {
+SpaceObject::SpaceObject(char letter, int8_t ownerId) : serial(TakeObjectSerial()), kindLetter(letter), owner(ownerId) {
+    RegisterObject(this);
     PtrListInit(&contacts, 8);
     LoadFacesAndRaceNames();
 }
@@ -138,6 +140,7 @@ SpaceObject::~SpaceObject() {
     name.reset();
     ForgetSpaceObject(this);
     ForgetAttackObject(this);
+    UnregisterObject(this);
     PtrListFree(&contacts);
 }
 
@@ -197,7 +200,7 @@ void SpaceObject::Tick() {
         if (navigator) navigator->target = nullptr;
         --disruptionTicks;
         // A unit still drifting fast stays disrupted until it has slowed down.
-        if (disruptionTicks == 0 && navigator && navigator->driftSpeed > 20) disruptionTicks = 1;
+        if (disruptionTicks == 0 && navigator && navigator->knockBackSpeed > 20) disruptionTicks = 1;
         if (disruptionTicks == 0) {
             if (lifeState != LifeLimbo) lifeState = LifeNormal;
             if (navigator) navigator->driftX = navigator->driftY = 0;
@@ -221,7 +224,7 @@ void SpaceObject::PeriodicUpdate() {
     const bool warns = kindLetter == 'w' || kindLetter == 's' || kindLetter == 'r' || kindLetter == 'i';
     if (!hadContacts && HasContacts(0) && player && player->human && warns) {
         const bool due = (kindLetter == 'i' || (contactKinds & ~static_cast<uint32_t>(KindMonsterMask)) != 0) &&
-                         (kindLetter == 'w' || (navigator && navigator->orderState != NavOrderStateHeld));
+                         (kindLetter == 'w' || (navigator && navigator->cruiseStage != CruiseStageUnderWay));
         if (due) {
             const uint32_t now = GetCurrentDate();
             const int32_t star = GetStarIndex();
@@ -446,7 +449,7 @@ void SpaceObject::SpaceObjectResetState() {
 }
 
 bool IsLiveObject(const SpaceObject* object) {
-    return object && !IsPendingDelete(object) && object->lifeState >= LifeLimbo && object->lifeState <= LifeNormal;
+    return IsExistingObject(object) && !IsPendingDelete(object) && object->lifeState >= LifeLimbo && object->lifeState <= LifeNormal;
 }
 
 bool IsKind(const SpaceObject* object, const char* kindName) {
@@ -494,7 +497,7 @@ int32_t IsOutmatched(int32_t s, int32_t a, int32_t b, int32_t c, int32_t* ratio)
 void SpaceObjectBattleStep(SpaceObject* object) {
     PtrListClear(&object->contacts);
     object->contactKinds = 0;
-    if (object->navigator) object->navigator->enemyNear = 0;
+    if (object->navigator) object->navigator->inBattle = 0;
     const StarSystem* const system = GetStarSystem(object->GetStarIndex());
 
     if (object->kindLetter == 'i') {
@@ -530,7 +533,7 @@ void SpaceObjectBattleStep(SpaceObject* object) {
                 PtrListAppendPtr(&object->contacts, candidate);
                 object->contactKinds |= candidate->kindFlags;
                 if (object->navigator && (candidate->IsVessel() || (stationary && (candidate->kindFlags & KindCity))))
-                    object->navigator->enemyNear = 1;
+                    object->navigator->inBattle = 1;
                 if (tips) {
                     if (IsMonster(candidate)) {
                         QueueTip(106, 1);

@@ -132,6 +132,9 @@ public:
     // Frees the parts and the name for a pooled object that is reused.
     void SpaceObjectResetState();
 
+    // Given at construction, never reused in this run: the key under which lists that outlive a
+    // unit (mission targets) find it again. Not saved; a loaded object gets a new one.
+    const uint32_t serial;
     PtrList contacts{};
     SpaceObject* objectBeneath = nullptr;
     std::unique_ptr<ComponentSet> componentSet;
@@ -185,7 +188,7 @@ extern int32_t BattleWarningStar;
 // Three 2-bit threshold indexes of automatic replacement: items, weapons by shots, armor.
 extern uint8_t ReplacementOptions;
 
-// Not null, not pending deletion, and in life state 3 to 5.
+// Not null, still existing, not pending deletion, and in life state 3 to 5.
 bool IsLiveObject(const SpaceObject* object);
 inline bool IsStateNormal(const SpaceObject* o) { return o->lifeState == LifeNormal; }
 inline bool IsStateLive(const SpaceObject* o) { return o->lifeState >= LifeLimbo && o->lifeState <= LifeNormal; }

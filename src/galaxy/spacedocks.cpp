@@ -9,7 +9,7 @@
 #include "combat/combat_effects.h"
 #include "combat/hit_result.h"
 #include "command/commander.h"
-#include "command/nav_orders.h"
+#include "command/navigation/nav_orders.h"
 #include "engine/random.h"
 #include "engine/trig.h"
 #include "galaxy/build_queue.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "command/commander.h"
-#include "command/nav_orders.h"
-#include "command/navigator.h"
+#include "command/navigation/nav_orders.h"
+#include "command/navigation/navigator.h"
 #include "command/ship_captain.h"
 #include "engine/pixel_format.h"
 #include "engine/random.h"
@@ -234,7 +234,7 @@ void StarshipDockRequest(Starship* ship) {
     Navigator* const navigator = ship->navigator.get();
     if (!navigator || navigator->orderKind == 0 || navigator->orderKind == 2 || navigator->orderKind == 3) return;
     // Full stop, aimed at the hooked place.
-    navigator->orderKind = NavOrderNone;
+    navigator->orderKind = NavOrderFullStop;
     if (const Destination* const hook = GetHookedObject()) navigator->destination = *hook;
 }
 
@@ -328,7 +328,7 @@ void StarshipDepartureStep(Starship* ship, int32_t contacts) {
     Navigator* const navigator = ship->navigator.get();
     int32_t cell = GetGalaxyGridCell(DepartureX, DepartureY);
     if (cell == -1) cell = ship->starIndex;
-    if (contacts && navigator && navigator->orderKind == NavOrderHoldPosition) navigator->orderKind = NavOrderNone;
+    if (contacts && navigator && navigator->orderKind == NavOrderHoldPosition) navigator->orderKind = NavOrderFullStop;
     uint8_t& stage = ship->departureStage;
     if (stage == 1) {
         if (contacts) stage = 2;
@@ -368,9 +368,9 @@ void Starship::PeriodicUpdate() {
 
     Navigator* const nav = navigator.get();
     ComponentSet* const set = componentSet.get();
-    const bool wasTowed = nav && nav->orderKind == NavOrderDrift;
+    const bool wasTowed = nav && nav->orderKind == NavOrderTractored;
     if (set && set->tractorEngaged) CheckTractorBeam(set);
-    const bool towed = nav && nav->orderKind == NavOrderDrift;
+    const bool towed = nav && nav->orderKind == NavOrderTractored;
     World* const home = OwnWorld(GetPlanetBeneath(this), owner);
     const int32_t drives = DriveCount(set);
     if (owner != 0 && captain) {
@@ -379,12 +379,12 @@ void Starship::PeriodicUpdate() {
             captain->PlanService(this, 0, 0, home, 0);
         // Stuck away from home with a refit waiting: the errand goes, or the refit does.
         if (drives == 0 && !home && PtrListCount(&captain->targets[CommanderInstallCodes]) > 0 && nav &&
-            nav->orderKind == NavOrderNone) {
+            nav->orderKind == NavOrderFullStop) {
             if (captain->mission != MissionNone) {
                 captain->SetMission(this, MissionNone, 0);
             } else {
                 captain->ClearTargetLists();
-                if (nav->orderKind != NavOrderNone) SetNavOrder(nav, NavOrderNone, captain->pendingTarget);
+                if (nav->orderKind != NavOrderFullStop) SetNavOrder(nav, NavOrderFullStop, captain->pendingTarget);
             }
         }
     }

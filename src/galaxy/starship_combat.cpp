@@ -10,7 +10,7 @@
 #include "combat/combat_effects.h"
 #include "combat/hit_result.h"
 #include "command/commander.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "command/ship_captain.h"
 #include "engine/pixel_format.h"
 #include "engine/random.h"

@@ -5,7 +5,7 @@
 
 #include "combat/weapon_type.h"
 #include "command/destination.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "players/player_technology.h"
@@ -203,7 +203,7 @@ int32_t StarshipArmoredSides(const Starship* ship) {
 int32_t StarshipTravelTime(Starship* ship, int32_t star) {
     if (!ship || ship->starIndex == star) return 0;
     const Navigator* const navigator = ship->navigator.get();
-    if (navigator && navigator->jumping != 0) return 0;
+    if (navigator && navigator->jumpState != 0) return 0;
     const int64_t distance = static_cast<int64_t>(StarDistance(star, ship->starIndex)) * GetGalaxyCellSize();
     int64_t speed = navigator ? navigator->speed : 0;
     if (speed == 0 && ship->componentSet) {
@@ -211,7 +211,7 @@ int32_t StarshipTravelTime(Starship* ship, int32_t star) {
         for (const int8_t entry : GetCategoryList(set, ListDrives)) {
             const Component* const c = GetComponent(set, entry);
             if (const auto* const drive = c ? dynamic_cast<const DriveType*>(ComponentType(*c)) : nullptr)
-                speed += drive->DriveSpeed();
+                speed += drive->DriveThrust();
         }
     }
     if (speed * 50 == 0) return NoTravel;

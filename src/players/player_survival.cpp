@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "command/destination.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/pixel_format.h"
 #include "galaxy/space_object.h"
 #include "galaxy/stars.h"

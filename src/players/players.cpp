@@ -94,6 +94,8 @@ void DeletePlayer(int32_t id) {
     PtrArraySetAtGrow(&gPlayerTable, id, nullptr);
 }
 
+bool IsComputerRun(const Player* player) { return player && (!player->human || AutoPlay != 0); }
+
 Player* GetPlayer(int32_t id) { return static_cast<Player*>(PtrArrayGetAt(&gPlayerTable, id)); }
 
 int32_t GetPlayerIdLimit() { return gPlayerIdLimit; }

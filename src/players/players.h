@@ -158,6 +158,8 @@ void DeleteAllPlayers();
 void DeletePlayer(int32_t id);
 // None for an id outside the table or an empty slot.
 Player* GetPlayer(int32_t id);
+// Run by the computer: not human, or AutoPlay is set. False without a player.
+bool IsComputerRun(const Player* player);
 // One past the highest id registered; 0 before a game.
 int32_t GetPlayerIdLimit();
 

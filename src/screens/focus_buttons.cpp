@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "command/commander.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/app.h"
 #include "engine/input_events.h"
 #include "engine/pixel_format.h"
@@ -131,7 +131,7 @@ public:
         captain->serviceHold = RequestsHeld;
         if (OverOwnWorld(ship, nullptr) && GetPlanetBeneath(ship)->kindFlags == KindWorld && ship->navigator) {
             // Full stop where it is, over its world.
-            ship->navigator->orderKind = NavOrderNone;
+            ship->navigator->orderKind = NavOrderFullStop;
             ship->navigator->destination = captain->destination;
         }
         return 1;

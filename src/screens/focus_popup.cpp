@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "command/commander.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/display.h"
 #include "engine/input_events.h"
 #include "engine/pixel_format.h"

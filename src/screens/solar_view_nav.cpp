@@ -1,7 +1,7 @@
 #include "screens/solar_view_nav.h"
 
 #include "combat/hit_labels.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"

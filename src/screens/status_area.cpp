@@ -8,7 +8,7 @@
 #include "combat/attack_lists.h"
 #include "combat/hit_labels.h"
 #include "command/destination.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/app.h"
 #include "engine/clip_view.h"
 #include "engine/display.h"

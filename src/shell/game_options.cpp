@@ -1,5 +1,6 @@
 #include "shell/game_options.h"
 
+uint32_t AutoPlay = 0;
 uint8_t ControlLevel = 1;
 uint32_t DefaultAutomations = 0;
 uint8_t ResearchPace = 1;

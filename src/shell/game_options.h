@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+// Nonzero: the computer also runs the human player and its units (a developer's switch).
+extern uint32_t AutoPlay;
 extern uint8_t ControlLevel;         // 1: captains and governors handle combat by default
 extern uint32_t DefaultAutomations;  // automation bits of the human player
 extern uint8_t ResearchPace;         // 1 normal, 2 slow

@@ -5,7 +5,7 @@
 #include "combat/attack_lists.h"
 #include "combat/attacks.h"
 #include "command/commander.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/pixel_format.h"
 #include "galaxy/space_object.h"
 #include "galaxy/starship.h"
@@ -202,7 +202,7 @@ void PromptWaitingUnits() {
     for (int32_t i = PromptState.index; i < PromptQueueLength(); ++i) {
         SpaceObject* const unit = PromptQueueAt(i);
         Navigator* const navigator = unit ? unit->navigator.get() : nullptr;
-        if (!navigator || (unit->lifeState != LifeNormal && navigator->orderKind != NavOrderDrift)) {
+        if (!navigator || (unit->lifeState != LifeNormal && navigator->orderKind != NavOrderTractored)) {
             PromptState.object = nullptr;
             continue;
         }

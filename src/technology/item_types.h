@@ -129,10 +129,10 @@ class DriveType : public ConstantItemType {
 public:
     DriveType(const char* code, const char* name, int32_t rating, int32_t size, int32_t charge, int32_t sortKey,
               int32_t speed, int32_t secondValue, int32_t jump, int32_t usesLimit);
-    int32_t DriveSpeed() const { return speed_; }
-    int32_t DriveSecondValue() const { return secondValue_; }
-    int32_t IsJumpDrive() const { return jump_; }
-    int32_t DriveUsesLimit() const { return usesLimit_; }
+    int32_t DriveThrust() const { return speed_; }
+    int32_t DriveManoeuvreSpeed() const { return secondValue_; }
+    int32_t DriveJumpCapable() const { return jump_; }
+    int32_t DriveJumpUses() const { return usesLimit_; }
     const char* StatusText(const Component& component) const override;
     void OnInstall(Component& component) const override;
     void OnRemove(Component& component) const override;

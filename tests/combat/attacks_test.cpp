@@ -7,7 +7,7 @@
 
 #include "combat/attack_sounds.h"
 #include "combat_fixture.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 
 namespace {
 

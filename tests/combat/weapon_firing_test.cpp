@@ -13,7 +13,7 @@
 #include "combat/weapon_targeting.h"
 #include "combat/weapon_type.h"
 #include "command/commander.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/trig.h"
 #include "shell/game_options.h"
 #include "technology/artifacts.h"

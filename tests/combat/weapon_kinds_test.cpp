@@ -13,7 +13,7 @@
 #include "combat/weapon_type.h"
 #include "combat/weapon_type_display.h"
 #include "combat_fixture.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/random.h"
 #include "technology/artifacts.h"
 #include "technology/component_set.h"
@@ -207,15 +207,15 @@ TEST_F(Mounted, ARepulsorWaveThrowsOnlyOnAHitAtANormalTarget) {
     SetHitResult(&attack.hit, 0, 24, HitLanded, Weapon("ReWa")->Flags());
     target->lifeState = LifeDisrupted;
     Weapon("ReWa")->EndShot(*wave, &attack);
-    EXPECT_EQ(target->navigator->driftSpeed, 0);
+    EXPECT_EQ(target->navigator->knockBackSpeed, 0);
     target->lifeState = LifeNormal;
     Weapon("ReWa")->EndShot(*wave, &attack);
     EXPECT_EQ(target->lifeState, LifeDisrupted);
-    EXPECT_EQ(target->navigator->driftSpeed, 30);
+    EXPECT_EQ(target->navigator->knockBackSpeed, 30);
     EXPECT_GT(target->navigator->driftX, 0);  // away from the shooter
     // A radiation wave has no throw.
     target->lifeState = LifeNormal;
-    target->navigator->driftSpeed = 0;
+    target->navigator->knockBackSpeed = 0;
     SetHitResult(&attack.hit, 0, 6, HitLanded, Weapon("RaWa")->Flags());
     attack.hit.flags = Weapon("RaWa")->Flags();
     Weapon("RaWa")->EndShot(*Arm(shooter, "RaWa"), &attack);

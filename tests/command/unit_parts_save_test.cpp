@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "command/commander.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "command/ship_captain.h"
 #include "command/world_governor.h"
 #include "engine/field_io.h"
@@ -41,10 +41,10 @@ std::vector<uint8_t> Bytes(Saved&& save) {
 TEST_F(UnitPartsSave, NavigatorPieceIs264BytesInItsFieldOrder) {
     Navigator n;
     n.driveSlot = -1;
-    n.orderState = 3;
+    n.cruiseStage = 3;
     n.orderKind = 13;
     n.requestedKind = 12;
-    n.jumping = 2;
+    n.jumpState = 2;
     n.jumpDate = 0x01020304;
     n.cruisePathCost = 77;
     n.destination = {nullptr, 9, 100, -200, 3, 4};

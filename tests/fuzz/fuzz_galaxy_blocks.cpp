@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "../support/galaxy_fixture.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/field_io.h"
 #include "galaxy/galaxy_blocks.h"
 #include "players/hail_state.h"

@@ -237,7 +237,7 @@ TEST_F(ObjectSaveTest, DestinationsKeepTheirObjectAndTwentyBytes) {
     place.serial = 7;
     place.x = -3;
     place.star = 1;
-    place.last = 2;
+    place.param = 2;
     std::vector<uint8_t> bytes;
     FieldWriter out(&bytes);
     SaveDestination(out, place);
@@ -248,7 +248,7 @@ TEST_F(ObjectSaveTest, DestinationsKeepTheirObjectAndTwentyBytes) {
     EXPECT_EQ(back.object, GetSunObject(1));
     EXPECT_EQ(back.serial, 7);
     EXPECT_EQ(back.star, 1);
-    EXPECT_EQ(back.last, 2);
+    EXPECT_EQ(back.param, 2);
     RefreshDestination(&back);
     EXPECT_EQ(back.x, GetStarRecord(1)->x);
     EXPECT_EQ(back.y, GetStarRecord(1)->y);

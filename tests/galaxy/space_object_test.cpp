@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "galaxy/object_list.h"
 #include "screens/message_log.h"
 #include "shell/calendar.h"
@@ -128,7 +128,7 @@ TEST_F(SpaceObjectTest, BattleWarningSkipsMonsterOnlyContactsAndHeldOrders) {
     EXPECT_EQ(NewsCount(), 0);
 
     monster->kindFlags = KindStarship;
-    ship->navigator->orderState = NavOrderStateHeld;
+    ship->navigator->cruiseStage = CruiseStageUnderWay;
     ship->PeriodicUpdate();
     EXPECT_EQ(NewsCount(), 0);
 }
@@ -177,7 +177,7 @@ TEST_F(SpaceObjectTest, TickCountsDownAndEndsADisruption) {
     for (int i = 0; i < 12; ++i) unit->Tick();
     EXPECT_EQ(unit->lifeState, LifeDisrupted);
     EXPECT_EQ(unit->hitFlash, 0);
-    unit->navigator->driftSpeed = 10;
+    unit->navigator->knockBackSpeed = 10;
     unit->Tick();
     EXPECT_EQ(unit->lifeState, LifeNormal);
     EXPECT_EQ(unit->navigator->driftX, 0);

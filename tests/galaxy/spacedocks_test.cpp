@@ -7,7 +7,7 @@
 #include "combat/attack_lists.h"
 #include "combat/hit_result.h"
 #include "command/commander.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/trig.h"
 #include "galaxy/cities.h"
 #include "galaxy/spacedocks.h"

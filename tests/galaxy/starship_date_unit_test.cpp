@@ -10,7 +10,7 @@
 #include "../support/queued_news.h"
 #include "../technology/technology_fixture.h"
 #include "command/commander.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/pixel_format.h"
 #include "engine/random.h"
 #include "galaxy/object_list.h"

@@ -8,7 +8,7 @@
 #include "../support/players_fixture.h"
 #include "combat/weapon_type.h"
 #include "command/destination.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "galaxy/starship.h"
 #include "galaxy/starship_design.h"
 #include "support/galaxy_fixture.h"
@@ -167,9 +167,9 @@ TEST_F(StarshipDesign, TravelEstimates) {
     EXPECT_EQ(StarshipTravelTime(ship, 5), distance / (20 * 50));
     ship->navigator->speed = 7;
     EXPECT_EQ(StarshipTravelTime(ship, 5), distance / (7 * 50));
-    ship->navigator->jumping = 1;
+    ship->navigator->jumpState = 1;
     EXPECT_EQ(StarshipTravelTime(ship, 5), 0);
-    ship->navigator->jumping = 0;
+    ship->navigator->jumpState = 0;
 
     // From (0, 500) to (0, 900): the x coordinates match but the ship is not there.
     ship->navigator->speed = 10;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../support/galaxy_fixture.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/field_io.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_save.h"

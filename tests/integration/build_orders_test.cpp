@@ -11,7 +11,7 @@
 #include "../support/new_game_fixture.h"
 #include "../support/picture_setup.h"
 #include "../technology/technology_fixture.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/input_events.h"
 #include "engine/pixel_format.h"
 #include "galaxy/cities.h"
@@ -157,7 +157,7 @@ TEST_F(BuildOrders, AFreeHullCostsNothingAPaidOneTakesItsCrew) {
     EXPECT_EQ(crew, free->crewCapacity);
     EXPECT_EQ(free->lifeState, LifeNormal);
     EXPECT_GT(free->componentSet->generators, 0);
-    EXPECT_EQ(free->navigator->normalDrives, 1);
+    EXPECT_EQ(free->navigator->cruiseDriveCount, 1);
 
     // The production queue pays: the crew leaves the world.
     const int32_t before = home->PopulationCount();
@@ -323,9 +323,9 @@ TEST_F(BuildOrders, ATractorBeamReachesEightyUnits) {
     EXPECT_EQ(CanTractor(scout, home), 0);
     EXPECT_EQ(CanTractor(scout, nullptr), 0);
     // A moving tower or a target already towed is refused.
-    scout->navigator->orderState = 2;
+    scout->navigator->cruiseStage = 2;
     EXPECT_EQ(CanTractor(scout, drifter), 0);
-    scout->navigator->orderState = 0;
+    scout->navigator->cruiseStage = 0;
     drifter->navigator->requestedKind = 8;
     EXPECT_EQ(CanTractor(scout, drifter), 0);
     drifter->navigator->requestedKind = 0;
@@ -372,7 +372,7 @@ TEST_F(BuildOrders, EngagingTowsTheTargetAndReleasingStopsIt) {
     EXPECT_EQ(set->tractorEngaged, 1);
     EXPECT_EQ(drifter->navigator->orderKind, 8);
     EXPECT_EQ(drifter->navigator->requestedKind, 8);
-    EXPECT_EQ(drifter->navigator->orderState, 0);
+    EXPECT_EQ(drifter->navigator->cruiseStage, 0);
     ReleaseActionHandlers(&rows);
 
     // The update keeps the hold; the row now offers to let go.

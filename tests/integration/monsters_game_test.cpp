@@ -7,8 +7,8 @@
 #include <string>
 
 #include "../support/new_game_fixture.h"
-#include "command/navigator.h"
-#include "command/navigator_stop.h"
+#include "command/navigation/navigator.h"
+#include "command/navigation/navigator_stop.h"
 #include "engine/engine_config.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"

@@ -8,7 +8,7 @@
 #include "../support/new_game_fixture.h"
 #include "../support/picture_setup.h"
 #include "../technology/technology_fixture.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "galaxy/name_lists.h"
 #include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
@@ -57,7 +57,7 @@ TEST_F(NewGameComponents, TheHumansScoutStartsWithWorkingComponents) {
     EXPECT_EQ(set->sensorValue, 2);
     EXPECT_EQ(set->rangeBonus, 2);
     EXPECT_EQ(scout->navigator->speed, 20);
-    EXPECT_EQ(scout->navigator->normalDrives, 1);
+    EXPECT_EQ(scout->navigator->cruiseDriveCount, 1);
 
     // Each tick the one unit of generation goes to the first energy user that still lacks charge.
     const std::vector<int8_t> order = GetCategoryList(set, ListEnergyUsers);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "command/ship_captain.h"
 #include "command/world_governor.h"
 #include "engine/field_io.h"
@@ -179,8 +179,8 @@ void MarkUnitParts(int32_t civilizations) {
         Navigator& n = *ship->navigator;
         n.orderKind = 13;
         n.requestedKind = 12;
-        n.orderState = 3;
-        n.jumping = 1;
+        n.cruiseStage = 3;
+        n.jumpState = 1;
         n.jumpDate = 60 + static_cast<uint32_t>(p);
         n.driveSlot = -1;
         n.legs[2] = {p * 10, -p, 91 * 182};
@@ -217,7 +217,7 @@ void MarkUnitParts(int32_t civilizations) {
 std::string DestinationText(const Destination& d) {
     return std::string(d.object ? d.object->GetName() : "-") + "@" + std::to_string(d.serial) + "," +
            std::to_string(d.x) + "," + std::to_string(d.y) + "," + std::to_string(d.star) + "," +
-           std::to_string(d.last);
+           std::to_string(d.param);
 }
 
 std::string CodesText(const PtrList& list) {
@@ -234,7 +234,7 @@ std::string UnitPartsSummary(const SpaceObject* unit) {
     std::string s = unit->GetName();
     if (const Navigator* const n = unit->navigator.get()) {
         s += " nav" + std::to_string(n->orderKind) + "/" + std::to_string(n->requestedKind) + "/" +
-             std::to_string(n->orderState) + "/" + std::to_string(n->jumping) + "/" + std::to_string(n->jumpDate) +
+             std::to_string(n->cruiseStage) + "/" + std::to_string(n->jumpState) + "/" + std::to_string(n->jumpDate) +
              "/" + std::to_string(n->driveSlot) + "/" + std::to_string(n->heading) + "/" +
              std::to_string(n->legs[2].dx) + "," + std::to_string(n->legs[2].dy) + "," +
              std::to_string(n->legs[2].facing) + "/" + std::to_string(n->maneuverLeg) + "/" +
@@ -387,9 +387,9 @@ TEST_F(NewGameSave, HostileUnitPartsAreRefused) {
         void (*fault)(const Units&, bool undo);
     };
     const Case cases[] = {
-        {"cruise stage 4", [](const Units& u, bool undo) { u.ship->navigator->orderState = undo ? 0 : 4; }},
+        {"cruise stage 4", [](const Units& u, bool undo) { u.ship->navigator->cruiseStage = undo ? 0 : 4; }},
         {"order kind 15", [](const Units& u, bool undo) { u.ship->navigator->orderKind = undo ? 0 : 15; }},
-        {"jump state 3", [](const Units& u, bool undo) { u.ship->navigator->jumping = undo ? 0 : 3; }},
+        {"jump state 3", [](const Units& u, bool undo) { u.ship->navigator->jumpState = undo ? 0 : 3; }},
         {"maneuver leg 5", [](const Units& u, bool undo) { u.ship->navigator->maneuverLeg = undo ? 0 : 5; }},
         {"aim choice 3", [](const Units& u, bool undo) { u.ship->navigator->maneuverAim = undo ? 0 : 3; }},
         {"a ship as beacon", [](const Units& u, bool undo) { u.ship->navigator->beacon = undo ? nullptr : u.pirate; }},

@@ -8,7 +8,7 @@
 
 #include "../support/new_game_fixture.h"
 #include "../support/queued_news.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
 #include "engine/sound.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/app.h"
 #include "engine/clip_view.h"
 #include "engine/display.h"

@@ -15,7 +15,7 @@
 #include "../support/test_canvas.h"
 #include "combat/hit_result.h"
 #include "command/commander.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/circles.h"
 #include "engine/clip_view.h"
 #include "engine/field_io.h"
@@ -230,14 +230,14 @@ TEST_F(ComponentFamilies, DrivesGiveTheNavigatorItsSpeedAndCounts) {
     Add(ship, "ElDr");
     Component* const rocket = Find(*Set(ship), "RoDr");  // the Electromagnetic Drive went in front
     EXPECT_EQ(navigator->speed, 60);
-    EXPECT_EQ(navigator->secondDriveValue, 28);
-    EXPECT_EQ(navigator->normalDrives, 2);
+    EXPECT_EQ(navigator->manoeuvreSpeed, 28);
+    EXPECT_EQ(navigator->cruiseDriveCount, 2);
     EXPECT_EQ(ship->commander->driveCharge, 60);
     Type(rocket).SetInactive(*rocket, 1);
     EXPECT_EQ(navigator->speed, 40);
 
     Component* const fold = Add(ship, "FoDr");
-    EXPECT_EQ(navigator->jumpDrives, 1);
+    EXPECT_EQ(navigator->jumpDriveCount, 1);
     EXPECT_TRUE(HasUnitFlags(ship, 0x400));
     EXPECT_EQ(Set(ship)->jumpLock, 2);
     EXPECT_STREQ(Type(fold).StatusText(*fold), "2");
@@ -245,15 +245,15 @@ TEST_F(ComponentFamilies, DrivesGiveTheNavigatorItsSpeedAndCounts) {
     EXPECT_STREQ(Type(fold).StatusText(*fold), "");
     RemoveComponent(Set(ship), IndexOf(fold), 0);
     EXPECT_FALSE(HasUnitFlags(ship, 0x400));
-    EXPECT_EQ(navigator->jumpDrives, 0);
+    EXPECT_EQ(navigator->jumpDriveCount, 0);
 
     // Under way, losing a normal drive throws the ship off course.
     EXPECT_TRUE(IsStateNormal(ship));
-    navigator->orderState = 2;
+    navigator->cruiseStage = 2;
     RemoveComponent(Set(ship), 0, 0);
     RemoveComponent(Set(ship), 0, 0);
     EXPECT_TRUE(IsDisrupted(ship));
-    EXPECT_EQ(navigator->normalDrives, 0);
+    EXPECT_EQ(navigator->cruiseDriveCount, 0);
     EXPECT_EQ(navigator->speed, 0);
     EXPECT_EQ(ship->commander->driveCharge, 0);
 }

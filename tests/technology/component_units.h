@@ -8,7 +8,7 @@
 #include "../support/galaxy_fixture.h"
 #include "../support/players_fixture.h"
 #include "command/commander.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "shell/calendar.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"

@@ -195,10 +195,11 @@ TEST_F(Power, AJumpClaimsAFullDriveAndReleasesItByNumber) {
     At(ship, 1)->charge = 20;
     At(ship, 2)->charge = 200;  // a jump drive needs no claim
     int32_t charging = 7;
-    EXPECT_EQ(ClaimChargedDrive(Set(ship), -1, &charging), -1);  // no jump pending
+    navigator->cruiseDriveCount = 0;  // no ordinary drive counted: nothing to claim
+    EXPECT_EQ(ClaimChargedDrive(Set(ship), -1, &charging), -1);
     EXPECT_EQ(charging, 0);
 
-    navigator->pendingJumps = 1;
+    navigator->cruiseDriveCount = 1;
     navigator->burnSequence = 7;
     EXPECT_EQ(ClaimChargedDrive(Set(ship), -1, &charging), 1);
     EXPECT_EQ(charging, 1);

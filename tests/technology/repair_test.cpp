@@ -78,7 +78,7 @@ TEST_F(Repair, TheFirstDamagedTakeTheBudgetAndWrecksGoEvenWithoutOne) {
     EXPECT_EQ(At(ship, 1)->damage, 280);
     EXPECT_EQ(At(ship, 2)->damage, 300);
     EXPECT_EQ(GetCategoryList(set, ListDrives).size(), 2u);
-    EXPECT_EQ(ship->navigator->normalDrives, 2);
+    EXPECT_EQ(ship->navigator->cruiseDriveCount, 2);
 
     // Wrecks go with no points at all, and a disrupted unit repairs nothing.
     At(ship, 2)->damage = 4000;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "combat/hit_result.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/circles.h"
 #include "galaxy/space_object.h"
 #include "shell/calendar.h"

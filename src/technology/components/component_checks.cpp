@@ -28,7 +28,7 @@ bool ComponentHolds(const Component& c, const SpaceObject* unit, Recount* r) {
     // More charge than needed would hand energy back.
     if (c.charge < 0 || c.charge > type->ChargeNeeded()) return false;
     if (const auto* const drive = dynamic_cast<const DriveType*>(type)) {
-        if (drive->DriveUsesLimit() != 0 && (c.geometry[1] < 0 || c.geometry[1] > drive->DriveUsesLimit()))
+        if (drive->DriveJumpUses() != 0 && (c.geometry[1] < 0 || c.geometry[1] > drive->DriveJumpUses()))
             return false;
     } else if (const auto* const generator = dynamic_cast<const GeneratorType*>(type)) {
         ++r->generators;

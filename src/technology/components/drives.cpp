@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "command/commander.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/pixel_format.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
@@ -31,7 +31,7 @@ constexpr int32_t UsesWord = 1;
 char gStatus[16];
 
 uint8_t& ReadyByte(const DriveType& type, ComponentSet* set) {
-    return type.IsJumpDrive() ? set->jumpLock : set->driveState;
+    return type.DriveJumpCapable() ? set->jumpLock : set->driveState;
 }
 
 int32_t CrewCount(const SpaceObject* unit) {
@@ -60,10 +60,10 @@ int32_t ComputeStranded(SpaceObject* unit) {
     if (CrewCount(unit) == 0) return 1;
     const std::vector<int8_t>& drives = GetCategoryList(set, ListDrives);
     if (drives.empty()) return 1;
-    if (set->generators != 0 || navigator->jumping || navigator->orderState >= 2 || unit->lifeState < LifeLimbo)
+    if (set->generators != 0 || navigator->jumpState || navigator->cruiseStage >= 2 || unit->lifeState < LifeLimbo)
         return 0;
     const StarSystem* const system = GetStarSystem(unit->GetStarIndex());
-    if (navigator->orderKind != NavOrderDrift && SystemHasWorld(system) && StarSystemOwner(system) == unit->owner)
+    if (navigator->orderKind != NavOrderTractored && SystemHasWorld(system) && StarSystemOwner(system) == unit->owner)
         return 0;
     int32_t smallest = 1000;
     bool charged = false;
@@ -87,7 +87,7 @@ int32_t ComputeStranded(SpaceObject* unit) {
 }  // namespace
 
 const char* DriveType::StatusText(const Component& c) const {
-    if (DriveUsesLimit() == 0) return "";
+    if (DriveJumpUses() == 0) return "";
     if (c.inactive) return "";
     std::snprintf(gStatus, sizeof gStatus, "%d", c.geometry[UsesWord]);
     return gStatus;
@@ -106,10 +106,10 @@ void DriveType::OnInstall(Component& c) const {
     if (Commander* const commander = unit->commander.get())
         commander->driveCharge = static_cast<int16_t>(commander->driveCharge + ChargeNeeded());
     Navigator* const navigator = unit->navigator.get();
-    if (IsJumpDrive()) ++navigator->jumpDrives;
-    else ++navigator->normalDrives;
-    c.geometry[UsesWord] = DriveUsesLimit();
-    if (DriveUsesLimit() != 0) {
+    if (DriveJumpCapable()) ++navigator->jumpDriveCount;
+    else ++navigator->cruiseDriveCount;
+    c.geometry[UsesWord] = DriveJumpUses();
+    if (DriveJumpUses() != 0) {
         unit->unitFlags |= FoldDriveFlag;
         set->jumpLock = 2;
     }
@@ -122,11 +122,11 @@ void DriveType::OnRemove(Component& c) const {
     if (Commander* const commander = unit->commander.get())
         commander->driveCharge = static_cast<int16_t>(commander->driveCharge - ChargeNeeded());
     Navigator* const navigator = unit->navigator.get();
-    if (IsJumpDrive()) --navigator->jumpDrives;
-    else --navigator->normalDrives;
-    if (DriveUsesLimit() != 0) unit->unitFlags &= ~FoldDriveFlag;
+    if (DriveJumpCapable()) --navigator->jumpDriveCount;
+    else --navigator->cruiseDriveCount;
+    if (DriveJumpUses() != 0) unit->unitFlags &= ~FoldDriveFlag;
     // A ship losing a drive under way is thrown off course.
-    if (navigator->orderState > 1 && !IsJumpDrive()) unit->Disrupt(navigator->heading / 182, navigator->speed);
+    if (navigator->cruiseStage > 1 && !DriveJumpCapable()) unit->Disrupt(navigator->heading / 182, navigator->speed);
 }
 
 void DriveType::SetInactive(Component& c, int32_t flag) const {
@@ -135,7 +135,7 @@ void DriveType::SetInactive(Component& c, int32_t flag) const {
     if (flag == c.inactive) return;
     c.inactive = static_cast<uint8_t>(flag);
     SpaceObject* const unit = c.set->unit;
-    if (unit && unit->navigator) NavigatorUpdateDriveValues(unit->navigator.get(), unit);
+    if (unit && unit->navigator) UpdateDriveSpeeds(unit->navigator.get(), unit);
 }
 
 void DriveType::Update(Component& c, int32_t phase) const {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "command/commander.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/random.h"
 #include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
@@ -234,12 +234,12 @@ void SwapEnergyPriority(ComponentSet* set, int32_t a, int32_t b) {
 int32_t ClaimChargedDrive(ComponentSet* set, int32_t number, int32_t* stillCharging) {
     if (stillCharging) *stillCharging = 0;
     Navigator* const navigator = set && set->unit ? set->unit->navigator.get() : nullptr;
-    if (!navigator || navigator->pendingJumps == 0) return -1;
+    if (!navigator || navigator->cruiseDriveCount == 0) return -1;
     const std::vector<int8_t>& drives = GetCategoryList(set, ListDrives);
     for (size_t position = 0; position < drives.size(); ++position) {
         Component* const c = GetComponent(set, drives[position]);
         const auto* const type = dynamic_cast<const DriveType*>(TypeInUse(c));
-        if (!type || type->IsJumpDrive() || c->link != number) continue;
+        if (!type || type->DriveJumpCapable() || c->link != number) continue;
         if (number == -1) {
             if (c->inactive) continue;
             if (c->charge != type->ChargeNeeded()) {

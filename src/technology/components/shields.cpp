@@ -8,7 +8,7 @@
 
 #include "combat/hit_result.h"
 #include "command/commander.h"
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/circles.h"
 #include "engine/pixel_format.h"
 #include "engine/trig.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "command/destination.h"
-#include "command/navigator.h"
-#include "command/navigator_stop.h"
+#include "command/navigation/navigator.h"
+#include "command/navigation/navigator_stop.h"
 #include "engine/input_events.h"
 #include "engine/lines.h"
 #include "engine/pixel_format.h"
@@ -125,10 +125,10 @@ int32_t TractorBeamType::DrawStatus(uint16_t* canvas, int32_t x, int32_t y, int3
 int32_t CanTractor(SpaceObject* unit, SpaceObject* target) {
     if (!unit || !target || unit == target || !IsLiveObject(target)) return 0;
     if (std::strcmp(target->GetKindName(), "Ship") != 0) return 0;
-    if (const Navigator* const own = unit->navigator.get(); own && (own->orderState >= 2 || own->jumping)) return 0;
+    if (const Navigator* const own = unit->navigator.get(); own && (own->cruiseStage >= 2 || own->jumpState)) return 0;
     const Navigator* const towed = target->navigator.get();
     if (!towed || towed->towWords[0] || towed->towWords[1]) return 0;
-    if (towed->orderKind == NavOrderDrift || towed->requestedKind == NavOrderDrift) return 0;
+    if (towed->orderKind == NavOrderTractored || towed->requestedKind == NavOrderTractored) return 0;
     if (!IsStranded(unit, target)) return 0;
     int32_t ux = 0, uy = 0, tx = 0, ty = 0, distance = 0;
     unit->GetPosition(&ux, &uy);
@@ -145,9 +145,9 @@ void EngageTractor(Component* c, SpaceObject* target) {
     if (!target || !target->navigator) return;
     Navigator* const towed = target->navigator.get();
     // Order kind 8: being towed.
-    towed->requestedKind = NavOrderDrift;
-    towed->orderKind = NavOrderDrift;
-    towed->orderState = 0;
+    towed->requestedKind = NavOrderTractored;
+    towed->orderKind = NavOrderTractored;
+    towed->cruiseStage = 0;
     c->linkedObject = target;
     c->set->tractorEngaged = 1;
 }
@@ -174,7 +174,7 @@ void CheckTractorBeam(ComponentSet* set) {
     if (!beam) return;
     SpaceObject* const unit = set->unit;
     const Navigator* const own = unit->navigator.get();
-    if (unit->HasContacts(0) && own && !own->jumping) {
+    if (unit->HasContacts(0) && own && !own->jumpState) {
         DisengageTractor(beam);
         return;
     }

@@ -1,4 +1,4 @@
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 
 #include "engine/field_io.h"
 #include "engine/trig.h"
@@ -14,7 +14,7 @@ template <class Io>
 void Fields(Io& io, Navigator& n) {
     io.Field(n.driveSlot);
     io.Field(n.goToPhase);
-    io.Field(n.orderState);
+    io.Field(n.cruiseStage);
     io.Field(n.cruiseSpeed);
     io.Field(n.burnSequence);
     io.Field(n.active);
@@ -22,9 +22,9 @@ void Fields(Io& io, Navigator& n) {
     io.Field(n.distanceLeft);
     io.Field(n.brakingDistance);
     io.Field(n.speed);
-    io.Field(n.secondDriveValue);
+    io.Field(n.manoeuvreSpeed);
     io.Field(n.stepLength);
-    io.Field(n.enemyNear);
+    io.Field(n.inBattle);
     io.Field(n.holdCountdown);
     io.Field(n.contactCount);
     io.Field(n.contactsChanged);
@@ -43,15 +43,15 @@ void Fields(Io& io, Navigator& n) {
     io.Field(n.heading);
     io.Field(n.desiredHeading);
     io.Field(n.driftDirection);
-    io.Field(n.jumping);
+    io.Field(n.jumpState);
     io.Field(n.gateJump);
     io.Field(n.jumpDate);
-    io.Field(n.driftSpeed);
+    io.Field(n.knockBackSpeed);
     io.Field(n.targetHeading);
     io.Field(n.maneuverScroll);
     io.Field(n.maneuverLeg);
-    io.Field(n.normalDrives);
-    io.Field(n.jumpDrives);
+    io.Field(n.cruiseDriveCount);
+    io.Field(n.jumpDriveCount);
     for (ManeuverLeg& leg : n.legs) {
         io.Field(leg.dx);
         io.Field(leg.dy);
@@ -82,10 +82,10 @@ bool OnStarTable(const Destination& d) { return d.star >= -1 && d.star < GetStar
 
 bool InRange(const Navigator& n) {
     const auto kind = [](int32_t k) { return k >= 0 && k < NavOrderKindCount; };
-    return n.driveSlot >= -1 && n.goToPhase <= 3 && n.orderState <= 3 && n.active <= 1 && n.rearAim <= 1 &&
-           n.enemyNear <= 1 && n.contactsChanged <= 1 && kind(n.orderKind) && kind(n.requestedKind) && n.jumping <= 2 &&
-           n.gateJump <= 1 && n.maneuverLeg >= 0 && n.maneuverLeg <= ManeuverLegCount && n.normalDrives >= 0 &&
-           n.jumpDrives >= 0 && n.stranded <= 1 && n.maneuverAim <= 2 && OnStarTable(n.destination) &&
+    return n.driveSlot >= -1 && n.goToPhase <= 3 && n.cruiseStage >= 0 && n.cruiseStage <= 3 && n.active <= 1 && n.rearAim <= 1 &&
+           n.inBattle <= 1 && n.contactsChanged <= 1 && kind(n.orderKind) && kind(n.requestedKind) && n.jumpState <= 2 &&
+           n.gateJump <= 1 && n.maneuverLeg >= 0 && n.maneuverLeg <= ManeuverLegCount && n.cruiseDriveCount >= 0 &&
+           n.jumpDriveCount >= 0 && n.stranded <= 1 && n.maneuverAim <= 2 && OnStarTable(n.destination) &&
            OnStarTable(n.requested) && OnStarTable(n.cruiseOrigin);
 }
 
@@ -114,14 +114,14 @@ void NavigatorCommitMove(Navigator* navigator, SpaceObject* unit) {
 void NavigatorDisrupt(Navigator* navigator, int32_t direction, int32_t speed) {
     if (!navigator) return;
     navigator->target = nullptr;
-    navigator->driftSpeed = speed;
+    navigator->knockBackSpeed = speed;
     navigator->driftX = speed * CosDeg(direction) / 128;
     navigator->driftY = speed * SinDeg(direction) / 128;
 }
 
 void NavigatorSlowDown(Navigator* navigator) {
     if (!navigator) return;
-    navigator->driftSpeed -= navigator->driftSpeed / 4;
+    navigator->knockBackSpeed -= navigator->knockBackSpeed / 4;
     navigator->driftX -= navigator->driftX / 4;
     navigator->driftY -= navigator->driftY / 4;
 }
@@ -136,5 +136,5 @@ bool LoadNavigator(FieldReader& io, Navigator& navigator) {
 void NavigatorUpdate(SpaceObject* unit) {
     Navigator* const navigator = unit ? unit->navigator.get() : nullptr;
     const Player* const owner = unit ? GetPlayer(unit->owner) : nullptr;
-    if (navigator && navigator->orderKind == NavOrderNone && owner && owner->human) SetPromptDoneState3(1);
+    if (navigator && navigator->orderKind == NavOrderFullStop && owner && owner->human) SetPromptDoneState3(1);
 }

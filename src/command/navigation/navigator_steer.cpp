@@ -1,3 +1,3 @@
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 
 void NavigatorSteer(Navigator*, int32_t, int32_t) {}

@@ -1,6 +1,6 @@
-#include "command/navigator_guard.h"
+#include "command/navigation/navigator_guard.h"
 
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/circles.h"
 #include "engine/random.h"
 #include "engine/trig.h"

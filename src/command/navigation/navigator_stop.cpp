@@ -1,6 +1,6 @@
-#include "command/navigator_stop.h"
+#include "command/navigation/navigator_stop.h"
 
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/trig.h"
 #include "galaxy/space_object.h"
 
@@ -9,8 +9,8 @@ void NavigatorStop(Navigator* navigator, const SpaceObject* unit) {
     unit->GetPosition(&navigator->nextX, &navigator->nextY);
     navigator->nextStar = unit->GetStarIndex();
     navigator->desiredHeading = navigator->heading;
-    navigator->orderKind = NavOrderNone;
-    navigator->requestedKind = NavOrderNone;
+    navigator->orderKind = NavOrderFullStop;
+    navigator->requestedKind = NavOrderFullStop;
 }
 
 void NavigatorStopAndTurn(Navigator* navigator, const SpaceObject* unit) {

@@ -1,6 +1,6 @@
-#include "command/nav_orders.h"
+#include "command/navigation/nav_orders.h"
 
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/trig.h"
 #include "galaxy/object_list.h"
 #include "galaxy/space_object.h"

@@ -2,14 +2,14 @@
 #include <algorithm>
 #include <string_view>
 
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "galaxy/space_object.h"
 #include "galaxy/starship.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
 #include "technology/item_types.h"
 
-void NavigatorUpdateDriveValues(Navigator* navigator, SpaceObject* unit) {
+void UpdateDriveSpeeds(Navigator* navigator, SpaceObject* unit) {
     if (!navigator || !unit || !unit->componentSet) return;
     ComponentSet* const set = unit->componentSet.get();
     int32_t speed = 0;
@@ -18,12 +18,12 @@ void NavigatorUpdateDriveValues(Navigator* navigator, SpaceObject* unit) {
         const Component* const c = GetComponent(set, entry);
         const auto* const drive = c ? dynamic_cast<const DriveType*>(ComponentType(*c)) : nullptr;
         if (!drive) continue;
-        if (!c->inactive) speed += drive->DriveSpeed();
-        if (!c->destroyed) second = std::max(second, drive->DriveSecondValue());
+        if (!c->inactive) speed += drive->DriveThrust();
+        if (!c->destroyed) second = std::max(second, drive->DriveManoeuvreSpeed());
     }
     if (const auto* const ship = dynamic_cast<const Starship*>(unit)) second -= second * ship->hullClass * 5 / 100;
     navigator->speed = speed;
-    navigator->secondDriveValue = second;
+    navigator->manoeuvreSpeed = second;
 }
 
 int32_t IsOwnerStranded(SpaceObject* unit) { return IsStranded(unit, unit); }

@@ -1,6 +1,6 @@
-#include "command/sprite_direction.h"
+#include "command/navigation/sprite_direction.h"
 
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
 

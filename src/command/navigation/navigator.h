@@ -7,18 +7,17 @@
 #include <cstdint>
 
 #include "command/destination.h"
+#include "command/navigation/nav_orders.h"
 
 class FieldReader;
 class FieldWriter;
 class SpaceObject;
 
-// Order kinds the unit's base step and the prompt cycle ask about (0..14 are the kinds).
-constexpr int32_t NavOrderNone = 0;
-constexpr int32_t NavOrderCombatManeuver = 5;
-constexpr int32_t NavOrderDrift = 8;
-constexpr int32_t NavOrderKindCount = 15;
-// Cruise stage 2: accelerating or coasting; the unit's orders wait until the cruise stops.
-constexpr uint8_t NavOrderStateHeld = 2;
+// Cruise stages: 1 turning, 2 accelerating or coasting, 3 braking. A request waits while the
+// cruise is under way (stage 2 or more) until the unit has stopped.
+constexpr int8_t CruiseStageTurning = 1;
+constexpr int8_t CruiseStageUnderWay = 2;
+constexpr int8_t CruiseStageBraking = 3;
 constexpr int32_t ManeuverLegCount = 4;
 
 struct ManeuverLeg {
@@ -32,19 +31,19 @@ struct Navigator {
     // The saved run, in this order and these widths.
     int16_t driveSlot = 0;   // position in the drive list of the drive burning for a cruise; -1 none
     uint8_t goToPhase = 0;   // 0 idle, 1 turning, 2 moving, 3 arrived
-    uint8_t orderState = 0;  // cruise stage: 0 none, 1 turning, 2 accelerating or coasting, 3 braking
+    int8_t cruiseStage = 0;  // 0 none, 1 turning, 2 accelerating or coasting, 3 braking
     int32_t cruiseSpeed = 0;
     int16_t burnSequence = 0;
     uint8_t active = 1;  // 0: the unit's own step moves it (guarding monsters)
     uint8_t rearAim = 0;
     int32_t distanceLeft = 0;
     int32_t brakingDistance = 0;
-    // What the drives give: the sum of the active drives' speeds and the best thrust of the drives
-    // not destroyed (the manoeuvre speed).
+    // What the drives give: the sum of the active drives' thrusts, and the best manoeuvre value of
+    // the drives not destroyed (5% less per hull class on a starship).
     int32_t speed = 0;
-    int32_t secondDriveValue = 0;
+    int32_t manoeuvreSpeed = 0;
     int32_t stepLength = 0;
-    uint8_t enemyNear = 0;  // in battle: the battle step has the unit fighting
+    uint8_t inBattle = 0;  // the battle step has the unit fighting
     int8_t holdCountdown = 0;
     uint8_t contactCount = 0;
     uint8_t contactsChanged = 0;
@@ -60,15 +59,15 @@ struct Navigator {
     int32_t heading = 0;  // in 1/182 degree: a full turn is 65520
     int32_t desiredHeading = 0;
     int16_t driftDirection = 0;  // degrees
-    uint8_t jumping = 0;         // jump state: 0 none, 1 ordered, 2 jumped
+    uint8_t jumpState = 0;       // 0 none, 1 ordered, 2 jumped
     uint8_t gateJump = 0;
     uint32_t jumpDate = 0;
-    int32_t driftSpeed = 0;  // knock-back speed, decaying
+    int32_t knockBackSpeed = 0;  // decaying
     int32_t targetHeading = 0;
     int16_t maneuverScroll = 0;
     int16_t maneuverLeg = 0;   // 0..4
-    int16_t normalDrives = 0;  // installed cruise drives
-    int16_t jumpDrives = 0;    // installed jump-capable drives
+    int16_t cruiseDriveCount = 0;  // installed ordinary drives
+    int16_t jumpDriveCount = 0;    // installed jump-capable drives
     ManeuverLeg legs[ManeuverLegCount];
     int32_t maneuverStartX = 0, maneuverStartY = 0;
     int32_t maneuverStartHeading = 0;
@@ -97,8 +96,6 @@ struct Navigator {
     // raised each time a tow lets the unit go.
     int32_t towWords[2] = {};
     int16_t orderCounter = 0;
-    // Also outside it: nonzero while a cruise may claim charged drives for its burns.
-    int16_t pendingJumps = 0;
 };
 
 // A new unit's navigator (not one made for a load): it stands where its owner stands, in the
@@ -125,7 +122,7 @@ bool LoadNavigator(FieldReader& io, Navigator& navigator);
 
 // Speed = the sum of the active drives' speeds; the second value = the best of the drives not
 // destroyed, 5% less per hull class on a starship.
-void NavigatorUpdateDriveValues(Navigator* navigator, SpaceObject* unit);
+void UpdateDriveSpeeds(Navigator* navigator, SpaceObject* unit);
 // Whether the navigator's unit cannot move on; asked once per date.
 int32_t IsOwnerStranded(SpaceObject* unit);
 void ResetStrandedCache(SpaceObject* unit);

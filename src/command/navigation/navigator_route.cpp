@@ -1,5 +1,5 @@
 // Route legs for the travel estimates: the direct cruise from a point to a destination.
-#include "command/navigator.h"
+#include "command/navigation/navigator.h"
 #include "engine/trig.h"
 #include "galaxy/space_object.h"
 #include "galaxy/stars.h"
