@@ -6,6 +6,7 @@
 #include "combat/weapon_type.h"
 #include "command/destination.h"
 #include "command/navigation/navigator.h"
+#include "command/navigation/navigator_route.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "players/player_technology.h"

@@ -126,8 +126,3 @@ void UpdateDriveSpeeds(Navigator* navigator, SpaceObject* unit);
 // Whether the navigator's unit cannot move on; asked once per date.
 int32_t IsOwnerStranded(SpaceObject* unit);
 void ResetStrandedCache(SpaceObject* unit);
-
-// One leg of a route from the point (x, y) toward the destination, in steps of a cruise with
-// that leg cost; the point moves to where the leg ends. The direct cruise only: gates, wormholes
-// and jumps are not weighed yet.
-int32_t FindRoute(Navigator* navigator, int32_t* x, int32_t* y, const Destination& destination, int32_t legCost);

@@ -1,4 +1,4 @@
-// What the drives give the navigator: its speed, the second drive value and the stranded test.
+// What the drives give the navigator: its speed, its manoeuvre speed and the stranded test.
 #include <algorithm>
 #include <string_view>
 
@@ -17,9 +17,9 @@ void UpdateDriveSpeeds(Navigator* navigator, SpaceObject* unit) {
     for (const int8_t entry : GetCategoryList(set, ListDrives)) {
         const Component* const c = GetComponent(set, entry);
         const auto* const drive = c ? dynamic_cast<const DriveType*>(ComponentType(*c)) : nullptr;
-        if (!drive) continue;
+        if (!drive || c->destroyed) continue;
+        second = std::max(second, drive->DriveManoeuvreSpeed());
         if (!c->inactive) speed += drive->DriveThrust();
-        if (!c->destroyed) second = std::max(second, drive->DriveManoeuvreSpeed());
     }
     if (const auto* const ship = dynamic_cast<const Starship*>(unit)) second -= second * ship->hullClass * 5 / 100;
     navigator->speed = speed;

@@ -26,6 +26,16 @@
 namespace {
 
 constexpr int32_t TractorReach = 81;
+constexpr int32_t TowDistance = 60;
+
+Component* FindTractorBeam(ComponentSet* set) {
+    Component* beam = nullptr;
+    for (const auto& extra : set->extras) {
+        const TechnologyItem* const type = extra ? ComponentType(*extra) : nullptr;
+        if (type && std::strcmp(type->CategoryName(), "Tractor") == 0) beam = extra.get();
+    }
+    return beam;
+}
 
 // Only the human player has a hook.
 SpaceObject* HookedObject(int32_t owner) {
@@ -166,11 +176,7 @@ void DisengageTractor(Component* c) {
 
 void CheckTractorBeam(ComponentSet* set) {
     if (!set || !set->tractorEngaged || !set->unit) return;
-    Component* beam = nullptr;
-    for (const auto& extra : set->extras) {
-        const TechnologyItem* const type = extra ? ComponentType(*extra) : nullptr;
-        if (type && std::strcmp(type->CategoryName(), "Tractor") == 0) beam = extra.get();
-    }
+    Component* const beam = FindTractorBeam(set);
     if (!beam) return;
     SpaceObject* const unit = set->unit;
     const Navigator* const own = unit->navigator.get();
@@ -179,4 +185,22 @@ void CheckTractorBeam(ComponentSet* set) {
         return;
     }
     if (!beam->linkedObject || !IsStranded(unit, beam->linkedObject)) DisengageTractor(beam);
+}
+
+SpaceObject* GetTractoredObject(ComponentSet* set) {
+    if (!set || !set->tractorEngaged) return nullptr;
+    const Component* const beam = FindTractorBeam(set);
+    return beam ? beam->linkedObject : nullptr;
+}
+
+void HoldTractoredObject(ComponentSet* set) {
+    SpaceObject* const held = GetTractoredObject(set);
+    const Navigator* const holder = set && set->unit ? set->unit->navigator.get() : nullptr;
+    if (!held || !holder || !held->navigator) return;
+    Navigator* const towed = held->navigator.get();
+    const int32_t behind = WrapDegrees(holder->desiredHeading / 182 + 180);
+    towed->nextX = holder->nextX + TowDistance * CosDeg(behind) / 128;
+    towed->nextY = holder->nextY + TowDistance * SinDeg(behind) / 128;
+    towed->desiredHeading = holder->desiredHeading;
+    ++towed->moveCount;
 }

@@ -31,6 +31,11 @@ int32_t CanTractor(SpaceObject* unit, SpaceObject* target);
 void EngageTractor(Component* component, SpaceObject* target);
 // Lets go: a live former target stops and its order counter goes up.
 void DisengageTractor(Component* component);
+// The ship the set's engaged beam holds, or none.
+SpaceObject* GetTractoredObject(ComponentSet* set);
+// Keeps the held ship in tow: 60 map units behind the holder's next point, facing the holder's
+// desired heading; its move count goes up so it looks again at what lies beneath it.
+void HoldTractoredObject(ComponentSet* set);
 // The per-date-unit check of an engaged beam: a holder with contacts lets go (unless it is
 // jumping), and so does one whose held ship can move again.
 void CheckTractorBeam(ComponentSet* set);
