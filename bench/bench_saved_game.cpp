@@ -11,6 +11,10 @@
 
 #include "battle_fixture.h"
 #include "bench_game.h"
+#include "command/navigation/nav_orders.h"
+#include "command/navigation/navigator.h"
+#include "command/navigation/navigator_stop.h"
+#include "command/navigation/navigator_travel.h"
 #include "engine/field_io.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
@@ -173,6 +177,62 @@ bool WriteBattleSeeds(const std::string& folder) {
     return true;
 }
 
+// Games saved with the human's scout under way: a cruise turning, accelerating and braking, and
+// a jump ordered and landed. Each must load.
+bool WriteTravelSeeds(const std::string& folder) {
+    bench::StartGame(0, 2, 906);
+    auto* const scout = static_cast<Starship*>(PlayerStarshipAt(GetPlayer(1), 0));
+    Navigator* const nav = scout ? scout->navigator.get() : nullptr;
+    ComponentSet* const set = scout ? scout->componentSet.get() : nullptr;
+    if (!nav || !set) return false;
+    for (const int8_t entry : GetCategoryList(set, ListDrives))
+        if (Component* const c = GetComponent(set, entry)) c->charge = ComponentType(*c)->ChargeNeeded();
+    const auto commit = [&] {
+        scout->SetPosition(nav->nextX, nav->nextY);
+        nav->heading = nav->desiredHeading;
+        ++CurrentDate.currentDate;
+    };
+    nav->destination.x = scout->x + 6000;
+    nav->destination.y = scout->y;
+    nav->destination.star = scout->GetStarIndex();
+    nav->orderKind = nav->requestedKind = NavOrderCruiseTo;
+    nav->cruiseStage = CruiseStageTurning;
+    nav->heading = nav->desiredHeading = 180 * 182;
+    nav->nextX = scout->x;
+    nav->nextY = scout->y;
+    std::vector<std::string> names;
+    for (int8_t stage = CruiseStageTurning; stage <= CruiseStageBraking; ++stage) {
+        for (int32_t i = 0; i < 400 && nav->cruiseStage < stage; ++i) {
+            CruiseStep(nav, scout->x, scout->y, nullptr);
+            commit();
+        }
+        if (nav->cruiseStage != stage) return false;
+        names.push_back("travel_cruise_" + std::to_string(stage));
+        if (!WriteFile(folder + "/" + names.back() + ".sav", SaveBytes())) return false;
+    }
+    NavigatorStop(nav, scout);
+    nav->cruiseStage = 0;
+    nav->orderKind = nav->requestedKind = NavOrderJumpTo;
+    nav->destination.x = scout->x - 6000;
+    nav->jumpState = 1;
+    nav->jumpDate = GetCurrentDate() + 1;
+    names.push_back("travel_jump_1");
+    if (!WriteFile(folder + "/" + names.back() + ".sav", SaveBytes())) return false;
+    for (int32_t i = 0; i < 3 && nav->jumpState != 2; ++i) {
+        JumpStep(nav);
+        commit();
+    }
+    if (nav->jumpState != 2 || !nav->jumpPoint) return false;
+    names.push_back("travel_jump_2");
+    if (!WriteFile(folder + "/" + names.back() + ".sav", SaveBytes())) return false;
+    for (const std::string& name : names)
+        if (!LoadBytes(ReadFile(folder + "/" + name + ".sav"))) {
+            std::fprintf(stderr, "%s.sav does not load\n", name.c_str());
+            return false;
+        }
+    return true;
+}
+
 bool WriteSeeds(const std::string& folder) {
     if (!bench::Boot()) return false;
     for (int32_t civilizations : {2, 5, 8}) {
@@ -228,6 +288,7 @@ bool WriteSeeds(const std::string& folder) {
         }
     if (!WriteStarshipSeeds(folder)) return false;
     if (!WriteBattleSeeds(folder)) return false;
+    if (!WriteTravelSeeds(folder)) return false;
     // Every kind of monster awake at a planet of its own, one of them hurt and one dying; and a
     // save the load must refuse, a monster past full damage.
     bench::StartGame(0, 2, 904);

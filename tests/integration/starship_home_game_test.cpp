@@ -41,15 +41,7 @@ bool Playing(SoundBuffer* sound) { return sound && (GetSampleStatus(sound) & Sam
 class StarshipHomeGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(headless::BootGame());
-        headless::StepFrames(2);
-        HideTextBox();
-        ResetForNewGame();
-        SetChoiceIndex(GetCivilizationsChoice(), 1);
-        GalaxySeed = 57;
-        GenerateGalaxy(nullptr);
-        PlayerCount = static_cast<uint8_t>(GameCivilizations + 1);
-        Genesis();
+        ASSERT_TRUE(testgame::BootTwoCivilizationGame(57));
         human = GetPlayer(HumanPlayerId);
         ASSERT_NE(human, nullptr);
         ASSERT_GE(PlayerWorldCount(human), 1);

@@ -1,13 +1,19 @@
 // What the tests that start games over a generated galaxy share: the New Game choices genesis
-// reads, short ship-name lists it can draw from, and the end of such a game.
+// reads, short ship-name lists it can draw from, the start of a game on the booted engine, and
+// the end of such a game.
 #pragma once
 #include <string>
 
+#include "engine/text_box.h"
 #include "galaxy/name_lists.h"
 #include "galaxy/object_list.h"
 #include "players/players.h"
 #include "players/speaker_styles.h"
 #include "shell/galaxy_generation.h"
+#include "shell/genesis.h"
+#include "shell/new_game.h"
+#include "shell/new_game_setup.h"
+#include "support/headless.h"
 
 namespace testgame {
 
@@ -21,6 +27,21 @@ inline void AllowEverySpeakerStyle() {
 inline void ShortShipNameLists() {
     for (int32_t list = 0; list < ShipNameListSlots; ++list)
         ShipNameLists[list] = {"N" + std::to_string(list) + "x", "N" + std::to_string(list) + "y"};
+}
+
+// Boots the real game headless and starts a game of two civilizations over the galaxy seed;
+// false when the boot fails.
+inline bool BootTwoCivilizationGame(uint32_t seed) {
+    if (!headless::BootGame()) return false;
+    headless::StepFrames(2);
+    HideTextBox();
+    ResetForNewGame();
+    SetChoiceIndex(GetCivilizationsChoice(), 1);
+    GalaxySeed = seed;
+    GenerateGalaxy(nullptr);
+    PlayerCount = static_cast<uint8_t>(GameCivilizations + 1);
+    Genesis();
+    return true;
 }
 
 // The players' units go first (twice: the parts they give up are deleted next), then the players

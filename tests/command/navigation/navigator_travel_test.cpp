@@ -33,6 +33,7 @@
 #include "support/headless.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
+#include "technology/components/tractor.h"
 #include "technology/item_types.h"
 #include "technology/technology_item.h"
 #include "ui/page_manager.h"
@@ -44,15 +45,7 @@ constexpr uint32_t WormholeTap = 0x800;
 class TravelGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(headless::BootGame());
-        headless::StepFrames(2);
-        HideTextBox();
-        ResetForNewGame();
-        SetChoiceIndex(GetCivilizationsChoice(), 1);
-        GalaxySeed = 57;
-        GenerateGalaxy(nullptr);
-        PlayerCount = static_cast<uint8_t>(GameCivilizations + 1);
-        Genesis();
+        ASSERT_TRUE(testgame::BootTwoCivilizationGame(57));
         human = GetPlayer(HumanPlayerId);
         ASSERT_NE(human, nullptr);
         scout = AsStarship(PlayerStarshipAt(human, 0));
@@ -354,6 +347,25 @@ TEST_F(TravelGame, AFoldDriveFailsAtItsSecondArrival) {
     }
     EXPECT_EQ(fold->failed, 1);
     EXPECT_EQ(nav->manoeuvreSpeed, 0);
+}
+
+TEST_F(TravelGame, AHeldShipIsTowedSixtyUnitsBehindTheHolder) {
+    SpaceObject* const other = PlayerStarshipAt(GetPlayer(2), 0);
+    ASSERT_NE(other, nullptr);
+    Component* const beam = GetComponent(set, AddComponentByCode(set, "TrBe", 0, 0, 0));
+    ASSERT_NE(beam, nullptr);
+    EngageTractor(beam, other);
+    ASSERT_EQ(GetTractoredObject(set), other);
+    Navigator* const towed = other->navigator.get();
+    const uint16_t moves = towed->moveCount;
+    nav->nextX = 50000;
+    nav->nextY = 60000;
+    nav->desiredHeading = 90 * 182;
+    HoldTractoredObject(set);
+    EXPECT_EQ(towed->nextX, 50000);
+    EXPECT_EQ(towed->nextY, 60000 - 60);
+    EXPECT_EQ(towed->desiredHeading, 90 * 182);
+    EXPECT_EQ(towed->moveCount, moves + 1);
 }
 
 TEST_F(TravelGame, RoutesTakeGatesAndTheOtherEndOfAKnownWormhole) {
