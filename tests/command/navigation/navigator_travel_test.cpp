@@ -442,6 +442,29 @@ TEST_F(TravelGame, APortalJumpTeachesWhereTheWormholeLeads) {
     EXPECT_EQ(human->knowsWormholes, 1);
 }
 
+TEST_F(TravelGame, AnApproachGoesStraightWhenNearOrAtHomeAndCruisesOtherwise) {
+    AddDrive("RoDr");
+    struct Case {
+        int32_t distance;
+        uint8_t generators;
+        int32_t kind;
+    } const cases[] = {
+        {5000, 0, NavOrderGoTo},  // a scout without generators in its home system
+        {5000, 1, NavOrderCruiseTo},
+        {300, 1, NavOrderGoTo},
+    };
+    for (const Case& c : cases) {
+        set->generators = c.generators;
+        Destination place;
+        place.x = scout->x + c.distance;
+        place.y = scout->y;
+        place.star = scout->GetStarIndex();
+        ApproachDestination(nav, place);
+        EXPECT_EQ(nav->requestedKind, c.kind) << c.distance << " " << int(c.generators);
+        EXPECT_EQ(nav->requested.x, place.x);
+    }
+}
+
 TEST_F(TravelGame, FindRouteCruisesStraightWithoutShortcuts) {
     AddDrive("RoDr");
     nav->speed = 10;
