@@ -292,6 +292,10 @@ bool WeaponOpenFire(Component& component, SpaceObject* target) {
     const WeaponType& weapon = *found;
     ComponentSet* const set = component.set;
     if (!set || !set->unit || !target || !target->IsTargetable() || target->lifeState <= LifeLimbo) return false;
+    // The hit chance was last settled at a move step, for the target and position of then: the
+    // shot takes its chance against the target it is fired at, from where the unit is now.
+    AimSetAt(set, target);
+    weapon.UpdateTargeting(component, 0, 0);
     int32_t showsHit = 0;
     const int32_t kind = weapon.AttackEffect(&showsHit);
     return StartAttack(set->unit, target, kind, weapon.soundCueSet, ComponentIndexOf(component),
