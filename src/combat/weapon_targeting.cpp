@@ -119,8 +119,10 @@ int32_t EnvironmentRangeModifier(const WeaponType& weapon, const SpaceObject* ta
 }
 
 int32_t FiringExperienceTerm(const SpaceObject* unit) {
-    if (unit && unit->kindFlags == KindStarship)
-        return StarshipExperiencePercent(AsStarship(const_cast<SpaceObject*>(unit))) / 5;
+    if (unit && unit->kindFlags == KindStarship) {
+        auto* const ship = dynamic_cast<Starship*>(const_cast<SpaceObject*>(unit));
+        return ship ? StarshipExperiencePercent(ship) / 5 : 0;
+    }
     return unit && unit->kindFlags == KindWorld ? 20 : 0;
 }
 

@@ -65,18 +65,21 @@ protected:
         Shutdown();
     }
 
+    // One frame, a prompt or text box waiting answered with Space first.
+    void StepAnswering() {
+        if (Starship* const s = AsStarship(scout)) s->awaitsConfiguration = 0;
+        if (AttentionKind != 0 || IsTextBoxShown()) {
+            HideTextBox();
+            PlatformInjectKey(KeySpace, true, 0);
+            PlatformInjectKey(KeySpace, false, 0);
+        }
+        headless::StepFrames(1);
+    }
+
     // Runs frames until the next date unit has started, answering every prompt with Space.
     void RunDateUnit() {
         const uint32_t start = CurrentDate.periodStartTime;
-        for (int i = 0; i < 600 && CurrentDate.periodStartTime == start; ++i) {
-            if (Starship* const s = AsStarship(scout)) s->awaitsConfiguration = 0;
-            if (AttentionKind != 0 || IsTextBoxShown()) {
-                HideTextBox();
-                PlatformInjectKey(KeySpace, true, 0);
-                PlatformInjectKey(KeySpace, false, 0);
-            }
-            headless::StepFrames(1);
-        }
+        for (int i = 0; i < 600 && CurrentDate.periodStartTime == start; ++i) StepAnswering();
         ASSERT_NE(CurrentDate.periodStartTime, start);
     }
 
@@ -158,14 +161,7 @@ TEST_F(MonstersGame, AShipBesideAwakeGuardsIsFoughtStepByStepInTheBattleStage) {
     const int32_t condition = scout->GetCondition();
 
     // The next date unit's battle stage: the guards' blows are stepped on screen, time held.
-    for (int i = 0; i < 600 && !(PromptState.state == PromptBattles && GetAttackCount() > 0); ++i) {
-        if (AttentionKind != 0 || IsTextBoxShown()) {
-            HideTextBox();
-            PlatformInjectKey(KeySpace, true, 0);
-            PlatformInjectKey(KeySpace, false, 0);
-        }
-        headless::StepFrames(1);
-    }
+    for (int i = 0; i < 600 && !(PromptState.state == PromptBattles && GetAttackCount() > 0); ++i) StepAnswering();
     ASSERT_EQ(PromptState.state, PromptBattles);
     ASSERT_GT(GetAttackCount(), 0);
     const uint32_t time = GameTime;
