@@ -1,8 +1,9 @@
 // Two fleets at war in one star system of a started game, and one round of their battle as a
-// date unit runs it: every ship finds its contacts, retargets its weapons and fires each ready one
-// at its first target through the weapon's own OpenFire (as a captain's combat turn will), every
-// attack resolves at once, then the ships tick and take their periodic update. The battle tests,
-// the battle benchmark and the fuzz seeds of games saved mid-battle share it.
+// date unit runs it: the dying ships go for deletion, the others tick and take their periodic
+// update (contacts), every ship retargets its weapons and fires each ready one at its first target
+// through the weapon's own OpenFire (as a captain's combat turn will), every attack resolves at
+// once, then the frames of the date unit move the ships (their weapons' targeting). The battle
+// tests, the battle benchmark and the fuzz seeds of games saved mid-battle share it.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -53,8 +54,8 @@ inline int32_t Fighting(int32_t owner, int32_t star) {
 }
 
 // count ships built at the player's home world, shielded, armored, armed and charged, in a column
-// at x of the battle system; false when the player has no home world.
-inline bool ArmFleet(int32_t owner, int32_t count, int32_t star, int32_t x) {
+// at x of the battle system, spacing units apart; false when the player has no home world.
+inline bool ArmFleet(int32_t owner, int32_t count, int32_t star, int32_t x, int32_t spacing = 40) {
     const Player* const player = GetPlayer(owner);
     World* const home = player && PlayerWorldCount(player) ? static_cast<World*>(PlayerWorldAt(player, 0)) : nullptr;
     if (!home) return false;
@@ -76,7 +77,7 @@ inline bool ArmFleet(int32_t owner, int32_t count, int32_t star, int32_t x) {
                     c->inactive = 0;
                 }
         ship->SpaceObjectChangeStar(star);
-        ship->SetPosition(x, 400 + 40 * n);
+        ship->SetPosition(x, 400 + spacing * n);
         ship->UpdateObjectBeneath();
     }
     return true;
@@ -105,17 +106,22 @@ inline int32_t FireReadyWeapons(Starship* ship) {
 
 // One date unit of the battle in the system; the shots fired.
 inline int32_t Round(int32_t star) {
-    const std::vector<Starship*> ships = ShipsIn(star);
-    for (Starship* ship : ships) SpaceObjectBattleStep(ship);
+    DeletePendingObjects(1);
+    std::vector<Starship*> ships;
+    for (Starship* ship : ShipsIn(star)) {
+        if (ship->lifeState == LifeBeingDestroyed) AddToDeleteList(ship);
+        else if (ship->lifeState >= LifeHidden) ships.push_back(ship);
+    }
+    for (Starship* ship : ships) ship->Tick();
+    for (Starship* ship : ships) ship->PeriodicUpdate();
     int32_t fired = 0;
     for (Starship* ship : ships) fired += FireReadyWeapons(ship);
     for (int32_t guard = 0; guard < 4000 && (GetAttackCount() != 0 || CountQueuedDamage() != 0); ++guard)
         StepBattle(nullptr);
-    for (Starship* ship : ShipsIn(star))
-        for (uint32_t frame = 0; frame < FramesPerSecond; ++frame) ship->Tick();
-    for (Starship* ship : ShipsIn(star)) ship->PeriodicUpdate();
-    DeletePendingObjects(1);
-    GameTime += FramesPerSecond;
+    const uint32_t start = GameTime;
+    for (uint32_t frame = 0; frame < FramesPerSecond; ++frame, ++GameTime)
+        for (Starship* ship : ships)
+            if (ship->lifeState >= LifeHidden && !IsPendingDelete(ship)) ship->MoveStep(GameTime - start, start);
     return fired;
 }
 

@@ -1,7 +1,8 @@
 // One date unit of a battle: 40 ships of two computer players at war in contact in one star
-// system, each with five or six beams, bolts, waves and guns, a deflector and armor: contacts,
-// retargeting, every ready weapon firing, all attacks resolved at once, then the ships' ticks and
-// periodic updates. The fleets are rebuilt, untimed, when either side has lost two ships.
+// system, each with five or six beams, bolts, waves and guns, a deflector and armor: the ships'
+// ticks and periodic updates (contacts), retargeting, every ready weapon firing, all attacks
+// resolved at once, then the targeting of the date unit's frames. The fleets are rebuilt,
+// untimed, when either side has lost two ships.
 #include <benchmark/benchmark.h>
 
 #include "battle_fixture.h"

@@ -115,7 +115,7 @@ void ResolveBlastOf(const WeaponType& weapon, Component& component, AttackEvent*
 }
 
 void ResolveBlast(Component& component, AttackEvent* attack) {
-    const auto* const weapon = dynamic_cast<const WeaponType*>(ComponentType(component));
+    const auto* const weapon = AsWeaponType(ComponentType(component));
     if (weapon) ResolveBlastOf(*weapon, component, attack);
 }
 

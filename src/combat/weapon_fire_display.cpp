@@ -13,7 +13,7 @@ const WeaponType* InterceptorType(ComponentSet* set, int32_t index, Component** 
     Component* const c = set ? GetComponent(set, index) : nullptr;
     const TechnologyItem* const type = c ? ComponentType(*c) : nullptr;
     if (!type || std::strcmp(type->CategoryName(), "Weapon") != 0) return nullptr;
-    const auto* const weapon = dynamic_cast<const WeaponType*>(type);
+    const auto* const weapon = AsWeaponType(type);
     if (!weapon || weapon->InterceptStrength() == 0) return nullptr;
     if (component) *component = c;
     return weapon;

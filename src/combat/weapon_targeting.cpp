@@ -24,7 +24,10 @@
 
 namespace {
 
-bool CodeIs(const WeaponType& w, const char* code) { return std::strcmp(w.Code(), code) == 0; }
+bool CodeIs(const WeaponType& w, const char* code) {
+    const char* const own = w.Code();
+    return own[0] == code[0] && std::strcmp(own, code) == 0;
+}
 
 bool IsOrdnance(const SpaceObject* o) { return IsKind(o, "Standoff") || IsKind(o, "Bomb") || IsKind(o, "Mine"); }
 
@@ -115,6 +118,22 @@ int32_t EnvironmentRangeModifier(const WeaponType& weapon, const SpaceObject* ta
     return 0;
 }
 
+int32_t FiringExperienceTerm(const SpaceObject* unit) {
+    if (unit && unit->kindFlags == KindStarship) {
+        auto* const ship = dynamic_cast<Starship*>(const_cast<SpaceObject*>(unit));
+        return ship ? StarshipExperiencePercent(ship) / 5 : 0;
+    }
+    return unit && unit->kindFlags == KindWorld ? 20 : 0;
+}
+
+FiringExperienceScope::FiringExperienceScope(ComponentSet* set) : set_(set), kept_(set ? set->passExperience : -1) {
+    if (set_) set_->passExperience = FiringExperienceTerm(set_->unit);
+}
+
+FiringExperienceScope::~FiringExperienceScope() {
+    if (set_) set_->passExperience = kept_;
+}
+
 void WeaponComputeFiringParameters(Component& component) {
     const WeaponType* const found = ComponentWeaponType(component);
     if (!found) return;
@@ -123,10 +142,7 @@ void WeaponComputeFiringParameters(Component& component) {
     if (!set) return;
     SpaceObject* const unit = set->unit;
     SpaceObject* const target = set->target;
-    int32_t e = 0;
-    if (unit && unit->kindFlags == KindStarship) {
-        if (auto* const ship = dynamic_cast<Starship*>(unit)) e = StarshipExperiencePercent(ship) / 5;
-    } else if (unit && unit->kindFlags == KindWorld) e = 20;
+    const int32_t e = set->passExperience >= 0 ? set->passExperience : FiringExperienceTerm(unit);
     int32_t t = 0, v = 0;
     if (target && target != unit) {
         t = target->GetRangeModifier();
@@ -139,8 +155,9 @@ void WeaponComputeFiringParameters(Component& component) {
     if (!CodeIs(weapon, "Ram") && !(weapon.Flags() & 0x880)) {
         const int32_t p = RestrictionPenalty(unit, target, 20);
         const char* const code = weapon.Code();
-        const bool standoffOrWave =
-            std::strlen(code) >= 4 && (std::strncmp(code + 2, "St", 2) == 0 || std::strncmp(code + 2, "Wa", 2) == 0);
+        // The third and fourth letters; a shorter code ends before them.
+        const bool standoffOrWave = code[0] && code[1] && code[2] && code[3] &&
+                                    ((code[2] == 'S' && code[3] == 't') || (code[2] == 'W' && code[3] == 'a'));
         if (standoffOrWave) {
             range += max * (t + v + e) / 100;
         } else {
@@ -179,7 +196,7 @@ bool InReach(const Component& component, const WeaponType& weapon, bool same, in
 }
 
 const WeaponType* WeaponOf(const Component& component) {
-    return dynamic_cast<const WeaponType*>(ComponentType(component));
+    return AsWeaponType(ComponentType(component));
 }
 
 }  // namespace
@@ -292,6 +309,10 @@ bool WeaponOpenFire(Component& component, SpaceObject* target) {
     const WeaponType& weapon = *found;
     ComponentSet* const set = component.set;
     if (!set || !set->unit || !target || !target->IsTargetable() || target->lifeState <= LifeLimbo) return false;
+    // The hit chance was last settled at a move step, for the target and position of then: the
+    // shot takes its chance against the target it is fired at, from where the unit is now.
+    AimSetAt(set, target);
+    weapon.UpdateTargeting(component, 0, 0);
     int32_t showsHit = 0;
     const int32_t kind = weapon.AttackEffect(&showsHit);
     return StartAttack(set->unit, target, kind, weapon.soundCueSet, ComponentIndexOf(component),

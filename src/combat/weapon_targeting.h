@@ -23,3 +23,20 @@ int32_t WeaponHitBonus(const Component& component);
 int32_t IsBlastSafe(const Component& component);
 // The set's target with the distance and bearing to it from the firing position.
 void AimSetAt(ComponentSet* set, SpaceObject* target);
+// The experience term of the unit's firing ranges (percent).
+int32_t FiringExperienceTerm(const SpaceObject* unit);
+
+// While one lives, the set's weapons take the unit's experience term worked out once: a pass over
+// all weapons (each frame's targeting, a retargeting) would otherwise work it out per weapon and
+// contact, though nothing in the pass changes it.
+class FiringExperienceScope {
+public:
+    explicit FiringExperienceScope(ComponentSet* set);
+    ~FiringExperienceScope();
+    FiringExperienceScope(const FiringExperienceScope&) = delete;
+    FiringExperienceScope& operator=(const FiringExperienceScope&) = delete;
+
+private:
+    ComponentSet* set_;
+    int32_t kept_;
+};

@@ -248,5 +248,5 @@ int32_t WeaponAbsorbDamage(const WeaponType& weapon, Component& c, int32_t hits)
 const WeaponType* ComponentWeaponType(const Component& component) {
     const TechnologyItem* const type = ComponentType(component);
     if (!IsCategory(type, "Weapon")) return nullptr;
-    return dynamic_cast<const WeaponType*>(type);
+    return AsWeaponType(type);
 }

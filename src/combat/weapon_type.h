@@ -106,6 +106,7 @@ public:
     WeaponType(const char* code, const WeaponConstants& constants, std::vector<uint16_t> palette = {});
 
     // TechnologyItem slots.
+    const WeaponType* AsWeapon() const override { return this; }
     int32_t IsStandalone() const override { return k_.standalone; }
     const char* CategoryName() const override { return "Weapon"; }
     const char* ClassName() const override { return k_.className ? k_.className : CategoryName(); }

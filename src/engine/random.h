@@ -7,6 +7,9 @@ extern uint32_t RandomSeed;
 
 uint32_t NextRandom();
 int32_t Random(int32_t n);
+// The same draw from a sequence of the caller's own: pictures chosen once for the run draw here,
+// so the game's sequence does not depend on when (or whether) they are first drawn.
+int32_t RandomFrom(uint32_t* seed, int32_t n);
 int32_t RandomPercent();
 uint32_t SeedRandomFromTime();
 void SetRandomSeed(uint32_t value);

@@ -453,7 +453,10 @@ bool IsLiveObject(const SpaceObject* object) {
 }
 
 bool IsKind(const SpaceObject* object, const char* kindName) {
-    return object && std::strcmp(object->GetKindName(), kindName) == 0;
+    if (!object) return false;
+    // The first letter tells most kinds apart without the call: the targeting asks this per frame.
+    const char* const name = object->GetKindName();
+    return name[0] == kindName[0] && std::strcmp(name, kindName) == 0;
 }
 
 int32_t AreMutuallyHostile(const SpaceObject* a, const SpaceObject* b) {

@@ -76,7 +76,7 @@ bool ReplaceObsoleteTypes(Starship* ship, const Player* player) {
 // Directional weapons go on the front, fighter bays other than "DfFi" and everything else on
 // every side.
 int32_t MountSideFor(const TechnologyItem* type) {
-    const auto* const weapon = dynamic_cast<const WeaponType*>(type);
+    const auto* const weapon = AsWeaponType(type);
     if (!weapon || weapon->FireArc() >= 360) return MountNoSide;
     if (IsClass(type, "Fighter") && !HasCode(type, "DfFi")) return MountNoSide;
     return 0;

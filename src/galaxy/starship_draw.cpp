@@ -65,7 +65,7 @@ void StartShotEffect(AttackEvent* attack, uint16_t* canvas) {
     SpaceObject* const attacker = attack->attacker;
     if (!attacker || !attacker->componentSet) return;
     Component* const c = GetComponent(attacker->componentSet.get(), attack->source);
-    const auto* const weapon = c ? dynamic_cast<const WeaponType*>(ComponentType(*c)) : nullptr;
+    const auto* const weapon = c ? AsWeaponType(ComponentType(*c)) : nullptr;
     if (weapon) weapon->StartShotEffect(canvas, *c, attack);
 }
 

@@ -670,7 +670,7 @@ int32_t AddToShipConfig(int32_t index) {
     if (!type || EntryCount() >= DesignSlots || ConfigFreeSlots - type->Size() < 0) return 0;
     int32_t mount = MountNone;
     if (IsCategory(type, "Weapon")) {
-        const auto* const weapon = dynamic_cast<const WeaponType*>(type);
+        const auto* const weapon = AsWeaponType(type);
         const bool fighterBay =
             std::strcmp(type->ClassName(), "Fighter") == 0 && std::strcmp(type->Code(), "DfFi") != 0;
         if (weapon && weapon->FireArc() < 360 && !fighterBay) mount = MountForward;

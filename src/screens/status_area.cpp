@@ -329,9 +329,11 @@ void DrawStarfield(uint16_t* buffer, int32_t sx, int32_t sy) {
     if (!field.chosen) {
         field.chosen = true;
         field.colour = ToDisplayPixel(Rgb565(168, 168, 168));
+        // Its own sequence: the game's must not depend on when the first frame is drawn.
+        uint32_t seed = RandomSeed;
         for (int32_t i = 0; i < StarPoints; ++i) {
-            field.x[i] = static_cast<int16_t>(Random(StarFieldWidth));
-            field.y[i] = static_cast<int16_t>(Random(StarFieldHeight));
+            field.x[i] = static_cast<int16_t>(RandomFrom(&seed, StarFieldWidth));
+            field.y[i] = static_cast<int16_t>(RandomFrom(&seed, StarFieldHeight));
             field.offset[i] = field.y[i] * ScreenWidth + field.x[i];
         }
         field.lastX = 0;

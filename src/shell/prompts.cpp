@@ -168,18 +168,47 @@ void PickResearchPrompt() {
 }
 
 void PromptReadyToAttack() {
+    if (EventLineHasMessage()) return;
+    for (; PromptState.index < PromptQueueLength(); ++PromptState.index) {
+        SpaceObject* const unit = PromptQueueAt(PromptState.index);
+        PromptState.battleWaiting = 0;
+        PromptState.hold = 0;
+        PromptState.manualFire = 0;
+        BattleFlag = 0;
+        if (!unit || unit->lifeState != LifeNormal || !unit->IsCombatReady() || !unit->GetComponentSetState()) {
+            PromptState.object = nullptr;
+            continue;
+        }
+        PromptSoundPending = 1;
+        PromptState.object = unit;
+        // The unit's attacks start here: its combat turn, a monster's own blows.
+        ResolveQueuedDamage(unit);
+        if (PromptState.manualFire) {
+            PromptState.battleWaiting = 1;
+            const Player* const owner = GetPlayer(unit->owner);
+            if (owner && owner->human) {
+                PlayGameSound(SoundAttack);
+                PromptSoundPending = 0;
+                PostUnitPrompt(unit, "ready to attack", MessageAttackReady, 99, 5);
+            }
+        }
+        if (PromptState.battleWaiting) return;
+        if (EventLineHasMessage() && EventLineMessageKind() != 0) {
+            ++PromptState.index;
+            return;
+        }
+    }
     // Attacks still running past the last unit play out, and the queued damage is dealt, before
     // the hails begin.
     if (GetAttackCount() > 0) {
         StepBattle(nullptr);
         return;
     }
-    if (EventLineHasMessage()) return;
     if (CountQueuedDamage() > 0) {
         ResolveQueuedDamage(nullptr);
         return;
     }
-    PassRemainingEntries();
+    PromptState.object = nullptr;
     PromptState.index = 0;
     PromptState.state = PromptHailsStage;
     PromptState.conversationWaiting = 0;

@@ -18,7 +18,7 @@ bool HasCode(const Component& c, const char* code) {
 // rating drops out of the comparison.
 int32_t ReplacementScore(const Component& c) {
     int32_t score = -(100 - ComponentCondition(c)) * 100;
-    const auto* const weapon = dynamic_cast<const WeaponType*>(ComponentType(c));
+    const auto* const weapon = AsWeaponType(ComponentType(c));
     if (weapon && weapon->Capacity() != 0) score -= 4 * (c.roundsUsed * 100 / weapon->Capacity());
     return score;
 }

@@ -380,6 +380,7 @@ void UpdateComponentsTargeting(ComponentSet* set, uint32_t elapsed, uint32_t per
     if (set->installed == 0 && set->extras.empty()) return;
     // The distance and bearing to the target from where the weapons fire, before they aim.
     AimSetAt(set, set->target);
+    const FiringExperienceScope experience(set);
     const auto step = [&](Component& c) {
         if (const TechnologyItem* const type = TypeOf(c))
             type->UpdateTargeting(c, static_cast<int32_t>(elapsed), static_cast<int32_t>(periodStart));

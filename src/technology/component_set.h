@@ -69,6 +69,8 @@ struct ComponentSet {
     int8_t launchReserve = 0;
     // Set once the set has been made ready for a capture mission.
     uint8_t captureReady = 0;
+    // Not saved: the unit's firing experience term during a pass over its weapons, -1 outside one.
+    int32_t passExperience = -1;
 };
 
 // places empty places for unit (none for a set without a unit).

@@ -27,6 +27,8 @@ constexpr int32_t BaseDurability = 4000;
 
 }  // namespace
 
+const WeaponType* AsWeaponType(const TechnologyItem* item) { return item ? item->AsWeapon() : nullptr; }
+
 TechnologyItem::TechnologyItem(const char* itemCode) {
     StoreCode(code, itemCode);
     technology = FindTechnology(code);

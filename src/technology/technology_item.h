@@ -12,6 +12,7 @@
 class FieldReader;
 class FieldWriter;
 class SpaceObject;
+class WeaponType;
 struct AttackEvent;
 struct Component;
 struct HitResult;
@@ -22,6 +23,10 @@ struct Technology;
 extern int32_t ItemContextArg;
 extern int32_t ItemContextValue;
 
+class TechnologyItem;
+// The item as a weapon type; none for no item or another kind.
+const WeaponType* AsWeaponType(const TechnologyItem* item);
+
 class TechnologyItem {
 public:
     explicit TechnologyItem(const char* code);
@@ -31,6 +36,8 @@ public:
 
     virtual int32_t IsStandalone() const { return 0; }
     virtual const char* CategoryName() const = 0;
+    // The weapon type this is, or none; cheaper than a cast in the per-frame targeting.
+    virtual const WeaponType* AsWeapon() const { return nullptr; }
     virtual const char* ClassName() const { return CategoryName(); }
     virtual const char* Name(int32_t mountSide) const = 0;
     virtual const char* StatusText(const Component&) const { return ""; }

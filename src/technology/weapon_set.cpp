@@ -8,6 +8,7 @@
 #include "combat/attacks.h"
 #include "combat/hit_result.h"
 #include "combat/weapon_firing.h"
+#include "combat/weapon_targeting.h"
 #include "combat/weapon_type.h"
 #include "command/close_threat.h"
 #include "command/commander.h"
@@ -39,7 +40,7 @@ const WeaponType* WeaponAt(ComponentSet* set, int32_t index, Component** out) {
     if (!c || !c->inUse) return nullptr;
     const TechnologyItem* const type = ComponentType(*c);
     if (!IsCategory(type, "Weapon")) return nullptr;
-    const auto* const weapon = dynamic_cast<const WeaponType*>(type);
+    const auto* const weapon = AsWeaponType(type);
     if (weapon && out) *out = c;
     return weapon;
 }
@@ -118,12 +119,15 @@ int32_t RetargetWeapons(ComponentSet* set) {
     PtrListClear(&set->targets);
     set->selectedWeapon = NoWeapon;
     std::vector<int32_t> emptyBays;
-    for (const int8_t index : WeaponList(set)) {
-        Component* c = nullptr;
-        const WeaponType* const weapon = WeaponAt(set, index, &c);
-        if (!weapon) continue;
-        if (IsFighterComponent(weapon) && !c->fighter) emptyBays.push_back(index);
-        else weapon->GatherTargets(*c);
+    {
+        const FiringExperienceScope experience(set);
+        for (const int8_t index : WeaponList(set)) {
+            Component* c = nullptr;
+            const WeaponType* const weapon = WeaponAt(set, index, &c);
+            if (!weapon) continue;
+            if (IsFighterComponent(weapon) && !c->fighter) emptyBays.push_back(index);
+            else weapon->GatherTargets(*c);
+        }
     }
     // From the highest index down, so the indices still to remove stay where they were.
     std::sort(emptyBays.begin(), emptyBays.end(), [](int32_t a, int32_t b) {

@@ -1,6 +1,8 @@
 // Space monsters in the booted game: the human's scout put 900 units from a guarded planet of
 // another system wakes its guards at the next date unit; they stand in that system's view and
-// the frame is written out to look at; a save and a load keep them and the planet's flags.
+// the frame is written out to look at; a save and a load keep them and the planet's flags. Put
+// beside the awake guards in the shown system, the scout is fought step by step in the battle
+// stage of the prompt cycle, which holds game time until the blows have landed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +10,8 @@
 
 #include "../support/new_game_fixture.h"
 #include "command/navigation/navigator.h"
+#include "combat/attack_lists.h"
+#include "combat/hit_result.h"
 #include "command/navigation/navigator_stop.h"
 #include "engine/engine_config.h"
 #include "engine/platform/platform.h"
@@ -61,19 +65,39 @@ protected:
         Shutdown();
     }
 
+    // One frame, a prompt or text box waiting answered with Space first.
+    void StepAnswering() {
+        if (Starship* const s = AsStarship(scout)) s->awaitsConfiguration = 0;
+        if (AttentionKind != 0 || IsTextBoxShown()) {
+            HideTextBox();
+            PlatformInjectKey(KeySpace, true, 0);
+            PlatformInjectKey(KeySpace, false, 0);
+        }
+        headless::StepFrames(1);
+    }
+
     // Runs frames until the next date unit has started, answering every prompt with Space.
     void RunDateUnit() {
         const uint32_t start = CurrentDate.periodStartTime;
-        for (int i = 0; i < 600 && CurrentDate.periodStartTime == start; ++i) {
-            if (Starship* const s = AsStarship(scout)) s->awaitsConfiguration = 0;
-            if (AttentionKind != 0 || IsTextBoxShown()) {
-                HideTextBox();
-                PlatformInjectKey(KeySpace, true, 0);
-                PlatformInjectKey(KeySpace, false, 0);
-            }
-            headless::StepFrames(1);
-        }
+        for (int i = 0; i < 600 && CurrentDate.periodStartTime == start; ++i) StepAnswering();
         ASSERT_NE(CurrentDate.periodStartTime, start);
+    }
+
+    // The first guarded planet outside the human's home system; -1 when there is none.
+    static int32_t GuardedPlanet() {
+        const int32_t home = PlayerWorldAt(GetPlayer(HumanPlayerId), 0)->GetStarIndex();
+        for (int32_t i = 0; i < GetPlanetRecordCount(); ++i) {
+            const PlanetRecord* const r = GetPlanetRecord(i);
+            if (r->sentryKind != 0 && r->starIndex != home) return i;
+        }
+        return -1;
+    }
+    // The scout put at dx from the planet, stopped, in a system the human knows.
+    void PlaceScout(const PlanetRecord* record, int32_t dx) {
+        scout->SpaceObjectChangeStar(record->starIndex);
+        scout->SetPosition(record->x + dx, record->y);
+        NavigatorStop(scout->navigator.get(), scout);
+        StarSystemDiscover(GetStarSystem(record->starIndex), HumanPlayerId);
     }
 
     Starship* scout = nullptr;
@@ -83,18 +107,10 @@ TEST_F(MonstersGame, AScoutNearAGuardedPlanetWakesItsGuardsAndTheyAreSaved) {
     Player* const human = GetPlayer(HumanPlayerId);
     scout = AsStarship(PlayerStarshipAt(human, 0));
     ASSERT_NE(scout, nullptr);
-    const int32_t home = PlayerWorldAt(human, 0)->GetStarIndex();
-    int32_t guarded = -1;
-    for (int32_t i = 0; i < GetPlanetRecordCount() && guarded < 0; ++i) {
-        const PlanetRecord* const r = GetPlanetRecord(i);
-        if (r->sentryKind != 0 && r->starIndex != home) guarded = i;
-    }
+    const int32_t guarded = GuardedPlanet();
     ASSERT_GE(guarded, 0);
     PlanetRecord* record = GetPlanetRecord(guarded);
-    scout->SpaceObjectChangeStar(record->starIndex);
-    scout->SetPosition(record->x + 900, record->y);
-    NavigatorStop(scout->navigator.get(), scout);
-    StarSystemDiscover(GetStarSystem(record->starIndex), HumanPlayerId);
+    PlaceScout(record, 900);
     EXPECT_EQ(record->sentriesTriggered, 0);
     EXPECT_EQ(PtrListCount(&record->sentries), 0);
 
@@ -125,6 +141,49 @@ TEST_F(MonstersGame, AScoutNearAGuardedPlanetWakesItsGuardsAndTheyAreSaved) {
     const Sentry* const loaded = PtrListGetPtr<Sentry>(&record->sentries, 0);
     EXPECT_EQ(loaded->damage, damage);
     EXPECT_EQ(loaded->kindLetter, letter);
+}
+
+TEST_F(MonstersGame, AShipBesideAwakeGuardsIsFoughtStepByStepInTheBattleStage) {
+    scout = AsStarship(PlayerStarshipAt(GetPlayer(HumanPlayerId), 0));
+    ASSERT_NE(scout, nullptr);
+    const int32_t guarded = GuardedPlanet();
+    ASSERT_GE(guarded, 0);
+    const PlanetRecord* const record = GetPlanetRecord(guarded);
+    PlaceScout(record, 900);
+    RunDateUnit();
+    ASSERT_GE(PtrListCount(&record->sentries), 1);
+    Sentry* const guard = PtrListGetPtr<Sentry>(&record->sentries, 0);
+    int32_t gx = 0, gy = 0;
+    guard->GetPosition(&gx, &gy);
+    scout->SetPosition(gx + 20, gy);
+    CenterViewOnObject(guard);
+    headless::StepFrames(2);
+    const int32_t condition = scout->GetCondition();
+
+    // The next date unit's battle stage: the guards' blows are stepped on screen, time held.
+    for (int i = 0; i < 600 && !(PromptState.state == PromptBattles && GetAttackCount() > 0); ++i) StepAnswering();
+    ASSERT_EQ(PromptState.state, PromptBattles);
+    ASSERT_GT(GetAttackCount(), 0);
+    const uint32_t time = GameTime;
+    bool shown = true, pictured = false;
+    int32_t steps = 0;
+    for (; steps < 400 && PromptState.state == PromptBattles; ++steps) {
+        const AttackEvent* const attack = PtrListGetPtr<AttackEvent>(&AttackList, 0);
+        if (GetAttackCount() > 0 && attack) {
+            shown = shown && (attack->hit.flags & HitShownStepwise) != 0;
+            if (!pictured && attack->stepCount >= 10) {
+                pictured = true;
+                std::printf("picture: %s, result %d\n", headless::DumpFrame("guards_attack").c_str(), attack->hit.result);
+            }
+        }
+        headless::StepFrames(1);
+    }
+    std::printf("battle stage: %d frames, condition %d -> %d\n", steps, condition, scout->GetCondition());
+    EXPECT_NE(PromptState.state, PromptBattles) << "the battle stage ends by itself";
+    EXPECT_GT(steps, 3) << "the blows take frames";
+    EXPECT_EQ(GameTime, time) << "game time holds while the blows are stepped";
+    EXPECT_TRUE(shown) << "a guard's attack on the human's ship in the shown system";
+    EXPECT_TRUE(pictured);
 }
 
 }  // namespace
