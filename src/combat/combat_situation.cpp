@@ -26,10 +26,6 @@ CombatSituation gSituation;
 constexpr int32_t FarLimit = 1000;
 constexpr int32_t WorldNearLimit = 500;
 constexpr int32_t RaidMission = 6;
-constexpr uint32_t PlanetKillerFlag = 0x80;
-constexpr int32_t FirepowerStationary = 0;
-constexpr int32_t FirepowerMinRange = 2;
-constexpr int32_t FirepowerOrdinary = 3;
 constexpr int32_t LineOfFireBox = 35;  // half of the 70-unit box
 
 // The highest recentHits and hitFlash seen so far in one pass over a list.

@@ -9,6 +9,15 @@
 class SpaceObject;
 struct Rect;
 
+// The component set's firepower sums: against stationary targets, against monsters, of the
+// weapons with a minimum range and of the others.
+constexpr int32_t FirepowerStationary = 0;
+constexpr int32_t FirepowerMonsters = 1;
+constexpr int32_t FirepowerMinRange = 2;
+constexpr int32_t FirepowerOrdinary = 3;
+constexpr uint32_t PlanetKillerFlag = 0x80;
+constexpr uint32_t RamFittedFlag = 0x2000000;
+
 struct CombatSituation {
     std::vector<SpaceObject*> nearObjects;  // with their quarters, always the same length
     std::vector<uint8_t> nearQuarters;

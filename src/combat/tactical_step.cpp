@@ -26,10 +26,6 @@
 
 namespace {
 
-constexpr uint32_t PlanetKillerFlag = 0x80;
-constexpr uint32_t RamFittedFlag = 0x2000000;
-constexpr int32_t FirepowerStationary = 0;
-constexpr int32_t FirepowerMonsters = 1;
 constexpr int32_t ThrustLength = 100;
 
 struct Point {

@@ -37,7 +37,8 @@ uint32_t Weight(int seed, int k, int i) {
     return s * s * s;
 }
 
-constexpr int SeedNearFore = 0, SeedFarFore = 1, SeedNearAft = 2, SeedFarAft = 3, SeedBlin = 4, SeedAway = 5;
+// The seeds of the records, in the order LoadTables writes them (NUSF 0, NUSR 2 weigh nothing here).
+constexpr int SeedFarFore = 1, SeedFarAft = 3, SeedBlin = 4, SeedAway = 5;
 
 void LoadTables() {
     std::vector<CombatManeuver> list(Maneuvers);
@@ -96,7 +97,7 @@ TEST(CombatBearings, QuartersAndDirectionsChangeOnTheirEdges) {
     const struct {
         int angle, quarter, direction;
     } cases[] = {{44, 0, 1}, {45, 1, 1}, {314, 3, 7}, {315, 0, 7}, {22, 0, 0}, {23, 0, 1},
-                 {337, 3, 7}, {338, 0, 0}, {134, 1, 3}, {135, 2, 3}, {224, 2, 5}, {225, 3, 5}};
+                 {337, 0, 7}, {338, 0, 0}, {134, 1, 3}, {135, 2, 3}, {224, 2, 5}, {225, 3, 5}};
     for (const auto& c : cases) {
         EXPECT_EQ(BearingQuarter(c.angle), c.quarter) << c.angle;
         EXPECT_EQ(BearingDirection(c.angle), c.direction) << c.angle;
@@ -114,7 +115,7 @@ TEST(CombatBearings, SegmentMeetsRectClipsAndRefusesFarCoordinates) {
         {-100, 50, 100, 50, 0},   // passes above
         {40, -100, 40, 100, 0},   // passes to the right
         {-100, 30, 30, 100, 0},   // cuts past the corner
-        {-100, 20, 30, 100, 1},   // clips the corner
+        {-40, 30, -30, 40, 1},    // clips the corner
         {0, 0, 65535, 0, 0},      // out of the coordinate range
         {-65535, 0, 0, 0, 0},
     };

@@ -1,6 +1,7 @@
 #include "command/navigation/navigator_combat.h"
 
 #include "combat/combat_maneuvers.h"
+#include "combat/combat_situation.h"
 #include "combat/tactical_step.h"
 #include "command/commander.h"
 #include "command/navigation/nav_orders.h"
@@ -21,7 +22,6 @@ ManeuverPreview ManeuverPreviewStore;
 
 namespace {
 
-constexpr int32_t FirepowerMonsters = 1;
 constexpr int32_t AimAtTarget = 1;
 constexpr int32_t AimAtPoint = 2;
 constexpr int32_t ManualFiringOnly = 2;
