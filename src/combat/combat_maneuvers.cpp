@@ -1,8 +1,12 @@
 #include "combat/combat_maneuvers.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
+#include "combat/combat_situation.h"
+#include "command/navigation/navigator.h"
 #include "engine/binary_io.h"
 #include "engine/clip_view.h"
 #include "engine/engine_config.h"
@@ -10,7 +14,13 @@
 #include "engine/ga_archive.h"
 #include "engine/messages.h"
 #include "engine/pixel_format.h"
+#include "engine/random.h"
 #include "engine/rl_sprite.h"
+#include "galaxy/space_object.h"
+#include "galaxy/starship_experience.h"
+#include "players/player_services.h"
+#include "players/players.h"
+#include "technology/component_set.h"
 
 namespace {
 struct RayDeleter {
@@ -35,6 +45,76 @@ OwnedRay gArrows, gFaintArrows, gStartMark;
 constexpr int32_t StepX[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 constexpr int32_t StepY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 constexpr const char* CriterionNames[9] = {"NUSF", "FUSF", "NUSR", "FUSR", "BLIN", "BLIN", "BLIN", "BLIN", "AWAY"};
+
+// Criteria that apply set their multiplier and add the weights of one of their tables.
+void Apply(ManeuverCriterion& c, int32_t multiplier, int32_t table) {
+    c.multiplier = multiplier;
+    AddCriterionWeights(c, table);
+}
+
+int32_t QuarterMask(const std::vector<uint8_t>& quarters) {
+    int32_t mask = 0;
+    for (const uint8_t q : quarters) mask |= 1 << (q & 3);
+    return mask;
+}
+
+// Weapons only on the aft side: the ship fights stern first.
+bool AftOnly(SpaceObject* ship) {
+    const ComponentSet* const set = ship->componentSet.get();
+    return set && set->weaponsPerSide[0] == 0 && set->weaponsPerSide[1] != 0;
+}
+
+bool Retreating() { return GetCombatSituation().retreatWeight != 0; }
+
+void EvaluateNearFore(ManeuverCriterion& c, SpaceObject* ship) {
+    if (!Retreating() && !AftOnly(ship)) Apply(c, 20, QuarterMask(GetCombatSituation().nearQuarters));
+}
+
+void EvaluateFarFore(ManeuverCriterion& c, SpaceObject* ship) {
+    const CombatSituation& s = GetCombatSituation();
+    if (!Retreating() && !AftOnly(ship) && s.farWeight != 0) Apply(c, s.farWeight, QuarterMask(s.farQuarters));
+}
+
+void EvaluateNearAft(ManeuverCriterion& c, SpaceObject* ship) {
+    if (Retreating() || !AftOnly(ship)) return;
+    if (ship->navigator) ship->navigator->rearAim = 1;
+    Apply(c, 10, QuarterMask(GetCombatSituation().nearQuarters));
+}
+
+void EvaluateFarAft(ManeuverCriterion& c, SpaceObject* ship) {
+    const CombatSituation& s = GetCombatSituation();
+    if (!Retreating() && AftOnly(ship) && s.farWeight != 0) Apply(c, s.farWeight, QuarterMask(s.farQuarters));
+}
+
+void EvaluateHighResolution(ManeuverCriterion& c, SpaceObject*) {
+    const CombatSituation& s = GetCombatSituation();
+    if (!Retreating() && s.hiresWeight != 0) Apply(c, s.hiresWeight, s.targetQuarter + 1);
+}
+
+void EvaluateAttackTarget(ManeuverCriterion& c, SpaceObject*) {
+    const CombatSituation& s = GetCombatSituation();
+    if (s.attackTargetWeight != 0) Apply(c, s.attackTargetWeight, s.targetQuarter + 1);
+}
+
+void EvaluateFlock(ManeuverCriterion& c, SpaceObject*) {
+    const CombatSituation& s = GetCombatSituation();
+    if (!Retreating() && s.flocking && s.farWeight != 0) Apply(c, 1, s.flockDirection + 1);
+}
+
+void EvaluateAttackStrongest(ManeuverCriterion& c, SpaceObject*) {
+    const CombatSituation& s = GetCombatSituation();
+    if (!Retreating() && s.bestAttackScore != 0 && s.farWeight != 0) Apply(c, 10, s.attackDirection + 1);
+}
+
+void EvaluateAway(ManeuverCriterion& c, SpaceObject*) {
+    const CombatSituation& s = GetCombatSituation();
+    if (Retreating()) Apply(c, s.retreatWeight, s.awayDirection + 1);
+}
+
+constexpr CriterionEvaluate CriterionEvaluates[9] = {
+    EvaluateNearFore,      EvaluateFarFore, EvaluateNearAft,         EvaluateFarAft, EvaluateHighResolution,
+    EvaluateAttackTarget,  EvaluateFlock,   EvaluateAttackStrongest, EvaluateAway,
+};
 
 void DrawFrame(uint16_t* buffer, const RlsRay* ray, int32_t frame, int32_t x, int32_t y) {
     if (ray) DrawSprite(buffer, x, y, RlsRayFrame(ray, frame), 0);
@@ -149,7 +229,68 @@ void InitManeuverCriterion(std::unique_ptr<ManeuverCriterion> criterion, const c
 }
 
 void CreateManeuverCriteria() {
-    for (const char* name : CriterionNames) InitManeuverCriterion(std::make_unique<ManeuverCriterion>(), name);
+    for (int32_t i = 0; i < 9; ++i) {
+        auto criterion = std::make_unique<ManeuverCriterion>();
+        criterion->evaluate = CriterionEvaluates[i];
+        InitManeuverCriterion(std::move(criterion), CriterionNames[i]);
+    }
+}
+
+void AddCriterionWeights(const ManeuverCriterion& criterion, int32_t k) {
+    if (k < 1 || k > ManeuverTableCount) return;
+    const std::vector<uint8_t>& table = criterion.tables[k - 1];
+    const size_t n = std::min(table.size(), gChoiceWeights.size());
+    for (size_t i = 0; i < n; ++i) gChoiceWeights[i] += uint32_t{table[i]} * static_cast<uint32_t>(criterion.multiplier);
+}
+
+std::vector<uint32_t>& ManeuverChoiceWeights() { return gChoiceWeights; }
+
+int32_t ChooseCombatManeuver(SpaceObject* ship) {
+    if (!ship) return 0;
+    std::fill(gChoiceWeights.begin(), gChoiceWeights.end(), 0u);
+    if (ship->navigator) ship->navigator->rearAim = 0;
+    // The analysis remembers the combat target as the previous one and clears it.
+    AnalyseCombatSituation(ship);
+    for (const uint8_t index : gWeightedCriteria) {
+        ManeuverCriterion& criterion = *gCriteria[index];
+        criterion.multiplier = 0;
+        if (criterion.evaluate) criterion.evaluate(criterion, ship);
+    }
+    return PickWeightedManeuver(ship);
+}
+
+int32_t PickWeightedManeuver(SpaceObject* ship) {
+    // A saved experience level can be above the level count: never more choices than there are.
+    const int32_t n = std::min(std::max(GetManeuverButtonCount(ship), 2), static_cast<int32_t>(gChoiceWeights.size()));
+    int32_t choice = 0;
+    if (n > 0) {
+        uint64_t total = 0;
+        while (total == 0) {
+            for (int32_t i = 0; i < n; ++i) total += gChoiceWeights[static_cast<size_t>(i)];
+            if (total == 0)
+                for (int32_t i = 0; i < n; ++i) gChoiceWeights[static_cast<size_t>(i)] = 1;
+        }
+        const uint64_t r = static_cast<uint64_t>(Random(static_cast<int32_t>(std::min<uint64_t>(total, INT32_MAX))));
+        uint64_t sum = 0;
+        for (choice = 0; choice < n - 1; ++choice) {
+            sum += gChoiceWeights[static_cast<size_t>(choice)];
+            if (sum > r) break;
+        }
+    }
+    Player* const player = ship ? GetPlayer(ship->owner) : nullptr;
+    SpaceObject* const target = GetCombatSituation().chosenTarget;
+    if (target) {
+        if (!player) return 0;
+        Destination hook;
+        hook.object = target;
+        hook.serial = 1;
+        target->GetPosition(&hook.x, &hook.y);
+        hook.star = target->GetStarIndex();
+        SetHook(player, hook);
+    } else if (player) {
+        SetHook(player, Destination{});
+    }
+    return choice;
 }
 
 int32_t CountManeuverCriteria() { return static_cast<int32_t>(gCriteria.size()); }

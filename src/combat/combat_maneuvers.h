@@ -8,8 +8,13 @@
 #include <memory>
 #include <vector>
 
+class SpaceObject;
 struct Rect;
 struct RlsRay;
+struct ManeuverCriterion;
+
+// A criterion's one operation: sets its multiplier and adds its weights when it applies.
+using CriterionEvaluate = void (*)(ManeuverCriterion& criterion, SpaceObject* ship);
 
 struct CombatManeuver {
     int16_t facings[4] = {};     // facing at the end of each leg, direction index 0..7
@@ -40,6 +45,7 @@ constexpr uint32_t SituationNameBytes = 5;
 // A weighting criterion: its tables come from the "sit" records of its name. Table k (1..15)
 // holds one weight per choice: the maneuvers, then Full Stop and Rotate to New Heading.
 struct ManeuverCriterion {
+    CriterionEvaluate evaluate = nullptr;
     int32_t multiplier = 0;
     std::vector<uint8_t> tables[ManeuverTableCount];  // empty until loaded; tables[k - 1] is table k
     char name[8] = {};
@@ -79,6 +85,24 @@ const ManeuverCriterion* GetManeuverCriterion(int32_t i);
 const std::vector<uint8_t>& WeightedCriteria();
 // The maneuver count the weight tables are checked against.
 int32_t CriteriaManeuverCount();
+
+// Leg i's move and facing in degrees from the starting heading, and its length in map units for
+// the length unit L (a quarter of the navigator's).
+inline int32_t ManeuverLegDirection(const CombatManeuver& m, int32_t i) { return 45 * (m.directions[i] & 7); }
+inline int32_t ManeuverLegFacing(const CombatManeuver& m, int32_t i) { return 45 * (m.facings[i] & 7); }
+inline int32_t ManeuverLegLength(const CombatManeuver& m, int32_t i, int32_t unit) { return m.lengths[i] * unit; }
+
+// The choices: a maneuver index below the count, the count for Full Stop, one more for Rotate to
+// New Heading. The situation is analysed, every weighted criterion adds its weights, and one of
+// the ship's choices is drawn by weight.
+int32_t ChooseCombatManeuver(SpaceObject* ship);
+// Draws among the first GetManeuverButtonCount choices (at most all of them); the analysis's
+// target goes on the player's hook, or the hook is cleared.
+int32_t PickWeightedManeuver(SpaceObject* ship);
+// W[i] += table k [i] x the criterion's multiplier; nothing for a table the criterion lacks.
+void AddCriterionWeights(const ManeuverCriterion& criterion, int32_t k);
+// The choice weights W, one per choice.
+std::vector<uint32_t>& ManeuverChoiceWeights();
 
 // Frees the maneuvers, criteria, tables, choice weights and arrows (end of run).
 void ReleaseCombatManeuvers();

@@ -77,6 +77,13 @@ void NoticeMissionAttack(const City* city, int32_t attacker) {
 
 }  // namespace
 
+int32_t CityIsProtected(City* city, int32_t strict) {
+    ComponentSet* const set = city && city->world ? city->world->componentSet.get() : nullptr;
+    if (!set) return 0;
+    if (set->armor != 0) return 1;
+    return strict ? 0 : HasShieldOnSide(set, city->index);
+}
+
 int32_t CityLevelProtection(int32_t level) {
     const CityType* const type = LevelType(level);
     return type ? type->protection : 0;

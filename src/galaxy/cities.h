@@ -56,6 +56,10 @@ public:
 // asked to evacuate.
 void CityAfterAssault(City* city, int32_t attackerOwner, int32_t before);
 
+// 1 when the city's world has armor; otherwise 0 when strict, else whether a charged shield
+// guards the city's side.
+int32_t CityIsProtected(City* city, int32_t strict);
+
 // The protection percent of city level 0..3 ("Cit1".."Cit4").
 int32_t CityLevelProtection(int32_t level);
 

@@ -44,3 +44,8 @@ void StarshipResetCombatExperience(Starship* ship) {
     if (level >= count) level = count - 1;
     ship->experienceLevel = static_cast<int16_t>(level);
 }
+
+int32_t GetManeuverButtonCount(SpaceObject* unit) {
+    const Starship* const ship = AsStarship(unit);
+    return ship ? 2 * ship->experienceLevel + 2 : 2;
+}

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+class SpaceObject;
 class Starship;
 
 constexpr int32_t CombatExperienceCap = 30000;
@@ -17,3 +18,6 @@ int32_t StarshipExperiencePercent(Starship* ship);
 void StarshipAddCombatExperience(Starship* ship, int32_t points);
 // 20000 points, and the level they make, below the level count.
 void StarshipResetCombatExperience(Starship* ship);
+// The combat maneuver choices a unit may use: 2 x its experience level + 2 for a starship, 2 for
+// any other unit.
+int32_t GetManeuverButtonCount(SpaceObject* unit);
