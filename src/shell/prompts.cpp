@@ -203,8 +203,10 @@ void PromptWaitingUnits() {
         SpaceObject* const unit = PromptQueueAt(i);
         Navigator* const navigator = unit ? unit->navigator.get() : nullptr;
         if (!navigator || (unit->lifeState != LifeNormal && navigator->orderKind != NavOrderTractored)) {
-            // A knocked-back or drifting unit tumbles on instead of navigating.
-            if (navigator && (unit->lifeState == LifeDisrupted || unit->lifeState == LifeLimbo)) unit->SlowDown();
+            // A knocked-back or drifting unit tumbles on instead of navigating; guarding monsters
+            // tumble in their own step.
+            if (navigator && navigator->active && (unit->lifeState == LifeDisrupted || unit->lifeState == LifeLimbo))
+                unit->SlowDown();
             PromptState.object = nullptr;
             continue;
         }

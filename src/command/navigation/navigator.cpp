@@ -3,6 +3,7 @@
 #include "combat/combat_maneuvers.h"
 #include "engine/field_io.h"
 #include "galaxy/jump_points.h"
+#include "galaxy/object_list.h"
 #include "galaxy/object_refs.h"
 #include "galaxy/object_registry.h"
 #include "galaxy/space_object.h"
@@ -70,8 +71,8 @@ void Fields(Io& io, Navigator& n) {
     TypedRefField(io, n.beacon, "Beacon");
     ObjectRefField(io, n.target);
     // The owner: the navigator stays with the unit that was made for it, and a record naming
-    // another object is not this unit's.
-    if constexpr (Io::kReading) io.Check(LoadObjectRef(io) == n.owner);
+    // another object is not this unit's (a unit outside the list has no number to check by).
+    if constexpr (Io::kReading) io.Check(LoadObjectRef(io) == n.owner || !IsListedObject(n.owner));
     else SaveObjectRef(io, n.owner);
     io.Field(n.lastStepTime);
     io.Field(n.strandedDate);

@@ -80,8 +80,8 @@ void NavigatorCommitMove(Navigator* navigator) {
 
 void NavigatorDisrupt(Navigator* navigator, int32_t direction, int32_t force) {
     Navigator* const n = navigator;
-    if (!n || !n->owner) return;
-    if (n->jumpState == 2) {
+    if (!n) return;
+    if (n->jumpState == 2 && n->owner) {
         // Already jumped: it stays where it landed.
         n->destination.object = nullptr;
         n->owner->GetPosition(&n->destination.x, &n->destination.y);
