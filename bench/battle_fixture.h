@@ -10,10 +10,12 @@
 #include "combat/attack_lists.h"
 #include "combat/attacks.h"
 #include "combat/weapon_type.h"
+#include "command/navigation/navigator.h"
 #include "engine/app.h"
 #include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
 #include "players/players.h"
@@ -76,7 +78,11 @@ inline bool ArmFleet(int32_t owner, int32_t count, int32_t star, int32_t x) {
                     c->inactive = 0;
                 }
         ship->SpaceObjectChangeStar(star);
-        ship->SetPosition(x, 400 + 40 * n);
+        // Galaxy coordinates near the star, so the commit of a move keeps the ship in its system;
+        // placed by hand, its navigator plans to stay there.
+        const StarRecord* const record = GetStarRecord(star);
+        ship->SetPosition(record->x + x, record->y + 400 + 40 * n);
+        ship->GetPosition(&ship->navigator->nextX, &ship->navigator->nextY);
         ship->UpdateObjectBeneath();
     }
     return true;

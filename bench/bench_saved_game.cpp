@@ -182,8 +182,8 @@ void NavigatorDateUnit(Navigator* nav) {
     NavigatorUpdate(nav);
 }
 
-// Three scouts with orders in hand: one half-way through a Go to, one holding for 7 date units,
-// one rotating toward a point behind it; and a save the load must refuse, a turn limit of 181.
+// Three scouts with orders in hand: one on its way through a Go to, one holding for 7 date units,
+// one turning about; and a save the load must refuse, a turn limit of 181.
 bool WriteNavigationSeeds(const std::string& folder) {
     bench::StartGame(0, 3, 906);
     Navigator* navs[3] = {};
@@ -191,26 +191,28 @@ bool WriteNavigationSeeds(const std::string& folder) {
         SpaceObject* const scout = PlayerStarshipAt(GetPlayer(p), 0);
         if (!scout || !scout->navigator) return false;
         navs[p - 1] = scout->navigator.get();
+        // What the ship's first tick would set.
+        navs[p - 1]->turnLimit = StarshipTurnRate(AsStarship(scout));
     }
     Destination place;
     SpaceObject* const first = navs[0]->owner;
     first->GetPosition(&place.x, &place.y);
     place.star = first->GetStarIndex();
-    place.x += 600;
+    place.x += 3000;
     SetNavOrder(navs[0], NavOrderGoTo, place);
-    for (int32_t step = 0; step < 30 && navs[0]->nextX == place.x - 600; ++step) NavigatorDateUnit(navs[0]);
+    for (int32_t step = 0; step < 30 && navs[0]->nextX == place.x - 3000; ++step) NavigatorDateUnit(navs[0]);
     NavigatorDateUnit(navs[0]);
     place.param = 7;
     SetNavOrder(navs[1], NavOrderHoldPositionTimed, place);
     navs[2]->owner->GetPosition(&place.x, &place.y);
     place.param = 0;
-    place.y -= 300;
     SetNavOrder(navs[2], NavOrderRotateToNewHeading, place);
     for (int32_t step = 0; step < 2; ++step)
         for (Navigator* nav : navs) NavigatorDateUnit(nav);
     if (navs[0]->orderKind != NavOrderGoTo || navs[1]->orderKind != NavOrderHoldPositionTimed ||
         navs[2]->orderKind != NavOrderRotateToNewHeading) {
-        std::fprintf(stderr, "the navigation seed's orders ended early\n");
+        std::fprintf(stderr, "the navigation seed's orders ended early: %d %d %d\n", navs[0]->orderKind,
+                     navs[1]->orderKind, navs[2]->orderKind);
         return false;
     }
     if (!WriteFile(folder + "/navigation_3.sav", SaveBytes()) || !LoadBytes(ReadFile(folder + "/navigation_3.sav"))) {

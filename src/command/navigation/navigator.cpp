@@ -1,6 +1,7 @@
 #include "command/navigation/navigator.h"
 
 #include "combat/combat_maneuvers.h"
+#include "engine/app.h"
 #include "engine/field_io.h"
 #include "galaxy/jump_points.h"
 #include "galaxy/object_list.h"
@@ -8,6 +9,8 @@
 #include "galaxy/object_registry.h"
 #include "galaxy/space_object.h"
 #include "galaxy/stars.h"
+#include "galaxy/starship.h"
+#include "galaxy/world.h"
 #include "shell/saved_game.h"
 #include "technology/component_set.h"
 
@@ -137,6 +140,28 @@ void DestroyNavigator(Navigator* navigator) {
         RetireJumpPoint(static_cast<JumpPoint*>(navigator->jumpPoint));
     navigator->jumpPoint = nullptr;
     ByteArrayFree(&navigator->maneuverList);
+}
+
+uint32_t GetSpeedStep() { return SpeedStep; }
+
+SpaceObject* GetWorldJumpGate(SpaceObject* world) {
+    auto* const w = dynamic_cast<World*>(world);
+    return w ? w->jumpGate : nullptr;
+}
+
+int32_t GetManeuverButtonCount(const SpaceObject* starship) {
+    const auto* const ship = dynamic_cast<const Starship*>(starship);
+    return ship ? 2 * ship->experienceLevel + 2 : 0;
+}
+
+namespace {
+int32_t Leg(int32_t i) { return i < 0 ? 0 : (i >= ManeuverLegCount ? ManeuverLegCount - 1 : i); }
+}  // namespace
+
+int32_t ManeuverLegFacing(const CombatManeuver& maneuver, int32_t i) { return maneuver.facings[Leg(i)] * 45; }
+int32_t ManeuverLegDirection(const CombatManeuver& maneuver, int32_t i) { return maneuver.directions[Leg(i)] * 45; }
+int32_t ManeuverLegLength(const CombatManeuver& maneuver, int32_t i, int32_t unit) {
+    return maneuver.lengths[Leg(i)] * unit;
 }
 
 void SaveNavigator(FieldWriter& io, Navigator& navigator) { Fields(io, navigator); }

@@ -12,6 +12,7 @@
 #include "engine/growable_arrays.h"
 
 class FieldReader;
+struct CombatManeuver;
 class FieldWriter;
 class SpaceObject;
 
@@ -122,6 +123,19 @@ bool IsOwnerComputerRun(const Navigator* navigator);
 void RetireNavigatorJumpPoint(Navigator* navigator);
 // Clears a space object's jump-animation frame and turn direction.
 void ResetAnimationFrame(SpaceObject* object);
+
+// Beside the navigator, for the popups and the maneuver code.
+// Game time advances by this each unpaused frame (1, 5 or 10).
+uint32_t GetSpeedStep();
+// The jump gate of a world, or none.
+SpaceObject* GetWorldJumpGate(SpaceObject* world);
+// 2 x the starship's combat-maneuver level + 2; 0 for anything else.
+int32_t GetManeuverButtonCount(const SpaceObject* starship);
+// Leg i of a maneuver: its facing and its direction step in degrees, its length in map units of
+// the given unit length.
+int32_t ManeuverLegFacing(const CombatManeuver& maneuver, int32_t i);
+int32_t ManeuverLegDirection(const CombatManeuver& maneuver, int32_t i);
+int32_t ManeuverLegLength(const CombatManeuver& maneuver, int32_t i, int32_t unit);
 // The place the unit is bound for; in battle its next point in its own system.
 void NavDestinationOf(const Navigator* navigator, Destination& out);
 

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "../../support/galaxy_fixture.h"
+#include "command/navigation/nav_buttons.h"
 #include "command/navigation/nav_order_texts.h"
 #include "command/navigation/navigator.h"
 #include "command/navigation/navigator_stop.h"
+#include "command/navigation/sprite_direction.h"
 #include "engine/app.h"
 #include "galaxy/jump_points.h"
 #include "galaxy/object_list.h"
@@ -122,6 +124,16 @@ TEST_F(NavigatorTest, TurnsAreClampedToTheTurnLimitOnTheTargetsSide) {
     EXPECT_EQ(NavigatorHeading(&Nav(), -10), 350);
 }
 
+TEST_F(NavigatorTest, SpriteDirectionsTurnWithTheSideTheSystemIsSeenFrom) {
+    Face(0);
+    GetStarSystem(0)->orientation = 1;
+    EXPECT_EQ(GetSpriteDirection(unit), 4);
+    GetStarSystem(0)->orientation = 0;
+    EXPECT_EQ(GetSpriteDirection(unit), 12);
+    Face(90);
+    EXPECT_EQ(GetSpriteDirection(unit), 8);
+}
+
 TEST_F(NavigatorTest, OrdersAreRecordedAsOneRequestWithTheNextSerial) {
     // A cruise shorter than 512 map units is a Go to.
     for (const auto& [distance, kind] : {std::pair{511, NavOrderGoTo}, std::pair{512, NavOrderCruiseTo}}) {
@@ -169,6 +181,35 @@ TEST_F(NavigatorTest, AnOrderStartsAtOnceWhileThePlayerAnswersThisUnitsPrompt) {
     SetNavOrder(other->navigator.get(), NavOrderHoldPosition, Point(0, 0));
     EXPECT_EQ(other->navigator->orderKind, NavOrderFullStop);
     EXPECT_NE(other->navigator->requested.serial, other->navigator->destination.serial);
+}
+
+TEST_F(NavigatorTest, AnOrderButtonSendsTheFocusUnitToTheHookAsThePlayersOwnOrder) {
+    NavigationButtonHandler* const button = GetNavigationButtonHandler(3);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(GetNavigationButtonHandler(NavigationButtonCount), nullptr);
+    button->kind = NavOrderGoTo;
+    human->hook = Point(9000, 8500);
+    EXPECT_EQ(button->OnEvent(nullptr, NavigationClick), 0u);  // no focus unit yet
+    human->focusUnit = unit;
+    EXPECT_EQ(button->OnEvent(nullptr, NavigationClick), 1u);
+    EXPECT_EQ(Nav().requestedKind, NavOrderGoTo);
+    EXPECT_EQ(Nav().requested.x, 9000);
+    EXPECT_EQ(Nav().requested.param, PlayerOrderTag);
+    EXPECT_EQ(human->hook.param, 0);
+}
+
+TEST_F(NavigatorTest, InBattleAUnitIsBoundForItsNextPoint) {
+    SetNavOrder(&Nav(), NavOrderGoTo, Point(9000, 8000));
+    DateUnit();
+    Destination out;
+    NavDestinationOf(&Nav(), out);
+    EXPECT_EQ(out.x, 9000);
+    Nav().inBattle = 1;
+    out.serial = 77;
+    NavDestinationOf(&Nav(), out);
+    EXPECT_EQ(out.x, Nav().nextX);
+    EXPECT_EQ(out.star, 0);
+    EXPECT_EQ(out.serial, 77);
 }
 
 TEST_F(NavigatorTest, TimedHoldsLastTheirParameterOrFourDateUnits) {
