@@ -80,8 +80,8 @@ inline bool ArmFleet(int32_t owner, int32_t count, int32_t star, int32_t x) {
         ship->SpaceObjectChangeStar(star);
         // Galaxy coordinates near the star, so the commit of a move keeps the ship in its system;
         // placed by hand, its navigator plans to stay there.
-        const StarRecord* const record = GetStarRecord(star);
-        ship->SetPosition(record->x + x, record->y + 400 + 40 * n);
+        const StarRecord* const record = GetStarRecord(star);  // none: the map's record
+        ship->SetPosition((record ? record->x : 0) + x, (record ? record->y : 0) + 400 + 40 * n);
         ship->GetPosition(&ship->navigator->nextX, &ship->navigator->nextY);
         ship->UpdateObjectBeneath();
     }

@@ -55,8 +55,8 @@ inline StarshipGalaxy* BuildStarshipGalaxy() {
             ship->SpaceObjectChangeStar((home->GetStarIndex() + 1 + n) % stars);
             // Galaxy coordinates near the star, so the commit of a move keeps the ship in its
             // system; placed by hand, its navigator plans to stay there.
-            const StarRecord* const record = GetStarRecord(ship->GetStarIndex());
-            ship->SetPosition(record->x + 200 + 13 * n, record->y + 300 + 7 * n);
+            const StarRecord* const record = GetStarRecord(ship->GetStarIndex());  // none: the map's record
+            ship->SetPosition((record ? record->x : 0) + 200 + 13 * n, (record ? record->y : 0) + 300 + 7 * n);
             ship->GetPosition(&ship->navigator->nextX, &ship->navigator->nextY);
             ship->UpdateObjectBeneath();
         }
