@@ -11,10 +11,12 @@
 #include "combat/attack_lists.h"
 #include "combat/attacks.h"
 #include "combat/weapon_type.h"
+#include "command/navigation/navigator.h"
 #include "engine/app.h"
 #include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
 #include "players/players.h"
@@ -77,7 +79,11 @@ inline bool ArmFleet(int32_t owner, int32_t count, int32_t star, int32_t x, int3
                     c->inactive = 0;
                 }
         ship->SpaceObjectChangeStar(star);
-        ship->SetPosition(x, 400 + spacing * n);
+        // Galaxy coordinates near the star, so the commit of a move keeps the ship in its system;
+        // placed by hand, its navigator plans to stay there.
+        const StarRecord* const record = GetStarRecord(star);  // none: the map's record
+        ship->SetPosition((record ? record->x : 0) + x, (record ? record->y : 0) + 400 + spacing * n);
+        ship->GetPosition(&ship->navigator->nextX, &ship->navigator->nextY);
         ship->UpdateObjectBeneath();
     }
     return true;

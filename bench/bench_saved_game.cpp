@@ -15,6 +15,7 @@
 #include "command/navigation/navigator.h"
 #include "command/navigation/navigator_stop.h"
 #include "command/navigation/navigator_travel.h"
+#include "engine/app.h"
 #include "engine/field_io.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
@@ -233,6 +234,54 @@ bool WriteTravelSeeds(const std::string& folder) {
     return true;
 }
 
+// One date unit of a navigator without frames: its plan committed, then its update.
+void NavigatorDateUnit(Navigator* nav) {
+    GameTime += FramesPerSecond;
+    NavigatorCommitMove(nav);
+    NavigatorUpdate(nav);
+}
+
+// Three scouts with orders in hand: one on its way through a Go to, one holding for 7 date units,
+// one turning about; and a save the load must refuse, a turn limit of 181.
+bool WriteNavigationSeeds(const std::string& folder) {
+    bench::StartGame(0, 3, 906);
+    Navigator* navs[3] = {};
+    for (int32_t p = 1; p <= 3; ++p) {
+        SpaceObject* const scout = PlayerStarshipAt(GetPlayer(p), 0);
+        if (!scout || !scout->navigator) return false;
+        navs[p - 1] = scout->navigator.get();
+        // What the ship's first tick would set.
+        navs[p - 1]->turnLimit = StarshipTurnRate(AsStarship(scout));
+    }
+    Destination place;
+    SpaceObject* const first = navs[0]->owner;
+    first->GetPosition(&place.x, &place.y);
+    place.star = first->GetStarIndex();
+    place.x += 3000;
+    SetNavOrder(navs[0], NavOrderGoTo, place);
+    for (int32_t step = 0; step < 30 && navs[0]->nextX == place.x - 3000; ++step) NavigatorDateUnit(navs[0]);
+    NavigatorDateUnit(navs[0]);
+    place.param = 7;
+    SetNavOrder(navs[1], NavOrderHoldPositionTimed, place);
+    navs[2]->owner->GetPosition(&place.x, &place.y);
+    place.param = 0;
+    SetNavOrder(navs[2], NavOrderRotateToNewHeading, place);
+    for (int32_t step = 0; step < 2; ++step)
+        for (Navigator* nav : navs) NavigatorDateUnit(nav);
+    if (navs[0]->orderKind != NavOrderGoTo || navs[1]->orderKind != NavOrderHoldPositionTimed ||
+        navs[2]->orderKind != NavOrderRotateToNewHeading) {
+        std::fprintf(stderr, "the navigation seed's orders ended early: %d %d %d\n", navs[0]->orderKind,
+                     navs[1]->orderKind, navs[2]->orderKind);
+        return false;
+    }
+    if (!WriteFile(folder + "/navigation_3.sav", SaveBytes()) || !LoadBytes(ReadFile(folder + "/navigation_3.sav"))) {
+        std::fprintf(stderr, "navigation_3.sav does not load\n");
+        return false;
+    }
+    PlayerStarshipAt(GetPlayer(1), 0)->navigator->turnLimit = 181;
+    return WriteFile(folder + "/navigation_3_turn_limit.sav", SaveBytes());
+}
+
 bool WriteSeeds(const std::string& folder) {
     if (!bench::Boot()) return false;
     for (int32_t civilizations : {2, 5, 8}) {
@@ -289,6 +338,7 @@ bool WriteSeeds(const std::string& folder) {
     if (!WriteStarshipSeeds(folder)) return false;
     if (!WriteBattleSeeds(folder)) return false;
     if (!WriteTravelSeeds(folder)) return false;
+    if (!WriteNavigationSeeds(folder)) return false;
     // Every kind of monster awake at a planet of its own, one of them hurt and one dying; and a
     // save the load must refuse, a monster past full damage.
     bench::StartGame(0, 2, 904);

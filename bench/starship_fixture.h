@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "bench_game.h"
+#include "command/navigation/navigator.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
 #include "galaxy/planets.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
 #include "players/players.h"
@@ -51,7 +53,11 @@ inline StarshipGalaxy* BuildStarshipGalaxy() {
             Starship* const ship = BuildStarshipOfHull(home, n % HullClassCount, 1);
             if (!ship || n % 2 == 0) continue;
             ship->SpaceObjectChangeStar((home->GetStarIndex() + 1 + n) % stars);
-            ship->SetPosition(200 + 13 * n, 300 + 7 * n);
+            // Galaxy coordinates near the star, so the commit of a move keeps the ship in its
+            // system; placed by hand, its navigator plans to stay there.
+            const StarRecord* const record = GetStarRecord(ship->GetStarIndex());  // none: the map's record
+            ship->SetPosition((record ? record->x : 0) + 200 + 13 * n, (record ? record->y : 0) + 300 + 7 * n);
+            ship->GetPosition(&ship->navigator->nextX, &ship->navigator->nextY);
             ship->UpdateObjectBeneath();
         }
         for (int32_t i = 0; i < PlayerStarshipCount(player); ++i)

@@ -12,7 +12,7 @@
 #include "command/navigation/navigator.h"
 #include "command/navigation/navigator_guard.h"
 #include "command/navigation/navigator_travel.h"
-#include "command/navigation/navigator_turn.h"
+#include "command/navigation/nav_angles.h"
 #include "engine/random.h"
 #include "engine/trig.h"
 #include "galaxy/cities.h"

@@ -1,6 +1,7 @@
 #include "command/commander.h"
 
 #include "combat/attack_rules.h"
+#include "command/navigation/navigator.h"
 #include "command/world_governor.h"
 #include "engine/field_io.h"
 #include "galaxy/object_refs.h"
@@ -149,6 +150,7 @@ bool Commander::Load(FieldReader& io) {
 }
 
 void Commander::RunMission(SpaceObject* unit) {
+    if (unit && unit->navigator) NavigatorUpdate(unit->navigator.get());
     // A captain that handles missions chooses its own: nothing to ask the player.
     if (GetCombatMode(unit) == 2) return;
     const Player* const owner = unit ? GetPlayer(unit->owner) : nullptr;

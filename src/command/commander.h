@@ -60,6 +60,8 @@ public:
     // Mission 0 ends the current errand at once; any other only waits as the pending mission for
     // the commander's next step.
     virtual void SetMission(SpaceObject* unit, int32_t kind, int32_t flag);
+    // A navigation order the commander carries out itself: start 1 when it begins, 0 each step.
+    virtual void OnNavOrder(SpaceObject*, int32_t /*start*/) {}
     // Plans and runs a service visit of the unit at world; 1 while one is under way.
     virtual int32_t PlanService(SpaceObject*, int32_t /*forMission*/, int32_t /*planOnly*/, World*,
                                 int32_t /*nested*/) {

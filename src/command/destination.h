@@ -13,3 +13,7 @@ struct Destination {
     int32_t star = -1;  // star index, -1 for none
     int16_t param = 0;  // order parameter, by kind (hold length, maneuver aim, 999 for the player's own)
 };
+
+// Object none, serial 0, place (0, 0), star -1, param 0.
+inline void ClearDestination(Destination& d) { d = Destination{}; }
+inline Destination InitDestination() { return Destination{}; }

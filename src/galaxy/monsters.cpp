@@ -222,7 +222,7 @@ Monster::~Monster() {
 
 void Monster::CreateNavigator(int32_t speed, int32_t turn) {
     navigator = std::make_unique<Navigator>(this);
-    if (!LoadingGame) NavigatorInit(navigator.get());
+    NavigatorInit(navigator.get());
     navigator->active = 0;
     const int32_t heading = Random(360);
     navigator->driftDirection = static_cast<int16_t>(heading);
@@ -241,7 +241,7 @@ int32_t Monster::InRange(const SpaceObject* target) const {
     if (d > AttackRange()) return 0;
     if (traits.arc == 0) return 1;
     const int32_t heading = HeadingDegrees();
-    return IsAngleBetween(direction, heading - traits.arc, heading + traits.arc);
+    return IsAngleBetween(direction, WrapDegrees(heading - traits.arc), WrapDegrees(heading + traits.arc));
 }
 
 void Monster::Tick() {
@@ -425,7 +425,7 @@ void RamFish::PeriodicUpdate() {
                 a = Atan2Deg(x, y, ax, ay);
             }
             const int32_t heading = HeadingDegrees();
-            if (!IsAngleBetween(a, heading - 44, heading + 44)) {
+            if (!IsAngleBetween(WrapDegrees(a), WrapDegrees(heading - 44), WrapDegrees(heading + 44))) {
                 if (nav->speed < 20) nav->speed = 25 + Random(16);
                 NavigatorWander(nav, 50);
             } else {

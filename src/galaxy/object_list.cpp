@@ -1,5 +1,6 @@
 #include "galaxy/object_list.h"
 
+#include "galaxy/object_registry.h"
 #include "galaxy/space_object.h"
 
 PtrList SpaceObjectList = MakePtrList(200);
@@ -30,7 +31,10 @@ int32_t AddSpaceObject(SpaceObject* object) {
 void AddToDeleteList(SpaceObject* object) { AppendOnce(&PendingDeleteList, object); }
 
 int32_t IsPendingDelete(const SpaceObject* object) {
-    return object && PtrListIndexOf(&PendingDeleteList, Key(object)) != 0 ? 1 : 0;
+    // A pointer kept past the deletion pass names nothing any more: it counts as deleted, and
+    // the registry answers without reading it.
+    if (!object) return 0;
+    return !IsExistingObject(object) || PtrListIndexOf(&PendingDeleteList, Key(object)) != 0 ? 1 : 0;
 }
 
 void AddToRemoveList(SpaceObject* object) { AppendOnce(&PendingRemoveList, object); }

@@ -19,6 +19,7 @@ int32_t AddSpaceObject(SpaceObject* object);
 bool IsListedObject(const SpaceObject* object);
 // Puts the object on the pending-deletion list once.
 void AddToDeleteList(SpaceObject* object);
+// Also 1 for a pointer to an object already freed; never reads the object.
 int32_t IsPendingDelete(const SpaceObject* object);
 // Puts the object on the removal list once; it reaches the pending list at the next flush.
 void AddToRemoveList(SpaceObject* object);

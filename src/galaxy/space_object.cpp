@@ -192,7 +192,7 @@ void SpaceObject::Tick() {
     if (recentHits) --recentHits;
     if (hitFlash) --hitFlash;
     if (navigator) {
-        NavigatorCommitMove(navigator.get(), this);
+        NavigatorCommitMove(navigator.get());
         if (navigator->target && IsPendingDelete(navigator->target)) navigator->target = nullptr;
     }
     if (lifeState != LifeDisrupted) hadContacts = static_cast<int8_t>(HasContacts(0));
@@ -217,6 +217,7 @@ void SpaceObject::PeriodicUpdate() {
     PtrListClear(&contacts);
     contactKinds = 0;
     if (hailState && hailState->hailedUnit && hailState->hailedUnit->owner == owner) hailState->hailedUnit = nullptr;
+    if (navigator) NavigatorTrackTarget(navigator.get());
     if (!IsStateNormal(this)) return;
     SpaceObjectBattleStep(this);
 
@@ -263,7 +264,7 @@ void SpaceObject::Disrupt(int32_t direction, int32_t speed) {
 }
 
 void SpaceObject::SlowDown() {
-    if (navigator && lifeState >= LifeLimbo) NavigatorSlowDown(navigator.get());
+    if (navigator) NavigatorSlowDown(navigator.get());
 }
 
 int32_t SpaceObject::HasContacts(int32_t live) {
@@ -397,7 +398,7 @@ void SpaceObject::UpdateObjectBeneath() {
 void SpaceObject::GetDestination(Destination* destination) const {
     if (!destination) return;
     if (navigator) {
-        *destination = navigator->destination;
+        NavDestinationOf(navigator.get(), *destination);
         return;
     }
     destination->object = nullptr;

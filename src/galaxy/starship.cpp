@@ -95,7 +95,7 @@ Starship::Starship(const char* shipName, int8_t ownerId, int32_t star, int32_t p
     ComponentSetInit(componentSet.get(), HullComponentPlaces[hullClass], this);
     crewCapacity = HullCrewCapacity[hullClass];
     navigator = std::make_unique<Navigator>(this);
-    if (!loading) NavigatorInit(navigator.get());
+    NavigatorInit(navigator.get());
     navigator->heading = navigator->desiredHeading = Random(360) * 182;
     hailState = std::make_unique<HailState>();
     if (!loading) {

@@ -70,10 +70,10 @@ Starfield gStarfield;
 
 std::vector<SpaceObject*> gDepthScratch(100);
 
-// A navigator under way plans a move to another point; a jump plans one into another system.
+// A navigator under way plans a move to another point; a jump is bound for another system.
 bool IsUnderWay(const SpaceObject* unit) {
     const Navigator* const nav = unit->navigator.get();
-    if (!nav || !nav->movePlanned) return false;
+    if (!nav) return false;
     int32_t x, y;
     unit->GetPosition(&x, &y);
     return nav->nextX != x || nav->nextY != y;
@@ -81,7 +81,7 @@ bool IsUnderWay(const SpaceObject* unit) {
 
 bool IsJumping(const SpaceObject* unit) {
     const Navigator* const nav = unit->navigator.get();
-    return nav && nav->movePlanned && nav->nextStar >= 0 && nav->nextStar != unit->GetStarIndex();
+    return nav && nav->jumpState != 0 && nav->destination.star >= 0 && nav->destination.star != unit->GetStarIndex();
 }
 
 int32_t Sign(int32_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }

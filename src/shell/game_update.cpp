@@ -4,6 +4,7 @@
 
 #include "combat/attacks.h"
 #include "combat/hit_labels.h"
+#include "command/navigation/navigator.h"
 #include "engine/app.h"
 #include "engine/random.h"
 #include "engine/text_box.h"
@@ -221,6 +222,7 @@ void InterimStep() {
         SpaceObject* const o = PromptQueueAt(i);
         const bool vessel = o->kindLetter == 's' || o->kindLetter == 'f';
         if (o->lifeState >= LifeLimbo || (o->lifeState == LifeHidden && vessel)) o->MoveStep(elapsed, start);
+        if (o->navigator && o->lifeState >= LifeLimbo) NavigatorTrackTarget(o->navigator.get());
     }
 }
 

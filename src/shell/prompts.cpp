@@ -232,6 +232,10 @@ void PromptWaitingUnits() {
         SpaceObject* const unit = PromptQueueAt(i);
         Navigator* const navigator = unit ? unit->navigator.get() : nullptr;
         if (!navigator || (unit->lifeState != LifeNormal && navigator->orderKind != NavOrderTractored)) {
+            // A knocked-back or drifting unit tumbles on instead of navigating; guarding monsters
+            // tumble in their own step.
+            if (navigator && navigator->active && (unit->lifeState == LifeDisrupted || unit->lifeState == LifeLimbo))
+                unit->SlowDown();
             PromptState.object = nullptr;
             continue;
         }
@@ -243,7 +247,10 @@ void PromptWaitingUnits() {
         if (ship && owner && owner->human && PromptStarshipSetup(ship)) return;
         Commander* const commander = unit->commander.get();
         if (commander) commander->RunMission(unit);
-        else NavigatorUpdate(unit);
+        else {
+            NavigatorUpdate(navigator);
+            if (NavigatorAwaitsOrders(navigator)) SetPromptDoneState3(1);
+        }
         if (PromptState.ordersWaiting) {
             const bool choosesMission = ship && commander && commander->mission == MissionNone && !ship->stranded;
             PostUnitPrompt(unit, choosesMission ? "awaits Mission Selection" : "awaits Navigational Order",

@@ -15,6 +15,7 @@
 #include "combat_fixture.h"
 #include "command/navigation/navigator.h"
 #include "engine/random.h"
+#include "engine/trig.h"
 #include "technology/artifacts.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
@@ -212,7 +213,7 @@ TEST_F(Mounted, ARepulsorWaveThrowsOnlyOnAHitAtANormalTarget) {
     Weapon("ReWa")->EndShot(*wave, &attack);
     EXPECT_EQ(target->lifeState, LifeDisrupted);
     EXPECT_EQ(target->navigator->knockBackSpeed, 30);
-    EXPECT_GT(target->navigator->driftX, 0);  // away from the shooter
+    EXPECT_GT(CosDeg(target->navigator->driftDirection), 0);  // away from the shooter
     // A radiation wave has no throw.
     target->lifeState = LifeNormal;
     target->navigator->knockBackSpeed = 0;

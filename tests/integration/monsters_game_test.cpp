@@ -65,9 +65,18 @@ protected:
         Shutdown();
     }
 
-    // One frame, a prompt or text box waiting answered with Space first.
+    // One frame, a prompt or text box waiting answered with Space first; the scout asking for
+    // orders is told to hold where it is, as a player would.
     void StepAnswering() {
         if (Starship* const s = AsStarship(scout)) s->awaitsConfiguration = 0;
+        if (scout && PromptState.state == PromptOrders && GetPromptEntry(-1) == scout &&
+            NavigatorAwaitsOrders(scout->navigator.get())) {
+            Destination here;
+            scout->GetPosition(&here.x, &here.y);
+            here.star = scout->GetStarIndex();
+            here.param = 10;
+            SetNavOrder(scout->navigator.get(), NavOrderHoldPositionTimed, here);
+        }
         if (AttentionKind != 0 || IsTextBoxShown()) {
             HideTextBox();
             PlatformInjectKey(KeySpace, true, 0);

@@ -401,6 +401,43 @@ TEST_F(NewGameSave, HostileUnitPartsAreRefused) {
              if (!undo) star = u.ship->navigator->destination.star;
              u.ship->navigator->destination.star = undo ? star : 30000;
          }},
+        {"go-to phase 4", [](const Units& u, bool undo) { u.ship->navigator->goToPhase = undo ? 0 : 4; }},
+        {"drive slot -2",
+         [](const Units& u, bool undo) {
+             static int16_t slot = 0;
+             if (!undo) slot = u.ship->navigator->driveSlot;
+             u.ship->navigator->driveSlot = undo ? slot : -2;
+         }},
+        {"a drive slot past the drive list",
+         [](const Units& u, bool undo) {
+             static int16_t slot = 0;
+             if (!undo) slot = u.ship->navigator->driveSlot;
+             u.ship->navigator->driveSlot = undo ? slot : 40;
+         }},
+        {"turn limit 181",
+         [](const Units& u, bool undo) {
+             static int32_t limit = 0;
+             if (!undo) limit = u.ship->navigator->turnLimit;
+             u.ship->navigator->turnLimit = undo ? limit : 181;
+         }},
+        {"a combat maneuver in hand past the list",
+         [](const Units& u, bool undo) {
+             static Destination held;
+             Navigator& n = *u.ship->navigator;
+             if (!undo) held = n.destination;
+             n.orderKind = undo ? NavOrderFullStop : NavOrderCombatManeuver;
+             n.destination.x = undo ? held.x : ByteArrayCount(&n.maneuverList);
+         }},
+        {"a requested combat maneuver -1",
+         [](const Units& u, bool undo) {
+             static Destination held;
+             Navigator& n = *u.ship->navigator;
+             if (!undo) held = n.requested;
+             n.requestedKind = undo ? NavOrderFullStop : NavOrderCombatManeuver;
+             n.requested.x = undo ? held.x : -1;
+         }},
+        {"another object as owner",
+         [](const Units& u, bool undo) { u.ship->navigator->owner = undo ? u.ship : u.pirate; }},
         {"a ship as service world",
          [](const Units& u, bool undo) { u.ship->commander->serviceWorld = undo ? nullptr : u.pirate; }},
         {"plan operation 1",

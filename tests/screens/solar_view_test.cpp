@@ -180,7 +180,6 @@ TEST_F(SolarView, AutoCentringFollowsTheFocusUnitOnlyWhenItMoves) {
     // Under way: the distance to the view centre shrinks by a tenth a frame, then by a pixel,
     // and the view snaps onto the unit. (The unit moves by a unit that stays on the same row.)
     const int32_t rowY = ship->y;
-    ship->navigator->movePlanned = 1;
     ship->navigator->nextX = ship->x + 1;
     ship->navigator->nextY = rowY;
     std::vector<int32_t> gaps;
@@ -202,7 +201,8 @@ TEST_F(SolarView, AutoCentringFollowsTheFocusUnitOnlyWhenItMoves) {
     ship->x = 3 * 16384 + 8000;
     ship->y = 8000;
     StarSystemAddObject(GetStarSystem(3), ship);
-    ship->navigator->nextStar = 5;
+    ship->navigator->jumpState = 1;
+    ship->navigator->destination.star = 5;
     uitest::Frames(1);
     EXPECT_EQ(CurrentStarSystem, 3);
     EXPECT_EQ(Origin()[0], ship->x);

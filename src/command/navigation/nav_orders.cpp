@@ -21,8 +21,9 @@ void SetNavOrder(Navigator* navigator, int32_t kind, const Destination& place) {
     SpaceObject* const unit = navigator->owner;
     const int32_t serial = navigator->destination.serial + 1;
     navigator->requested = place;
-    if (unit) navigator->contactCount = static_cast<uint8_t>(unit->HasContacts(1));
     Destination& wanted = navigator->requested;
+    if (unit) navigator->contactCount = static_cast<uint8_t>(unit->HasContacts(1));
+    // A travel order to something that moves goes to where it is now.
     if (IsTravel(kind) && wanted.object && (IsPendingDelete(wanted.object) || wanted.object->IsVessel()))
         wanted.object = nullptr;
     if (kind == NavOrderCruiseTo && unit) {
@@ -33,5 +34,17 @@ void SetNavOrder(Navigator* navigator, int32_t kind, const Destination& place) {
     }
     navigator->requestedKind = static_cast<int16_t>(kind);
     wanted.serial = serial;
-    if (unit && PromptState.state == PromptOrders && GetPromptEntry(-1) == unit) NavigatorUpdate(unit);
+    // While the player answers this unit's prompt, the order starts at once.
+    if (unit && PromptState.state == PromptOrders && GetPromptEntry(-1) == unit) NavigatorUpdate(navigator);
+}
+
+void NavDestinationOf(const Navigator* navigator, Destination& out) {
+    if (!navigator->inBattle) {
+        out = navigator->destination;
+        return;
+    }
+    out.object = nullptr;
+    out.x = navigator->nextX;
+    out.y = navigator->nextY;
+    out.star = navigator->owner ? navigator->owner->GetStarIndex() : -1;
 }

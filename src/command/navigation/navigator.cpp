@@ -1,12 +1,18 @@
 #include "command/navigation/navigator.h"
 
+#include "combat/combat_maneuvers.h"
+#include "engine/app.h"
 #include "engine/field_io.h"
-#include "engine/trig.h"
+#include "galaxy/jump_points.h"
+#include "galaxy/object_list.h"
 #include "galaxy/object_refs.h"
+#include "galaxy/object_registry.h"
 #include "galaxy/space_object.h"
 #include "galaxy/stars.h"
-#include "players/players.h"
-#include "shell/prompts.h"
+#include "galaxy/starship.h"
+#include "galaxy/world.h"
+#include "shell/saved_game.h"
+#include "technology/component_set.h"
 
 namespace {
 
@@ -67,8 +73,9 @@ void Fields(Io& io, Navigator& n) {
     DestinationField(io, n.cruiseOrigin);
     TypedRefField(io, n.beacon, "Beacon");
     ObjectRefField(io, n.target);
-    // The owner: the navigator stays with the unit that was made for it.
-    if constexpr (Io::kReading) LoadObjectRef(io);
+    // The owner: the navigator stays with the unit that was made for it, and a record naming
+    // another object is not this unit's (a unit outside the list has no number to check by).
+    if constexpr (Io::kReading) io.Check(LoadObjectRef(io) == n.owner || !IsListedObject(n.owner));
     else SaveObjectRef(io, n.owner);
     io.Field(n.lastStepTime);
     io.Field(n.strandedDate);
@@ -80,50 +87,66 @@ void Fields(Io& io, Navigator& n) {
 
 bool OnStarTable(const Destination& d) { return d.star >= -1 && d.star < GetStarTableCount(); }
 
+// A drive slot names an entry of the unit's drive list; 0 is also what a new navigator holds and
+// what a unit with a drive of its own burns.
+bool ValidDriveSlot(const Navigator& n) {
+    ComponentSet* const set = n.owner ? n.owner->componentSet.get() : nullptr;
+    const int32_t drives = set ? static_cast<int32_t>(GetCategoryList(set, ListDrives).size()) : 0;
+    return n.driveSlot == -1 || (n.driveSlot >= 0 && (n.driveSlot == 0 || n.driveSlot < drives));
+}
+
+// A combat maneuver order carries the maneuver's index in x.
+bool ValidManeuver(const Navigator& n, int32_t kind, const Destination& d) {
+    return kind != NavOrderCombatManeuver || (d.x >= 0 && d.x < ByteArrayCount(&n.maneuverList));
+}
+
 bool InRange(const Navigator& n) {
     const auto kind = [](int32_t k) { return k >= 0 && k < NavOrderKindCount; };
-    return n.driveSlot >= -1 && n.goToPhase <= 3 && n.cruiseStage >= 0 && n.cruiseStage <= 3 && n.active <= 1 && n.rearAim <= 1 &&
-           n.inBattle <= 1 && n.contactsChanged <= 1 && kind(n.orderKind) && kind(n.requestedKind) && n.jumpState <= 2 &&
-           n.gateJump <= 1 && n.maneuverLeg >= 0 && n.maneuverLeg <= ManeuverLegCount && n.cruiseDriveCount >= 0 &&
-           n.jumpDriveCount >= 0 && n.stranded <= 1 && n.maneuverAim <= 2 && OnStarTable(n.destination) &&
-           OnStarTable(n.requested) && OnStarTable(n.cruiseOrigin);
+    return ValidDriveSlot(n) && n.goToPhase <= 3 && n.cruiseStage >= 0 && n.cruiseStage <= 3 && n.active <= 1 &&
+           n.rearAim <= 1 && n.inBattle <= 1 && n.contactsChanged <= 1 && kind(n.orderKind) &&
+           kind(n.requestedKind) && n.jumpState <= 2 && n.gateJump <= 1 && n.maneuverLeg >= 0 &&
+           n.maneuverLeg <= ManeuverLegCount && n.cruiseDriveCount >= 0 && n.jumpDriveCount >= 0 &&
+           n.turnLimit >= 0 && n.turnLimit <= 180 && n.stranded <= 1 && n.maneuverAim <= 2 &&
+           ValidManeuver(n, n.orderKind, n.destination) && ValidManeuver(n, n.requestedKind, n.requested) &&
+           OnStarTable(n.destination) && OnStarTable(n.requested) && OnStarTable(n.cruiseOrigin);
 }
 
 }  // namespace
 
+Navigator::~Navigator() { DestroyNavigator(this); }
+
 void NavigatorInit(Navigator* navigator) {
-    SpaceObject* const owner = navigator ? navigator->owner : nullptr;
-    if (!owner) return;
-    owner->GetPosition(&navigator->nextX, &navigator->nextY);
-    navigator->destination.x = navigator->nextX;
-    navigator->destination.y = navigator->nextY;
-    navigator->destination.star = owner->GetStarIndex();
-    navigator->contactCount = owner->HasContacts(0) ? 1 : 0;
-    navigator->requested = navigator->destination;
+    Navigator& n = *navigator;
+    ClearDestination(n.destination);
+    ClearDestination(n.requested);
+    ClearDestination(n.cruiseOrigin);
+    ByteArrayFree(&n.maneuverList);
+    ByteArrayInit(&n.maneuverList, 8);
+    SpaceObject* const owner = n.owner;
+    if (owner && !LoadingGame) {
+        owner->GetPosition(&n.nextX, &n.nextY);
+        n.destination.x = n.nextX;
+        n.destination.y = n.nextY;
+        n.destination.star = owner->GetStarIndex();
+        n.contactCount = owner->HasContacts(0) ? 1 : 0;
+        n.requested = n.destination;
+    }
+    for (int32_t i = 0; i < CountCombatManeuvers(); ++i) ByteArrayAppend(&n.maneuverList, i);
 }
 
-void NavigatorCommitMove(Navigator* navigator, SpaceObject* unit) {
-    if (!navigator || !unit || !navigator->movePlanned) return;
-    navigator->movePlanned = 0;
-    unit->SetPosition(navigator->nextX, navigator->nextY);
-    unit->headingFrame = navigator->nextHeading;
-    if (navigator->nextStar >= 0 && navigator->nextStar != unit->GetStarIndex())
-        unit->SpaceObjectChangeStar(navigator->nextStar);
+void DestroyNavigator(Navigator* navigator) {
+    // At a reset the pooled point may already be gone.
+    if (navigator->jumpPoint && IsExistingObject(navigator->jumpPoint))
+        RetireJumpPoint(static_cast<JumpPoint*>(navigator->jumpPoint));
+    navigator->jumpPoint = nullptr;
+    ByteArrayFree(&navigator->maneuverList);
 }
 
-void NavigatorDisrupt(Navigator* navigator, int32_t direction, int32_t speed) {
-    if (!navigator) return;
-    navigator->target = nullptr;
-    navigator->knockBackSpeed = speed;
-    navigator->driftX = speed * CosDeg(direction) / 128;
-    navigator->driftY = speed * SinDeg(direction) / 128;
-}
+uint32_t GetSpeedStep() { return SpeedStep; }
 
-void NavigatorSlowDown(Navigator* navigator) {
-    if (!navigator) return;
-    navigator->knockBackSpeed -= navigator->knockBackSpeed / 4;
-    navigator->driftX -= navigator->driftX / 4;
-    navigator->driftY -= navigator->driftY / 4;
+SpaceObject* GetWorldJumpGate(SpaceObject* world) {
+    auto* const w = dynamic_cast<World*>(world);
+    return w ? w->jumpGate : nullptr;
 }
 
 void SaveNavigator(FieldWriter& io, Navigator& navigator) { Fields(io, navigator); }
@@ -133,8 +156,3 @@ bool LoadNavigator(FieldReader& io, Navigator& navigator) {
     return io.Check(InRange(navigator)) && !io.Failed();
 }
 
-void NavigatorUpdate(SpaceObject* unit) {
-    Navigator* const navigator = unit ? unit->navigator.get() : nullptr;
-    const Player* const owner = unit ? GetPlayer(unit->owner) : nullptr;
-    if (navigator && navigator->orderKind == NavOrderFullStop && owner && owner->human) SetPromptDoneState3(1);
-}

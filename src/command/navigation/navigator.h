@@ -7,7 +7,9 @@
 #include <cstdint>
 
 #include "command/destination.h"
+#include "command/navigation/nav_angles.h"
 #include "command/navigation/nav_orders.h"
+#include "engine/growable_arrays.h"
 
 class FieldReader;
 class FieldWriter;
@@ -27,9 +29,13 @@ struct ManeuverLeg {
 
 struct Navigator {
     explicit Navigator(SpaceObject* ownerUnit = nullptr) : owner(ownerUnit) {}
+    // Retires the jump point and frees the maneuver list.
+    ~Navigator();
+    Navigator(const Navigator&) = delete;
+    Navigator& operator=(const Navigator&) = delete;
 
     // The saved run, in this order and these widths.
-    int16_t driveSlot = 0;   // position in the drive list of the drive burning for a cruise; -1 none
+    int16_t driveSlot = 0;  // position in the drive list of the drive burning for a cruise; -1 none
     uint8_t goToPhase = 0;   // 0 idle, 1 turning, 2 moving, 3 arrived
     int8_t cruiseStage = 0;  // 0 none, 1 turning, 2 accelerating or coasting, 3 braking
     int32_t cruiseSpeed = 0;
@@ -88,36 +94,60 @@ struct Navigator {
     uint8_t maneuverAim = 0;  // 0 aim at the target, 1 no aim, 2 aim at the point only
     SpaceObject* jumpPoint = nullptr;
 
-    // Not saved: the move the navigation code planned for the next tick.
-    uint8_t movePlanned = 0;
-    int32_t nextStar = -1;
-    int16_t nextHeading = 0;
+    // Not saved: the indices of the combat maneuvers, filled at construction.
+    ByteArray maneuverList{};
     // Towing, outside the saved record: the two tow words a tow in motion keeps, and the counter
     // raised each time a tow lets the unit go.
     int32_t towWords[2] = {};
     int16_t orderCounter = 0;
 };
 
-// A new unit's navigator (not one made for a load): it stands where its owner stands, in the
-// owner's system, with the owner's contacts, and the request is the order in hand.
+// Clears the three places and fills the maneuver list. Unless a saved game is being rebuilt, the
+// unit stands where its owner stands, in the owner's system, with the owner's contacts, and the
+// request is the order in hand.
 void NavigatorInit(Navigator* navigator);
-// Applies the planned move to the unit: its position, its heading, and its star system when the
-// move crossed into another one.
-void NavigatorCommitMove(Navigator* navigator, SpaceObject* unit);
-// One steering step toward the destination, elapsed ticks into the step that began at start.
-// Steering toward destinations is not in the game yet: the unit stays at its committed point.
+void DestroyNavigator(Navigator* navigator);
+
+// Once per date unit: the step of the order in hand, then the pending request taken over.
+void NavigatorUpdate(Navigator* navigator);
+// One movement step by the kind of the order in hand.
+void NavigatorMoveStep(Navigator* navigator);
+// Once per date unit and every frame: a dead object is dropped, a vessel is followed.
+void NavigatorTrackTarget(Navigator* navigator);
+// 1 when the unit is a human player's idle unit ready for a navigation order.
+int32_t NavigatorAwaitsOrders(Navigator* navigator);
+// Whether the unit is run by the computer (its owner is not human, or AutoPlay is on).
+bool IsOwnerComputerRun(const Navigator* navigator);
+// Out of play into the pool; the navigator keeps no pointer to it.
+void RetireNavigatorJumpPoint(Navigator* navigator);
+// Clears a space object's jump-animation frame and turn direction.
+void ResetAnimationFrame(SpaceObject* object);
+// The unit leaves its beacon (the beacon prunes it); nothing without one.
+void LeaveBeacon(Navigator* navigator);
+
+// Beside the navigator, for the popups and the maneuver code.
+// Game time advances by this each unpaused frame (1, 5 or 10).
+uint32_t GetSpeedStep();
+// The jump gate of a world, or none.
+SpaceObject* GetWorldJumpGate(SpaceObject* world);
+// The place the unit is bound for; in battle its next point in its own system.
+void NavDestinationOf(const Navigator* navigator, Destination& out);
+
+// Fixes the planned position and heading once per date unit (landing a jump on its arrival date).
+void NavigatorCommitMove(Navigator* navigator);
+// Every frame: glides the unit from its committed point toward the next one, elapsed game time
+// into the date unit (0 at its start prepares the per-frame steps). start is not used.
 void NavigatorSteer(Navigator* navigator, int32_t elapsed, int32_t start);
-// Sets the unit drifting along direction (degrees) at speed; the sine tables are x128.
-void NavigatorDisrupt(Navigator* navigator, int32_t direction, int32_t speed);
-// One step of a disrupted unit's drift slowing down: the drift loses a quarter of its speed.
+// A knock-back along direction (degrees) at force map units per step; a jump under way is undone.
+void NavigatorDisrupt(Navigator* navigator, int32_t direction, int32_t force);
+// One date unit of a disrupted unit: the knock-back decays and the unit spins 60 degrees.
 void NavigatorSlowDown(Navigator* navigator);
+
 // The 176 bytes of the run, the three destinations, the beacon, combat target and owner, the
 // step time and stranded cache with its two spare bytes and the aim choice, the jump point.
 void SaveNavigator(FieldWriter& io, Navigator& navigator);
-// The prompt cycle's step for a unit without a commander: a human's unit with no order asks for one.
-void NavigatorUpdate(SpaceObject* unit);
-// False for a state or kind out of range, a beacon that is not a Beacon, a jump point that is not
-// a Jump, or a destination off the star table. The navigator keeps its own owner.
+// False for a state, kind, leg, slot, maneuver, star or turn limit out of range, a beacon that is
+// not a Beacon, a jump point that is not a Jump, or an owner other than the record's own object.
 bool LoadNavigator(FieldReader& io, Navigator& navigator);
 
 // Speed = the sum of the active drives' speeds; the second value = the best of the drives not

@@ -7,7 +7,7 @@
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator_guard.h"
 #include "command/navigation/navigator_stop.h"
-#include "command/navigation/navigator_turn.h"
+#include "command/navigation/nav_angles.h"
 #include "engine/random.h"
 #include "engine/trig.h"
 #include "galaxy/object_list.h"

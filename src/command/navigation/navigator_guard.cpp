@@ -1,7 +1,6 @@
 #include "command/navigation/navigator_guard.h"
 
 #include "command/navigation/navigator.h"
-#include "engine/circles.h"
 #include "engine/random.h"
 #include "engine/trig.h"
 #include "galaxy/planets.h"
@@ -22,10 +21,6 @@ void StepAlongDrift(Navigator* navigator) {
 bool Usable(const Navigator* navigator) { return navigator && navigator->owner; }
 
 }  // namespace
-
-int32_t IsAngleBetween(int32_t a, int32_t from, int32_t to) {
-    return AngleInArc(WrapDegrees(a), WrapDegrees(from), WrapDegrees(to));
-}
 
 int32_t NavigatorLeashToPlanet(Navigator* navigator, int32_t planet) {
     const PlanetRecord* const p = GetPlanetRecord(planet);

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "command/navigation/nav_angles.h"
+
 class SpaceObject;
 struct Navigator;
 
@@ -19,8 +21,3 @@ SpaceObject* FindNearestIntruder(Navigator* navigator, int32_t* distance);
 // Back to the planet when too far, else wander within the standoff distance of the nearest
 // intruder (keeping the bow on it when the unit turns) and close in beyond it.
 void NavigatorGuardStep(Navigator* navigator, int32_t planet, int32_t standoff, int32_t range);
-// Degrees to the navigator's angle units and back.
-inline int32_t DegreesToAngle(int32_t degrees) { return degrees * 182; }
-inline int32_t AngleToDegrees(int32_t angle) { return angle / 182; }
-// Whether angle a lies on the arc from `from` to `to` degrees through increasing angles.
-int32_t IsAngleBetween(int32_t a, int32_t from, int32_t to);

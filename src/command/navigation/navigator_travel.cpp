@@ -7,7 +7,7 @@
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
 #include "command/navigation/navigator_route.h"
-#include "command/navigation/navigator_turn.h"
+#include "command/navigation/nav_angles.h"
 #include "engine/growable_arrays.h"
 #include "engine/trig.h"
 #include "galaxy/beacons.h"
@@ -122,8 +122,6 @@ void ClaimFirstDrive(Navigator* n) {
     }
     if (n->driveSlot < 0) EndCruiseHere(n);
 }
-
-void LeaveBeacon(Navigator* n) { PruneBeacon(n->beacon); }
 
 void Order(Navigator* n, int32_t kind, SpaceObject* object) {
     Destination place;
@@ -314,12 +312,6 @@ void CruiseAdvance(Navigator* n) {
     if (n->cruiseStage == CruiseStageBraking && n->cruiseSpeed == 0 && shortOfIt)
         n->stepLength = Distance(n->nextX, n->nextY, n->destination.x, n->destination.y);
     else n->stepLength = n->cruiseSpeed;
-}
-
-void ResetAnimationFrame(SpaceObject* object) {
-    if (!object) return;
-    object->headingFrame = 0;
-    object->turnDirection = 0;
 }
 
 void JumpStep(Navigator* n) {

@@ -33,8 +33,6 @@ void JumpStep(Navigator* navigator);
 // At the arrival of a drive jump: charged jump drives give up their charge, or drives with a
 // limited number of jumps use one up and fail after the last.
 void SpendJumpCharge(Navigator* navigator);
-// Clears the jump animation's frame and direction.
-void ResetAnimationFrame(SpaceObject* object);
 
 // 0 no way to go, 1 cruise, 2 jump; from (x, y) when both are given, else from the unit's place.
 int32_t ChooseDriveMode(Navigator* navigator, const Destination& destination, int32_t* x, int32_t* y);

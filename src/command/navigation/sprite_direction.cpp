@@ -4,16 +4,6 @@
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
 
-namespace {
-constexpr int32_t FullTurnUnits = 65520;
-
-int32_t WrapAngleUnits(int32_t units) {
-    if (units < 0) return units + FullTurnUnits;
-    if (units >= FullTurnUnits) return units - FullTurnUnits;
-    return units;
-}
-}  // namespace
-
 int32_t AngleToSpriteDirection(int32_t units, int32_t starIndex) {
     const StarSystem* const system = GetStarSystem(starIndex);
     const bool frontSide = system && system->orientation;
