@@ -407,7 +407,7 @@ TEST_F(NewGameSave, HostileUnitPartsAreRefused) {
          [](const Units& u, bool undo) {
              Commander& c = *u.ship->commander;
              if (undo) {
-                 c.ClearTargetLists();
+                 c.ClearServicePlan(u.ship);
                  return;
              }
              PtrListAppend(&c.targets[CommanderInstallCodes], 0);

@@ -1,0 +1,139 @@
+// The computer plays a whole galaxy: a 150-star game of 8 civilizations with AutoPlay set runs
+// headless for 300 date units, twice in one process from the same seed, and both runs save to
+// the same bytes. At every date unit each mission that is registered stands on its owner's
+// table under its key, and every table entry holds only live units of its player.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../support/new_game_fixture.h"
+#include "command/commander.h"
+#include "command/mission_targets.h"
+#include "engine/app.h"
+#include "engine/field_io.h"
+#include "engine/platform/platform.h"
+#include "engine/random.h"
+#include "engine/text_box.h"
+#include "engine/virtual_keys.h"
+#include "galaxy/space_object.h"
+#include "players/players.h"
+#include "shell/calendar.h"
+#include "shell/galaxy_generation.h"
+#include "shell/game.h"
+#include "shell/game_options.h"
+#include "shell/game_update.h"
+#include "shell/genesis.h"
+#include "shell/new_game.h"
+#include "shell/new_game_setup.h"
+#include "shell/prompts.h"
+#include "shell/saved_game.h"
+#include "engine/program_entry.h"
+#include "galaxy/object_refs.h"
+#include "galaxy/stars.h"
+#include "support/headless.h"
+#include "ui/page_manager.h"
+
+namespace {
+
+constexpr uint32_t DateUnits = 300;
+
+// Empty when the tables agree with the commanders, else what is wrong.
+std::string TableFaults() {
+    std::string faults;
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id) {
+        Player* const player = GetPlayer(id);
+        if (!player || !player->missionTargets) continue;
+        MissionTargetTable* const table = player->missionTargets.get();
+        for (int32_t i = 0; i < PlayerStarshipCount(player); ++i) {
+            SpaceObject* const ship = PlayerStarshipAt(player, i);
+            const Commander* const c = ship ? ship->commander.get() : nullptr;
+            if (!c || c->mission < MissionRescue || c->mission > MissionCapture) continue;
+            const MissionTargetEntry* const entry =
+                FindMissionTargetEntry(table, c->mission, static_cast<int32_t>(c->missionTargetKey));
+            if (!entry || !PtrListIndexOf(&entry->units, reinterpret_cast<uintptr_t>(ship)))
+                faults += std::string(ship->GetName()) + " not on its target; ";
+        }
+        for (const auto& bucket : table->buckets)
+            for (const MissionTargetEntry& entry : bucket)
+                for (int32_t u = 0; u < MissionTargetUnitCount(&entry); ++u) {
+                    const SpaceObject* const unit = MissionTargetUnit(&entry, u);
+                    if (!IsLiveObject(unit) || unit->owner != id)
+                        faults += "entry " + std::to_string(entry.kind) + "/" + std::to_string(entry.key) +
+                                  " holds a unit that is dead or another player's; ";
+                }
+    }
+    return faults;
+}
+
+class AutoPlayGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(headless::BootGame());
+        headless::StepFrames(2);
+        HideTextBox();
+    }
+    void TearDown() override {
+        AutoPlay = 0;
+        CloseModalPopup(0);
+        testgame::EndStartedGame();
+        Shutdown();
+    }
+
+    // One game from the same start; its saved bytes after the date units, or empty on a fault.
+    std::vector<uint8_t> Play() {
+        ResetForNewGame();
+        DeleteAllPlayers();
+        SetRandomSeed(4242);
+        FrameCount = 0;
+        SetChoiceIndex(GetStarCountChoice(), 3);
+        SetChoiceIndex(GetCivilizationsChoice(), 7);
+        GalaxySeed = 4242;
+        GenerateGalaxy(nullptr);
+        PlayerCount = static_cast<uint8_t>(GameCivilizations + 1);
+        Genesis();
+        AutoPlay = 1;
+        GameSpeed = 2;
+        ResearchSuspended = 1;
+        uint32_t checked = UINT32_MAX;
+        for (int guard = 0; guard < 40 * static_cast<int>(DateUnits) && GetCurrentDate() < DateUnits; ++guard) {
+            HideTextBox();
+            if (AttentionKind != 0) {
+                CloseModalPopup(0);
+                PlatformInjectKey(KeySpace, true, 0);
+                PlatformInjectKey(KeySpace, false, 0);
+            }
+            headless::StepFrames(1);
+            if (GetCurrentDate() != checked) {
+                checked = GetCurrentDate();
+                const std::string faults = TableFaults();
+                EXPECT_EQ(faults, "") << "at " << CurrentDateText();
+                if (!faults.empty()) return {};
+            }
+        }
+        EXPECT_GE(GetCurrentDate(), DateUnits) << "the game held at " << CurrentDateText();
+        std::vector<uint8_t> bytes;
+        FieldWriter io(&bytes);
+        WriteSavedGame(io);
+        return bytes;
+    }
+};
+
+TEST_F(AutoPlayGame, TwoRunsFromOneSeedSaveTheSameBytesWithTablesInStep) {
+    const std::vector<uint8_t> first = Play();
+    ASSERT_FALSE(first.empty());
+    int32_t missions = 0;
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
+        for (int32_t i = 0; i < PlayerStarshipCount(GetPlayer(id)); ++i) {
+            const SpaceObject* const ship = PlayerStarshipAt(GetPlayer(id), i);
+            missions += ship && ship->commander && ship->commander->mission != MissionNone;
+        }
+    EXPECT_GT(missions, 0) << "the computer sent ships on missions";
+    const std::vector<uint8_t> second = Play();
+    ASSERT_EQ(first.size(), second.size());
+    size_t differs = 0;
+    while (differs < first.size() && first[differs] == second[differs]) ++differs;
+    EXPECT_EQ(differs, first.size()) << "first difference at byte " << differs;
+}
+
+}  // namespace
