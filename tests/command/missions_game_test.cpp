@@ -40,6 +40,7 @@
 #include "galaxy/stars.h"
 #include "support/headless.h"
 #include "technology/components/hulls.h"
+#include "technology/item_types.h"
 #include "technology/technology_item.h"
 #include "ui/page_manager.h"
 
@@ -122,6 +123,12 @@ protected:
         ship->commander->SetMission(ship, mission, 0);
         SetHook(owner, saved);
         StartPendingMission(ship);
+    }
+    // The navigator takes its request and is done with it at once (units do not move yet).
+    static void RequestDone(Navigator* nav) {
+        nav->destination = nav->requested;
+        nav->orderKind = NavOrderFullStop;
+        nav->requestedKind = NavOrderFullStop;
     }
     static bool RequestedFresh(const Starship* ship) {
         return ship->navigator->requested.serial == ship->navigator->destination.serial + 1;
@@ -286,10 +293,12 @@ TEST_F(MissionsGame, ExploringAPlanetHoldsTwoDateUnitsAndScansAfterFortyFrames) 
     EXPECT_EQ(nav->requestedKind, NavOrderHoldPositionTimed);
     EXPECT_EQ(nav->requested.param, 2);
     EXPECT_NE(ship->scanStartFrame, 0);
+    RequestDone(nav);
     FrameCount += 40;
     explore->Execute(ship);
     EXPECT_EQ(nav->requestedKind, NavOrderHoldPositionTimed);
     EXPECT_FALSE(PlanetKnownTo(&planet->Record(), 2, -99));
+    RequestDone(nav);
     FrameCount += 1;
     explore->Execute(ship);
     EXPECT_TRUE(PlanetKnownTo(&planet->Record(), 2, -99));
@@ -372,7 +381,12 @@ TEST_F(MissionsGame, TheDecisionRespectsWhoChoosesTheMission) {
     Starship* const scout = Ship(1);
     Player* const human = GetPlayer(1);
     SetCombatMode(scout, 1);
-    StartMission(scout, MissionHome, Destination{});
+    scout->SpaceObjectChangeStar(Home(2)->GetStarIndex());  // away from home: no arrival yet
+    scout->UpdateObjectBeneath();
+    Destination home;
+    home.object = Home(1);
+    RefreshDestination(&home);
+    StartMission(scout, MissionHome, home);
     ASSERT_EQ(Captain(scout).mission, MissionHome);
     Destination before;
     before.star = -1;
@@ -391,7 +405,8 @@ TEST_F(MissionsGame, TheDecisionRespectsWhoChoosesTheMission) {
     // A computer player's idle ship gets a mission waiting to start.
     Captain(ship).SetMission(ship, MissionNone, 0);
     for (int32_t i = 0; i < 10 && !Captain(ship).startPending; ++i) PlayerDecideUnit(GetPlayer(2), ship, 0);
-    EXPECT_EQ(Captain(ship).startPending, 1);
+    EXPECT_EQ(Captain(ship).startPending, 1) << "speed " << ship->navigator->speed << " stranded "
+                                             << IsStranded(ship, ship);
 
     // The Dealer registers nothing and leaves the service plan alone.
     Player* const dealer = GetPlayer(0);

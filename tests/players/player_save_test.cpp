@@ -173,8 +173,8 @@ TEST_F(PlayerSave, LoadRulesForSlotsDealerHumanAgeAndArtifacts) {
     auto* const attacker = new testgalaxy::TestUnit('s', 3, 1, 0, 0);
     attacker->kindFlags = KindStarship;
     StarSystemAddObject(GetStarSystem(1), attacker);
-    MissionTargetEntry& target = rival->missionTargets->buckets[5].emplace_back();
-    target.key = 5;
+    MissionTargetEntry& target = rival->missionTargets->buckets[3].emplace_back();
+    target.key = 3;
     target.kind = 7;
     target.assaultDate = 1234;
     PtrListAppendPtr(&target.units, attacker);
@@ -202,9 +202,9 @@ TEST_F(PlayerSave, LoadRulesForSlotsDealerHumanAgeAndArtifacts) {
     EXPECT_EQ(GetPlayer(3)->raceProfile, 1);
     ASSERT_EQ(PtrListCount(&GetPlayer(3)->reservedLists[1]), 1);
     EXPECT_EQ(PtrListGetPtr<SpaceObject>(&GetPlayer(3)->reservedLists[1], 0), GetStarObject(2));
-    const auto& bucket = GetPlayer(3)->missionTargets->buckets[5];
+    const auto& bucket = GetPlayer(3)->missionTargets->buckets[3];
     ASSERT_EQ(bucket.size(), 1u);
-    EXPECT_EQ(bucket[0].key, 5);
+    EXPECT_EQ(bucket[0].key, 3);
     EXPECT_EQ(bucket[0].kind, 7);
     EXPECT_EQ(bucket[0].assaultDate, 1234u);
     ASSERT_EQ(PtrListCount(&bucket[0].units), 1);
