@@ -167,10 +167,15 @@ bool Commander::Load(FieldReader& io) {
     PtrListClear(&hailCandidates);
     hailListDate = UINT32_MAX;
     if (!io.Check(InRange(*this)) || io.Failed()) return false;
+    // A star key names a star, or nothing (-1).
+    const bool starKey = mission >= MissionExplore && mission <= MissionCapture;
+    if (!io.Check(!starKey || missionTargetKey == UINT32_MAX ||
+                  missionTargetKey < static_cast<uint32_t>(GetStarTableCount())))
+        return false;
     if (KeyedByObject(mission)) {
         const SpaceObject* const target = PtrListGetPtr<SpaceObject>(&SpaceObjectList, static_cast<int32_t>(missionTargetKey));
         if (!io.Check(missionTargetKey < static_cast<uint32_t>(PtrListCount(&SpaceObjectList)))) return false;
-        missionTargetKey = target ? target->serial : UINT32_MAX;
+        missionTargetKey = target ? target->serial : 0;
     }
     return true;
 }

@@ -24,6 +24,7 @@
 #include "players/unit_decision.h"
 #include "shell/game_options.h"
 #include "shell/prompts.h"
+#include "technology/component_set.h"
 #include "technology/components/power.h"
 #include "technology/item_types.h"
 #include "screens/news.h"
@@ -96,6 +97,29 @@ bool OverOwnWorld(const SpaceObject* unit) {
 
 bool PlanIsEmpty(const Commander& c) { return PtrListCount(&c.targets[CommanderInstallCodes]) == 0; }
 
+// Whether a human player's unit stands idle, ready for a navigation order (the navigator's own
+// test of this belongs with the navigator's update).
+bool AwaitsOrders(SpaceObject* unit) {
+    const Player* const owner = GetPlayer(unit->owner);
+    const Starship* const ship = AsStarship(unit);
+    const Navigator* const navigator = unit->navigator.get();
+    if (!owner || !navigator || (ship && ship->departureStage)) return false;
+    const Commander* const c = unit->commander.get();
+    const int32_t hostile = unit->HasContacts(1);
+    int32_t mode = c ? GetCombatMode(unit) : 2;
+    if (AutoPlay && owner->human && hostile) mode = 2;
+    const bool idle = navigator->orderKind == NavOrderFullStop || navigator->destination.param == PlayerOrderTag;
+    if (owner->human && mode != 2 && IsStateNormal(unit) && navigator->speed && navigator->manoeuvreSpeed && idle) {
+        const bool errand = c && (c->mission != MissionNone || c->pendingMission != MissionNone);
+        if (mode != 0 && ship && c && (errand || navigator->stranded)) return false;
+        if (mode != 0 || !ship) return true;
+        const int32_t manual = (ManualControlLevel & 3) ? (ManualControlLevel & 3) : 3;
+        return !(!(manual & 1) && errand);
+    }
+    return owner->human && hostile && ship && c && mode == 0 && navigator->speed == 0 && unit->componentSet &&
+           GetCategoryList(unit->componentSet.get(), ListDrives).empty();
+}
+
 }  // namespace
 
 void ShipCaptain::RunMission(SpaceObject* unit) {
@@ -127,9 +151,8 @@ void ShipCaptain::RunMission(SpaceObject* unit) {
     navigator->target = nullptr;
     const bool seesOpponents = unit->HasContacts(1) != 0;
     const int32_t mode = AutoPlay ? 2 : GetCombatMode(unit);
-    const bool waitsForPlayer = mode == 0 && owner->human;
     const bool awaiting = mode == 0 && mission != MissionNone && navigator->destination.param == PlayerOrderTag;
-    if (waitsForPlayer && (seesOpponents || awaiting)) SetPromptDoneState3(1);
+    if (mode == 0 && AwaitsOrders(unit) && (seesOpponents || awaiting)) SetPromptDoneState3(1);
     if (navigator->destination.param == PlayerOrderTag) navigator->destination.param = 0;
     if (awaiting) return;
     if (mission == MissionNone) {
@@ -141,7 +164,7 @@ void ShipCaptain::RunMission(SpaceObject* unit) {
     } else if (Mission* const kind = GetMission(mission)) {
         kind->Execute(unit);
     }
-    if (waitsForPlayer) SetPromptDoneState3(1);
+    if (AwaitsOrders(unit)) SetPromptDoneState3(1);
     if (!HasNavOrder(unit) && navigator->speed != 0 && !IsStranded(unit, unit))
         PlayerDecideUnit(owner, unit, 0);
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "../support/new_game_fixture.h"
 #include "../support/queued_news.h"
@@ -53,11 +54,7 @@ protected:
         headless::StepFrames(2);
         HideTextBox();
         ResetForNewGame();
-        SetChoiceIndex(GetCivilizationsChoice(), 2);
-        GalaxySeed = 91;
-        GenerateGalaxy(nullptr);
-        PlayerCount = static_cast<uint8_t>(GameCivilizations + 1);
-        Genesis();
+        testgame::GenerateGame(3, 91);
         for (int32_t id = 1; id <= 3; ++id) {
             ASSERT_NE(GetPlayer(id), nullptr);
             ASSERT_GE(PlayerWorldCount(GetPlayer(id)), 1);
@@ -358,6 +355,23 @@ TEST_F(MissionsGame, TheLastAgeWithAnOpponentCutsTheExploreWeightToAFifth) {
     EXPECT_EQ(humanArea, 0);
 }
 
+TEST_F(MissionsGame, AMissionTextStopsAtItsSixtyThreeCharacters) {
+    Starship* const ship = Ship(2);
+    const int32_t star = UnexploredStar(2);
+    BeginExplore(ship, star);
+    const std::string name(70, 'Q');
+    std::vector<std::string> names;
+    std::vector<const char*> texts;
+    for (int32_t s = 0; s < GetStarTableCount(); ++s) names.push_back(s == star ? name : "S");
+    for (const std::string& n : names) texts.push_back(n.c_str());
+    SetStarNames(texts.data(), static_cast<int32_t>(texts.size()));
+    ASSERT_EQ(std::string(GetStarName(star)), name);
+    int32_t outStar = -1;
+    const std::string text = GetMission(MissionExplore)->Describe(ship, nullptr, 2, &outStar);
+    EXPECT_EQ(text, ("Explore " + name).substr(0, 63));
+    EXPECT_EQ(outStar, star);
+}
+
 TEST_F(MissionsGame, HookingAnOwnCityTakesTheShipHomeToItsWorld) {
     Starship* const ship = Ship(1);
     World* const home = Home(1);
@@ -417,6 +431,19 @@ TEST_F(MissionsGame, TheDecisionRespectsWhoChoosesTheMission) {
     EXPECT_EQ(PlayerAddMissionTarget(dealer, ship, MissionRaid, StarPlace(0), 0), 0);
     PlayerRemoveMissionTarget(dealer, ship, MissionRaid, 0, 0);
     EXPECT_EQ(PtrListCount(&Captain(ship).targets[CommanderInstallCodes]), 1);
+}
+
+TEST_F(MissionsGame, TheLastStarshipOfARaceWithoutWorldsTakesTheRaceWithIt) {
+    Player* const p = GetPlayer(3);
+    PtrListClear(&p->worlds);
+    while (PlayerStarshipCount(p) > 1) PlayerRemoveStarship(p, PlayerStarshipAt(p, 1));
+    Starship* const last = Ship(3);
+    StartMission(last, MissionHome, Destination{});
+    last->lifeState = LifeHidden;
+    last->commander->OnUnitDestroyed(last);
+    EXPECT_EQ(last->lifeState, LifeBeingDestroyed);
+    EXPECT_EQ(Captain(last).mission, MissionNone);
+    EXPECT_EQ(p->fate, 1);
 }
 
 TEST_F(MissionsGame, ReplacementRequestsMakeAComputerWorldPlanEveryMonth) {

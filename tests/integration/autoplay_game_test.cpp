@@ -116,11 +116,7 @@ protected:
         std::fill(std::begin(TipStates), std::end(TipStates), static_cast<uint8_t>(0));
         TipQueue.clear();
         SetChoiceIndex(GetStarCountChoice(), 3);
-        SetChoiceIndex(GetCivilizationsChoice(), 7);
-        GalaxySeed = 4242;
-        GenerateGalaxy(nullptr);
-        PlayerCount = static_cast<uint8_t>(GameCivilizations + 1);
-        Genesis();
+        testgame::GenerateGame(8, 4242);
         // The front end's galaxy preview leaves its view star behind only in the game right after
         // the boot; it is no part of what the computer plays.
         GalaxyRecord()->focusObject = nullptr;

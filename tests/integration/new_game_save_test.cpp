@@ -447,12 +447,12 @@ TEST_F(NewGameSave, HostileUnitPartsAreRefused) {
              if (!undo) star = pirate.homeStar;
              pirate.homeStar = undo ? star : 30000;
          }},
-        {"training target 101",
+        {"pending mission -4", [](const Units& u, bool undo) { u.ship->commander->pendingMission = undo ? 0 : -4; }},
+        {"current mission 9", [](const Units& u, bool undo) { u.ship->commander->mission = undo ? 0 : 9; }},
+        {"an Explore key off the star table",
          [](const Units& u, bool undo) {
-             static int32_t percent = 0;
-             auto& governor = static_cast<WorldGovernor&>(*u.world->commander);
-             if (!undo) percent = governor.trainingPercent[2];
-             governor.trainingPercent[2] = undo ? percent : 101;
+             u.ship->commander->mission = undo ? 0 : 4;
+             u.ship->commander->missionTargetKey = undo ? 0 : 30000;
          }},
         {"speaker style 5",
          [](const Units& u, bool undo) {

@@ -8,6 +8,8 @@
 #include "players/players.h"
 #include "players/speaker_styles.h"
 #include "shell/galaxy_generation.h"
+#include "shell/genesis.h"
+#include "shell/new_game_setup.h"
 
 namespace testgame {
 
@@ -21,6 +23,16 @@ inline void AllowEverySpeakerStyle() {
 inline void ShortShipNameLists() {
     for (int32_t list = 0; list < ShipNameListSlots; ++list)
         ShipNameLists[list] = {"N" + std::to_string(list) + "x", "N" + std::to_string(list) + "y"};
+}
+
+// A galaxy of that many civilizations generated from the seed, and genesis on it (the booted
+// game's New Game choices otherwise as they stand).
+inline void GenerateGame(int32_t civilizations, uint32_t seed) {
+    SetChoiceIndex(GetCivilizationsChoice(), civilizations - 1);
+    GalaxySeed = seed;
+    GenerateGalaxy(nullptr);
+    PlayerCount = static_cast<uint8_t>(GameCivilizations + 1);
+    Genesis();
 }
 
 // The players' units go first (twice: the parts they give up are deleted next), then the players
