@@ -278,7 +278,13 @@ void SetPendingMission(SpaceObject* unit, int32_t missionId, int32_t flag) {
         c->pendingFlag = static_cast<uint8_t>(flag);
         c->startPending = 1;
         if (owner) c->pendingTarget = owner->hook;
-        if (IsPromptedNow(unit)) StartPendingMission(unit);
+        if (IsPromptedNow(unit)) {
+            // Started from the player's answer: whether the unit still waits is the stage's own
+            // question on its next pass.
+            const uint8_t waiting = PromptState.ordersWaiting;
+            StartPendingMission(unit);
+            PromptState.ordersWaiting = waiting;
+        }
         return;
     }
     LeaveCurrentTarget(owner, unit, c);

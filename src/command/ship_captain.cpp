@@ -147,6 +147,8 @@ void ShipCaptain::RunMission(SpaceObject* unit) {
         SetNavOrder(navigator, NavOrderHoldPositionTimed, hold);
     }
     NavigatorUpdate(unit);
+    // Only a unit idle for its player's order keeps the stage waiting on it.
+    if (!AwaitsOrders(unit)) SetPromptDoneState3(0);
     if (!navigator || navigator->orderKind != NavOrderFullStop) return;
     navigator->target = nullptr;
     const bool seesOpponents = unit->HasContacts(1) != 0;

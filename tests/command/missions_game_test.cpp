@@ -367,7 +367,7 @@ TEST_F(MissionsGame, AMissionTextStopsAtItsSixtyThreeCharacters) {
     SetStarNames(texts.data(), static_cast<int32_t>(texts.size()));
     ASSERT_EQ(std::string(GetStarName(star)), name);
     int32_t outStar = -1;
-    const std::string text = GetMission(MissionExplore)->Describe(ship, nullptr, 2, &outStar);
+    const std::string text = GetMission(MissionExplore)->Describe(ship, &Captain(ship).destination, 1, &outStar);
     EXPECT_EQ(text, ("Explore " + name).substr(0, 63));
     EXPECT_EQ(outStar, star);
 }
