@@ -342,6 +342,7 @@ TEST(MissionTargetPiece, ObjectKeysTravelAsReferencesAndHostileEntriesAreRefused
         MissionTargetTable loaded;
         EXPECT_FALSE(loads(*bad, &loaded)) << (bad == &doubled ? "doubled" : "misplaced");
     }
+    testgalaxy::Teardown();
 }
 
 // Block 8: the raid sites in star order with their units, and the counters as stored.
