@@ -24,13 +24,16 @@ void BM_CommandersDateUnit(benchmark::State& state) {
         for (int32_t i = 0; i < PlayerWorldCount(GetPlayer(id)); ++i)
             worlds.push_back(static_cast<World*>(PlayerWorldAt(GetPlayer(id), i)));
     double worst = 0;
+    int32_t unit = 0, worstUnit = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         for (Starship* ship : galaxy->ships)
             if (ship->commander) ship->commander->RunMission(ship);
         for (World* world : worlds)
             if (world->commander) world->commander->PlanService(world, 0, 0, nullptr, 0);
-        worst = std::max(worst, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        const double took = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        if (took > worst) worst = took, worstUnit = unit;
+        ++unit;
         // The next date unit, and a new month every fifth.
         ++CurrentDate.currentDate;
         if (CurrentDate.currentDate >= CurrentDate.nextMonthDate) CurrentDate.nextMonthDate += 5;
@@ -39,6 +42,7 @@ void BM_CommandersDateUnit(benchmark::State& state) {
     }
     AutoPlay = 0;
     state.counters["worst_us"] = worst;
+    state.counters["worst_unit"] = worstUnit;
     state.counters["ships"] = static_cast<double>(galaxy->ships.size());
     state.counters["worlds"] = static_cast<double>(worlds.size());
 }
