@@ -11,6 +11,8 @@
 
 #include "battle_fixture.h"
 #include "bench_game.h"
+#include "command/commander.h"
+#include "command/destination.h"
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
 #include "command/navigation/navigator_stop.h"
@@ -22,6 +24,7 @@
 #include "galaxy/build_queue.h"
 #include "galaxy/debris.h"
 #include "galaxy/object_list.h"
+#include "galaxy/object_refs.h"
 #include "galaxy/planets.h"
 #include "galaxy/sentry.h"
 #include "galaxy/space_object.h"
@@ -30,7 +33,10 @@
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
 #include "players/player_artifacts.h"
+#include "players/mission_registration.h"
 #include "players/players.h"
+#include "players/unit_decision.h"
+#include "shell/game_options.h"
 #include "screens/view_state.h"
 #include "shell/calendar.h"
 #include "shell/galaxy_generation.h"
@@ -282,6 +288,39 @@ bool WriteNavigationSeeds(const std::string& folder) {
     return WriteFile(folder + "/navigation_3_turn_limit.sav", SaveBytes());
 }
 
+// Every computer ship decided once (Explore and Home missions, their table entries), and one
+// commander on a Rescue keyed by its target's serial; then the same save with a unit twice on one entry.
+bool WriteMissionSeeds(const std::string& folder) {
+    bench::StartGame(0, 3, 906);
+    AutoPlay = 1;
+    for (int32_t id = 1; id <= 3; ++id)
+        for (int32_t i = 0; i < PlayerStarshipCount(GetPlayer(id)); ++i) {
+            SpaceObject* const ship = PlayerStarshipAt(GetPlayer(id), i);
+            PlayerDecideUnit(GetPlayer(id), ship, 0);
+            StartPendingMission(ship);
+        }
+    AutoPlay = 0;
+    SpaceObject* const rescuer = PlayerStarshipAt(GetPlayer(2), 0);
+    SpaceObject* const stranded = PlayerStarshipAt(GetPlayer(2), PlayerStarshipCount(GetPlayer(2)) - 1);
+    if (!rescuer || !stranded || !rescuer->commander) return false;
+    rescuer->commander->SetMission(rescuer, MissionNone, 0);
+    Destination target;
+    target.object = stranded;
+    RefreshDestination(&target);
+    rescuer->commander->destination = target;
+    rescuer->commander->mission = MissionRescue;
+    rescuer->commander->missionTargetKey =
+        static_cast<uint32_t>(PlayerAddMissionTarget(GetPlayer(2), rescuer, MissionRescue, target, 0));
+    if (!WriteFile(folder + "/missions_3.sav", SaveBytes()) || !LoadBytes(ReadFile(folder + "/missions_3.sav"))) {
+        std::fprintf(stderr, "missions_3.sav does not load\n");
+        return false;
+    }
+    SpaceObject* const explorer = PlayerStarshipAt(GetPlayer(3), 0);
+    if (explorer) PlayerAddMissionTarget(GetPlayer(3), explorer, MissionPatrol, target, 0);
+    if (explorer) PlayerAddMissionTarget(GetPlayer(3), explorer, MissionPatrol, target, 0);
+    return WriteFile(folder + "/missions_3_twice.sav", SaveBytes());
+}
+
 bool WriteSeeds(const std::string& folder) {
     if (!bench::Boot()) return false;
     for (int32_t civilizations : {2, 5, 8}) {
@@ -372,7 +411,8 @@ bool WriteSeeds(const std::string& folder) {
         return false;
     }
     GetDebris(0)->money = 65535;
-    return WriteFile(folder + "/debris_2_money.sav", SaveBytes());
+    if (!WriteFile(folder + "/debris_2_money.sav", SaveBytes())) return false;
+    return WriteMissionSeeds(folder);
 }
 
 }  // namespace

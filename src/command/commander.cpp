@@ -1,21 +1,36 @@
 #include "command/commander.h"
 
+#include <cstring>
+
 #include "combat/attack_rules.h"
+#include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
 #include "command/world_governor.h"
 #include "engine/field_io.h"
+#include "galaxy/object_list.h"
 #include "galaxy/object_refs.h"
+#include "galaxy/object_registry.h"
 #include "galaxy/space_object.h"
+#include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
+#include "galaxy/world.h"
+#include "players/mission_registration.h"
 #include "players/player_services.h"
 #include "players/players.h"
 #include "shell/prompts.h"
 #include "technology/component_set.h"
+#include "technology/components/component.h"
+#include "technology/components/tractor.h"
 #include "technology/technology_item.h"
 
 namespace {
 
-constexpr int32_t MissionKindCount = 9;  // 0 none, 1 Home .. 8 Capture
+// A pending mission may hold the small negative ids the pirate captain uses for its own errands.
+constexpr int16_t LowestPendingMission = -3;
+
+// Rescue and Wormhole key their target by the object's serial, which is not saved: the file holds
+// the object's reference instead.
+bool KeyedByObject(int32_t mission) { return mission == MissionRescue || mission == MissionWormhole; }
 
 template <class Io>
 void PlanOperationsField(Io& io, ByteArray& operations) {
@@ -55,7 +70,12 @@ void Fields(Io& io, Commander& c) {
     io.Raw(c.missionMarks, sizeof c.missionMarks);
     io.Field(c.lastInterceptDate);
     io.Field(c.researchStamp);
-    io.Field(c.missionTargetKey);
+    if constexpr (Io::kReading) {
+        io.Field(c.missionTargetKey);
+    } else {
+        if (KeyedByObject(c.mission)) SaveObjectRef(io, ObjectBySerial(c.missionTargetKey));
+        else io.Field(c.missionTargetKey);
+    }
     io.Field(c.requestMask);
     for (int16_t* sum : {&c.weaponCharge, &c.driveCharge, &c.shieldCharge, &c.cloakCharge, &c.weaponUnmet,
                          &c.driveUnmet, &c.shieldUnmet, &c.cloakUnmet})
@@ -104,13 +124,13 @@ bool InRange(const Commander& c) {
     }
     const auto priority = [](int8_t p) { return p >= 0 && p <= 3; };
     const auto flag = [](uint32_t f) { return f <= 1; };
-    const auto mission = [](int16_t m) { return m >= 0 && m < MissionKindCount; };
+    const auto mission = [](int16_t m) { return m >= MissionNone && m <= MissionKindCount; };
     return ok && OnStarTable(c.destination.star) && OnStarTable(c.pendingTarget.star) && OnStarTable(c.alertStar) &&
            c.playStyle >= 0 && c.playStyle <= 3 && priority(c.drivePriority) && priority(c.defencePriority) &&
            priority(c.weaponPriority) && flag(c.ignoreRequests) && flag(c.resortEnergy) && flag(c.reselectRequest) &&
            flag(c.fightersOut) && flag(c.alertFlag) && flag(c.atServiceWorld) && flag(c.missionFlag) &&
            flag(c.pendingFlag) && flag(c.captureReady) && flag(c.keepFit) && flag(c.startPending) &&
-           mission(c.pendingMission) && mission(c.mission) && c.hailRequest >= 0 && c.hailRequest <= 1 &&
+           c.pendingMission >= LowestPendingMission && c.pendingMission <= MissionKindCount && mission(c.mission) && c.hailRequest >= 0 && c.hailRequest <= 1 &&
            (c.combatSettings & 7) <= 2 && (c.combatSettings >> 3) <= 4 && flag(c.userEnergyOrder) &&
            flag(c.userCloakControl);
 }
@@ -146,7 +166,18 @@ bool Commander::Load(FieldReader& io) {
     // The candidates are built afresh from the unit's contacts.
     PtrListClear(&hailCandidates);
     hailListDate = UINT32_MAX;
-    return io.Check(InRange(*this)) && !io.Failed();
+    if (!io.Check(InRange(*this)) || io.Failed()) return false;
+    // A star key names a star, or nothing (-1).
+    const bool starKey = mission >= MissionExplore && mission <= MissionCapture;
+    if (!io.Check(!starKey || missionTargetKey == UINT32_MAX ||
+                  missionTargetKey < static_cast<uint32_t>(GetStarTableCount())))
+        return false;
+    if (KeyedByObject(mission)) {
+        const SpaceObject* const target = PtrListGetPtr<SpaceObject>(&SpaceObjectList, static_cast<int32_t>(missionTargetKey));
+        if (!io.Check(missionTargetKey < static_cast<uint32_t>(PtrListCount(&SpaceObjectList)))) return false;
+        missionTargetKey = target ? target->serial : 0;
+    }
+    return true;
 }
 
 void Commander::RunMission(SpaceObject* unit) {
@@ -157,10 +188,17 @@ void Commander::RunMission(SpaceObject* unit) {
     if (mission == MissionNone && pendingMission == MissionNone && owner && owner->human) SetPromptDoneState3(1);
 }
 
-void Commander::ClearTargetLists() {
-    if (PtrListCount(&targets[0]) == 0) return;
+void Commander::ClearServicePlan(SpaceObject* unit) {
+    if (PtrListCount(&targets[CommanderInstallCodes]) == 0) return;
     for (PtrList& list : targets) PtrListClear(&list);
     ByteArrayClear(&planOperations);
+    if (World* const world = serviceWorld && IsExistingObject(serviceWorld) && serviceWorld->kindLetter == 'w'
+                                 ? static_cast<World*>(serviceWorld)
+                                 : nullptr;
+        world && unit && world->servedUnit == unit) {
+        world->servedUnit = nullptr;
+        ProductionQueueEmptyNews(world, nullptr, 0);
+    }
     serviceWorld = nullptr;
 }
 
@@ -197,22 +235,157 @@ int32_t AreaOfConcern(Commander* commander, int32_t value) {
     return commander->combatSettings >> 3;
 }
 
-void Commander::SetMission(SpaceObject*, int32_t kind, int32_t) {
-    if (kind == MissionNone) {
-        mission = MissionNone;
-        pendingMission = MissionNone;
+void Commander::SetMission(SpaceObject* unit, int32_t kind, int32_t flag) { SetPendingMission(unit, kind, flag); }
+
+void ResetMissionWork(Commander* commander) {
+    if (!commander) return;
+    std::memset(commander->missionWork, 0, sizeof commander->missionWork);
+    std::memset(commander->missionMarks, 0, sizeof commander->missionMarks);
+}
+
+namespace {
+
+int16_t HoldAfterCancel(const Player* owner, const Commander* c) {
+    return owner && owner->human && c->ignoreRequests ? 12 : 0;
+}
+
+void LeaveCurrentTarget(Player* owner, SpaceObject* unit, Commander* c) {
+    PlayerRemoveMissionTarget(owner, unit, c->mission, static_cast<int32_t>(c->missionTargetKey), 0);
+    c->mission = MissionNone;
+    c->destination.object = nullptr;
+}
+
+void DisengageTractors(SpaceObject* unit) {
+    ComponentSet* const set = unit->componentSet.get();
+    if (!set) return;
+    for (int32_t i = 0; i < set->installed; ++i) {
+        Component* const c = GetComponent(set, i);
+        if (c && c->linkedObject && std::strcmp(ComponentType(*c)->ClassName(), "Tractor") == 0) DisengageTractor(c);
+    }
+}
+
+bool IsPromptedNow(const SpaceObject* unit) {
+    return PromptState.state == PromptOrders && GetPromptEntry(-1) == unit;
+}
+
+}  // namespace
+
+void SetPendingMission(SpaceObject* unit, int32_t missionId, int32_t flag) {
+    Commander* const c = unit ? unit->commander.get() : nullptr;
+    if (!c) return;
+    Player* const owner = GetPlayer(unit->owner);
+    if (missionId != MissionNone) {
+        c->pendingMission = static_cast<int16_t>(missionId);
+        c->pendingFlag = static_cast<uint8_t>(flag);
+        c->startPending = 1;
+        if (owner) c->pendingTarget = owner->hook;
+        if (IsPromptedNow(unit)) {
+            // Started from the player's answer: whether the unit still waits is the stage's own
+            // question on its next pass.
+            const uint8_t waiting = PromptState.ordersWaiting;
+            StartPendingMission(unit);
+            PromptState.ordersWaiting = waiting;
+        }
         return;
     }
-    pendingMission = static_cast<int16_t>(kind);
+    LeaveCurrentTarget(owner, unit, c);
+    c->missionFlag = 0;
+    c->pendingMission = MissionNone;
+    c->pendingFlag = 0;
+    c->startPending = 0;
+    ResetMissionWork(c);
+    c->serviceHold = HoldAfterCancel(owner, c);
+    Navigator* const navigator = unit->navigator.get();
+    if (navigator && navigator->orderKind != NavOrderFullStop) SetNavOrder(navigator, NavOrderFullStop, c->pendingTarget);
 }
+
+void StartPendingMission(SpaceObject* unit) {
+    Commander* const c = unit ? unit->commander.get() : nullptr;
+    if (!c || !c->startPending) return;
+    c->startPending = 0;
+    Player* const owner = GetPlayer(unit->owner);
+    Destination savedHook;
+    if (owner) {
+        savedHook = owner->hook;
+        SetHook(owner, c->pendingTarget);
+    }
+    const int32_t kind = c->pendingMission;
+    Mission* const mission = GetMission(kind);
+    Navigator* const navigator = unit->navigator.get();
+    const bool moving = navigator && navigator->orderKind != NavOrderFullStop;
+    const bool valid = owner && mission && (unit->kindFlags & KindStarship) &&
+                       mission->IsTargetValid(unit, &c->pendingTarget);
+    if (valid) {
+        LeaveCurrentTarget(owner, unit, c);
+        c->serviceHold = HoldAfterCancel(owner, c);
+        if (!moving) ResetMissionWork(c);
+        if (moving || (navigator && navigator->requestedKind != NavOrderFullStop))
+            SetNavOrder(navigator, NavOrderFullStop, c->pendingTarget);
+        DisengageTractors(unit);
+        c->atServiceWorld = 0;
+        c->captureReady = 0;
+        c->keepFit = 0;
+        mission->Begin(unit);
+        c->missionTargetKey = static_cast<uint32_t>(PlayerAddMissionTarget(owner, unit, kind, c->destination, 0));
+        c->mission = static_cast<int16_t>(kind);
+        if (navigator && navigator->orderKind == NavOrderFullStop && navigator->speed > 0) {
+            if (c->mission != MissionNone) mission->Execute(unit);
+            NavigatorUpdate(navigator);
+        }
+        c->missionFlag = c->pendingFlag;
+        c->pendingFlag = 0;
+    } else {
+        LeaveCurrentTarget(owner, unit, c);
+        c->serviceHold = HoldAfterCancel(owner, c);
+        c->missionFlag = 0;
+        if (moving) SetNavOrder(navigator, NavOrderFullStop, c->pendingTarget);
+        else ResetMissionWork(c);
+    }
+    c->pendingMission = MissionNone;
+    if (owner) SetHook(owner, savedHook);
+}
+
+namespace {
+
+// Whether the captor can go on with the unit's mission.
+bool CaptorKeepsMission(const Commander* c, const Player* captor) {
+    const int32_t keyStar = static_cast<int32_t>(c->missionTargetKey);
+    const StarSystem* const keySystem = GetStarSystem(keyStar);
+    switch (c->mission) {
+        case MissionHome: {
+            // Home has no registration: its star is the current target's.
+            const StarSystem* const home = GetStarSystem(c->destination.star);
+            return home && StarSystemOwner(home) == captor->id;
+        }
+        case MissionRescue:
+            return c->destination.object && IsExistingObject(c->destination.object) &&
+                   c->destination.object->owner == captor->id;
+        case MissionWormhole:
+            return !captor->knowsWormholes;
+        case MissionPatrol:
+            return keySystem && StarSystemOwner(keySystem) == captor->id;
+        case MissionRaid:
+        case MissionAttack:
+        case MissionCapture: {
+            const int32_t owner = keySystem ? StarSystemOwner(keySystem) : 0;
+            return captor->relations && owner > 0 && GetRelation(captor->relations.get(), owner, 0) == RelationAtWar;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace
 
 void CommanderMissionEvent(Commander* commander, SpaceObject* unit, int32_t captorId, int32_t formerOwnerId) {
     Player* const captor = GetPlayer(captorId);
     Player* const former = GetPlayer(formerOwnerId);
     if (!commander || !unit || !captor || !former) return;
     if (commander->mission < MissionNone || commander->mission > MissionCapture) return;
-    // Keeping an errand across the hand-over needs the transfer of its targets, which no owner
-    // does yet: every errand of the former owner's ends here.
+    if (commander->mission != MissionNone && CaptorKeepsMission(commander, captor)) {
+        TransferStarship(former, unit, captorId);
+        return;
+    }
     if (commander->mission != MissionNone) commander->SetMission(unit, MissionNone, 0);
     PlayerRemoveStarship(former, unit);
     PlayerAddStarship(captor, unit);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "command/destination.h"
+#include "command/missions.h"
 #include "engine/growable_arrays.h"
 
 class FieldReader;
@@ -14,8 +15,6 @@ class FieldWriter;
 class SpaceObject;
 class World;
 
-constexpr int32_t MissionNone = 0;
-constexpr int32_t MissionCapture = 8;
 // The service plan's code lists: what to install, the installed type each entry replaces (or
 // none), what to remove. Entries are item type codes (the type's own text) or none.
 constexpr int32_t CommanderInstallCodes = 0;
@@ -45,9 +44,16 @@ public:
     // Finishes the destruction of a unit the game has given up (life state 2) once its last
     // attack is over.
     virtual void OnUnitDestroyed(SpaceObject*) {}
-    // After a hit: a captain whose ship has lost its whole crew lets it drift in limbo.
+    // After a hit: a captain whose ship has lost its whole crew lets it drift in limbo; a
+    // stranded one drops its mission.
     virtual void CheckStranded(SpaceObject*) {}
-    // Pursues the unit's mission; a unit of a human player without one asks for orders.
+    // Ammunition and supplies: a ship short of them goes home.
+    virtual void CheckSupplies(SpaceObject*) {}
+    // First encounters and hails of computer-run units.
+    virtual void DiplomacyStep(SpaceObject*) {}
+    // The object the unit would hail now, or none.
+    virtual SpaceObject* TryHail(SpaceObject*) { return nullptr; }
+    // The per-date step: the pending and current mission.
     virtual void RunMission(SpaceObject* unit);
     // The commander piece: the code lists, the service world, both targets and the two raw runs
     // (124 and 16 bytes). A kind with fields of its own writes them after it.
@@ -55,10 +61,11 @@ public:
     // False for a service world that is not a World, lists that do not agree in length, a plan
     // operation other than add or replace, or a state, priority or mission out of range.
     virtual bool Load(FieldReader& io);
-    // The service plan goes and, with it, the service world; an empty plan changes nothing.
-    void ClearTargetLists();
+    // The service plan goes and, with it, the service world (and the world's reservation of the
+    // unit); an empty plan changes nothing.
+    virtual void ClearServicePlan(SpaceObject* unit);
     // Mission 0 ends the current errand at once; any other only waits as the pending mission for
-    // the commander's next step.
+    // the commander's next step (at once while the player answers this unit's prompt).
     virtual void SetMission(SpaceObject* unit, int32_t kind, int32_t flag);
     // A navigation order the commander carries out itself: start 1 when it begins, 0 each step.
     virtual void OnNavOrder(SpaceObject*, int32_t /*start*/) {}
@@ -150,15 +157,28 @@ constexpr uint32_t RequestGenerators = 64;
 constexpr uint32_t RequestComputers = 256;
 // Sets the replacement bit 2c and clears the repair bit c.
 void AddUpgradeRequest(Commander* commander, uint32_t category);
+// Whether the unit must go for service now (forMission: asked by a mission's choice). Service
+// visits are not in the game yet: never.
+int32_t NeedsService(SpaceObject* unit, int32_t forMission);
+// The captain's weapons check, 0..3 (3: go home to restock). No supply check yet: 0.
+int32_t CheckWeaponSupply(SpaceObject* unit);
 // After a component of that type was destroyed: the replacement bit of its category once the
 // category is missing from the unit.
 void RaiseServiceRequests(Commander* commander, SpaceObject* unit, int32_t typeIndex);
 // After a component of that type was worn below 30 percent: the repair bit of its category.
 void RaiseRepairRequest(Commander* commander, int32_t typeIndex);
 
-// A unit taken over by another player: the commander gives up an errand of the old owner's and
-// the unit moves from the former owner's lists to the captor's. Nothing when either is missing.
+// A unit taken over by another player: an errand the captor can pursue goes with the unit (its
+// registration moves to the captor), any other ends; the unit moves to the captor's lists.
+// Nothing when either player is missing.
 void CommanderMissionEvent(Commander* commander, SpaceObject* unit, int32_t captorId, int32_t formerOwnerId);
+
+// Starts the pending mission when one waits: checks it, ends the old one and begins it.
+void StartPendingMission(SpaceObject* unit);
+// Zeroes the mission work and the mission marks.
+void ResetMissionWork(Commander* commander);
+// The base rule of every commander's SetMission.
+void SetPendingMission(SpaceObject* unit, int32_t missionId, int32_t flag);
 
 // A request is raised while its repair bit c is set and held while its replacement twin 2c is.
 constexpr uint32_t RequestCrew = 0x400;

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "command/mission_texts.h"
+#include "command/missions/closed_mission.h"
+#include "command/missions/explore_mission.h"
+#include "command/missions/home_mission.h"
 
 namespace {
 
@@ -30,9 +33,11 @@ const char* Mission::Describe(SpaceObject* unit, const Destination* target, int3
 }
 
 void CreateMissions() {
-    for (const int32_t id : {MissionExplore, MissionWormhole, MissionPatrol, MissionRescue, MissionHome, MissionRaid,
-                             MissionAttack, MissionCapture})
-        gMissions.push_back(std::make_unique<Mission>(id));
+    if (!gMissions.empty()) return;
+    gMissions.push_back(std::make_unique<ExploreMission>());
+    for (const int32_t id : {MissionWormhole, MissionPatrol, MissionRescue}) gMissions.push_back(std::make_unique<ClosedMission>(id));
+    gMissions.push_back(std::make_unique<HomeMission>());
+    for (const int32_t id : {MissionRaid, MissionAttack, MissionCapture}) gMissions.push_back(std::make_unique<ClosedMission>(id));
 }
 
 Mission* GetMission(int32_t id) { return id >= 1 && id <= MissionKindCount ? gMissionTypes[id - 1] : nullptr; }

@@ -1,6 +1,7 @@
 // Missions: the eight kinds of errand a starship can be sent on, one stateless object per kind,
-// found by its id (1 Home .. 8 Capture). The type catalogue makes them; commanders, the mission
-// menu and the mission-target table look them up.
+// found by its id (1 Home .. 8 Capture). The type catalogue makes them; commanders, the unit
+// decision, the mission menu and the mission-target table look them up. The kinds live in
+// command/missions/.
 #pragma once
 #include <cstdint>
 
@@ -23,7 +24,7 @@ constexpr int32_t MissionKindCount = 8;
 
 class Mission {
 public:
-    // Registers the mission under its id.
+    // Registers the mission under its id; the highest id so far grows to it.
     explicit Mission(int32_t missionId);
     virtual ~Mission() = default;
     Mission(const Mission&) = delete;

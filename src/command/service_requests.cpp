@@ -80,3 +80,7 @@ void RaiseRepairRequest(Commander* commander, int32_t typeIndex) {
     for (const auto& entry : Bits)
         if (Is(type, entry.category)) commander->requestMask |= entry.bit;
 }
+
+int32_t NeedsService(SpaceObject*, int32_t) { return 0; }
+
+int32_t CheckWeaponSupply(SpaceObject*) { return 0; }

@@ -10,10 +10,25 @@ class ShipCaptain : public Commander {
 public:
     // mode: 0 the human handles combat, 1 the captain does by default, 2 a computer player's.
     ShipCaptain(int32_t mode, int32_t style) : Commander(mode, style) {}
+    // The per-date step: the pending mission starts, the navigator moves on, an idle ship runs its
+    // mission's step and, still idle, is decided again by its owner.
+    void RunMission(SpaceObject* unit) override;
+    // Every tick: the service hold runs down away from home, the alert ends outside its system,
+    // a ship left with a limited fold drive asks for new drives.
+    void CombatThink(SpaceObject* unit) override;
+    // Short of weapons or in need of service, the ship is sent home.
+    void CheckSupplies(SpaceObject* unit) override;
+    // With no world left, the owner's pending statements are dropped.
+    void DiplomacyStep(SpaceObject* unit) override;
+    // No conversations exist yet: a captain hails nobody.
+    SpaceObject* TryHail(SpaceObject*) override { return nullptr; }
+    // At war: freighters only by a raider in its raided system, spacedocks never while capturing.
+    // In peace: nothing in a system with a world, no freighter, nothing of a neutral or an ally.
+    int32_t MayAttack(SpaceObject* unit, SpaceObject* target) override;
     // A ship given up (life state 2) is destroyed: its mission goes, its money aboard with it, and
     // a human owner hears of the loss. Money aboard (or, by chance, an artifact) is left as debris.
     void OnUnitDestroyed(SpaceObject* unit) override;
-    // A live ship left without any crew drifts in limbo.
+    // A live ship left without any crew drifts in limbo; a stranded one drops its mission.
     void CheckStranded(SpaceObject* unit) override;
 };
 
@@ -27,6 +42,12 @@ public:
     bool Load(FieldReader& io) override;
     // A pirate given up, or drifting without crew, goes without news.
     void OnUnitDestroyed(SpaceObject* unit) override;
+    // The pirates' own route and raids are not in the game yet: none of the captain's steps.
+    void RunMission(SpaceObject* unit) override { Commander::RunMission(unit); }
+    void CombatThink(SpaceObject*) override {}
+    void CheckSupplies(SpaceObject*) override {}
+    void DiplomacyStep(SpaceObject*) override {}
+    int32_t MayAttack(SpaceObject* unit, SpaceObject* target) override { return Commander::MayAttack(unit, target); }
 
     uint32_t nextUpgradeDate = 0;  // the next self-improvement pass may run from this date
     int32_t homeStar;

@@ -1,6 +1,7 @@
 // WorldGovernor: the commander of a world. Beside the commander record it keeps the production
 // list (kept and saved, read by no decision), the date it last opened a planning month and the
-// world's training targets; the governor's building and defence decisions build on it.
+// world's training targets. Once a month it may plan, and it feeds its service plan one entry at
+// a time into the world's build queue; the world's date unit runs it.
 #pragma once
 #include <cstdint>
 
@@ -12,12 +13,23 @@ public:
     WorldGovernor(int32_t mode, int32_t style);
     ~WorldGovernor() override;
     // The commander piece, then the production list (u32 count, four code bytes each) and the
-    // next planning date. A world has no missions, so its training targets travel in the
-    // mission work, one byte each.
+    // next planning date. The training targets are not saved: the first training step after a
+    // load takes them from the counts again.
     void Save(FieldWriter& io) override;
-    // False also for a training target above 100.
     bool Load(FieldReader& io) override;
     void OnUnitDestroyed(SpaceObject* unit) override;
+    // Once per date unit: the monthly planning gate, then the plan's head into the build queue.
+    // Returns the entries left in the plan.
+    int32_t PlanService(SpaceObject* unit, int32_t forMission, int32_t planOnly, World* preferred,
+                        int32_t nested) override;
+    // A human owner's production list goes too, and he hears that the queue is empty when he
+    // asked to.
+    void ClearServicePlan(SpaceObject* unit) override;
+    // A lost target is forgotten; a computer owner's queue flags are cleared.
+    void CombatThink(SpaceObject* unit) override;
+    // Only civilizations' units at war, never freighters or colony ships.
+    int32_t MayAttack(SpaceObject* unit, SpaceObject* target) override;
+    void RunMission(SpaceObject*) override {}
 
     PtrList productionList{};  // item type codes, or none for a code that named nothing
     uint32_t nextPlanningDate = 0;

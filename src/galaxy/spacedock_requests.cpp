@@ -45,7 +45,7 @@ void SpacedockCancelItems(Spacedock* dock, SpaceObject* ship, int32_t index) {
         dock->paidCost = 0;
         dock->workLeft = 0;
     }
-    if (PtrListCount(requests) == 1) ship->commander->ClearTargetLists();
+    if (PtrListCount(requests) == 1) ship->commander->ClearServicePlan(ship);
     else SpacedockDropRequest(ship, index);
 }
 

@@ -12,6 +12,7 @@
 #include "galaxy/object_list.h"
 #include "galaxy/object_refs.h"
 #include "galaxy/object_save.h"
+#include "galaxy/planets.h"
 #include "galaxy/space_object.h"
 #include "galaxy/stars.h"
 #include "players/players.h"
@@ -273,6 +274,19 @@ void StarSystemSetPresent(StarSystem* system, int32_t player) {
     if (player <= 0 || !InMask(player)) return;
     system->disputeMask = static_cast<uint16_t>(system->disputeMask | (1u << player));
     if (player != 1 && StarSystemOwner(system) == 1) QueueTip(37, 1);
+}
+
+int32_t StarSystemRecheckExplored(StarSystem* system, int32_t player) {
+    if (!system) return 0;
+    for (int32_t i = 0; i < PtrListCount(&system->stationary); ++i) {
+        SpaceObject* const body = PtrListGetPtr<SpaceObject>(&system->stationary, i);
+        if (!body || !body->IsCelestialBody() || !IsLiveObject(body) || std::strcmp(body->GetKindName(), "Sun") == 0)
+            continue;
+        if (body->kindLetter != 'p' && body->kindLetter != 'w') continue;
+        if (!PlanetKnownTo(&static_cast<Planet*>(body)->Record(), player, -99))
+            return StarSystemExploredBy(system, player, 0);
+    }
+    return StarSystemExploredBy(system, player, 1);
 }
 
 void RevealNearbyStars(StarSystem* system, int32_t range) {

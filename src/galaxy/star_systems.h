@@ -82,6 +82,8 @@ SpaceObject* FindObjectAt(const StarSystem* system, const Destination& place, in
 int32_t StarSystemKnownTo(const StarSystem* system, int32_t player);
 void StarSystemDiscover(StarSystem* system, int32_t player);
 int32_t StarSystemExploredBy(StarSystem* system, int32_t player, int32_t value);
+// The player's explored bit again: set once every live planet and world of the system is scanned.
+int32_t StarSystemRecheckExplored(StarSystem* system, int32_t player);
 int32_t StarSystemPresentTo(const StarSystem* system, int32_t player);
 uint32_t StarSystemPresenceMask(StarSystem* system);
 void StarSystemSetPresent(StarSystem* system, int32_t player);

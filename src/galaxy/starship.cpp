@@ -383,7 +383,7 @@ void Starship::PeriodicUpdate() {
             if (captain->mission != MissionNone) {
                 captain->SetMission(this, MissionNone, 0);
             } else {
-                captain->ClearTargetLists();
+                captain->ClearServicePlan(this);
                 if (nav->orderKind != NavOrderFullStop) SetNavOrder(nav, NavOrderFullStop, captain->pendingTarget);
             }
         }

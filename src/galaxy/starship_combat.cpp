@@ -401,7 +401,7 @@ int32_t CaptureUnit(SpaceObject* unit, SpaceObject* capturer, Personnel* troops,
             if (!StarSystemKnownTo(system, newOwner)) StarSystemDiscover(system, newOwner);
         }
         // What the new owner could learn from the ship is not worked out yet.
-        ship->commander->ClearTargetLists();
+        ship->commander->ClearServicePlan(ship);
         ApplyTechAbilities(newPlayer, ship);
     }
     return 1;

@@ -247,6 +247,7 @@ void World::PeriodicUpdate() {
     if (servedUnit && (!IsLiveObject(servedUnit) || lifeState == LifeLimbo)) servedUnit = nullptr;
     WorldTerraformingStep(this);
     SpaceObject::PeriodicUpdate();
+    if (commander) commander->PlanService(this, 0, 0, nullptr, 0);
 }
 
 int32_t World::GetNavalRating() { return (PeopleOutput(3) * 200 / kSizeBase[ClampSize(SizeIndex())] + 1600) >> 1; }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/random.h"
+#include "galaxy/planets.h"
 #include "galaxy/space_object.h"
 #include "galaxy/starship.h"
 #include "galaxy/starship_experience.h"
@@ -44,6 +46,40 @@ void AddUnitArtifact(Player* player, int32_t serial) {
 }
 
 void GivePlayerArtifact(Player* player, int32_t index) { AddUnitArtifact(player, index); }
+
+namespace {
+
+// Whether the player takes the kind: with few artifacts only one it lacks; with five or more,
+// the more of the kind it holds, the less likely.
+bool WillTake(const Player* player, const Artifact* kind) {
+    const int32_t held = UnitArtifactCount(player);
+    if (held < 5) return UnitFindArtifact(player, kind->code) == 0;
+    int32_t n = 1;
+    for (int32_t i = 0; i < held; ++i)
+        if (UnitArtifactAt(player, i) == kind) ++n;
+    return n < 2 || RandomPercent() < 100 / n;
+}
+
+}  // namespace
+
+int32_t GiveRandomArtifact(int32_t playerId) {
+    Player* const player = playerId == 0 ? nullptr : GetPlayer(playerId);
+    if (!player) return -1;
+    int32_t serial = -1;
+    if (RelicCount(player->age) > 0 && Random(5) == 0) serial = TakeRelic(player->age, 1);
+    if (!GetArtifact(serial)) {
+        const Artifact* const last = UnitArtifactAt(player, UnitArtifactCount(player) - 1);
+        // The group weighs something whenever kinds exist, so the draw ends.
+        for (;;) {
+            serial = PickArtifactFromGroup(0);
+            const Artifact* const kind = GetArtifact(serial);
+            if (!kind) return -1;
+            if (kind != last && WillTake(player, kind)) break;
+        }
+    }
+    AddUnitArtifact(player, serial);
+    return serial;
+}
 
 void RemovePlayerArtifact(Player* player, int32_t position) { RemoveUnitArtifact(player, position); }
 

@@ -18,6 +18,9 @@ void RemoveUnitArtifact(Player* player, int32_t position);
 void AddUnitArtifact(Player* player, int32_t serial);
 // The player's own artifact list, by registry index and by position.
 void GivePlayerArtifact(Player* player, int32_t index);
+// A find: now and then a relic of the player's age, else a drawn common kind the player takes
+// and did not find last. Returns its serial, -1 for the Dealer or a missing player.
+int32_t GiveRandomArtifact(int32_t playerId);
 void RemovePlayerArtifact(Player* player, int32_t position);
 // Whether the kind's effect accepts the target; kinds whose effects are not in the game yet
 // accept none.

@@ -121,3 +121,8 @@ int32_t ComputerSkillTier(int32_t raw) {
 }
 
 void SetComputerSkill(int32_t skill) { ComputerSkill = static_cast<int16_t>(skill < 0 ? 0 : (skill > 4 ? 4 : skill)); }
+
+uint32_t HasAutomation(const Player* player, uint32_t mask) {
+    if (!player) return 0;
+    return player->human ? player->automationBits & mask : mask;
+}

@@ -72,6 +72,9 @@ public:
     uint32_t nextYearDate = 0;
     uint32_t planningDate = 99999;
     uint32_t automationBits = 0;
+    // An explorer found a system without a world: the freighter routes may be planned again.
+    // Not saved.
+    uint8_t routePending = 0;
     int32_t playStyle = 0;       // 0..2, given to new captains
     int32_t ageDiscoveries = 0;  // technologies found in the current age
     PtrList worlds{};
@@ -158,6 +161,9 @@ void DeleteAllPlayers();
 void DeletePlayer(int32_t id);
 // None for an id outside the table or an empty slot.
 Player* GetPlayer(int32_t id);
+// The player's automation options masked: every one for a computer player, the settings' for the
+// human (bits 1 artifacts, 2 routes and laws, 8 spies, 16 improvements, 64 upgrades).
+uint32_t HasAutomation(const Player* player, uint32_t mask);
 // Run by the computer: not human, or AutoPlay is set. False without a player.
 bool IsComputerRun(const Player* player);
 // One past the highest id registered; 0 before a game.

@@ -127,7 +127,7 @@ public:
         Play(SoundClick);
         if (RequestCount(captain) > 0)
             if (Spacedock* const dock = ServingDock(captain, ship)) SpacedockCancelItems(dock, ship, 0);
-        captain->ClearTargetLists();
+        captain->ClearServicePlan(ship);
         captain->serviceHold = RequestsHeld;
         if (OverOwnWorld(ship, nullptr) && GetPlanetBeneath(ship)->kindFlags == KindWorld && ship->navigator) {
             // Full stop where it is, over its world.

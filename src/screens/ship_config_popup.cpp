@@ -710,7 +710,7 @@ int32_t AddToShipConfig(int32_t index) {
     ConfigMounts.insert(ConfigMounts.begin() + place, static_cast<uint8_t>(mount));
     ConfigFreeSlots = static_cast<int16_t>(ConfigFreeSlots - type->Size());
     ConfigChanged = 1;
-    if (Commander* const captain = Captain(ship); captain && RequestCount(ship) > 0) captain->ClearTargetLists();
+    if (Commander* const captain = Captain(ship); captain && RequestCount(ship) > 0) captain->ClearServicePlan(ship);
     return 1;
 }
 

@@ -49,8 +49,8 @@ void PostUnitPrompt(SpaceObject* unit, const char* text, int32_t kind, int32_t t
     PostEventMessage(line, PlayerColour(unit->owner, 0), UiColours[Grey], kind, tip, category, unit);
 }
 
-void ClearFirstTargets(Commander* commander) {
-    if (commander && PtrListCount(&commander->targets[0]) > 0) commander->ClearTargetLists();
+void ClearFirstTargets(Commander* commander, SpaceObject* unit) {
+    if (commander && PtrListCount(&commander->targets[0]) > 0) commander->ClearServicePlan(unit);
 }
 
 bool CarriesAssaultPods(Starship* ship) {
@@ -76,7 +76,7 @@ bool PromptStarshipSetup(Starship* ship) {
                        podsMissing ? "awaits Configuration Setup (Capture Mission needs Assault Pods)"
                                    : "awaits Configuration Setup",
                        MessageStatus, 1, 3);
-        ClearFirstTargets(commander);
+        ClearFirstTargets(commander, ship);
         return true;
     }
     // The whole crew (kind 5) still all Unskilled (kind 4).
@@ -86,7 +86,7 @@ bool PromptStarshipSetup(Starship* ship) {
         ship->crewAdvicePending = 0;
         if (!ship->crewAdvised)
             PostUnitPrompt(ship, "will benefit from having some trained crew members.", MessageNews, 38, 1);
-        ClearFirstTargets(commander);
+        ClearFirstTargets(commander, ship);
         return true;
     }
     return false;

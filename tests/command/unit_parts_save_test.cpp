@@ -101,14 +101,17 @@ TEST_F(UnitPartsSave, CommanderPiecesLayTheirRunsOutAfterTheListsAndTargets) {
     governor.nextPlanningDate = 44;
     const std::vector<uint8_t> g = Bytes([&](FieldWriter& io) { governor.Save(io); });
     ASSERT_EQ(g.size(), 208u);
-    EXPECT_EQ(g[68], 10);  // the training targets in the mission work
-    EXPECT_EQ(g[72], 50);
+    EXPECT_EQ(g[68], 0);  // the training targets are not saved
+    EXPECT_EQ(g[72], 0);
     EXPECT_EQ(U32(g, 200), 0u);  // an empty production list
     EXPECT_EQ(U32(g, 204), 44u);
     WorldGovernor back(0, 0);
     FieldReader io(g);
     ASSERT_TRUE(back.Load(io));
-    EXPECT_EQ(back.trainingPercent[4], 50);
+    back.trainingPercent[4] = 50;
+    FieldReader again(g);
+    ASSERT_TRUE(back.Load(again));
+    EXPECT_EQ(back.trainingPercent[4], 0) << "refilled from the counts by the next training step";
     EXPECT_EQ(back.nextPlanningDate, 44u);
 }
 

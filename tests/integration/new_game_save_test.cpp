@@ -169,7 +169,7 @@ std::vector<std::string> AllWorlds() {
 
 // The unit parts of a started game away from their construction values: a ship of every player in
 // the middle of a jump with a maneuver laid out, a service plan, a mission and a hail; its world's
-// governor with training targets and a production list; the pirate captain's own fields.
+// governor with a planning date and a production list; the pirate captain's own fields.
 void MarkUnitParts(int32_t civilizations) {
     const char* const pod = FindTechnologyItem("AsPo")->code;
     for (int32_t p = 0; p <= civilizations; ++p) {
@@ -208,7 +208,6 @@ void MarkUnitParts(int32_t civilizations) {
         if (auto* const pirate = dynamic_cast<PirateCaptain*>(&c)) pirate->nextUpgradeDate = 77;
         if (!world) continue;
         auto& governor = static_cast<WorldGovernor&>(*world->commander);
-        governor.trainingPercent[1] = 35;
         governor.nextPlanningDate = 31;
         PtrListAppend(&governor.productionList, reinterpret_cast<uintptr_t>(pod));
     }
@@ -258,7 +257,6 @@ std::string UnitPartsSummary(const SpaceObject* unit) {
             s += " pirate" + std::to_string(pirate->nextUpgradeDate) + "/" + std::to_string(pirate->homeStar);
         if (const auto* const governor = dynamic_cast<const WorldGovernor*>(c)) {
             s += " gov" + CodesText(governor->productionList) + std::to_string(governor->nextPlanningDate);
-            for (int32_t percent : governor->trainingPercent) s += "," + std::to_string(percent);
         }
     }
     if (const HailState* const h = unit->hailState.get())
@@ -444,7 +442,7 @@ TEST_F(NewGameSave, HostileUnitPartsAreRefused) {
          [](const Units& u, bool undo) {
              Commander& c = *u.ship->commander;
              if (undo) {
-                 c.ClearTargetLists();
+                 c.ClearServicePlan(u.ship);
                  return;
              }
              PtrListAppend(&c.targets[CommanderInstallCodes], 0);
@@ -484,12 +482,12 @@ TEST_F(NewGameSave, HostileUnitPartsAreRefused) {
              if (!undo) star = pirate.homeStar;
              pirate.homeStar = undo ? star : 30000;
          }},
-        {"training target 101",
+        {"pending mission -4", [](const Units& u, bool undo) { u.ship->commander->pendingMission = undo ? 0 : -4; }},
+        {"current mission 9", [](const Units& u, bool undo) { u.ship->commander->mission = undo ? 0 : 9; }},
+        {"an Explore key off the star table",
          [](const Units& u, bool undo) {
-             static int32_t percent = 0;
-             auto& governor = static_cast<WorldGovernor&>(*u.world->commander);
-             if (!undo) percent = governor.trainingPercent[2];
-             governor.trainingPercent[2] = undo ? percent : 101;
+             u.ship->commander->mission = undo ? 0 : 4;
+             u.ship->commander->missionTargetKey = undo ? 0 : 30000;
          }},
         {"speaker style 5",
          [](const Units& u, bool undo) {

@@ -12,6 +12,8 @@
 #include "../support/galaxy_fixture.h"
 #include "../technology/technology_fixture.h"
 #include "engine/field_io.h"
+#include "command/destination.h"
+#include "command/mission_targets.h"
 #include "galaxy/cities.h"
 #include "galaxy/name_lists.h"
 #include "galaxy/object_list.h"
@@ -168,11 +170,14 @@ TEST_F(PlayerSave, LoadRulesForSlotsDealerHumanAgeAndArtifacts) {
     human->age = 4;
     rival->artifacts = std::make_unique<std::vector<uint8_t>>();
     PtrListAppendPtr(&rival->reservedLists[1], GetStarObject(2));
-    MissionTargetEntry& target = rival->missionTargets->buckets[5].emplace_back();
-    target.key = 5;
+    auto* const attacker = new testgalaxy::TestUnit('s', 3, 1, 0, 0);
+    attacker->kindFlags = KindStarship;
+    StarSystemAddObject(GetStarSystem(1), attacker);
+    MissionTargetEntry& target = rival->missionTargets->buckets[3].emplace_back();
+    target.key = 3;
     target.kind = 7;
     target.assaultDate = 1234;
-    PtrListAppendPtr(&target.units, GetStarObject(1));
+    PtrListAppendPtr(&target.units, attacker);
     DefaultAutomations = 0x21;
     NumberObjects();
     const std::vector<uint8_t> bytes = Block7();
@@ -197,13 +202,13 @@ TEST_F(PlayerSave, LoadRulesForSlotsDealerHumanAgeAndArtifacts) {
     EXPECT_EQ(GetPlayer(3)->raceProfile, 1);
     ASSERT_EQ(PtrListCount(&GetPlayer(3)->reservedLists[1]), 1);
     EXPECT_EQ(PtrListGetPtr<SpaceObject>(&GetPlayer(3)->reservedLists[1], 0), GetStarObject(2));
-    const auto& bucket = GetPlayer(3)->missionTargets->buckets[5];
+    const auto& bucket = GetPlayer(3)->missionTargets->buckets[3];
     ASSERT_EQ(bucket.size(), 1u);
-    EXPECT_EQ(bucket[0].key, 5);
+    EXPECT_EQ(bucket[0].key, 3);
     EXPECT_EQ(bucket[0].kind, 7);
     EXPECT_EQ(bucket[0].assaultDate, 1234u);
     ASSERT_EQ(PtrListCount(&bucket[0].units), 1);
-    EXPECT_EQ(PtrListGetPtr<SpaceObject>(&bucket[0].units, 0), GetStarObject(1));
+    EXPECT_EQ(PtrListGetPtr<SpaceObject>(&bucket[0].units, 0), attacker);
     DefaultAutomations = 0;
 }
 
@@ -258,6 +263,86 @@ TEST_F(PlayerSave, HostilePiecesAreRefused) {
     bad[withdrawals] = static_cast<uint8_t>(PlayerCount + 1);
     EXPECT_FALSE(LoadBlock7(bad)) << "more withdrawal lists than players";
     EXPECT_TRUE(LoadBlock7(good));
+}
+
+// A Rescue target is keyed by its object's serial, which a load gives anew: the file holds the
+// object's reference and the loaded entry the loaded object's serial. Damaged entries are refused.
+TEST(MissionTargetPiece, ObjectKeysTravelAsReferencesAndHostileEntriesAreRefused) {
+    testgalaxy::BuildGalaxy(4);
+    testgalaxy::TestUnit* units[2];
+    for (int32_t i = 0; i < 2; ++i) {
+        units[i] = new testgalaxy::TestUnit('s', 1, 2, 100 * i, 0);
+        units[i]->kindFlags = KindStarship;
+        StarSystemAddObject(GetStarSystem(2), units[i]);
+    }
+    BuildObjectList(1);
+    const auto save = [](MissionTargetTable& table) {
+        std::vector<uint8_t> bytes;
+        FieldWriter io(&bytes);
+        SaveMissionTargets(io, table);
+        return bytes;
+    };
+    const auto loads = [](const std::vector<uint8_t>& bytes, MissionTargetTable* into) {
+        FieldReader io(bytes);
+        return LoadMissionTargets(io, *into);
+    };
+    {
+        MissionTargetTable table;
+        Destination stranded;
+        stranded.object = units[1];
+        ASSERT_EQ(AddMissionTarget(&table, 2, &stranded, units[0], 1), static_cast<int32_t>(units[1]->serial));
+        const std::vector<uint8_t> bytes = save(table);
+        uint32_t savedKey = 0;
+        std::memcpy(&savedKey, bytes.data() + 4 * (units[1]->serial >> 2 & 31) + 4, 4);
+        EXPECT_EQ(savedKey, static_cast<uint32_t>(PtrListIndexOf(&SpaceObjectList, reinterpret_cast<uintptr_t>(units[1])) - 1));
+        MissionTargetTable loaded;
+        ASSERT_TRUE(loads(bytes, &loaded));
+        const MissionTargetEntry* const entry = FindMissionTargetEntry(&loaded, 2, static_cast<int32_t>(units[1]->serial));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(MissionTargetUnit(entry, 0), units[0]);
+    }
+    // A Patrol entry of star 3: bucket 3's count at 12, then key, kind, padding, date, one unit.
+    MissionTargetTable table;
+    Destination star;
+    star.star = 3;
+    ASSERT_EQ(AddMissionTarget(&table, 5, &star, units[0], 1), 3);
+    const std::vector<uint8_t> bytes = save(table);
+    ASSERT_EQ(bytes.size(), 4u * 32 + 20);
+    ASSERT_EQ(bytes[12], 1);
+    ASSERT_EQ(bytes[16], 3);
+    {
+        MissionTargetTable loaded;
+        EXPECT_TRUE(loads(bytes, &loaded));
+    }
+    const struct {
+        const char* what;
+        size_t at;
+        uint8_t value;
+    } cases[] = {
+        {"a kind of 9", 20, 9},           {"a kind of 1", 20, 1},        {"a star off the table", 16, 40},
+        {"a key of -1", 19, 0xFF},        {"a unit that is a star", 32, 1}, {"no units", 28, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bad = bytes;
+        bad[c.at] = c.value;
+        MissionTargetTable loaded;
+        EXPECT_FALSE(loads(bad, &loaded)) << c.what;
+    }
+    const std::vector<uint8_t> entry(bytes.begin() + 16, bytes.begin() + 36);
+    std::vector<uint8_t> misplaced(bytes.begin(), bytes.begin() + 12);
+    misplaced.insert(misplaced.end(), {0, 0, 0, 0, 1, 0, 0, 0});
+    misplaced.insert(misplaced.end(), entry.begin(), entry.end());
+    misplaced.resize(4 * 32 + 20, 0);
+    std::vector<uint8_t> doubled(bytes.begin(), bytes.begin() + 12);
+    doubled.insert(doubled.end(), {2, 0, 0, 0});
+    doubled.insert(doubled.end(), entry.begin(), entry.end());
+    doubled.insert(doubled.end(), entry.begin(), entry.end());
+    doubled.resize(4 * 32 + 40, 0);
+    for (const auto* bad : {&misplaced, &doubled}) {
+        MissionTargetTable loaded;
+        EXPECT_FALSE(loads(*bad, &loaded)) << (bad == &doubled ? "doubled" : "misplaced");
+    }
+    testgalaxy::Teardown();
 }
 
 // Block 8: the raid sites in star order with their units, and the counters as stored.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "command/commander.h"
+#include "command/navigation/navigator.h"
 #include "engine/app.h"
 #include "engine/trig.h"
 #include "galaxy/object_list.h"
@@ -164,6 +165,8 @@ TEST_F(OrdersStageTest, ShipsWithoutAMissionAwaitOrdersOnlyFromTheHuman) {
     Starship stranded("Drifter", 1, -1, 0, 0, 0, 0, 0);
     Settle(stranded);
     stranded.stranded = 1;
+    // Both can move: a ship without drives is never asked where to go.
+    for (Starship* movable : {&ours, &stranded}) movable->navigator->speed = movable->navigator->manoeuvreSpeed = 10;
     // Its captain handles missions: it chooses its own and is passed.
     Starship delegated("Wanderer", 1, -1, 0, 0, 0, 0, 0);
     Settle(delegated);

@@ -29,6 +29,16 @@ inline void ShortShipNameLists() {
         ShipNameLists[list] = {"N" + std::to_string(list) + "x", "N" + std::to_string(list) + "y"};
 }
 
+// A galaxy of that many civilizations generated from the seed, and genesis on it (the booted
+// game's New Game choices otherwise as they stand).
+inline void GenerateGame(int32_t civilizations, uint32_t seed) {
+    SetChoiceIndex(GetCivilizationsChoice(), civilizations - 1);
+    GalaxySeed = seed;
+    GenerateGalaxy(nullptr);
+    PlayerCount = static_cast<uint8_t>(GameCivilizations + 1);
+    Genesis();
+}
+
 // Boots the real game headless and starts a game of two civilizations over the galaxy seed;
 // false when the boot fails.
 inline bool BootTwoCivilizationGame(uint32_t seed) {
@@ -36,11 +46,7 @@ inline bool BootTwoCivilizationGame(uint32_t seed) {
     headless::StepFrames(2);
     HideTextBox();
     ResetForNewGame();
-    SetChoiceIndex(GetCivilizationsChoice(), 1);
-    GalaxySeed = seed;
-    GenerateGalaxy(nullptr);
-    PlayerCount = static_cast<uint8_t>(GameCivilizations + 1);
-    Genesis();
+    GenerateGame(2, seed);
     return true;
 }
 

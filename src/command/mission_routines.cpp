@@ -1,0 +1,165 @@
+#include "command/mission_routines.h"
+
+#include <cstring>
+
+#include "command/commander.h"
+#include "command/destination.h"
+#include "command/navigation/nav_orders.h"
+#include "command/navigation/navigator.h"
+#include "command/navigation/navigator_travel.h"
+#include "engine/random.h"
+#include "engine/trig.h"
+#include "galaxy/object_refs.h"
+#include "galaxy/planets.h"
+#include "galaxy/space_object.h"
+#include "galaxy/star_systems.h"
+#include "galaxy/stars.h"
+#include "players/players.h"
+#include "players/relations.h"
+#include "players/unit_decision.h"
+#include "shell/prompts.h"
+#include "technology/component_set.h"
+#include "technology/components/power.h"
+
+namespace {
+
+constexpr int32_t GoToRange = 512;
+
+Navigator* NavOf(SpaceObject* unit) { return unit ? unit->navigator.get() : nullptr; }
+
+void Approach(SpaceObject* unit, const Destination& place) {
+    if (Navigator* const navigator = NavOf(unit)) ApproachDestination(navigator, place);
+}
+
+Destination PlaceOn(SpaceObject* target, int32_t x, int32_t y) {
+    Destination place;
+    place.object = target;
+    place.x = x;
+    place.y = y;
+    place.star = target->GetStarIndex();
+    return place;
+}
+
+// An offset of 50..150 either way.
+int32_t Jitter() {
+    const int32_t j = 100 - Random(200);
+    return j >= 0 ? j + 50 : j - 50;
+}
+
+}  // namespace
+
+bool HasNavOrder(const SpaceObject* unit) {
+    const Navigator* const navigator = unit ? unit->navigator.get() : nullptr;
+    if (!navigator) return false;
+    // A request the navigator has not taken yet counts: it becomes the order at its next update.
+    const bool requested =
+        navigator->requestedKind != NavOrderFullStop && navigator->requested.serial != navigator->destination.serial;
+    return navigator->orderKind != NavOrderFullStop || requested;
+}
+
+void HandBack(SpaceObject* unit) {
+    if (unit) PlayerDecideUnit(GetPlayer(unit->owner), unit, 0);
+}
+
+bool IsAlertFor(const SpaceObject* unit, int32_t star) {
+    const Commander* const c = unit ? unit->commander.get() : nullptr;
+    return c && c->alertFlag && c->alertStar == star;
+}
+
+bool IsImmobile(SpaceObject* unit) {
+    if (!unit) return true;
+    if (IsRequestHeld(unit->commander.get(), RequestDrives)) return true;
+    return unit->componentSet && CanMove(unit->componentSet.get());
+}
+
+void MissionCombatStep(SpaceObject* unit, int32_t forMission, uint32_t ignoredContactKinds) {
+    Commander* const c = unit ? unit->commander.get() : nullptr;
+    if (!c || HasNavOrder(unit)) return;
+    const int32_t contacts = unit->HasContacts(1);
+    if (c->PlanService(unit, forMission, 0, nullptr, 0)) return;
+    // Combat moves are not in the game yet: a unit that meets opponents holds its course here.
+    if (contacts != 0 && (unit->contactKinds & ~ignoredContactKinds) != 0) {
+        c->CheckSupplies(unit);
+        return;
+    }
+    const int32_t star = c->destination.star;
+    if (unit->GetStarIndex() == star) return;
+    const StarRecord* const record = GetStarRecord(star);
+    if (!record) return;
+    const int32_t a = Random(360);
+    Destination place;
+    place.star = star;
+    place.x = record->x + 256 * CosDeg(a) / 128;
+    place.y = record->y + 512 * SinDeg(a) / 128;
+    Approach(unit, place);
+}
+
+void GoToDebris(SpaceObject* unit) {
+    const StarSystem* const system = unit ? GetStarSystem(unit->GetStarIndex()) : nullptr;
+    if (!system) return;
+    for (int32_t i = 0; i < PtrListCount(&system->mobile); ++i) {
+        SpaceObject* const object = PtrListGetPtr<SpaceObject>(&system->mobile, i);
+        if (!object || !IsStateNormal(object) || std::strcmp(object->GetKindName(), "Debris") != 0) continue;
+        Destination place;
+        place.object = object;
+        RefreshDestination(&place);
+        place.x += 64;
+        place.y += 64;
+        Approach(unit, place);
+        return;
+    }
+}
+
+void SetCourseToObject(SpaceObject* unit, SpaceObject* target) {
+    if (!unit || !target) return;
+    int32_t size = 1;
+    if (target->kindLetter == 'p' || target->kindLetter == 'w') size = static_cast<Planet*>(target)->Record().planetType;
+    const int32_t r = (PlanetSpriteSize(size) >> 1) - 20;
+    int32_t x = 0, y = 0;
+    target->GetPosition(&x, &y);
+    x += Random(r + 1) - (r >> 1);
+    y += Random(2 * r + 1) - r;
+    Approach(unit, PlaceOn(target, x, y));
+}
+
+void ApproachObject(SpaceObject* unit, SpaceObject* target) {
+    if (!unit || !target) return;
+    int32_t ux = 0, uy = 0, tx = 0, ty = 0, distance = 0;
+    unit->GetPosition(&ux, &uy);
+    target->GetPosition(&tx, &ty);
+    const int32_t back = WrapDegrees(GetDirectionDistance(ux, uy, tx, ty, &distance) + 180);
+    Approach(unit, PlaceOn(target, tx + 300 * CosDeg(back) / 128, ty + 300 * SinDeg(back) / 128));
+}
+
+int32_t InterceptAttacker(SpaceObject* unit) {
+    const Player* const player = unit ? GetPlayer(unit->owner) : nullptr;
+    const StarSystem* const system = player ? GetStarSystem(unit->GetStarIndex()) : nullptr;
+    if (!system) return 0;
+    const int32_t star = unit->GetStarIndex();
+    const int32_t ally = player->relations ? GetAllyId(player->relations.get()) : 0;
+    for (int32_t i = 0; i < PtrListCount(&system->mobile); ++i) {
+        SpaceObject* const object = PtrListGetPtr<SpaceObject>(&system->mobile, i);
+        if (!object || !UnitMayAttack(unit, object)) continue;
+        if ((object->kindFlags != KindStarship && object->kindFlags != KindPirateShip) || !object->HasContacts(0))
+            continue;
+        const SpaceObject* const aim = object->componentSet ? object->componentSet->target : nullptr;
+        if (!aim || aim->owner == 0 || (aim->owner != unit->owner && aim->owner != ally)) continue;
+        Destination place;
+        object->GetDestination(&place);
+        if (place.star != star) continue;
+        place.x += Jitter();
+        place.y += Jitter();
+        int32_t ux = 0, uy = 0, distance = 0;
+        unit->GetPosition(&ux, &uy);
+        GetDirectionDistance(ux, uy, place.x, place.y, &distance);
+        if (place.object == unit || distance < GoToRange) {
+            place.param = 1;
+            SetNavOrder(NavOf(unit), NavOrderHoldPositionTimed, place);
+            SetPromptDoneState3(0);
+        } else {
+            Approach(unit, place);
+        }
+        return 1;
+    }
+    return 0;
+}

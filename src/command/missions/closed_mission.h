@@ -1,0 +1,16 @@
+// A mission kind whose errand the game does not run yet (Patrol, Rescue, Wormhole, Raid, Attack,
+// Capture): it is never offered and refuses every start, and a unit somehow on it is handed back
+// to its owner's decision. The type catalogue makes one per such kind.
+#pragma once
+#include <cstdint>
+
+#include "command/missions.h"
+
+class ClosedMission : public Mission {
+public:
+    explicit ClosedMission(int32_t missionId) : Mission(missionId) {}
+    void Execute(SpaceObject* unit) override;
+    int32_t IsTargetValid(SpaceObject*, const Destination*) override { return 0; }
+    const char* Describe(SpaceObject* unit, const Destination* target, int32_t mode, int32_t* outStar) override;
+    int32_t IsAvailable(SpaceObject*) override { return 0; }
+};
