@@ -99,8 +99,9 @@ std::pair<Starship*, SpaceObject*> StartGame(uint32_t seed) {
     ResearchSuspended = 1;  // no research prompt holds the date units
     StarshipUpdateDesignRecord(scout);
     scout->awaitsConfiguration = 0;
-    // Its captain picks its own missions (none are built yet): no prompt holds the date units.
-    SetCombatMode(scout, 2);
+    // Without a captain no mission sends the ship elsewhere and no prompt holds the date units:
+    // the shell's date pass runs its navigator.
+    scout->commander.reset();
     return {scout, planet};
 }
 
