@@ -165,6 +165,7 @@ TEST_F(MonstersGame, AShipBesideAwakeGuardsIsFoughtStepByStepInTheBattleStage) {
     int32_t gx = 0, gy = 0;
     guard->GetPosition(&gx, &gy);
     scout->SetPosition(gx + 20, gy);
+    NavigatorStop(scout->navigator.get(), scout);  // its next point too, or the commit takes it back
     CenterViewOnObject(guard);
     headless::StepFrames(2);
     const int32_t condition = scout->GetCondition();
