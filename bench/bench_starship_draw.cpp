@@ -37,9 +37,9 @@ bool StartGame() {
     started = true;
     PlatformSetTestMode(true);
     RegisterGame();
-    PlatformSetTestInstallFolder(QUORVANE_INSTALL_TREE);
+    PlatformSetTestInstallFolder(QUORVANE_BENCH_INSTALL_TREE);
     if (Startup() != 1) {
-        std::fprintf(stderr, "start-up failed in %s\n", QUORVANE_INSTALL_TREE);
+        std::fprintf(stderr, "start-up failed in %s\n", QUORVANE_BENCH_INSTALL_TREE);
         return false;
     }
     for (int ran = 0, guard = 0; ran < 2 && guard < 300; ++guard) ran += StepToNextTick() ? 1 : 0;

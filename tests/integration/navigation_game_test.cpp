@@ -1,7 +1,7 @@
-// A new game on the booted engine: the human's scout is sent to another planet of its home system
-// at each game speed. Whatever the number of frames a date unit is shown in, the ship stands on
-// the same committed points, ends on the planet's point in that system, and its owner's presence
-// agrees with a recount of the owner's units.
+// A new game on the booted engine: the human's scout is sent to another planet of its home system,
+// and cruises to another star, at each game speed. Whatever the number of frames a date unit is
+// shown in, the ship stands on the same committed points, ends on its goal in the goal's system,
+// and its owner's presence agrees with a recount of the owner's units.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -41,7 +41,7 @@ namespace {
 struct Trip {
     std::vector<std::pair<int32_t, int32_t>> committed;  // the scout's point at each date unit's start
     int32_t endX = 0, endY = 0, endStar = -1;
-    int32_t goalX = 0, goalY = 0, homeStar = -1;
+    int32_t goalX = 0, goalY = 0;
     int32_t endKind = -1;
     bool presenceAgrees = false;
 };
@@ -129,7 +129,6 @@ Trip Fly(Starship* scout, const Destination& goal, int32_t kind, const Start& st
     GameSpeed = speed;
     trip.goalX = goal.x;
     trip.goalY = goal.y;
-    trip.homeStar = goal.star;
     SetNavOrder(nav, kind, goal);
     uint32_t lastStart = CurrentDate.periodStartTime;
     const uint32_t until = GetCurrentDate() + 1200;
@@ -156,34 +155,33 @@ Trip Fly(Starship* scout, const Destination& goal, int32_t kind, const Start& st
     return trip;
 }
 
-TEST(NavigationGame, AGoToLandsOnTheSamePointsAtEveryGameSpeed) {
-    ASSERT_TRUE(headless::BootGame());
+// Boots the game and starts the first seed whose human scout has another planet at home.
+std::pair<Starship*, SpaceObject*> BootAndStart() {
+    if (!headless::BootGame()) return {nullptr, nullptr};
     headless::StepFrames(2);
     HideTextBox();
     std::pair<Starship*, SpaceObject*> game{nullptr, nullptr};
     for (uint32_t seed = 57; seed < 90 && !game.first; ++seed) game = StartGame(seed);
-    Starship* const scout = game.first;
-    ASSERT_NE(scout, nullptr);
-    // Turned away from the planet, so the trip begins with turning.
-    int32_t px = 0, py = 0;
-    game.second->GetPosition(&px, &py);
-    const Start start{scout->x, scout->y,
-                      DegreesToAngle(WrapDegrees(Atan2Deg(scout->x, scout->y, px, py) + 120)),
-                      scout->GetStarIndex()};
+    return game;
+}
+
+// The same order from the same start at game speeds 0, 1 and 2: each trip ends on the goal in
+// its system with the order done and presence right, and whatever the frames between them, the
+// date units commit the same points once the ship moves (the order may be taken a date unit
+// later in the speed's rhythm).
+void ExpectTheSameTripAtEverySpeed(Starship* scout, const Destination& goal, int32_t kind, const Start& start) {
     std::vector<Trip> trips;
     for (const uint8_t speed : {0, 1, 2}) {
-        trips.push_back(Fly(scout, PlaceOf(game.second), NavOrderGoTo, start, speed));
+        trips.push_back(Fly(scout, goal, kind, start, speed));
         const Trip& t = trips.back();
         SCOPED_TRACE(speed);
         EXPECT_GT(t.committed.size(), 10u);
         EXPECT_EQ(t.endX, t.goalX);
         EXPECT_EQ(t.endY, t.goalY);
-        EXPECT_EQ(t.endStar, t.homeStar);
+        EXPECT_EQ(t.endStar, goal.star);
         EXPECT_EQ(t.endKind, NavOrderFullStop);
         EXPECT_TRUE(t.presenceAgrees);
     }
-    // Whatever the frames between them, the date units commit the same points once the ship
-    // moves (the order may be given a date unit later in the speed's rhythm).
     const auto moving = [&start](const Trip& t) {
         std::vector<std::pair<int32_t, int32_t>> points = t.committed;
         while (!points.empty() && points.front() == std::pair{start.x, start.y}) points.erase(points.begin());
@@ -192,11 +190,27 @@ TEST(NavigationGame, AGoToLandsOnTheSamePointsAtEveryGameSpeed) {
     EXPECT_GT(moving(trips[0]).size(), 5u);
     EXPECT_EQ(moving(trips[1]), moving(trips[0]));
     EXPECT_EQ(moving(trips[2]), moving(trips[0]));
+}
+
+void EndTrips() {
     GameSpeed = 2;
     ResearchSuspended = 0;
     testgame::EndStartedGame();
     CloseModalPopup(0);
     Shutdown();
+}
+
+TEST(NavigationGame, AGoToLandsOnTheSamePointsAtEveryGameSpeed) {
+    const auto [scout, planet] = BootAndStart();
+    ASSERT_NE(scout, nullptr);
+    // Turned away from the planet, so the trip begins with turning.
+    int32_t px = 0, py = 0;
+    planet->GetPosition(&px, &py);
+    const Start start{scout->x, scout->y,
+                      DegreesToAngle(WrapDegrees(Atan2Deg(scout->x, scout->y, px, py) + 120)),
+                      scout->GetStarIndex()};
+    ExpectTheSameTripAtEverySpeed(scout, PlaceOf(planet), NavOrderGoTo, start);
+    EndTrips();
 }
 
 // The nearest other star to the scout's system: the cruise's goal is its sun.
@@ -217,12 +231,7 @@ SpaceObject* NearestOtherSun(const Starship* scout) {
 }
 
 TEST(NavigationGame, ACruiseToAnotherSystemLandsOnTheSamePointsAtEveryGameSpeed) {
-    ASSERT_TRUE(headless::BootGame());
-    headless::StepFrames(2);
-    HideTextBox();
-    std::pair<Starship*, SpaceObject*> game{nullptr, nullptr};
-    for (uint32_t seed = 57; seed < 90 && !game.first; ++seed) game = StartGame(seed);
-    Starship* const scout = game.first;
+    Starship* const scout = BootAndStart().first;
     ASSERT_NE(scout, nullptr);
     SpaceObject* const sun = NearestOtherSun(scout);
     ASSERT_NE(sun, nullptr);
@@ -231,31 +240,8 @@ TEST(NavigationGame, ACruiseToAnotherSystemLandsOnTheSamePointsAtEveryGameSpeed)
     goal.object = nullptr;
     goal.x += 300;
     const Start start{scout->x, scout->y, scout->navigator->heading, scout->GetStarIndex()};
-    std::vector<Trip> trips;
-    for (const uint8_t speed : {0, 1, 2}) {
-        trips.push_back(Fly(scout, goal, NavOrderCruiseTo, start, speed));
-        const Trip& t = trips.back();
-        SCOPED_TRACE(speed);
-        EXPECT_GT(t.committed.size(), 10u);
-        EXPECT_EQ(t.endX, t.goalX);
-        EXPECT_EQ(t.endY, t.goalY);
-        EXPECT_EQ(t.endStar, goal.star);
-        EXPECT_EQ(t.endKind, NavOrderFullStop);
-        EXPECT_TRUE(t.presenceAgrees);
-    }
-    const auto moving = [&start](const Trip& t) {
-        std::vector<std::pair<int32_t, int32_t>> points = t.committed;
-        while (!points.empty() && points.front() == std::pair{start.x, start.y}) points.erase(points.begin());
-        return points;
-    };
-    EXPECT_GT(moving(trips[0]).size(), 5u);
-    EXPECT_EQ(moving(trips[1]), moving(trips[0]));
-    EXPECT_EQ(moving(trips[2]), moving(trips[0]));
-    GameSpeed = 2;
-    ResearchSuspended = 0;
-    testgame::EndStartedGame();
-    CloseModalPopup(0);
-    Shutdown();
+    ExpectTheSameTripAtEverySpeed(scout, goal, NavOrderCruiseTo, start);
+    EndTrips();
 }
 
 }  // namespace
