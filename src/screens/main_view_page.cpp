@@ -142,6 +142,7 @@ void MainViewPage::Reset() {
     nextUpdateFrame = 0;
     SystemOverlayShown = 1;
     LastEdgeScrollFrame = 0;
+    EdgeScrollDelay = 0;
 }
 
 int32_t TopRightTextLeft() { return TopRightStripLeft; }
