@@ -4,7 +4,7 @@
 #include "galaxy/race_profiles.h"
 #include "players/focus_unit.h"
 #include "screens/news.h"
-#include "screens/status_area.h"
+#include "screens/view_state.h"
 #include "shell/galaxy_generation.h"
 #include "shell/game.h"
 #include "shell/game_update.h"
@@ -26,9 +26,7 @@ void ResetForNewGame() {
     ClearEventLine();
     MessageLogReset();
     ClearFocusUnits();
-    // An edge scroll timed in the game before would move this game's view on another frame.
-    LastEdgeScrollFrame = 0;
-    EdgeScrollDelay = 0;
+    ResetEdgeScroll();
     ClearGameOverFlag();
     AttentionKind = 0;
     SavedTimeStop = 0;
