@@ -10,6 +10,7 @@
 #include "screens/main_view_input.h"
 #include "screens/message_log.h"
 #include "screens/status_area.h"
+#include "screens/view_state.h"
 #include "screens/top_menu.h"
 #include "shell/game_update.h"
 #include "shell/key_commands.h"
@@ -141,7 +142,7 @@ void MainViewPage::Reset() {
     lastDrawnFrame = 0;
     nextUpdateFrame = 0;
     SystemOverlayShown = 1;
-    LastEdgeScrollFrame = 0;
+    ResetEdgeScroll();
 }
 
 int32_t TopRightTextLeft() { return TopRightStripLeft; }

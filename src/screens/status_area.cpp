@@ -30,6 +30,7 @@
 #include "screens/solar_view_nav.h"
 #include "screens/star_map_state.h"
 #include "screens/title_screen.h"
+#include "screens/view_state.h"
 #include "shell/calendar.h"
 #include "shell/galaxy_grid.h"
 #include "shell/game.h"
@@ -277,6 +278,11 @@ void DrawTip() {
 }
 
 }  // namespace
+
+void ResetEdgeScroll() {
+    LastEdgeScrollFrame = 0;
+    EdgeScrollDelay = 0;
+}
 
 void WidenSmallBox(Rect* box) {
     if (box->x1 - box->x0 + 1 < 8) {

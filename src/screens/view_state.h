@@ -11,6 +11,9 @@ extern uint8_t AutoCenterOnFocus;
 // The solar view's centre.
 extern int32_t ViewCentreX;
 extern int32_t ViewCentreY;
+// A new game starts with no edge scroll under way: the last one was timed in frames of the game
+// before.
+void ResetEdgeScroll();
 // The status area shows the information of the unit under the pointer.
 extern int16_t FlyoverInfoShown;
 // Records the human player's focus unit for the solar view's auto-centring; the focus unit's

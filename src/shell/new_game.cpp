@@ -4,6 +4,7 @@
 #include "galaxy/race_profiles.h"
 #include "players/focus_unit.h"
 #include "screens/news.h"
+#include "screens/view_state.h"
 #include "shell/galaxy_generation.h"
 #include "shell/game.h"
 #include "shell/game_update.h"
@@ -25,6 +26,7 @@ void ResetForNewGame() {
     ClearEventLine();
     MessageLogReset();
     ClearFocusUnits();
+    ResetEdgeScroll();
     ClearGameOverFlag();
     AttentionKind = 0;
     SavedTimeStop = 0;
