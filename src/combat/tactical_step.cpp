@@ -39,7 +39,9 @@ Point PositionOf(const SpaceObject* o) {
 }
 
 Point Along(Point from, int32_t length, int32_t angle) {
-    return {from.x + length * CosDeg(WrapDegrees(angle)) / 128, from.y + length * SinDeg(WrapDegrees(angle)) / 128};
+    Point p;
+    PointAlong(from.x, from.y, angle, length, &p.x, &p.y);
+    return p;
 }
 
 // A point on the orbit round the anchor: the x axis counts double, so the orbit is 200 by 400.

@@ -90,11 +90,6 @@ void ShipCaptain::CheckStranded(SpaceObject* unit) {
 
 namespace {
 
-bool OverOwnWorld(const SpaceObject* unit) {
-    const SpaceObject* const beneath = GetPlanetBeneath(unit);
-    return beneath && (beneath->kindFlags & KindWorld) && beneath->owner == unit->owner;
-}
-
 bool PlanIsEmpty(const Commander& c) { return PtrListCount(&c.targets[CommanderInstallCodes]) == 0; }
 
 }  // namespace
@@ -137,7 +132,7 @@ void ShipCaptain::RunMission(SpaceObject* unit) {
     if (mission == MissionNone) {
         const Starship* const ship = AsStarship(unit);
         if (ship && ship->departureStage) SetNavOrder(navigator, NavOrderHoldPosition, destination);
-        if (owner->human && mode != 0 && OverOwnWorld(unit))
+        if (owner->human && mode != 0 && OwnWorldBeneath(unit))
             PlanService(unit, 0, 0, static_cast<World*>(GetPlanetBeneath(unit)), 0);
         if (seesOpponents) CheckSupplies(unit);
     } else if (Mission* const kind = GetMission(mission)) {
@@ -151,7 +146,7 @@ void ShipCaptain::RunMission(SpaceObject* unit) {
 void ShipCaptain::CombatThink(SpaceObject* unit) {
     if (!unit) return;
     // The hold runs down to 0 and stays there.
-    if (serviceHold > 0 && !OverOwnWorld(unit)) --serviceHold;
+    if (serviceHold > 0 && !OwnWorldBeneath(unit)) --serviceHold;
     if (alertFlag && unit->GetStarIndex() != alertStar) alertFlag = 0;
     if (unit->componentSet && !IsRequestHeld(this, RequestDrives) && CanMove(unit->componentSet.get()))
         AddUpgradeRequest(this, RequestDrives);
@@ -161,7 +156,7 @@ void ShipCaptain::CheckSupplies(SpaceObject* unit) {
     Player* const owner = unit ? GetPlayer(unit->owner) : nullptr;
     const Navigator* const navigator = owner ? unit->navigator.get() : nullptr;
     if (!navigator || !PlanIsEmpty(*this) || mission == MissionHome || playStyle == 3 || navigator->speed == 0 ||
-        OverOwnWorld(unit))
+        OwnWorldBeneath(unit))
         return;
     const int32_t supply = CheckWeaponSupply(unit);
     if (supply == 1) SetRequestBits(this, RequestWeapons);

@@ -69,6 +69,11 @@ SpaceObject* GetPlanetBeneath(const SpaceObject* unit) {
     return found;
 }
 
+SpaceObject* OwnWorldBeneath(const SpaceObject* unit) {
+    SpaceObject* const beneath = GetPlanetBeneath(unit);
+    return beneath && (beneath->kindFlags & KindWorld) && beneath->owner == unit->owner ? beneath : nullptr;
+}
+
 void StarshipRedistributeCrew(Starship* ship) {
     if (!ship) return;
     for (int32_t k = 0; k < CrewKinds; ++k) StarshipCrewKindUpdate(ship, k, ship->crewMix[k]);
@@ -84,8 +89,8 @@ void StarshipCrewKindUpdate(Starship* ship, int32_t kind, int32_t target) {
     }
     const int32_t need = target - ship->crew[kind];
     if (need <= 0) return;
-    SpaceObject* const beneath = GetPlanetBeneath(ship);
-    if (!beneath || !(beneath->kindFlags & KindWorld) || beneath->owner != ship->owner) return;
+    SpaceObject* const beneath = OwnWorldBeneath(ship);
+    if (!beneath) return;
     auto* const world = static_cast<World*>(beneath);
     WorldConvertPersonnel(world, kind, need);
     StarshipTakeCrewFromWorld(ship, world, kind, need);

@@ -13,6 +13,8 @@ class World;
 
 // The live planet or world a unit is at (through the city or dock it is over); none elsewhere.
 SpaceObject* GetPlanetBeneath(const SpaceObject* unit);
+// The World of the unit's own owner that it is at, or none.
+SpaceObject* OwnWorldBeneath(const SpaceObject* unit);
 // Every kind, Scientists to Unskilled, brought up to the ship's crew mix.
 void StarshipRedistributeCrew(Starship* ship);
 // One kind brought up toward target from an own world beneath; a shortfall is left for next time.

@@ -103,15 +103,10 @@ void CategoryBadge(ComponentSet* set, const Commander* c, uint32_t bit, const ch
         *badge = {badge->letter, UiColours[Yellow], 0, 1};
 }
 
-bool OverOwnWorld(const Starship* ship) {
-    const SpaceObject* const beneath = GetPlanetBeneath(ship);
-    return beneath && (beneath->kindFlags & KindWorld) && beneath->owner == ship->owner;
-}
-
 void DrawHoldLabel(Starship* ship, uint16_t* canvas, const Rect& box, int32_t centre, int32_t y) {
     const ClipView* const view = CurrentClipView;
     if (Blink(0) != 0 || !InRows(view, y) || ship->owner != HumanPlayerId) return;
-    if (!ship->navigator || ship->navigator->orderKind != HoldPositionOrder || RefitQueued(ship) || !OverOwnWorld(ship))
+    if (!ship->navigator || ship->navigator->orderKind != HoldPositionOrder || RefitQueued(ship) || !OwnWorldBeneath(ship))
         return;
     if (centre - 40 < view->x0 || centre + 40 > view->x1 || y <= 0 || y + 12 >= view->y1) return;
     const char* const text = ship->commander->mission == MissionNone ? "No Mission" : "Holding Position";

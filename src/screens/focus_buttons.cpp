@@ -100,13 +100,6 @@ Spacedock* ServingDock(Commander* commander, Starship* ship) {
     return SpacedockHasShip(dock, ship) ? dock : nullptr;
 }
 
-bool OverOwnWorld(const SpaceObject* unit, SpaceObject** worldOut) {
-    SpaceObject* const beneath = GetPlanetBeneath(unit);
-    if (!beneath || beneath->owner != unit->owner || !IsKind(beneath, "World")) return false;
-    if (worldOut) *worldOut = beneath;
-    return true;
-}
-
 void BlinkConfirmation(Button* button, const char* text) {
     button->labels[0].text = text;
     button->flags = 0;
@@ -129,7 +122,8 @@ public:
             if (Spacedock* const dock = ServingDock(captain, ship)) SpacedockCancelItems(dock, ship, 0);
         captain->ClearServicePlan(ship);
         captain->serviceHold = RequestsHeld;
-        if (OverOwnWorld(ship, nullptr) && GetPlanetBeneath(ship)->kindFlags == KindWorld && ship->navigator) {
+        const SpaceObject* const world = OwnWorldBeneath(ship);
+        if (world && world->kindFlags == KindWorld && ship->navigator) {
             // Full stop where it is, over its world.
             ship->navigator->orderKind = NavOrderFullStop;
             ship->navigator->destination = captain->destination;
@@ -610,7 +604,7 @@ void ShipScrapHandler::Label(Button* button) {
     }
     button->labels[0].text = "Scrap";
     SpaceObject* const unit = Focus();
-    SetColours(button, unit && OverOwnWorld(unit, nullptr) ? Colour(Red) : Colour(DarkGrey));
+    SetColours(button, unit && OwnWorldBeneath(unit) ? Colour(Red) : Colour(DarkGrey));
 }
 
 uint32_t ShipScrapHandler::OnEvent(Button* button, uint32_t type) {
@@ -623,8 +617,8 @@ uint32_t ShipScrapHandler::OnEvent(Button* button, uint32_t type) {
                     "clear the confirmation."))
         return 0;
     SpaceObject* const unit = Focus();
-    SpaceObject* world = nullptr;
-    if (!IsKind(unit, "Ship") || !OverOwnWorld(unit, &world)) return 0;
+    SpaceObject* const world = IsKind(unit, "Ship") ? OwnWorldBeneath(unit) : nullptr;
+    if (!world) return 0;
     if (!armed) {
         Play(SoundAttack);
         armed = 1;

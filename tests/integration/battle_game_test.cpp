@@ -62,11 +62,7 @@ protected:
         headless::StepFrames(2);
         HideTextBox();
         ResetForNewGame();
-        SetChoiceIndex(GetCivilizationsChoice(), 2);
-        GalaxySeed = 2929;
-        GenerateGalaxy(nullptr);
-        PlayerCount = static_cast<uint8_t>(GameCivilizations + 1);
-        Genesis();
+        testgame::GenerateGame(3, 2929);
         ResearchSuspended = 1;
         for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
             if (GetPlayer(id) && id != HumanPlayerId && computers.size() < 2) computers.push_back(id);

@@ -48,11 +48,7 @@ protected:
         headless::StepFrames(2);
         HideTextBox();
         ResetForNewGame();
-        SetChoiceIndex(GetCivilizationsChoice(), 1);
-        GalaxySeed = 4711;
-        GenerateGalaxy(nullptr);
-        PlayerCount = static_cast<uint8_t>(GameCivilizations + 1);
-        Genesis();
+        testgame::GenerateGame(2, 4711);
         PlaceRelics();
         ResearchSuspended = 1;
         ShowPage(MainViewPageId, -1);

@@ -84,11 +84,7 @@ SpaceObject* OtherPlanet(const Starship* scout) {
 // scout and that planet; none otherwise (the game is ended then).
 std::pair<Starship*, SpaceObject*> StartGame(uint32_t seed) {
     ResetForNewGame();
-    SetChoiceIndex(GetCivilizationsChoice(), 1);
-    GalaxySeed = seed;
-    GenerateGalaxy(nullptr);
-    PlayerCount = static_cast<uint8_t>(GameCivilizations + 1);
-    Genesis();
+    testgame::GenerateGame(2, seed);
     Player* const human = GetPlayer(HumanPlayerId);
     Starship* const scout = human ? AsStarship(PlayerStarshipAt(human, 0)) : nullptr;
     SpaceObject* const planet = scout ? OtherPlanet(scout) : nullptr;

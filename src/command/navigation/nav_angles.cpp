@@ -37,6 +37,18 @@ int32_t NavigatorHeading(Navigator* navigator, int32_t degrees) {
     return AngleToDegrees(navigator->heading);
 }
 
+void PointAlong(int32_t x, int32_t y, int32_t a, int32_t d, int32_t* outX, int32_t* outY) {
+    a = WrapDegrees(a);
+    *outX = x + d * CosDeg(a) / 128;
+    *outY = y + d * SinDeg(a) / 128;
+}
+
+int32_t PointDistance(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    int32_t d = 0;
+    GetDirectionDistance(x0, y0, x1, y1, &d);
+    return d;
+}
+
 int32_t ClampTurnToward(const Navigator* navigator, int32_t x, int32_t y, int32_t angle) {
     if (!navigator) return 0;
     const int32_t target = angle >= 0 ? AngleToDegrees(angle)

@@ -21,6 +21,11 @@ int32_t AngleUnitsDifference(int32_t a, int32_t b);
 // whole circle. The bounds are taken as given, not wrapped.
 bool IsAngleBetween(int32_t a, int32_t lo, int32_t hi);
 
+// The point d map units from (x, y) along direction a (degrees, wrapped).
+void PointAlong(int32_t x, int32_t y, int32_t a, int32_t d, int32_t* outX, int32_t* outY);
+// The map distance between two points.
+int32_t PointDistance(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+
 // Sets the heading to the degrees (wrapped) unless they are -999; returns the heading in degrees.
 int32_t NavigatorHeading(Navigator* navigator, int32_t degrees);
 // The heading after one step of turning from the present heading toward angle (angle units), or,

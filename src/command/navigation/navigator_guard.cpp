@@ -13,9 +13,7 @@ namespace {
 void StepAlongDrift(Navigator* navigator) {
     int32_t x = 0, y = 0;
     navigator->owner->GetPosition(&x, &y);
-    const int32_t a = navigator->driftDirection;
-    navigator->nextX = x + navigator->speed * CosDeg(a) / 128;
-    navigator->nextY = y + navigator->speed * SinDeg(a) / 128;
+    PointAlong(x, y, navigator->driftDirection, navigator->speed, &navigator->nextX, &navigator->nextY);
 }
 
 bool Usable(const Navigator* navigator) { return navigator && navigator->owner; }

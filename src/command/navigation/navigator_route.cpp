@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "command/navigation/nav_angles.h"
 #include "command/navigation/navigator.h"
 #include "command/navigation/navigator_travel.h"
 #include "engine/trig.h"
@@ -59,12 +60,6 @@ void GatherCandidates(const SpaceObject* unit, const Player* player) {
         AddGates(ally);
     if (WormholesUsable(unit)) AddWormholePairs(unit->owner);
     for (SpaceObject* const candidate : gCandidates) candidate->routeMark = 0;
-}
-
-int32_t Distance(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    int32_t d = 0;
-    GetDirectionDistance(x0, y0, x1, y1, &d);
-    return d;
 }
 
 }  // namespace
@@ -140,7 +135,7 @@ int32_t FindRoute(Navigator* navigator, int32_t* x, int32_t* y, const Destinatio
     const auto cruise = [&](int32_t tx, int32_t ty) {
         *x = tx;
         *y = ty;
-        return Distance(fromX, fromY, tx, ty) / (speed * 10) + legCost + turn;
+        return PointDistance(fromX, fromY, tx, ty) / (speed * 10) + legCost + turn;
     };
     if (speed == 0) {
         *x = destination.x;
@@ -167,7 +162,7 @@ int32_t FindRoute(Navigator* navigator, int32_t* x, int32_t* y, const Destinatio
         }
         return ShortcutCost;
     }
-    const int32_t d = Distance(fromX, fromY, bx, by);
+    const int32_t d = PointDistance(fromX, fromY, bx, by);
     if (d >= NearDistance) return cruise(bx, by);
     *x = bx;
     *y = by;

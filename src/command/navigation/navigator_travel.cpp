@@ -36,12 +36,6 @@ constexpr int32_t NearDistance = 512;
 constexpr int32_t RemainingJumpsWord = 1;
 constexpr uint32_t StationOpponents = 0x1E9;  // cities, mines and space monsters
 
-int32_t Distance(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    int32_t d = 0;
-    GetDirectionDistance(x0, y0, x1, y1, &d);
-    return d;
-}
-
 const DriveType* DriveOf(const Component* c) {
     if (!c) return nullptr;
     // An embedded drive without a type of its own is a Rocket Drive.
@@ -194,7 +188,7 @@ void CruiseStep(Navigator* n, int32_t x, int32_t y, Component* embedded) {
         n->burnSequence = 1;
     }
     if (n->cruiseStage == CruiseStageUnderWay) {
-        n->distanceLeft = Distance(x, y, n->destination.x, n->destination.y);
+        n->distanceLeft = PointDistance(x, y, n->destination.x, n->destination.y);
         if (n->brakingDistance < n->distanceLeft - n->cruiseSpeed) {
             CruiseAccelerate(n, embedded);
             if (n->cruiseStage != CruiseStageBraking) {
@@ -207,7 +201,7 @@ void CruiseStep(Navigator* n, int32_t x, int32_t y, Component* embedded) {
             n->burnSequence = 1;
         }
     }
-    n->distanceLeft = Distance(x, y, n->destination.x, n->destination.y);
+    n->distanceLeft = PointDistance(x, y, n->destination.x, n->destination.y);
     if (n->distanceLeft != 0) {
         CruiseBrake(n, x, y, embedded);
         return;
@@ -306,11 +300,10 @@ void CruiseAdvance(Navigator* n) {
     owner->GetPosition(&x, &y);
     const int32_t b = Atan2Deg(x, y, n->destination.x, n->destination.y);
     n->driftDirection = static_cast<int16_t>(b);
-    n->nextX = x + n->stepLength * CosDeg(b) / 128;
-    n->nextY = y + n->stepLength * SinDeg(b) / 128;
+    PointAlong(x, y, b, n->stepLength, &n->nextX, &n->nextY);
     const bool shortOfIt = n->nextX != n->destination.x || n->nextY != n->destination.y;
     if (n->cruiseStage == CruiseStageBraking && n->cruiseSpeed == 0 && shortOfIt)
-        n->stepLength = Distance(n->nextX, n->nextY, n->destination.x, n->destination.y);
+        n->stepLength = PointDistance(n->nextX, n->nextY, n->destination.x, n->destination.y);
     else n->stepLength = n->cruiseSpeed;
 }
 
@@ -393,7 +386,7 @@ int32_t ChooseDriveMode(Navigator* n, const Destination& destination, int32_t* x
         } else {
             owner->GetPosition(&sx, &sy);
         }
-        return Distance(sx, sy, destination.x, destination.y) > ArrivalDistance ? 2 : 1;
+        return PointDistance(sx, sy, destination.x, destination.y) > ArrivalDistance ? 2 : 1;
     }
     if (set->driveState == 2) return 1;
     return set->jumpLock == 2 ? 2 : 0;
@@ -436,7 +429,7 @@ void ApproachDestination(Navigator* n, const Destination& destination) {
     const bool nearHome = (owner->kindFlags & KindStarship) && withoutGenerators &&
                           destination.star == owner->GetStarIndex() &&
                           SystemHasOwnWorld(owner->GetStarIndex(), owner->owner);
-    if (Distance(x, y, destination.x, destination.y) < NearDistance || nearHome) {
+    if (PointDistance(x, y, destination.x, destination.y) < NearDistance || nearHome) {
         SetNavOrder(n, NavOrderGoTo, destination);
         return;
     }

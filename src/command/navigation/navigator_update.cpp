@@ -63,12 +63,6 @@ void RaiseDrivePriority(Navigator* n) {
     }
 }
 
-// A point d map units from (x, y) along direction a (degrees).
-void PointAlong(int32_t x, int32_t y, int32_t a, int32_t d, int32_t* outX, int32_t* outY) {
-    *outX = x + d * CosDeg(a) / 128;
-    *outY = y + d * SinDeg(a) / 128;
-}
-
 void GoToStep(Navigator* n) {
     int32_t x = 0, y = 0;
     Position(n, &x, &y);
