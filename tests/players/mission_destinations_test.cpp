@@ -38,11 +38,7 @@ std::string Text(int32_t i) {
 class DestinationsGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(headless::BootGame());
-        headless::StepFrames(2);
-        HideTextBox();
-        ResetForNewGame();
-        testgame::GenerateGame(3, Seed);
+        ASSERT_TRUE(testgame::BootCivilizationGame(3, Seed));
         human = GetPlayer(HumanPlayerId);
         ally = GetPlayer(2);
         attacker = GetPlayer(3);

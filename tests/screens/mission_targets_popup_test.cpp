@@ -33,11 +33,7 @@ constexpr uint32_t Seed = 31;
 class MissionTargetsGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(headless::BootGame());
-        headless::StepFrames(2);
-        HideTextBox();
-        ResetForNewGame();
-        testgame::GenerateGame(3, Seed);
+        ASSERT_TRUE(testgame::BootCivilizationGame(3, Seed));
         // The navigation popup the rows return to, when the game has none of its own.
         if (!GetPage(NavigationPageId))
             navigation = std::make_unique<uitest::TestPage>(NavigationPageId, PageKindPopup, Rect{508, 398, 798, 540});

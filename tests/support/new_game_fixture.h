@@ -39,16 +39,18 @@ inline void GenerateGame(int32_t civilizations, uint32_t seed) {
     Genesis();
 }
 
-// Boots the real game headless and starts a game of two civilizations over the galaxy seed;
-// false when the boot fails.
-inline bool BootTwoCivilizationGame(uint32_t seed) {
+// Boots the real game headless and starts a game of that many civilizations over the galaxy
+// seed; false when the boot fails.
+inline bool BootCivilizationGame(int32_t civilizations, uint32_t seed) {
     if (!headless::BootGame()) return false;
     headless::StepFrames(2);
     HideTextBox();
     ResetForNewGame();
-    GenerateGame(2, seed);
+    GenerateGame(civilizations, seed);
     return true;
 }
+
+inline bool BootTwoCivilizationGame(uint32_t seed) { return BootCivilizationGame(2, seed); }
 
 // The players' units go first (twice: the parts they give up are deleted next), then the players
 // and the galaxy.
