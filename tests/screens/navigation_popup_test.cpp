@@ -363,6 +363,14 @@ TEST_F(NavigationPopupGame, AFightingShipGetsTheManeuverColumn) {
     ClickOn(Find("List Combat Maneuvers"));
     EXPECT_EQ(ShowManeuverList, 1u);
     EXPECT_EQ(popup->outer.x0, 741);
+
+    // Another focus unit while the popup is shown takes the test again, and so does the scout.
+    Starship* const calm = SecondShip();
+    Show(calm);
+    EXPECT_EQ(ShowManeuverList, 0u);
+    EXPECT_EQ(popup->outer.x0, 508);
+    Show(scout);
+    EXPECT_EQ(ShowManeuverList, 1u);
 }
 
 TEST_F(NavigationPopupGame, FacingsAndTheLockDuringAManeuver) {
