@@ -214,6 +214,14 @@ TEST_F(NavigationPopupGame, TwoLinesADestinationAndFiveEntries) {
     EXPECT_EQ(pick->colours[0], UiColours[Aqua]);
     EXPECT_EQ(Rows().back()->rect.y1, 537);
     headless::DumpFrame("navigation_popup_destinations");
+
+    // The pick opens the mission targets popup; the same handler closes it again.
+    ClickOn(pick);
+    headless::StepFrames(1);
+    ASSERT_TRUE(IsPageShown(MissionTargetsPageId));
+    Button other{};
+    popup->destinationPick.OnEvent(&other, EventLeftClick);
+    EXPECT_FALSE(IsPageShown(MissionTargetsPageId));
 }
 
 TEST_F(NavigationPopupGame, AMissionAlreadyPendingForTheHookedStarIsDisabled) {
