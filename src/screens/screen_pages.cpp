@@ -5,6 +5,7 @@
 #include "screens/front_end_pages.h"
 #include "screens/main_view_page.h"
 #include "screens/mission_targets_popup.h"
+#include "screens/navigation_popup.h"
 #include "screens/research_popup.h"
 #include "screens/ship_config_popup.h"
 #include "screens/tech_help_popup.h"
@@ -18,5 +19,6 @@ void BuildScreenPages() {
     TechHelpPopupInit(TechHelpPageId);
     FocusUnitPopupInit(FocusUnitPageId);
     ShipConfigPopupInit(ConfigurationPageId);
+    NavigationPopupInit(NavigationPageId);
     MissionTargetsPopupInit(MissionTargetsPageId);
 }

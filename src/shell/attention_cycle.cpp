@@ -1,5 +1,7 @@
 #include "shell/attention_cycle.h"
 
+#include "command/commander.h"
+#include "command/navigation/navigator.h"
 #include "galaxy/starship.h"
 #include "players/focus_unit.h"
 #include "players/players.h"
@@ -9,6 +11,7 @@
 #include "shell/game.h"
 #include "shell/game_update.h"
 #include "shell/prompts.h"
+#include "technology/component_set.h"
 #include "ui/page_ids.h"
 #include "ui/page_manager.h"
 
@@ -33,8 +36,9 @@ void MoveOn() {
         case PromptOrders:
             if (ConfigurationPrompted) {
                 ConfigurationPrompted = 0;
-            } else if (kind > 1) {
-                AdvancePrompt();
+            } else {
+                ClosePopupIfShown(NavigationPageId);
+                if (kind > 1) AdvancePrompt();
             }
             NextEventMessage(1);
             break;
@@ -55,6 +59,27 @@ void MoveOn() {
         default: break;
     }
     PickResearchPrompt();
+}
+
+// Opens the navigation popup for the unit waiting for its orders; false when the prompt is
+// skipped: an unarmed ship with no one about, one whose captain runs its combat, or a unit
+// whose popup is open already (the second continue passes over the prompt).
+bool NavigationPromptOpens(SpaceObject* target) {
+    if (!IsLiveObject(target)) return false;
+    Starship* const ship = AsStarship(target);
+    if (ship && ship->navigator && ship->componentSet) {
+        if (CategoryListLength(ship->componentSet.get(), ListWeapons, -1) == 0 && !ship->HasContacts(1)) return false;
+        if (GetCombatMode(ship) == 2) return false;
+    }
+    const bool popupOpen = IsPageShown(NavigationPageId) || (ship && IsPageShown(BestPlanetsPageId)) ||
+                           IsPageShown(FocusUnitPageId);
+    if (target->navigator && popupOpen) return false;
+    if (target->owner != HumanPlayerId) return true;
+    SetFocusUnit(target);
+    if (target->GetStarIndex() != CurrentStarSystem || target->displayState == 0) CenterViewOnObject(target);
+    SetPopupLevel(3);
+    ShowPage(NavigationPageId, -1);
+    return true;
 }
 
 }  // namespace
@@ -85,6 +110,8 @@ void AdvanceToNextPrompt(int32_t skip) {
             return;
         }
     }
+    // The orders prompt waits on the navigation popup while the ship can take an order.
+    if (AttentionKind == 4 && !skip && NavigationPromptOpens(GetPromptObject())) return;
     // Without a popup to collect the answer, a prompt of category 2 to 6 ends skipped.
     AttentionKind = 0;
     MoveOn();

@@ -137,7 +137,8 @@ TEST_F(ProductionQueueGame, TheHomeWorldInstallsItsOrderAtTheLastMonthAndAnnounc
         if (AttentionKind != 0) {
             for (int32_t s = 0; s < PlayerStarshipCount(human); ++s)
                 if (Starship* const ship = AsStarship(PlayerStarshipAt(human, s))) ship->awaitsConfiguration = 0;
-            CloseModalPopup(0);
+            // The navigation popup stays: the next continue passes over the orders prompt.
+            if (GetModalPopupId() != NavigationPageId) CloseModalPopup(0);
             PressSpace();
         } else {
             headless::StepFrames(1);

@@ -91,7 +91,8 @@ TEST_F(StarshipHomeGame, TheScoutUnloadsItsMoneyAtHomeInTheFirstDateUnit) {
         if (AttentionKind != 0) {
             // The player passes over every prompt.
             scout->awaitsConfiguration = 0;
-            CloseModalPopup(0);
+            // The navigation popup stays: the next continue passes over the orders prompt.
+            if (GetModalPopupId() != NavigationPageId) CloseModalPopup(0);
             PlatformInjectKey(KeySpace, true, 0);
             PlatformInjectKey(KeySpace, false, 0);
         }
