@@ -19,7 +19,9 @@
 #include "engine/app.h"
 #include "engine/pixel_format.h"
 #include "engine/program_entry.h"
+#include "engine/random.h"
 #include "engine/text_box.h"
+#include "engine/trig.h"
 #include "galaxy/cities.h"
 #include "galaxy/space_object.h"
 #include "galaxy/starship.h"
@@ -171,6 +173,89 @@ TEST_F(FireTarget, APlayerHandledShipIsSuggestedAWeaponOnlyOnceTheAttacksAreOver
     uint16_t colour = 0;
     EXPECT_EQ(std::string(GetEventLineText(&colour)),
               std::string(CurrentDateText()) + ": Attack completed, select to continue");
+}
+
+// No fighter type takes crew, so every launch finds its bay short of crews: the launched
+// fighters' group turns Berserk, never the carrier's captain.
+TEST_F(FireTarget, ABayShortOfFighterCrewsLeavesTheCarriersPlayStyle) {
+    DeclareWar(computers[0], computers[1]);
+    Starship* const carrier = Ship(computers[0], 1000);
+    Starship* const enemy = Ship(computers[1], 1040);
+    ASSERT_TRUE(carrier && enemy);
+    ComponentSet* const set = carrier->componentSet.get();
+    for (int32_t i = set->installed - 1; i >= 0; --i)
+        if (ComponentWeaponType(*GetComponent(set, i))) RemoveComponent(set, i, 0);
+    const int32_t bay = AddComponentByCode(set, "NuFi", 0, 0, 0);
+    ASSERT_NE(bay, NoComponent);
+    Component* const c = GetComponent(set, bay);
+    c->charge = ComponentWeaponType(*c)->ChargeNeeded();
+    c->inactive = 0;
+    // Round the carrier until the enemy lies in the bay's arc.
+    int32_t x = 0, y = 0, found = 0, fullPower = 0;
+    carrier->GetPosition(&x, &y);
+    bool inArc = false;
+    for (int32_t step = 0; step < 16 && !inArc; ++step) {
+        enemy->SetPosition(x + 40 * CosDeg(step * 360 / 16) / 128, y + 40 * SinDeg(step * 360 / 16) / 128);
+        carrier->SetCombatTarget(enemy);
+        inArc = ChooseFireTarget(carrier, enemy, bay, &found, &fullPower, 1) > 0;
+    }
+    ASSERT_TRUE(inArc);
+    carrier->commander->playStyle = 1;
+    SetTargets(carrier, {enemy});
+    CommanderCombatTurn(carrier);
+    EXPECT_LT(GetComponent(set, bay)->charge, ComponentWeaponType(*c)->ChargeNeeded()) << "the bay launched";
+    EXPECT_EQ(carrier->commander->playStyle, 1);
+}
+
+// Whether a full-power shot hands the weapons the drives' energy is a draw against 30 x play
+// style + 30: a Berserk captain (120) always does. Each round replays the same draws twice, once to
+// learn whether the choice wants full power, once for the turn itself.
+TEST_F(FireTarget, ABerserkCaptainFiringAtFullPowerAlwaysDrainsTheDrives) {
+    DeclareWar(computers[0], computers[1]);
+    Starship* const ship = Ship(computers[0], 1000);
+    Starship* const enemy = Ship(computers[1], 1040);
+    ASSERT_TRUE(ship && enemy);
+    ComponentSet* const set = ship->componentSet.get();
+    const std::vector<int8_t> drives = GetCategoryList(set, ListDrives);
+    const std::vector<int8_t> weapons = GetCategoryList(set, ListWeapons);
+    ASSERT_FALSE(drives.empty());
+    Commander* const captain = ship->commander.get();
+    captain->playStyle = 3;
+    const auto charge = [set](const std::vector<int8_t>& list) {
+        for (const int8_t index : list) {
+            Component* const c = GetComponent(set, index);
+            c->charge = ComponentType(*c)->ChargeNeeded();
+            c->inactive = 0;
+            // Fresh each round: no wear, overuse or spent magazine from the rounds before.
+            c->damage = 0;
+            c->weaponState[0] = c->weaponState[1] = 0;
+            c->roundsUsed = 0;
+        }
+    };
+    int32_t fullPowerTurns = 0;
+    for (uint32_t seed = 1; seed <= 30 && enemy->lifeState == LifeNormal; ++seed) {
+        charge(weapons);
+        charge(drives);
+        set->energyAvailable = 0;
+        captain->driveCharge = 100;
+        captain->driveUnmet = 0;
+        SetTargets(ship, {enemy});
+        SetRandomSeed(seed);
+        int32_t fullPower = 0, weapon = 99;
+        ChooseAttack(ship, &fullPower, &weapon);
+        SetTargets(ship, {enemy});
+        SetRandomSeed(seed);
+        CommanderCombatTurn(ship);
+        bool drained = false;
+        for (const int8_t index : drives) {
+            const Component* const drive = GetComponent(set, index);
+            drained = drained || drive->charge < ComponentType(*drive)->ChargeNeeded();
+        }
+        if (!fullPower) continue;
+        ++fullPowerTurns;
+        EXPECT_TRUE(drained) << "seed " << seed;
+    }
+    EXPECT_GT(fullPowerTurns, 0);
 }
 
 // A world's stand-off launcher with an enemy ship over its firing city: held while nothing else
