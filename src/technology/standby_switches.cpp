@@ -7,17 +7,16 @@
 #include "shell/prompts.h"
 #include "technology/component_set.h"
 
-namespace {
-
-// The human's unit being prompted re-plans its fire at once.
 void ReplanPromptedFire(ComponentSet* set) {
-    SpaceObject* const unit = set->unit;
+    SpaceObject* const unit = set ? set->unit : nullptr;
     const Player* const player = unit ? GetPlayer(unit->owner) : nullptr;
     if (player && player->human && unit == GetPromptUnitState1() && unit->commander) {
         unit->commander->reselectRequest = 1;
         CommanderCombatTurn(unit);
     }
 }
+
+namespace {
 
 int32_t Switch(ComponentSet* set, uint8_t ComponentSet::*flag, int32_t value) {
     if (!set) return 0;

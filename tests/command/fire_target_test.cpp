@@ -38,6 +38,7 @@
 #include "support/headless.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
+#include "technology/standby_switches.h"
 #include "ui/page_manager.h"
 
 namespace {
@@ -68,13 +69,21 @@ protected:
         Shutdown();
     }
 
-    // One armed, charged ship of the player in the battle system at x.
-    Starship* Ship(int32_t owner, int32_t x) {
-        const std::vector<Starship*> before = ShipsIn(star);
-        if (!ArmFleet(owner, 1, star, x)) return nullptr;
-        for (Starship* ship : ShipsIn(star))
+    // One armed, charged ship of the player at x in the system (the battle system by default).
+    Starship* Ship(int32_t owner, int32_t x, int32_t where = -1) {
+        if (where < 0) where = star;
+        const std::vector<Starship*> before = ShipsIn(where);
+        if (!ArmFleet(owner, 1, where, x)) return nullptr;
+        for (Starship* ship : ShipsIn(where))
             if (std::find(before.begin(), before.end(), ship) == before.end()) return ship;
         return nullptr;
+    }
+    // The two computer players at war, a ship of each 40 apart.
+    void Duel() {
+        DeclareWar(computers[0], computers[1]);
+        first = Ship(computers[0], 1000);
+        second = Ship(computers[1], 1040);
+        ASSERT_TRUE(first && second);
     }
     static int32_t FirstWeapon(Starship* ship) { return GetCategoryList(ship->componentSet.get(), ListWeapons)[0]; }
     static void SetTargets(SpaceObject* unit, std::vector<SpaceObject*> targets) {
@@ -91,13 +100,14 @@ protected:
 
     std::vector<int32_t> computers;
     int32_t star = 0;
+    Starship* first = nullptr;
+    Starship* second = nullptr;
 };
 
 TEST_F(FireTarget, AHiddenStarshipScoresBelowEveryStartAndIsNeverChosen) {
-    DeclareWar(computers[0], computers[1]);
-    Starship* const shooter = Ship(computers[0], 1000);
-    Starship* const target = Ship(computers[1], 1040);
-    ASSERT_TRUE(shooter && target);
+    ASSERT_NO_FATAL_FAILURE(Duel());
+    Starship* const shooter = first;
+    Starship* const target = second;
     target->stealthBits = 4;
     shooter->sensorBits = 0;
     int32_t found = 0, fullPower = 0;
@@ -116,11 +126,11 @@ TEST_F(FireTarget, AHiddenStarshipScoresBelowEveryStartAndIsNeverChosen) {
 // The far ship is out of every weapon's reach: under strict it leaves the list, and the near one
 // behind it is still scored and chosen.
 TEST_F(FireTarget, UnderStrictAnUnusableCandidateLeavesTheListAndTheNextIsScored) {
-    DeclareWar(computers[0], computers[1]);
-    Starship* const shooter = Ship(computers[0], 1000);
-    Starship* const near = Ship(computers[1], 1040);
+    ASSERT_NO_FATAL_FAILURE(Duel());
+    Starship* const shooter = first;
+    Starship* const near = second;
     Starship* const far = Ship(computers[1], 6000);
-    ASSERT_TRUE(shooter && near && far);
+    ASSERT_TRUE(far);
     shooter->commander->playStyle = 2;
 
     SetTargets(shooter, {far, near});
@@ -175,13 +185,37 @@ TEST_F(FireTarget, APlayerHandledShipIsSuggestedAWeaponOnlyOnceTheAttacksAreOver
               std::string(CurrentDateText()) + ": Attack completed, select to continue");
 }
 
+// A switch flipped while the battle prompt waits on the player's ship has its commander suggest
+// the next weapon at once; another unit's switch leaves the prompted ship alone.
+TEST_F(FireTarget, AStandbySwitchMakesThePromptedShipReplanItsFire) {
+    DeclareWar(HumanPlayerId, computers[0]);
+    ManualControlLevel = 3;
+    Starship* const ship = Ship(HumanPlayerId, 1000);
+    Starship* const enemy = Ship(computers[0], 1040);
+    ASSERT_TRUE(ship && enemy);
+    SetCombatMode(ship, 0);
+    ComponentSet* const set = ship->componentSet.get();
+    ClearPromptQueue();
+    AppendToPromptQueue(ship);
+    PromptState.state = PromptBattles;
+    PromptState.index = 0;
+    PromptState.manualFire = 1;
+    ASSERT_EQ(GetPromptUnitState1(), ship);
+
+    SetTargets(ship, {enemy});
+    StandoffsStandby(enemy->componentSet.get(), 1);
+    EXPECT_EQ(set->selectedWeapon, 99);
+    StandoffsStandby(set, 1);
+    EXPECT_NE(set->selectedWeapon, 99);
+    EXPECT_EQ(ship->commander->reselectRequest, 0);
+}
+
 // No fighter type takes crew, so every launch finds its bay short of crews: the launched
 // fighters' group turns Berserk, never the carrier's captain.
 TEST_F(FireTarget, ABayShortOfFighterCrewsLeavesTheCarriersPlayStyle) {
-    DeclareWar(computers[0], computers[1]);
-    Starship* const carrier = Ship(computers[0], 1000);
-    Starship* const enemy = Ship(computers[1], 1040);
-    ASSERT_TRUE(carrier && enemy);
+    ASSERT_NO_FATAL_FAILURE(Duel());
+    Starship* const carrier = first;
+    Starship* const enemy = second;
     ComponentSet* const set = carrier->componentSet.get();
     for (int32_t i = set->installed - 1; i >= 0; --i)
         if (ComponentWeaponType(*GetComponent(set, i))) RemoveComponent(set, i, 0);
@@ -211,10 +245,9 @@ TEST_F(FireTarget, ABayShortOfFighterCrewsLeavesTheCarriersPlayStyle) {
 // style + 30: a Berserk captain (120) always does. Each round replays the same draws twice, once to
 // learn whether the choice wants full power, once for the turn itself.
 TEST_F(FireTarget, ABerserkCaptainFiringAtFullPowerAlwaysDrainsTheDrives) {
-    DeclareWar(computers[0], computers[1]);
-    Starship* const ship = Ship(computers[0], 1000);
-    Starship* const enemy = Ship(computers[1], 1040);
-    ASSERT_TRUE(ship && enemy);
+    ASSERT_NO_FATAL_FAILURE(Duel());
+    Starship* const ship = first;
+    Starship* const enemy = second;
     ComponentSet* const set = ship->componentSet.get();
     const std::vector<int8_t> drives = GetCategoryList(set, ListDrives);
     const std::vector<int8_t> weapons = GetCategoryList(set, ListWeapons);
@@ -269,12 +302,7 @@ TEST_F(FireTarget, StandoffsAreHeldAtShortRangeWhileNothingThreatensClosely) {
     GetComponent(set, launcher)->inactive = 0;
     const City* const city = PtrListGetPtr<City>(&world->cities, 0);
     ASSERT_TRUE(city);
-    const int32_t base = world->GetStarIndex();
-    const std::vector<Starship*> before = ShipsIn(base);
-    ASSERT_TRUE(ArmFleet(computers[1], 1, base, 0));
-    Starship* enemy = nullptr;
-    for (Starship* ship : ShipsIn(base))
-        if (std::find(before.begin(), before.end(), ship) == before.end()) enemy = ship;
+    Starship* const enemy = Ship(computers[1], 0, world->GetStarIndex());
     ASSERT_TRUE(enemy);
     enemy->SetPosition(city->x, city->y);
     world->SetCombatTarget(enemy);
@@ -289,10 +317,9 @@ TEST_F(FireTarget, StandoffsAreHeldAtShortRangeWhileNothingThreatensClosely) {
 }
 
 TEST_F(FireTarget, CloseThreatsCountByKindAndPlayStyle) {
-    DeclareWar(computers[0], computers[1]);
-    Starship* const unit = Ship(computers[0], 1000);
-    Starship* const enemy = Ship(computers[1], 1040);
-    ASSERT_TRUE(unit && enemy);
+    ASSERT_NO_FATAL_FAILURE(Duel());
+    Starship* const unit = first;
+    Starship* const enemy = second;
     struct Case {
         int8_t style;
         std::vector<SpaceObject*> contacts;
@@ -321,25 +348,14 @@ TEST_F(FireTarget, CloseThreatsCountByKindAndPlayStyle) {
 // Nothing fires for the test: the game's own frames run the date units, and the prompt cycle's
 // battle stage gives each captain its combat turn.
 TEST_F(FireTarget, TwoComputerShipsAtWarFireAtEachOtherThroughThePromptCycle) {
-    DeclareWar(computers[0], computers[1]);
-    Starship* const a = Ship(computers[0], 1000);
-    Starship* const b = Ship(computers[1], 1040);
-    ASSERT_TRUE(a && b);
+    ASSERT_NO_FATAL_FAILURE(Duel());
+    Starship* const a = first;
+    Starship* const b = second;
     bool aHit = false, bHit = false;
     const uint32_t start = GetCurrentDate();
     for (int guard = 0; guard < 2000 && GetCurrentDate() < start + 6; ++guard) {
         HideTextBox();
-        // The player passes over the prompts about his own units.
-        const Player* const human = GetPlayer(HumanPlayerId);
-        for (int32_t i = 0; i < PlayerStarshipCount(human); ++i)
-            if (Starship* const ship = AsStarship(PlayerStarshipAt(human, i))) {
-                ship->awaitsConfiguration = 0;
-                ship->crewAdvicePending = 0;
-            }
-        if (AttentionKind != 0 || PromptWaiting) {
-            CloseModalPopup(0);
-            AdvanceToNextPrompt(1);
-        }
+        testgame::PassOverHumanPrompts();
         headless::StepFrames(1);
         // A ship struck between two of its date units counts the blow until the next one.
         aHit = aHit || (IsLiveObject(a) && a->recentHits > 0);
