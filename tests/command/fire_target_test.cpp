@@ -85,6 +85,16 @@ protected:
         second = Ship(computers[1], 1040);
         ASSERT_TRUE(first && second);
     }
+    // The same with the human's ship first, its combat and firing left to the player.
+    void PlayerDuel() {
+        DeclareWar(HumanPlayerId, computers[0]);
+        ManualControlLevel = 3;
+        first = Ship(HumanPlayerId, 1000);
+        second = Ship(computers[0], 1040);
+        ASSERT_TRUE(first && second);
+        SetCombatMode(first, 0);
+        ASSERT_EQ(GetCombatMode(first), 0);
+    }
     static int32_t FirstWeapon(Starship* ship) { return GetCategoryList(ship->componentSet.get(), ListWeapons)[0]; }
     static void SetTargets(SpaceObject* unit, std::vector<SpaceObject*> targets) {
         PtrList* const list = &unit->componentSet->targets;
@@ -151,13 +161,9 @@ TEST_F(FireTarget, UnderStrictAnUnusableCandidateLeavesTheListAndTheNextIsScored
 }
 
 TEST_F(FireTarget, APlayerHandledShipIsSuggestedAWeaponOnlyOnceTheAttacksAreOver) {
-    DeclareWar(HumanPlayerId, computers[0]);
-    ManualControlLevel = 3;
-    Starship* const ship = Ship(HumanPlayerId, 1000);
-    Starship* const enemy = Ship(computers[0], 1040);
-    ASSERT_TRUE(ship && enemy);
-    SetCombatMode(ship, 0);
-    ASSERT_EQ(GetCombatMode(ship), 0);
+    ASSERT_NO_FATAL_FAILURE(PlayerDuel());
+    Starship* const ship = first;
+    Starship* const enemy = second;
     ComponentSet* const set = ship->componentSet.get();
     SetTargets(ship, {enemy});
     PostEventMessage("ready to attack", 0, 0, MessageAttackReady, 99, 5, ship);
@@ -188,12 +194,9 @@ TEST_F(FireTarget, APlayerHandledShipIsSuggestedAWeaponOnlyOnceTheAttacksAreOver
 // A switch flipped while the battle prompt waits on the player's ship has its commander suggest
 // the next weapon at once; another unit's switch leaves the prompted ship alone.
 TEST_F(FireTarget, AStandbySwitchMakesThePromptedShipReplanItsFire) {
-    DeclareWar(HumanPlayerId, computers[0]);
-    ManualControlLevel = 3;
-    Starship* const ship = Ship(HumanPlayerId, 1000);
-    Starship* const enemy = Ship(computers[0], 1040);
-    ASSERT_TRUE(ship && enemy);
-    SetCombatMode(ship, 0);
+    ASSERT_NO_FATAL_FAILURE(PlayerDuel());
+    Starship* const ship = first;
+    Starship* const enemy = second;
     ComponentSet* const set = ship->componentSet.get();
     ClearPromptQueue();
     AppendToPromptQueue(ship);
@@ -214,9 +217,7 @@ TEST_F(FireTarget, AStandbySwitchMakesThePromptedShipReplanItsFire) {
 // fighters' group turns Berserk, never the carrier's captain.
 TEST_F(FireTarget, ABayShortOfFighterCrewsLeavesTheCarriersPlayStyle) {
     ASSERT_NO_FATAL_FAILURE(Duel());
-    Starship* const carrier = first;
-    Starship* const enemy = second;
-    ComponentSet* const set = carrier->componentSet.get();
+    ComponentSet* const set = first->componentSet.get();
     for (int32_t i = set->installed - 1; i >= 0; --i)
         if (ComponentWeaponType(*GetComponent(set, i))) RemoveComponent(set, i, 0);
     const int32_t bay = AddComponentByCode(set, "NuFi", 0, 0, 0);
@@ -226,19 +227,19 @@ TEST_F(FireTarget, ABayShortOfFighterCrewsLeavesTheCarriersPlayStyle) {
     c->inactive = 0;
     // Round the carrier until the enemy lies in the bay's arc.
     int32_t x = 0, y = 0, found = 0, fullPower = 0;
-    carrier->GetPosition(&x, &y);
+    first->GetPosition(&x, &y);
     bool inArc = false;
     for (int32_t step = 0; step < 16 && !inArc; ++step) {
-        enemy->SetPosition(x + 40 * CosDeg(step * 360 / 16) / 128, y + 40 * SinDeg(step * 360 / 16) / 128);
-        carrier->SetCombatTarget(enemy);
-        inArc = ChooseFireTarget(carrier, enemy, bay, &found, &fullPower, 1) > 0;
+        second->SetPosition(x + 40 * CosDeg(step * 360 / 16) / 128, y + 40 * SinDeg(step * 360 / 16) / 128);
+        first->SetCombatTarget(second);
+        inArc = ChooseFireTarget(first, second, bay, &found, &fullPower, 1) > 0;
     }
     ASSERT_TRUE(inArc);
-    carrier->commander->playStyle = 1;
-    SetTargets(carrier, {enemy});
-    CommanderCombatTurn(carrier);
+    first->commander->playStyle = 1;
+    SetTargets(first, {second});
+    CommanderCombatTurn(first);
     EXPECT_LT(GetComponent(set, bay)->charge, ComponentWeaponType(*c)->ChargeNeeded()) << "the bay launched";
-    EXPECT_EQ(carrier->commander->playStyle, 1);
+    EXPECT_EQ(first->commander->playStyle, 1);
 }
 
 // Whether a full-power shot hands the weapons the drives' energy is a draw against 30 x play
@@ -246,13 +247,11 @@ TEST_F(FireTarget, ABayShortOfFighterCrewsLeavesTheCarriersPlayStyle) {
 // learn whether the choice wants full power, once for the turn itself.
 TEST_F(FireTarget, ABerserkCaptainFiringAtFullPowerAlwaysDrainsTheDrives) {
     ASSERT_NO_FATAL_FAILURE(Duel());
-    Starship* const ship = first;
-    Starship* const enemy = second;
-    ComponentSet* const set = ship->componentSet.get();
+    ComponentSet* const set = first->componentSet.get();
     const std::vector<int8_t> drives = GetCategoryList(set, ListDrives);
     const std::vector<int8_t> weapons = GetCategoryList(set, ListWeapons);
     ASSERT_FALSE(drives.empty());
-    Commander* const captain = ship->commander.get();
+    Commander* const captain = first->commander.get();
     captain->playStyle = 3;
     const auto charge = [set](const std::vector<int8_t>& list) {
         for (const int8_t index : list) {
@@ -266,19 +265,19 @@ TEST_F(FireTarget, ABerserkCaptainFiringAtFullPowerAlwaysDrainsTheDrives) {
         }
     };
     int32_t fullPowerTurns = 0;
-    for (uint32_t seed = 1; seed <= 30 && enemy->lifeState == LifeNormal; ++seed) {
+    for (uint32_t seed = 1; seed <= 30 && second->lifeState == LifeNormal; ++seed) {
         charge(weapons);
         charge(drives);
         set->energyAvailable = 0;
         captain->driveCharge = 100;
         captain->driveUnmet = 0;
-        SetTargets(ship, {enemy});
+        SetTargets(first, {second});
         SetRandomSeed(seed);
         int32_t fullPower = 0, weapon = 99;
-        ChooseAttack(ship, &fullPower, &weapon);
-        SetTargets(ship, {enemy});
+        ChooseAttack(first, &fullPower, &weapon);
+        SetTargets(first, {second});
         SetRandomSeed(seed);
-        CommanderCombatTurn(ship);
+        CommanderCombatTurn(first);
         bool drained = false;
         for (const int8_t index : drives) {
             const Component* const drive = GetComponent(set, index);
