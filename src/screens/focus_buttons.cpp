@@ -723,6 +723,7 @@ uint32_t AssaultPodStandbyHandler::OnEvent(Button* button, uint32_t type) {
         return 0;
     Play(SoundClick);
     set->assaultPodsOnStandby = set->assaultPodsOnStandby ? 0 : 1;
+    ReplanPromptedFire(set);
     Label(button, set);
     return 1;
 }

@@ -125,17 +125,7 @@ protected:
         uint32_t checked = UINT32_MAX;
         for (int guard = 0; guard < 40 * static_cast<int>(units) && GetCurrentDate() < units; ++guard) {
             HideTextBox();
-            // The player passes over every prompt the shell still shows for his units.
-            Player* const human = GetPlayer(HumanPlayerId);
-            for (int32_t i = 0; i < PlayerStarshipCount(human); ++i)
-                if (Starship* const ship = AsStarship(PlayerStarshipAt(human, i))) {
-                    ship->awaitsConfiguration = 0;
-                    ship->crewAdvicePending = 0;
-                }
-            if (AttentionKind != 0 || PromptWaiting) {
-                CloseModalPopup(0);
-                AdvanceToNextPrompt(1);
-            }
+            testgame::PassOverHumanPrompts();
             headless::StepFrames(1);
             if (GetCurrentDate() != checked) {
                 checked = GetCurrentDate();

@@ -7,12 +7,18 @@
 #include "engine/text_box.h"
 #include "galaxy/name_lists.h"
 #include "galaxy/object_list.h"
+#include "galaxy/starship.h"
 #include "players/players.h"
 #include "players/speaker_styles.h"
 #include "shell/galaxy_generation.h"
 #include "shell/genesis.h"
 #include "shell/new_game.h"
 #include "shell/new_game_setup.h"
+#include "shell/attention_cycle.h"
+#include "shell/game.h"
+#include "shell/game_update.h"
+#include "shell/prompts.h"
+#include "ui/page_manager.h"
 #include "support/headless.h"
 
 namespace testgame {
@@ -51,6 +57,21 @@ inline bool BootCivilizationGame(int32_t civilizations, uint32_t seed) {
 }
 
 inline bool BootTwoCivilizationGame(uint32_t seed) { return BootCivilizationGame(2, seed); }
+
+// The player passes over every prompt the shell still shows for his units, so the game's own
+// frames run on through the date units.
+inline void PassOverHumanPrompts() {
+    const Player* const human = GetPlayer(HumanPlayerId);
+    for (int32_t i = 0; i < PlayerStarshipCount(human); ++i)
+        if (Starship* const ship = AsStarship(PlayerStarshipAt(human, i))) {
+            ship->awaitsConfiguration = 0;
+            ship->crewAdvicePending = 0;
+        }
+    if (AttentionKind != 0 || PromptWaiting) {
+        CloseModalPopup(0);
+        AdvanceToNextPrompt(1);
+    }
+}
 
 // The players' units go first (twice: the parts they give up are deleted next), then the players
 // and the galaxy.
