@@ -6,3 +6,7 @@
 extern uint32_t DestinationChangeStamp;
 
 void TouchDestinationList();
+
+// For now the list holds the debris the human player has seen; rebuilt by each call.
+int32_t BuildDestinationList();
+int32_t DestinationCount();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "command/commander.h"
+#include "command/navigation/nav_order_texts.h"
 #include "command/navigation/navigator.h"
 #include "engine/display.h"
 #include "engine/input_events.h"
@@ -14,6 +15,7 @@
 #include "galaxy/starship_crew.h"
 #include "players/focus_unit.h"
 #include "players/players.h"
+#include "screens/navigation_entries.h"
 #include "screens/popup_frame.h"
 #include "shell/game.h"
 #include "shell/key_commands.h"
@@ -136,12 +138,21 @@ void AddFighterRows(SpaceObject* unit, RowBuilder& rows) {
     }
     Button* const order = rows.Row();
     const Navigator* const navigator = unit->navigator.get();
-    // The order texts of the navigator are not written yet: a fighter with an order shows none.
-    std::snprintf(gOrderLine, sizeof gOrderLine, "%s", !navigator || navigator->orderKind == 0 ? "No orders" : "");
+    if (!navigator || (navigator->orderKind == 0 && navigator->requestedKind == 0))
+        std::snprintf(gOrderLine, sizeof gOrderLine, "No orders");
+    else if (navigator->orderKind == 0)
+        NavOrderRequestText(navigator, gOrderLine, sizeof gOrderLine);
+    else
+        NavOrderStatusText(navigator, gOrderLine, sizeof gOrderLine, nullptr);
     order->labels[0].text = gOrderLine;
     order->flags = ButtonDisabled;
     order->colours[0] = order->colours[1] = UiColours[Silver];
     rows.Next();
+    const int32_t entries = NavigationPopupOpen();
+    for (int32_t i = 0; i < entries; ++i) {
+        NavigationPopupFill(&NavEntries[i], rows.Row());
+        rows.Next();
+    }
 }
 
 void DrawOutline(const Rect& r, uint16_t colour) {

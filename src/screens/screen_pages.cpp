@@ -4,6 +4,7 @@
 #include "screens/focus_popup.h"
 #include "screens/front_end_pages.h"
 #include "screens/main_view_page.h"
+#include "screens/navigation_popup.h"
 #include "screens/research_popup.h"
 #include "screens/ship_config_popup.h"
 #include "screens/tech_help_popup.h"
@@ -17,4 +18,5 @@ void BuildScreenPages() {
     TechHelpPopupInit(TechHelpPageId);
     FocusUnitPopupInit(FocusUnitPageId);
     ShipConfigPopupInit(ConfigurationPageId);
+    NavigationPopupInit(NavigationPageId);
 }

@@ -1,6 +1,10 @@
 #include "shell/attention_cycle.h"
 
+#include "command/commander.h"
+#include "command/navigation/nav_orders.h"
+#include "command/navigation/navigator.h"
 #include "galaxy/starship.h"
+#include "technology/component_set.h"
 #include "players/focus_unit.h"
 #include "players/players.h"
 #include "screens/event_line_query.h"
@@ -33,8 +37,9 @@ void MoveOn() {
         case PromptOrders:
             if (ConfigurationPrompted) {
                 ConfigurationPrompted = 0;
-            } else if (kind > 1) {
-                AdvancePrompt();
+            } else {
+                ClosePopupIfShown(NavigationPageId);
+                if (kind > 1) AdvancePrompt();
             }
             NextEventMessage(1);
             break;
@@ -55,6 +60,30 @@ void MoveOn() {
         default: break;
     }
     PickResearchPrompt();
+}
+
+// Opens the navigation popup for the unit waiting for its orders; false when the prompt is
+// skipped: a ship that can neither move nor fight, one whose captain runs its combat, or one
+// with an order already in hand while one of its popups is open.
+bool NavigationPromptOpens(SpaceObject* target) {
+    if (!IsLiveObject(target)) return false;
+    Starship* const ship = AsStarship(target);
+    if (ship && ship->navigator && ship->componentSet) {
+        if (CategoryListLength(ship->componentSet.get(), ListDrives, -1) == 0 && !ship->HasContacts(1)) return false;
+        if (GetCombatMode(ship) == 2) return false;
+    }
+    const Navigator* const navigator = target->navigator.get();
+    const bool popupOpen = IsPageShown(NavigationPageId) || (ship && IsPageShown(BestPlanetsPageId)) ||
+                           IsPageShown(FocusUnitPageId);
+    if (navigator && navigator->orderKind != NavOrderFullStop && popupOpen) return false;
+    if (target->owner != HumanPlayerId) return true;
+    SetFocusUnit(target);
+    if (target->GetStarIndex() != CurrentStarSystem || target->displayState == 0) CenterViewOnObject(target);
+    if (ship && ship->commander && ship->commander->mission == MissionNone && IsPageShown(NavigationPageId))
+        ship->commander->RunMission(ship);
+    SetPopupLevel(3);
+    ShowPage(NavigationPageId, -1);
+    return true;
 }
 
 }  // namespace
@@ -85,6 +114,8 @@ void AdvanceToNextPrompt(int32_t skip) {
             return;
         }
     }
+    // The orders prompt waits on the navigation popup while the ship can take an order.
+    if (AttentionKind == 4 && !skip && NavigationPromptOpens(GetPromptObject())) return;
     // Without a popup to collect the answer, a prompt of category 2 to 6 ends skipped.
     AttentionKind = 0;
     MoveOn();

@@ -27,6 +27,7 @@ enum PageIdValue : int32_t {
     GameOptionsPageId = 22,
     DiplomacyPageId = 23,
     FinancesPageId = 24,
+    MissionTargetsPageId = 25,
     GameOverPageId = 26,
     SaveGamePageId = 28,
     LoadGamePageId = 29,

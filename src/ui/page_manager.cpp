@@ -190,6 +190,12 @@ void SetPopupLevel(int32_t level) {
     if (ValidLevel(level)) ShownPages.popupLevel = level;
 }
 
+void SetPageReturn(int32_t id, int32_t level, int32_t argument) {
+    if (!ValidLevel(level)) return;
+    ShownPages.popupIdStack[level] = id;
+    ShownPages.popupArgStack[level] = argument;
+}
+
 int32_t GetPopupArg() { return ShownPages.popupArgStack[ShownPages.popupLevel]; }
 int32_t GetPopupLevelPage() { return ShownPages.popupIdStack[ShownPages.popupLevel]; }
 int32_t GetModalPopupId() { return ShownPages.popupId; }

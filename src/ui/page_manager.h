@@ -56,6 +56,8 @@ uint32_t RedrawUnderHoveredPopup();
 void ResetAllPages();
 
 void SetPopupLevel(int32_t level);
+// Records the page (and its argument) to come back to at a popup level.
+void SetPageReturn(int32_t id, int32_t level, int32_t argument);
 int32_t GetPopupArg();
 int32_t GetPopupLevelPage();
 int32_t GetModalPopupId();
