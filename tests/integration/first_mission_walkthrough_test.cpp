@@ -1,0 +1,213 @@
+// A new player's first months on the booted game, with clicks and the continue key only: a new
+// game from the title screen's game menu, a research project, the scout's configuration, the
+// crew advice; at "awaits Mission Selection" the navigation popup offers to explore the system
+// the captain suggests, with its distance; choosing it closes the popup and the prompt goes on,
+// the scout's dashed course line shows, and later prompts are answered the same way until the
+// calendar reaches 2200.06 with the scout away from where it started.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "command/navigation/nav_orders.h"
+#include "command/navigation/navigator.h"
+#include "command/commander.h"
+#include "engine/display.h"
+#include "engine/engine_config.h"
+#include "engine/pixel_format.h"
+#include "engine/platform/platform.h"
+#include "engine/program_entry.h"
+#include "engine/text_box.h"
+#include "engine/virtual_keys.h"
+#include "galaxy/starship.h"
+#include "players/focus_unit.h"
+#include "players/players.h"
+#include "screens/front_end_pages.h"
+#include "screens/message_log.h"
+#include "screens/navigation_entries.h"
+#include "shell/calendar.h"
+#include "shell/game.h"
+#include "shell/game_update.h"
+#include "shell/new_game.h"
+#include "shell/new_game_setup.h"
+#include "shell/prompts.h"
+#include "support/headless.h"
+#include "support/ui_harness.h"
+#include "technology/research_state.h"
+#include "ui/button.h"
+#include "ui/button_looks.h"
+#include "ui/page.h"
+#include "ui/page_ids.h"
+#include "ui/page_manager.h"
+
+namespace {
+
+std::string LineText() {
+    uint16_t colour = 0;
+    const char* const text = GetEventLineText(&colour);
+    return text ? text : "";
+}
+
+bool Has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+std::string Label(const Button* b, int line = 0) {
+    return b && b->labelKind == LabelText && b->labels[line].text ? b->labels[line].text : "";
+}
+
+Button* Labelled(Page* page, const std::string& prefix) {
+    for (Button* b = page ? page->buttons : nullptr; b; b = b->next)
+        if (Label(b).rfind(prefix, 0) == 0) return b;
+    return nullptr;
+}
+
+void ClickOn(const Button* b) {
+    ASSERT_NE(b, nullptr);
+    uitest::Click((b->rect.x0 + b->rect.x1) / 2, (b->rect.y0 + b->rect.y1) / 2);
+    headless::StepFrames(2);
+}
+
+void PressSpace() {
+    PlatformInjectKey(KeySpace, true, 0);
+    PlatformInjectKey(KeySpace, false, 0);
+    headless::StepFrames(3);
+}
+
+// The first enabled mission entry of the navigation popup that explores a system.
+Button* ExploreEntry() {
+    for (Button* b = GetPage(NavigationPageId)->buttons; b; b = b->next) {
+        const auto* const entry = dynamic_cast<const NavEntry*>(b->handler);
+        if (entry && entry->kind == NavEntryMission && !entry->disabled && Label(b).rfind("Explore ", 0) == 0)
+            return b;
+    }
+    return nullptr;
+}
+
+// The research prompt answered: the first project of the Research Projects popup.
+void PickAProject() {
+    PressSpace();
+    ASSERT_TRUE(IsPageShown(ResearchProjectsPageId));
+    Page* const projects = GetPage(ResearchProjectsPageId);
+    Button* row = nullptr;
+    for (Button* b = projects->buttons; b && !row; b = b->next)
+        if (b->look == GetButtonLook(16)) row = b;
+    ClickOn(row);
+    ClickOn(Labelled(projects, "Research this!"));
+    EXPECT_NE(GetPlayer(HumanPlayerId)->research->project, nullptr);
+}
+
+// The configuration prompt answered: the first addition offered, then the configuration used.
+void ConfigureTheShip() {
+    PressSpace();
+    ASSERT_TRUE(IsPageShown(ConfigurationPageId));
+    Page* const page = GetPage(ConfigurationPageId);
+    for (Button* b = page->buttons; b; b = b->next)
+        if (b->look == GetButtonLook(16) && b->rect.y0 < page->inner.y0 + 8 * 15 &&
+            b->colours[0] != UiColours[DarkGrey]) {
+            ClickOn(b);
+            break;
+        }
+    ClickOn(Labelled(page, "Use this configuration!"));
+    EXPECT_FALSE(IsPageShown(ConfigurationPageId));
+}
+
+int CountFuchsia() {
+    return static_cast<int>(std::count(FrameBuffer, FrameBuffer + ScreenWidth * ScreenHeight, UiColours[Fuchsia]));
+}
+
+TEST(FirstMissionWalkthrough, FromANewGameToTheScoutsFirstExplorations) {
+    ASSERT_TRUE(headless::BootGame());
+    headless::StepFrames(2);
+    HideTextBox();
+    uitest::Move(400, 300);
+    uitest::Click(720, 6);
+    ASSERT_EQ(GetModalPopupId(), GameMenuPageId);
+    uitest::Click(730, 27);  // "New Game..."
+    ASSERT_TRUE(IsPageShown(NewGamePageId));
+    uitest::Click(403, 490);  // "Start a New Game!"
+    ASSERT_TRUE(IsGameInProgress());
+    HideTextBox();
+    // The pointer rests over the console, away from the view's edges.
+    uitest::Move(400, 585);
+    Player* const human = GetPlayer(HumanPlayerId);
+    ASSERT_NE(human, nullptr);
+    Starship* const scout = AsStarship(PlayerStarshipAt(human, 0));
+    ASSERT_NE(scout, nullptr);
+    const int32_t startX = scout->x, startY = scout->y;
+
+    std::vector<std::string> prompts;
+    int explored = 0;
+    bool courseSeen = false;
+    for (int i = 0; i < 40000 && std::string(CurrentDateText()) < "2200.06"; ++i) {
+        if (explored > 0 && !courseSeen && GetModalPopupId() == 0) {
+            const int32_t kind = scout->navigator->orderKind;
+            if ((kind == NavOrderGoTo || kind == NavOrderCruiseTo || kind == NavOrderThrustTo) &&
+                scout->displayState == 3 && CountFuchsia() > 10) {
+                courseSeen = true;
+                std::printf("picture: %s\n", headless::DumpFrame("walk_course_line").c_str());
+            }
+        }
+        if (AttentionKind == 0) {
+            HideTextBox();
+            headless::StepFrames(1);
+            continue;
+        }
+        const std::string line = LineText();
+        if (prompts.empty() || prompts.back() != line) prompts.push_back(line);
+        if (Has(line, "Pick a Research Project")) {
+            PickAProject();
+            continue;
+        }
+        if (Has(line, "awaits Configuration Setup")) {
+            ConfigureTheShip();
+            continue;
+        }
+        const bool missionPrompt = Has(line, "awaits Mission Selection");
+        if ((missionPrompt || Has(line, "awaits Navigational Order")) && GetPromptObject() == scout) {
+            PressSpace();
+            ASSERT_TRUE(IsPageShown(NavigationPageId)) << line;
+            Button* const explore = ExploreEntry();
+            if (missionPrompt && explore) {
+                if (explored == 0) {
+                    // The captain's suggestion is hooked: a system by name and its distance.
+                    EXPECT_NE(Label(explore).find(" system"), std::string::npos) << Label(explore);
+                    EXPECT_FALSE(Label(explore, 2).empty());
+                    EXPECT_GT(std::atoi(Label(explore, 2).c_str()), 0) << Label(explore, 2);
+                    std::printf("entry: %s, %s parsecs\n", Label(explore).c_str(), Label(explore, 2).c_str());
+                    std::printf("picture: %s\n", headless::DumpFrame("walk_mission_selection").c_str());
+                }
+                ClickOn(explore);
+                EXPECT_FALSE(IsPageShown(NavigationPageId));
+                EXPECT_EQ(ShownPages.popupIdStack[3], FocusUnitPageId);
+                EXPECT_FALSE(PromptState.ordersWaiting && GetPromptObject() == scout && LineText() == line)
+                    << "the prompt did not move on";
+                ++explored;
+                continue;
+            }
+            // Nothing to explore from here: the ship holds until the captain knows more.
+            ClickOn(Labelled(GetPage(NavigationPageId), "Hold Position"));
+            if (IsPageShown(NavigationPageId)) CloseModalPopup(0);
+            continue;
+        }
+        if (IsPageShown(ResearchProjectsPageId)) CloseModalPopup(0);
+        PressSpace();
+    }
+    for (const std::string& text : prompts) std::printf("prompt: %s\n", text.c_str());
+    std::printf("date %s, scout at (%d, %d) in star %d from (%d, %d)\n", CurrentDateText(), scout->x, scout->y,
+                scout->GetStarIndex(), startX, startY);
+    std::printf("order %d to star %d (%d, %d), cruise stage %d speed %d mission %d\n", scout->navigator->orderKind,
+                scout->navigator->destination.star, scout->navigator->destination.x, scout->navigator->destination.y,
+                scout->navigator->cruiseStage, scout->navigator->cruiseSpeed, scout->commander->mission);
+    EXPECT_GE(explored, 1);
+    EXPECT_TRUE(courseSeen);
+    EXPECT_STREQ(CurrentDateText(), "2200.06");
+    EXPECT_TRUE(scout->x != startX || scout->y != startY);
+
+    ResetForNewGame();
+    DeleteAllPlayers();
+    Shutdown();
+}
+
+}  // namespace
