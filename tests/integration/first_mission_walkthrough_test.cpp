@@ -18,10 +18,8 @@
 #include "engine/display.h"
 #include "engine/engine_config.h"
 #include "engine/pixel_format.h"
-#include "engine/platform/platform.h"
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
-#include "engine/virtual_keys.h"
 #include "galaxy/starship.h"
 #include "players/focus_unit.h"
 #include "players/players.h"
@@ -35,6 +33,7 @@
 #include "shell/new_game_setup.h"
 #include "shell/prompts.h"
 #include "support/headless.h"
+#include "support/player_clicks.h"
 #include "support/ui_harness.h"
 #include "technology/research_state.h"
 #include "ui/button.h"
@@ -45,34 +44,15 @@
 
 namespace {
 
-std::string LineText() {
-    uint16_t colour = 0;
-    const char* const text = GetEventLineText(&colour);
-    return text ? text : "";
-}
+using playtest::ClickOn;
+using playtest::Labelled;
+using playtest::LineText;
+using playtest::PressSpace;
 
 bool Has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 std::string Label(const Button* b, int line = 0) {
     return b && b->labelKind == LabelText && b->labels[line].text ? b->labels[line].text : "";
-}
-
-Button* Labelled(Page* page, const std::string& prefix) {
-    for (Button* b = page ? page->buttons : nullptr; b; b = b->next)
-        if (Label(b).rfind(prefix, 0) == 0) return b;
-    return nullptr;
-}
-
-void ClickOn(const Button* b) {
-    ASSERT_NE(b, nullptr);
-    uitest::Click((b->rect.x0 + b->rect.x1) / 2, (b->rect.y0 + b->rect.y1) / 2);
-    headless::StepFrames(2);
-}
-
-void PressSpace() {
-    PlatformInjectKey(KeySpace, true, 0);
-    PlatformInjectKey(KeySpace, false, 0);
-    headless::StepFrames(3);
 }
 
 // The first enabled mission entry of the navigation popup that explores a system.
@@ -83,19 +63,6 @@ Button* ExploreEntry() {
             return b;
     }
     return nullptr;
-}
-
-// The research prompt answered: the first project of the Research Projects popup.
-void PickAProject() {
-    PressSpace();
-    ASSERT_TRUE(IsPageShown(ResearchProjectsPageId));
-    Page* const projects = GetPage(ResearchProjectsPageId);
-    Button* row = nullptr;
-    for (Button* b = projects->buttons; b && !row; b = b->next)
-        if (b->look == GetButtonLook(16)) row = b;
-    ClickOn(row);
-    ClickOn(Labelled(projects, "Research this!"));
-    EXPECT_NE(GetPlayer(HumanPlayerId)->research->project, nullptr);
 }
 
 // The configuration prompt answered: the first addition offered, then the configuration used.
@@ -157,7 +124,8 @@ TEST(FirstMissionWalkthrough, FromANewGameToTheScoutsFirstExplorations) {
         const std::string line = LineText();
         if (prompts.empty() || prompts.back() != line) prompts.push_back(line);
         if (Has(line, "Pick a Research Project")) {
-            PickAProject();
+            playtest::PickFirstProject();
+            EXPECT_NE(human->research->project, nullptr);
             continue;
         }
         if (Has(line, "awaits Configuration Setup")) {

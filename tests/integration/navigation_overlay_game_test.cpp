@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "../support/new_game_fixture.h"
 #include "command/navigation/nav_angles.h"
 #include "command/navigation/navigator.h"
 #include "command/navigation/navigator_combat.h"
@@ -51,16 +52,9 @@ int CountColour(const uint16_t* pixels, uint16_t colour) {
 class OverlayInView : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(headless::BootGame());
-        headless::StepFrames(2);
-        HideTextBox();
+        ASSERT_TRUE(testgame::BootTwoCivilizationGame(0x5EED));
         MouseX = 20;
         MouseY = 500;
-        GalaxySeed = 0x5EED;
-        SetChoiceIndex(GetStarCountChoice(), 0);
-        GenerateGalaxy(nullptr);
-        PlayerCount = static_cast<uint8_t>(GameCivilizations + 1);
-        Genesis();
         scout = static_cast<Starship*>(PlayerStarshipAt(GetPlayer(HumanPlayerId), 0));
         ASSERT_NE(scout, nullptr);
         nav = scout->navigator.get();
@@ -81,8 +75,7 @@ protected:
         ClearPromptState();
         HideTextBox();
         ClearFocusUnits();
-        DeleteAllPlayers();
-        ResetGalaxy();
+        testgame::EndStartedGame();
         Shutdown();
     }
     // The order as the navigator holds it once taken over.
