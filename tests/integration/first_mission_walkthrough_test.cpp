@@ -7,19 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "command/commander.h"
+#include "command/missions.h"
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
-#include "command/commander.h"
 #include "engine/display.h"
 #include "engine/engine_config.h"
 #include "engine/pixel_format.h"
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
+#include "galaxy/star_systems.h"
+#include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "players/focus_unit.h"
 #include "players/players.h"
@@ -139,18 +142,21 @@ TEST(FirstMissionWalkthrough, FromANewGameToTheScoutsFirstExplorations) {
             Button* const explore = ExploreEntry();
             if (missionPrompt && explore) {
                 if (explored == 0) {
-                    // The captain's suggestion is hooked: a system by name and its distance.
-                    EXPECT_NE(Label(explore).find(" system"), std::string::npos) << Label(explore);
-                    EXPECT_FALSE(Label(explore, 2).empty());
-                    EXPECT_GT(std::atoi(Label(explore, 2).c_str()), 0) << Label(explore, 2);
+                    // The captain's suggestion is hooked: that system by name and its distance.
+                    const int32_t star = human->hook.star;
+                    ASSERT_GE(star, 0);
+                    EXPECT_EQ(Label(explore), "Explore " + std::string(StarSystemName(GetStarSystem(star))) + " system");
+                    EXPECT_EQ(std::atoi(Label(explore, 2).c_str()), StarDistance(scout->GetStarIndex(), star));
+                    EXPECT_GT(std::atoi(Label(explore, 2).c_str()), 0);
                     std::printf("entry: %s, %s parsecs\n", Label(explore).c_str(), Label(explore, 2).c_str());
                     std::printf("picture: %s\n", headless::DumpFrame("walk_mission_selection").c_str());
                 }
                 ClickOn(explore);
                 EXPECT_FALSE(IsPageShown(NavigationPageId));
                 EXPECT_EQ(ShownPages.popupIdStack[3], FocusUnitPageId);
-                EXPECT_FALSE(PromptState.ordersWaiting && GetPromptObject() == scout && LineText() == line)
-                    << "the prompt did not move on";
+                EXPECT_TRUE(scout->commander->pendingMission == MissionExplore ||
+                            scout->commander->mission == MissionExplore);
+                EXPECT_FALSE(PromptState.ordersWaiting && GetPromptObject() == scout) << "the prompt did not move on";
                 ++explored;
                 continue;
             }

@@ -8,6 +8,7 @@
 
 #include "../support/new_game_fixture.h"
 #include "../support/queued_news.h"
+#include "command/commander.h"
 #include "command/navigation/navigator.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
@@ -89,8 +90,10 @@ TEST_F(StarshipHomeGame, TheScoutUnloadsItsMoneyAtHomeInTheFirstDateUnit) {
     for (int i = 0; i < 400 && GetCurrentDate() < 2; ++i) {
         HideTextBox();
         if (AttentionKind != 0) {
-            // The player passes over every prompt.
+            // The player passes over every prompt; the captain chooses the scout's missions, as
+            // the mission prompt would otherwise wait for one from the navigation popup.
             scout->awaitsConfiguration = 0;
+            SetCombatMode(scout, 2);
             CloseModalPopup(0);
             PlatformInjectKey(KeySpace, true, 0);
             PlatformInjectKey(KeySpace, false, 0);

@@ -140,7 +140,7 @@ TEST_F(KeyCommandsTest, KeysOfPagesNotBuiltLeaveTheGameAsItWas) {
     const ShownPagesState before = ShownPages;
     for (const uint32_t key :
          std::initializer_list<uint32_t>{LetterKey('a'), LetterKey('d'), LetterKey('e'), LetterKey('f'), LetterKey('g'),
-                                         LetterKey('n'), LetterKey('p'), LetterKey('u'), LetterKey('w')}) {
+                                         LetterKey('p'), LetterKey('u'), LetterKey('w')}) {
         SCOPED_TRACE(key);
         Press(key);
         EXPECT_EQ(ShownPages.popupId, before.popupId);
