@@ -6,6 +6,7 @@
 #include "engine/field_lists.h"
 #include "galaxy/object_refs.h"
 #include "galaxy/star_systems.h"
+#include "players/mission_destinations.h"
 #include "players/pirate_raids.h"
 
 namespace {
@@ -121,9 +122,10 @@ bool LoadComms(FieldReader& io) {
     return !io.Failed();
 }
 
-void SaveDestinationCacheKey(FieldWriter& io) {
-    uint32_t cachedPlayer = 0;
-    io.Field(cachedPlayer);
-}
+void SaveDestinationCacheKey(FieldWriter& io) { io.Field(DestinationCachedPlayer); }
 
-bool LoadDestinationCacheKey(FieldReader& io) { return io.Skip(4); }
+// Only a cache key: any value is safe, the list is rebuilt on first use after a load anyway.
+bool LoadDestinationCacheKey(FieldReader& io) {
+    io.Field(DestinationCachedPlayer);
+    return !io.Failed();
+}

@@ -155,12 +155,6 @@ void AddFighterRows(SpaceObject* unit, RowBuilder& rows) {
     }
 }
 
-void DrawOutline(const Rect& r, uint16_t colour) {
-    const Rect edges[4] = {
-        {r.x0, r.y0, r.x1, r.y0}, {r.x0, r.y1, r.x1, r.y1}, {r.x0, r.y0, r.x0, r.y1}, {r.x1, r.y0, r.x1, r.y1}};
-    for (const Rect& edge : edges) FillRect(FrameBuffer, &edge, colour);
-}
-
 }  // namespace
 
 void ApplyPlayStyle() {

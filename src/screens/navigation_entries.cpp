@@ -313,6 +313,16 @@ void HandBack(bool alwaysAdvance) {
     if (alwaysAdvance || AttentionKind == PromptCategory) AdvanceToNextPrompt(1);
 }
 
+// After a hand-back the popup and its buttons are gone: nothing is refilled or drawn again.
+uint32_t FinishOrder(NavEntry* entry, Button* button, bool handBack, bool alwaysAdvance) {
+    if (handBack) {
+        HandBack(alwaysAdvance);
+        return 0;
+    }
+    NavigationPopupFill(entry, button);
+    return 1;
+}
+
 Destination ManeuverOrder(const Navigator* n, int32_t maneuver) {
     Destination d = n->destination;
     d.serial = 0;
@@ -465,37 +475,21 @@ uint32_t NavEntry::OnEvent(Button* button, uint32_t type) {
             if (!commander) return 0;
             const bool handBack = AnswersPrompt(unit);
             ChooseMission(unit, order);
-            if (handBack) {
-                // The popup and its buttons are gone: nothing is refilled or drawn again.
-                HandBack(false);
-                return 0;
-            }
-            NavigationPopupFill(this, button);
-            return 1;
+            return FinishOrder(this, button, handBack, false);
         }
         case NavEntryStandBy: {
-            const bool handBack = AnswersPrompt(unit);
             const bool hadMission = commander && commander->mission != MissionNone;
+            const bool handBack = AnswersPrompt(unit) && !hadMission;
             if (commander) commander->SetMission(unit, MissionNone, 0);
             if (hook) SetNavOrder(n, NavOrderHoldPosition, *hook);
-            if (handBack && !hadMission) {
-                HandBack(true);
-                return 0;
-            }
-            OrderAcceptedMessage("%s: Standing by, select to continue");
-            NavigationPopupFill(this, button);
-            return 1;
+            if (!handBack) OrderAcceptedMessage("%s: Standing by, select to continue");
+            return FinishOrder(this, button, handBack, true);
         }
         case NavEntryManeuver: {
             if (!maneuverUsable) return 0;
             const bool handBack = AnswersPrompt(unit);
             SetNavOrder(n, NavOrderCombatManeuver, ManeuverOrder(n, maneuver));
-            if (handBack) {
-                HandBack(false);
-                return 0;
-            }
-            NavigationPopupFill(this, button);
-            return 1;
+            return FinishOrder(this, button, handBack, false);
         }
         case NavEntryReturn: {
             Fighter* const fighter = AsFighter(unit);

@@ -109,12 +109,6 @@ void SetMode(Page* page, bool column) {
     page->inner = {MissionInner.x0, page->inner.y0, MissionInner.x1, MissionInner.y1};
 }
 
-void DrawOutline(const Rect& r, uint16_t colour) {
-    const Rect edges[4] = {
-        {r.x0, r.y0, r.x1, r.y0}, {r.x0, r.y1, r.x1, r.y1}, {r.x0, r.y0, r.x0, r.y1}, {r.x1, r.y0, r.x1, r.y1}};
-    for (const Rect& edge : edges) FillRect(FrameBuffer, &edge, colour);
-}
-
 // Buttons are chained in the order they are made.
 class ButtonChain {
 public:

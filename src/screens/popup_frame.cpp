@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/clip_view.h"
+#include "engine/display.h"
 #include "engine/engine_config.h"
 #include "engine/ga_archive.h"
 #include "engine/input_events.h"
@@ -37,6 +38,12 @@ const SplashPictureInfo* GetSplashPicture() {
     gSplashPixels.reset(picture);
     gSplash = {picture, size.width, size.height};
     return &gSplash;
+}
+
+void DrawOutline(const Rect& r, uint16_t colour) {
+    const Rect edges[4] = {
+        {r.x0, r.y0, r.x1, r.y0}, {r.x0, r.y1, r.x1, r.y1}, {r.x0, r.y0, r.x0, r.y1}, {r.x1, r.y0, r.x1, r.y1}};
+    for (const Rect& edge : edges) FillRect(FrameBuffer, &edge, colour);
 }
 
 void DrawSplashBackground(uint16_t* frameBuffer, const Rect* rect) {

@@ -18,6 +18,9 @@ struct SplashPictureInfo {
 };
 const SplashPictureInfo* GetSplashPicture();
 
+// A one-pixel frame along the rectangle's inner edges.
+void DrawOutline(const Rect& rect, uint16_t colour);
+
 // Fills the rectangle with the top-left part of "splash", whatever the rectangle's position; black
 // when the picture is missing or smaller than the rectangle.
 void DrawSplashBackground(uint16_t* frameBuffer, const Rect* rect);

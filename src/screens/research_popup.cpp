@@ -297,12 +297,6 @@ void DrawLine(const Page* page, int32_t line, uint16_t colour, const char* text,
     DrawString(&rect, colour, TextFont, align, text, 1);
 }
 
-void DrawOutline(const Rect& r, uint16_t colour) {
-    const Rect edges[4] = {
-        {r.x0, r.y0, r.x1, r.y0}, {r.x0, r.y1, r.x1, r.y1}, {r.x0, r.y0, r.x0, r.y1}, {r.x1, r.y0, r.x1, r.y1}};
-    for (const Rect& edge : edges) FillRect(FrameBuffer, &edge, colour);
-}
-
 }  // namespace
 
 ResearchProjectsPopup::ResearchProjectsPopup(int32_t pageId)

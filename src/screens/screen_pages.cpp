@@ -4,6 +4,7 @@
 #include "screens/focus_popup.h"
 #include "screens/front_end_pages.h"
 #include "screens/main_view_page.h"
+#include "screens/mission_targets_popup.h"
 #include "screens/navigation_popup.h"
 #include "screens/research_popup.h"
 #include "screens/ship_config_popup.h"
@@ -19,4 +20,5 @@ void BuildScreenPages() {
     FocusUnitPopupInit(FocusUnitPageId);
     ShipConfigPopupInit(ConfigurationPageId);
     NavigationPopupInit(NavigationPageId);
+    MissionTargetsPopupInit(MissionTargetsPageId);
 }

@@ -327,12 +327,6 @@ FacingHandler gFacingHandler;
 EntryHandler gEntryHandler;
 CopyHandler gCopyHandler;
 
-void DrawOutline(const Rect& r, uint16_t colour) {
-    const Rect edges[4] = {
-        {r.x0, r.y0, r.x1, r.y0}, {r.x0, r.y1, r.x1, r.y1}, {r.x0, r.y0, r.x0, r.y1}, {r.x1, r.y0, r.x1, r.y1}};
-    for (const Rect& edge : edges) FillRect(FrameBuffer, &edge, colour);
-}
-
 // A black box outlined for lines rows starting at y.
 void DrawListBox(const Page* page, int32_t y, int32_t lines) {
     if (lines <= 0) return;

@@ -1,10 +1,8 @@
 #include "shell/attention_cycle.h"
 
 #include "command/commander.h"
-#include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
 #include "galaxy/starship.h"
-#include "technology/component_set.h"
 #include "players/focus_unit.h"
 #include "players/players.h"
 #include "screens/event_line_query.h"
@@ -13,6 +11,7 @@
 #include "shell/game.h"
 #include "shell/game_update.h"
 #include "shell/prompts.h"
+#include "technology/component_set.h"
 #include "ui/page_ids.h"
 #include "ui/page_manager.h"
 
@@ -63,24 +62,21 @@ void MoveOn() {
 }
 
 // Opens the navigation popup for the unit waiting for its orders; false when the prompt is
-// skipped: a ship that can neither move nor fight, one whose captain runs its combat, or one
-// with an order already in hand while one of its popups is open.
+// skipped: an unarmed ship with no one about, one whose captain runs its combat, or a unit
+// whose popup is open already (the second continue passes over the prompt).
 bool NavigationPromptOpens(SpaceObject* target) {
     if (!IsLiveObject(target)) return false;
     Starship* const ship = AsStarship(target);
     if (ship && ship->navigator && ship->componentSet) {
-        if (CategoryListLength(ship->componentSet.get(), ListDrives, -1) == 0 && !ship->HasContacts(1)) return false;
+        if (CategoryListLength(ship->componentSet.get(), ListWeapons, -1) == 0 && !ship->HasContacts(1)) return false;
         if (GetCombatMode(ship) == 2) return false;
     }
-    const Navigator* const navigator = target->navigator.get();
     const bool popupOpen = IsPageShown(NavigationPageId) || (ship && IsPageShown(BestPlanetsPageId)) ||
                            IsPageShown(FocusUnitPageId);
-    if (navigator && navigator->orderKind != NavOrderFullStop && popupOpen) return false;
+    if (target->navigator && popupOpen) return false;
     if (target->owner != HumanPlayerId) return true;
     SetFocusUnit(target);
     if (target->GetStarIndex() != CurrentStarSystem || target->displayState == 0) CenterViewOnObject(target);
-    if (ship && ship->commander && ship->commander->mission == MissionNone && IsPageShown(NavigationPageId))
-        ship->commander->RunMission(ship);
     SetPopupLevel(3);
     ShowPage(NavigationPageId, -1);
     return true;

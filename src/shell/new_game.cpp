@@ -3,6 +3,7 @@
 #include "combat/attack_lists.h"
 #include "galaxy/race_profiles.h"
 #include "players/focus_unit.h"
+#include "players/mission_destinations.h"
 #include "screens/news.h"
 #include "screens/view_state.h"
 #include "shell/galaxy_generation.h"
@@ -26,6 +27,7 @@ void ResetForNewGame() {
     ClearEventLine();
     MessageLogReset();
     ClearFocusUnits();
+    ResetDestinationLists();
     ResetEdgeScroll();
     ClearGameOverFlag();
     AttentionKind = 0;

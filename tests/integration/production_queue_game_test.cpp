@@ -7,7 +7,6 @@
 #include <string>
 
 #include "../support/new_game_fixture.h"
-#include "command/commander.h"
 #include "command/destination.h"
 #include "engine/app.h"
 #include "engine/platform/platform.h"
@@ -137,12 +136,9 @@ TEST_F(ProductionQueueGame, TheHomeWorldInstallsItsOrderAtTheLastMonthAndAnnounc
         const uint32_t monthBefore = home->nextMonthDate;
         if (AttentionKind != 0) {
             for (int32_t s = 0; s < PlayerStarshipCount(human); ++s)
-                if (Starship* const ship = AsStarship(PlayerStarshipAt(human, s))) {
-                    ship->awaitsConfiguration = 0;
-                    // Its captain picks the missions: no mission prompt waits on the navigation popup.
-                    SetCombatMode(ship, 2);
-                }
-            CloseModalPopup(0);
+                if (Starship* const ship = AsStarship(PlayerStarshipAt(human, s))) ship->awaitsConfiguration = 0;
+            // The navigation popup stays: the next continue passes over the orders prompt.
+            if (GetModalPopupId() != NavigationPageId) CloseModalPopup(0);
             PressSpace();
         } else {
             headless::StepFrames(1);

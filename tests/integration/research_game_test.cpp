@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "../support/new_game_fixture.h"
-#include "command/commander.h"
 #include "engine/app.h"
 #include "engine/engine_config.h"
 #include "engine/platform/platform.h"
@@ -109,11 +108,7 @@ TEST_F(ResearchGame, ThePickedProjectEndsTheResearchHoldAndGrowsAtTheMonthStep) 
         if (AttentionKind != 0) {
             otherPrompts.push_back(LineText());
             for (int32_t s = 0; s < PlayerStarshipCount(human); ++s)
-                if (Starship* const ship = AsStarship(PlayerStarshipAt(human, s))) {
-                    ship->awaitsConfiguration = 0;
-                    // Its captain picks the missions: no mission prompt waits on the navigation popup.
-                    SetCombatMode(ship, 2);
-                }
+                if (Starship* const ship = AsStarship(PlayerStarshipAt(human, s))) ship->awaitsConfiguration = 0;
             if (IsPageShown(ResearchProjectsPageId)) CloseModalPopup(0);
             PressSpace();
             continue;

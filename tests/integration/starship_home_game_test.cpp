@@ -8,7 +8,6 @@
 
 #include "../support/new_game_fixture.h"
 #include "../support/queued_news.h"
-#include "command/commander.h"
 #include "command/navigation/navigator.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
@@ -90,11 +89,10 @@ TEST_F(StarshipHomeGame, TheScoutUnloadsItsMoneyAtHomeInTheFirstDateUnit) {
     for (int i = 0; i < 400 && GetCurrentDate() < 2; ++i) {
         HideTextBox();
         if (AttentionKind != 0) {
-            // The player passes over every prompt; the captain chooses the scout's missions, as
-            // the mission prompt would otherwise wait for one from the navigation popup.
+            // The player passes over every prompt.
             scout->awaitsConfiguration = 0;
-            SetCombatMode(scout, 2);
-            CloseModalPopup(0);
+            // The navigation popup stays: the next continue passes over the orders prompt.
+            if (GetModalPopupId() != NavigationPageId) CloseModalPopup(0);
             PlatformInjectKey(KeySpace, true, 0);
             PlatformInjectKey(KeySpace, false, 0);
         }

@@ -214,6 +214,14 @@ TEST_F(NavigationPopupGame, TwoLinesADestinationAndFiveEntries) {
     EXPECT_EQ(pick->colours[0], UiColours[Aqua]);
     EXPECT_EQ(Rows().back()->rect.y1, 537);
     headless::DumpFrame("navigation_popup_destinations");
+
+    // The pick opens the mission targets popup; the same handler closes it again.
+    ClickOn(pick);
+    headless::StepFrames(1);
+    ASSERT_TRUE(IsPageShown(MissionTargetsPageId));
+    Button other{};
+    popup->destinationPick.OnEvent(&other, EventLeftClick);
+    EXPECT_FALSE(IsPageShown(MissionTargetsPageId));
 }
 
 TEST_F(NavigationPopupGame, AMissionAlreadyPendingForTheHookedStarIsDisabled) {
@@ -363,6 +371,14 @@ TEST_F(NavigationPopupGame, AFightingShipGetsTheManeuverColumn) {
     ClickOn(Find("List Combat Maneuvers"));
     EXPECT_EQ(ShowManeuverList, 1u);
     EXPECT_EQ(popup->outer.x0, 741);
+
+    // Another focus unit while the popup is shown takes the test again, and so does the scout.
+    Starship* const calm = SecondShip();
+    Show(calm);
+    EXPECT_EQ(ShowManeuverList, 0u);
+    EXPECT_EQ(popup->outer.x0, 508);
+    Show(scout);
+    EXPECT_EQ(ShowManeuverList, 1u);
 }
 
 TEST_F(NavigationPopupGame, FacingsAndTheLockDuringAManeuver) {
