@@ -140,7 +140,7 @@ protected:
             Show(scout);
             for (Button* b : Rows()) {
                 const NavEntry* const e = Entry(b);
-                if (b->handler && Label(b) != "Close" && e->kind == NavEntryMission && !e->disabled) {
+                if (e && e->kind == NavEntryMission && !e->disabled) {
                     *label = Label(b);
                     return star;
                 }
