@@ -12,6 +12,7 @@
 #include "combat/weapon_type.h"
 #include "command/commander.h"
 #include "command/navigation/navigator.h"
+#include "command/navigation/navigator_overlay.h"
 #include "command/navigation/sprite_direction.h"
 #include "engine/app.h"
 #include "engine/clip_view.h"
@@ -317,6 +318,7 @@ void Starship::Draw(uint16_t* canvas, int32_t pass) {
     const bool onScreen = displayState == 3;
     const bool target = attack && GetAttackTarget(attack) == this;
     if (pass == 0) {
+        if (GetAttackCount() == 0 && navigator) NavigatorDrawOverlay(navigator.get(), canvas);
         if (attack) {
             if (attack->attacker == this && ((attack->hit.flags & NoOwnShotEffect) || TargetIsStationary(attack)))
                 StartShotEffect(attack, canvas);

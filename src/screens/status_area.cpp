@@ -35,6 +35,7 @@
 #include "shell/galaxy_grid.h"
 #include "shell/game.h"
 #include "shell/game_update.h"
+#include "shell/prompts.h"
 #include "shell/tips.h"
 #include "technology/sensor_rating.h"
 #include "ui/button.h"
@@ -221,6 +222,13 @@ void DrawMarker(const RlsRay* ray, uint16_t* canvas, int32_t x, int32_t y) {
     if (const RLSprite* frame = RlsRayFrame(ray, Blink(0) ? 0 : 1)) DrawSpriteAdditive(canvas, x, y, frame, 1);
 }
 
+// The rotate handle under the pointer takes the place of the focus marker.
+bool PointerOnPromptTarget() {
+    int32_t x = MouseX - ViewCentreX, y = MouseY - ViewCentreY;
+    ScreenToSystem(&x, &y);
+    return PromptTargetAt(x, y) != 0;
+}
+
 bool InClip(int32_t x, int32_t y) {
     const ClipView* const view = CurrentClipView;
     return view && x >= view->x0 && x <= view->x1 && y >= view->y0 && y <= view->y1;
@@ -230,7 +238,7 @@ void DrawMarkers(uint16_t* canvas) {
     if (GetAttackCount() != 0) return;
     const StarSystem* const current = GetStarSystem(CurrentStarSystem);
     if (!current) return;
-    if (SpaceObject* focus = GetFocusUnit(); focus && focus->displayState == 3) {
+    if (SpaceObject* focus = GetFocusUnit(); focus && focus->displayState == 3 && !PointerOnPromptTarget()) {
         int32_t x, y;
         focus->GetPosition(&x, &y);
         StarSystemToScreen(current, &x, &y);

@@ -21,6 +21,8 @@
 #include "ui/page_manager.h"
 #include "ui/text_input.h"
 
+uint8_t DebugDisplay = 0;
+
 namespace {
 
 constexpr uint32_t StarshipFlag = 1024;

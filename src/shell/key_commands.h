@@ -5,5 +5,8 @@
 #pragma once
 #include <cstdint>
 
+// Draws the navigation marks of every player's units, not only the human player's.
+extern uint8_t DebugDisplay;
+
 // 1 when the event is consumed and the page must not act on it. The key is LastKeyCode's.
 uint32_t KeyCommand(uint32_t type);

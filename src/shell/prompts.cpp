@@ -6,6 +6,7 @@
 #include "combat/attacks.h"
 #include "command/commander.h"
 #include "command/navigation/navigator.h"
+#include "command/navigation/navigator_overlay.h"
 #include "engine/pixel_format.h"
 #include "galaxy/space_object.h"
 #include "galaxy/starship.h"
@@ -137,6 +138,12 @@ SpaceObject* GetPromptUnitState3() {
 SpaceObject* GetPromptUnitAnyState() {
     const bool stopped = PromptState.state >= PromptBattles && PromptState.state <= PromptOrders;
     return stopped ? GetPromptEntry(-1) : nullptr;
+}
+
+int32_t PromptTargetAt(int32_t x, int32_t y) {
+    SpaceObject* const unit = PromptState.state == PromptOrders && PromptState.ordersWaiting ? GetPromptEntry(-1) : nullptr;
+    if (!unit || !unit->navigator || !unit->IsVessel()) return 0;
+    return IsRotateHandleHit(unit->navigator.get(), x, y);
 }
 
 int32_t CombatInProgress() {

@@ -58,6 +58,9 @@ SpaceObject* GetPromptObject();
 SpaceObject* GetPromptUnitState1();
 SpaceObject* GetPromptUnitState3();
 SpaceObject* GetPromptUnitAnyState();
+// In stage 3 with orders waiting: whether the system point lies on the rotate handle of the
+// prompted vessel.
+int32_t PromptTargetAt(int32_t x, int32_t y);
 // 1 while an attack runs or damage is queued, except while combat holds the cycle without
 // manual fire.
 int32_t CombatInProgress();

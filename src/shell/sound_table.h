@@ -16,6 +16,7 @@ enum GameSound : int32_t {
     SoundCash = 12,
     SoundSave = 43,
     SoundTips = 44,
+    SoundJump = 48,  // "whole": a jump or a wormhole passage
     GameSoundCount = 49,
 };
 

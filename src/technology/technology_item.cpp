@@ -4,11 +4,18 @@
 #include <cstring>
 #include <vector>
 
+#include "command/destination.h"
 #include "engine/app.h"
 #include "engine/field_io.h"
 #include "engine/random.h"
+#include "galaxy/cities.h"
 #include "galaxy/space_object.h"
+#include "galaxy/world.h"
+#include "galaxy/world_personnel.h"
+#include "players/focus_unit.h"
 #include "players/players.h"
+#include "screens/view_settings.h"
+#include "shell/game.h"
 #include "technology/code_registry.h"
 #include "technology/components/component.h"
 #include "technology/technology.h"
@@ -115,6 +122,19 @@ bool LoadTechnologyItemList(FieldReader& io, PtrList* list) {
         const TechnologyItem* type = FindTechnologyItem(code);
         return reinterpret_cast<uintptr_t>(type ? type->code : nullptr);
     });
+}
+
+int32_t IsShownFocusUnit(const SpaceObject* unit) {
+    if (ClutterShown) return ClutterShown;
+    if (!GetPlayer(HumanPlayerId) || !unit) return 1;
+    const auto asWorld = [](const SpaceObject* o) -> const SpaceObject* {
+        if (o && GetKindFlags(o) == KindCity) return GetHostWorld(static_cast<const City*>(o));
+        return o;
+    };
+    const SpaceObject* const shown = asWorld(unit);
+    if (shown == asWorld(GetFocusUnit())) return 1;
+    const Destination* const hook = GetHookedObject();
+    return hook && shown == asWorld(hook->object) ? 1 : 0;
 }
 
 int32_t IsComponentUnitInFocus(const Component& component) {

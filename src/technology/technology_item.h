@@ -104,6 +104,10 @@ const char* ConditionText(const Component& component);
 int32_t RemainingHits(const Component& component);
 // The failure roll: 1 when the component fails now (its failed flag is then set).
 int32_t ComponentFailureCheck(Component& component, int32_t amount);
+// Whether the unit's status and navigation marks are drawn: every unit while clutter is shown
+// (and without a human player), else the human player's focus unit or hooked object, a city
+// counting as its world.
+int32_t IsShownFocusUnit(const SpaceObject* unit);
 // Whether the unit holding the component is the focus unit shown now.
 int32_t IsComponentUnitInFocus(const Component& component);
 

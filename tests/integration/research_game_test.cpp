@@ -27,6 +27,7 @@
 #include "shell/new_game.h"
 #include "shell/new_game_setup.h"
 #include "support/headless.h"
+#include "support/player_clicks.h"
 #include "support/ui_harness.h"
 #include "technology/research.h"
 #include "technology/research_state.h"
@@ -39,29 +40,10 @@
 
 namespace {
 
-std::string LineText() {
-    uint16_t colour = 0;
-    const char* const text = GetEventLineText(&colour);
-    return text ? text : "";
-}
-
-Button* Labelled(Page* page, const char* label) {
-    for (Button* b = page ? page->buttons : nullptr; b; b = b->next)
-        if (b->labelKind == LabelText && b->labels[0].text && std::string(b->labels[0].text) == label) return b;
-    return nullptr;
-}
-
-void ClickOn(const Button* b) {
-    ASSERT_NE(b, nullptr);
-    uitest::Click((b->rect.x0 + b->rect.x1) / 2, (b->rect.y0 + b->rect.y1) / 2);
-    headless::StepFrames(2);
-}
-
-void PressSpace() {
-    PlatformInjectKey(KeySpace, true, 0);
-    PlatformInjectKey(KeySpace, false, 0);
-    headless::StepFrames(3);
-}
+using playtest::ClickOn;
+using playtest::Labelled;
+using playtest::LineText;
+using playtest::PressSpace;
 
 class ResearchGame : public ::testing::Test {
 protected:

@@ -40,6 +40,7 @@
 #include "shell/new_game_setup.h"
 #include "shell/prompts.h"
 #include "support/headless.h"
+#include "support/player_clicks.h"
 #include "support/ui_harness.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
@@ -53,30 +54,10 @@
 
 namespace {
 
-std::string LineText() {
-    uint16_t colour = 0;
-    const char* const text = GetEventLineText(&colour);
-    return text ? text : "";
-}
-
-Button* Labelled(Page* page, const std::string& prefix) {
-    for (Button* b = page ? page->buttons : nullptr; b; b = b->next)
-        if (b->labelKind == LabelText && b->labels[0].text && std::string(b->labels[0].text).rfind(prefix, 0) == 0)
-            return b;
-    return nullptr;
-}
-
-void ClickOn(const Button* b, bool right = false) {
-    ASSERT_NE(b, nullptr);
-    uitest::Click((b->rect.x0 + b->rect.x1) / 2, (b->rect.y0 + b->rect.y1) / 2, right);
-    headless::StepFrames(2);
-}
-
-void PressSpace() {
-    PlatformInjectKey(KeySpace, true, 0);
-    PlatformInjectKey(KeySpace, false, 0);
-    headless::StepFrames(3);
-}
+using playtest::ClickOn;
+using playtest::Labelled;
+using playtest::LineText;
+using playtest::PressSpace;
 
 Page* ConfigPage() { return GetPage(ConfigurationPageId); }
 
@@ -147,14 +128,7 @@ protected:
     void PickAProject() {
         for (int i = 0; i < 40 && LineText().find("Pick a Research Project") == std::string::npos; ++i)
             headless::StepFrames(1);
-        PressSpace();
-        ASSERT_TRUE(IsPageShown(ResearchProjectsPageId));
-        Page* const projects = GetPage(ResearchProjectsPageId);
-        Button* row = nullptr;
-        for (Button* b = projects->buttons; b && !row; b = b->next)
-            if (b->look == GetButtonLook(16)) row = b;
-        ClickOn(row);
-        ClickOn(Labelled(projects, "Research this!"));
+        playtest::PickFirstProject();
         ASSERT_NE(human->research->project, nullptr);
     }
     // As the player: the focus popup from the console, combat handling clicked round to the

@@ -100,6 +100,8 @@ struct Navigator {
     // raised each time a tow lets the unit go.
     int32_t towWords[2] = {};
     int16_t orderCounter = 0;
+    // Not saved: the jump date whose sound the overlay has played.
+    uint32_t jumpSoundDate = UINT32_MAX;
 };
 
 // Clears the three places and fills the maneuver list. Unless a saved game is being rebuilt, the

@@ -1,0 +1,61 @@
+// What the tests that play the booted game as a player share: the event line's text, a button
+// found by its label, a click in a button's middle, the continue key, and the research prompt
+// answered with the first project offered.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/platform/platform.h"
+#include "engine/virtual_keys.h"
+#include "screens/message_log.h"
+#include "support/headless.h"
+#include "support/ui_harness.h"
+#include "ui/button.h"
+#include "ui/button_looks.h"
+#include "ui/page.h"
+#include "ui/page_ids.h"
+#include "ui/page_manager.h"
+
+namespace playtest {
+
+inline std::string LineText() {
+    uint16_t colour = 0;
+    const char* const text = GetEventLineText(&colour);
+    return text ? text : "";
+}
+
+// The first text button of the page whose label begins with the prefix.
+inline Button* Labelled(Page* page, const std::string& prefix) {
+    for (Button* b = page ? page->buttons : nullptr; b; b = b->next)
+        if (b->labelKind == LabelText && b->labels[0].text && std::string(b->labels[0].text).rfind(prefix, 0) == 0)
+            return b;
+    return nullptr;
+}
+
+inline void ClickOn(const Button* b, bool right = false) {
+    ASSERT_NE(b, nullptr);
+    uitest::Click((b->rect.x0 + b->rect.x1) / 2, (b->rect.y0 + b->rect.y1) / 2, right);
+    headless::StepFrames(2);
+}
+
+inline void PressSpace() {
+    PlatformInjectKey(KeySpace, true, 0);
+    PlatformInjectKey(KeySpace, false, 0);
+    headless::StepFrames(3);
+}
+
+// At the research prompt: the continue opens the Research Projects popup, where the first
+// project row is chosen and researched.
+inline void PickFirstProject() {
+    PressSpace();
+    ASSERT_TRUE(IsPageShown(ResearchProjectsPageId));
+    Page* const projects = GetPage(ResearchProjectsPageId);
+    Button* row = nullptr;
+    for (Button* b = projects->buttons; b && !row; b = b->next)
+        if (b->look == GetButtonLook(16)) row = b;
+    ClickOn(row);
+    ClickOn(Labelled(projects, "Research this!"));
+}
+
+}  // namespace playtest
