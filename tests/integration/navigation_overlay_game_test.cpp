@@ -71,7 +71,7 @@ protected:
         TimeStopped = 0;
         ClutterShown = 1;
         DebugDisplay = 0;
-        SetNavigationPreviewIndex(-1);
+        ManeuverPreviewStore.maneuver = -1;
         ClearPromptState();
         HideTextBox();
         ClearFocusUnits();
@@ -210,8 +210,6 @@ TEST_F(OverlayInView, APreviewedManeuverFlashesOverThePromptedOne) {
     nav->destination.x = 0;
     nav->destination.param = 0;
     PlanCombatManeuver(nav, 0);
-    ManeuverPreviewStore.maneuver = 3;
-    PlanCombatManeuver(nav, 1);
     PromptScout();
     ASSERT_EQ(GetPromptUnitState3(), scout);
     const auto pathPixels = [] {
@@ -224,7 +222,8 @@ TEST_F(OverlayInView, APreviewedManeuverFlashesOverThePromptedOne) {
     DrawWithSlowBlink(0);
     EXPECT_NEAR(pathPixels(), own, 3);  // no preview chosen
 
-    SetNavigationPreviewIndex(3);
+    ManeuverPreviewStore.maneuver = 3;
+    PlanCombatManeuver(nav, 1);
     DrawWithSlowBlink(0);
     const int withPreview = pathPixels();
     EXPECT_GT(withPreview, own + 10);

@@ -8,7 +8,7 @@
 
 // The navigation popup's preview of a maneuver: the one it shows and the legs laid out for it.
 struct ManeuverPreview {
-    int32_t maneuver = 0;
+    int32_t maneuver = -1;  // -1 while none is previewed
     ManeuverLeg legs[ManeuverLegCount];
     int32_t startX = 0, startY = 0;
     int32_t startHeading = 0;  // angle units

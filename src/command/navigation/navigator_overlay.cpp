@@ -28,7 +28,6 @@
 
 namespace {
 
-int32_t gPreviewIndex = -1;
 // The odd legs of a prompted maneuver, made once in the display's format.
 uint16_t gPurple = 0;
 bool gPurpleMade = false;
@@ -66,9 +65,6 @@ uint16_t LegPurple() {
 
 }  // namespace
 
-int32_t NavigationPreviewIndex() { return gPreviewIndex; }
-void SetNavigationPreviewIndex(int32_t index) { gPreviewIndex = index; }
-
 void NavigatorDrawOverlay(Navigator* navigator, uint16_t* canvas) {
     SpaceObject* const unit = navigator ? navigator->owner : nullptr;
     if (!unit || !IsShownFocusUnit(unit)) return;
@@ -79,7 +75,7 @@ void NavigatorDrawOverlay(Navigator* navigator, uint16_t* canvas) {
                 break;
             case NavOrderCombatManeuver:
                 DrawManeuverPath(navigator, canvas, 1, 0);
-                if (NavigationPreviewIndex() != -1) DrawManeuverPath(navigator, canvas, 1, 1);
+                if (ManeuverPreviewStore.maneuver != -1) DrawManeuverPath(navigator, canvas, 1, 1);
                 break;
             case NavOrderCommanderOrder:
                 DrawCommanderCourse(navigator, canvas, 1);

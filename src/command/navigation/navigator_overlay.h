@@ -7,11 +7,6 @@
 
 struct Navigator;
 
-// The maneuver the navigation popup previews, -1 for none; the popup sets it and fills the
-// preview legs (PlanCombatManeuver with preview 1).
-int32_t NavigationPreviewIndex();
-void SetNavigationPreviewIndex(int32_t index);
-
 // Nothing unless the unit is shown in focus; else the marks of the order in hand, or of the
 // order the prompt cycle waits for.
 void NavigatorDrawOverlay(Navigator* navigator, uint16_t* canvas);
