@@ -55,36 +55,54 @@ inline int32_t Fighting(int32_t owner, int32_t star) {
     return n;
 }
 
-// count ships built at the player's home world, shielded, armored, armed and charged, in a column
-// at x of the battle system, spacing units apart; false when the player has no home world.
-inline bool ArmFleet(int32_t owner, int32_t count, int32_t star, int32_t x, int32_t spacing = 40) {
+// The player's home world; none when it has no world.
+inline World* HomeWorld(int32_t owner) {
     const Player* const player = GetPlayer(owner);
-    World* const home = player && PlayerWorldCount(player) ? static_cast<World*>(PlayerWorldAt(player, 0)) : nullptr;
+    return player && PlayerWorldCount(player) ? static_cast<World*>(PlayerWorldAt(player, 0)) : nullptr;
+}
+
+// The n-th ship of a fleet built at the world: shielded, armored, armed with five or six weapons
+// (hull and weapons vary with n) and charged; none when it cannot be built.
+inline Starship* ArmShip(World* home, int32_t n) {
+    Starship* const ship = BuildStarshipOfHull(home, 3 + n % 3, 1);
+    if (!ship) return nullptr;
+    ComponentSet* const set = ship->componentSet.get();
+    for (const char* code : FleetGenerators) AddComponentByCode(set, code, 0, 0, 0);
+    for (const char* code : FleetDefences) AddComponentByCode(set, code, 0, 0, 0);
+    for (int32_t w = 0; w < 5 + n % 2; ++w) AddComponentByCode(set, FleetWeapons[(n + w) % 6], 0, 0, w % 2);
+    // Weapons and shields take the generator's power before the drives do.
+    ShieldsBeforeDrives(set);
+    WeaponsBeforeDrives(set);
+    RecomputePower(set, 0);
+    for (int32_t i = 0; i < set->installed; ++i)
+        if (Component* const c = GetComponent(set, i); c && c->inUse)
+            if (const WeaponType* const weapon = ComponentWeaponType(*c)) {
+                c->charge = weapon->ChargeNeeded();
+                c->inactive = 0;
+            }
+    return ship;
+}
+
+// The ship moved into the star system at (dx, dy) from its star. Galaxy coordinates near the
+// star, so the commit of a move keeps the ship in its system; placed by hand, its navigator plans
+// to stay there.
+inline void PlaceShip(Starship* ship, int32_t star, int32_t dx, int32_t dy) {
+    ship->SpaceObjectChangeStar(star);
+    const StarRecord* const record = GetStarRecord(star);  // none: the map's record
+    ship->SetPosition((record ? record->x : 0) + dx, (record ? record->y : 0) + dy);
+    ship->GetPosition(&ship->navigator->nextX, &ship->navigator->nextY);
+    ship->UpdateObjectBeneath();
+}
+
+// count ships armed at the player's home world, in a column at x of the battle system, spacing
+// units apart; false when the player has no home world.
+inline bool ArmFleet(int32_t owner, int32_t count, int32_t star, int32_t x, int32_t spacing = 40) {
+    World* const home = HomeWorld(owner);
     if (!home) return false;
     for (int32_t n = 0; n < count; ++n) {
-        Starship* const ship = BuildStarshipOfHull(home, 3 + n % 3, 1);
+        Starship* const ship = ArmShip(home, n);
         if (!ship) return false;
-        ComponentSet* const set = ship->componentSet.get();
-        for (const char* code : FleetGenerators) AddComponentByCode(set, code, 0, 0, 0);
-        for (const char* code : FleetDefences) AddComponentByCode(set, code, 0, 0, 0);
-        for (int32_t w = 0; w < 5 + n % 2; ++w) AddComponentByCode(set, FleetWeapons[(n + w) % 6], 0, 0, w % 2);
-        // Weapons and shields take the generator's power before the drives do.
-        ShieldsBeforeDrives(set);
-        WeaponsBeforeDrives(set);
-        RecomputePower(set, 0);
-        for (int32_t i = 0; i < set->installed; ++i)
-            if (Component* const c = GetComponent(set, i); c && c->inUse)
-                if (const WeaponType* const weapon = ComponentWeaponType(*c)) {
-                    c->charge = weapon->ChargeNeeded();
-                    c->inactive = 0;
-                }
-        ship->SpaceObjectChangeStar(star);
-        // Galaxy coordinates near the star, so the commit of a move keeps the ship in its system;
-        // placed by hand, its navigator plans to stay there.
-        const StarRecord* const record = GetStarRecord(star);  // none: the map's record
-        ship->SetPosition((record ? record->x : 0) + x, (record ? record->y : 0) + 400 + spacing * n);
-        ship->GetPosition(&ship->navigator->nextX, &ship->navigator->nextY);
-        ship->UpdateObjectBeneath();
+        PlaceShip(ship, star, x, 400 + spacing * n);
     }
     return true;
 }
