@@ -1,11 +1,11 @@
 // Two computer fleets at war in a running game: twenty armed ships of each side, built at their
-// home worlds, are sent by cruise orders into one star system between the homes. Played through
-// the real game's frames and prompt cycle with nothing done for them, they meet there and their
-// captains fly combat maneuvers while the date goes on.
+// home worlds, set out together from one star system and are sent by cruise orders into the next.
+// Played through the real game's frames and prompt cycle with nothing done for them, they meet
+// there and their captains fly combat maneuvers while the date goes on. One game saved before the
+// meeting, loaded and played twice with the meeting in view, draws the same frames and saves the
+// same bytes.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <map>
 #include <set>
 #include <vector>
@@ -15,17 +15,19 @@
 #include "command/commander.h"
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
+#include "engine/display.h"
+#include "engine/engine_config.h"
+#include "engine/field_io.h"
+#include "engine/platform/platform.h"
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
-#include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "players/players.h"
-#include "shell/attention_cycle.h"
+#include "screens/view_state.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
-#include "shell/game_update.h"
-#include "shell/prompts.h"
+#include "shell/saved_game.h"
 #include "support/headless.h"
 #include "ui/page_manager.h"
 
@@ -50,9 +52,8 @@ protected:
         ASSERT_EQ(computers.size(), 2u);
         ASSERT_NE(HomeWorld(computers[0]), nullptr);
         ASSERT_NE(HomeWorld(computers[1]), nullptr);
-        ChooseSystems();
-        ASSERT_GE(start, 0);
-        ASSERT_GE(star, 0);
+        ASSERT_TRUE(meeting.Choose());
+        star = meeting.star;
     }
     void TearDown() override {
         ResearchSuspended = 0;
@@ -62,72 +63,17 @@ protected:
         Shutdown();
     }
 
-    static bool Worldless(int32_t s) {
-        const StarSystem* const system = GetStarSystem(s);
-        return system && !system->hasWorld;
-    }
-    // A system without a world to set out from, and the nearest other one to meet in.
-    void ChooseSystems() {
-        for (int32_t s = 0; s < GetStarTableCount() && start < 0; ++s)
-            if (Worldless(s)) start = s;
-        for (int32_t s = 0; s < GetStarTableCount(); ++s)
-            if (s != start && Worldless(s) && (star < 0 || StarDistance(start, s) < StarDistance(start, star))) star = s;
-        if (star < 0) return;
-        const StarRecord* const from = GetStarRecord(start);
-        const StarRecord* const to = GetStarRecord(star);
-        const double dx = to->x - from->x, dy = to->y - from->y, length = std::hypot(dx, dy);
-        alongX = dx / length;
-        alongY = dy / length;
-    }
-    // The point `along` units toward the meeting system and `across` units across from the star.
-    Destination PointBy(int32_t s, int32_t along, int32_t across) const {
-        const StarRecord* const record = GetStarRecord(s);
-        Destination place;
-        place.x = record->x + static_cast<int32_t>(alongX * along - alongY * across);
-        place.y = record->y + static_cast<int32_t>(alongY * along + alongX * across);
-        place.star = s;
-        return place;
-    }
+    std::vector<Starship*> SendFleet(int32_t owner, int side) const { return meeting.SendFleet(owner, side, FleetSize); }
 
-    // The player's fleet armed at its home world, set out in a column on its side (-1 or 1) of
-    // the start system, 1500 units across from its star, and sent by cruise orders to the same
-    // column 150 units across in the meeting system. Both sides go equally far, so they come in
-    // together, and in the end every ship is in reach of some of the enemy's.
-    std::vector<Starship*> SendFleet(int32_t owner, int side) const {
-        std::vector<Starship*> fleet;
-        for (int32_t n = 0; n < FleetSize; ++n) {
-            Starship* const ship = ArmShip(HomeWorld(owner), n);
-            if (!ship) return fleet;
-            const int32_t along = 30 * (n - FleetSize / 2);
-            const Destination from = PointBy(start, along, side * 1500);
-            const StarRecord* const record = GetStarRecord(start);
-            PlaceShip(ship, start, from.x - record->x, from.y - record->y);
-            SetNavOrder(ship->navigator.get(), NavOrderCruiseTo, PointBy(star, along, side * 150));
-            fleet.push_back(ship);
-        }
-        return fleet;
-    }
-
-    // One frame of the running game; the prompts the shell shows for the human's own units are
-    // passed over, as a player would.
+    // One frame of the running game, the human's prompts passed over.
     static void StepPassing() {
-        HideTextBox();
-        Player* const human = GetPlayer(HumanPlayerId);
-        for (int32_t i = 0; i < PlayerStarshipCount(human); ++i)
-            if (Starship* const ship = AsStarship(PlayerStarshipAt(human, i))) {
-                ship->awaitsConfiguration = 0;
-                ship->crewAdvicePending = 0;
-            }
-        if (AttentionKind != 0 || PromptWaiting) {
-            CloseModalPopup(0);
-            AdvanceToNextPrompt(1);
-        }
+        PassHumanPrompts();
         headless::StepFrames(1);
     }
 
     std::vector<int32_t> computers;
-    int32_t start = -1, star = -1;  // the systems the fleets set out from and meet in
-    double alongX = 0, alongY = 0;  // from the one toward the other, one unit long
+    FleetMeeting meeting;
+    int32_t star = -1;  // where they meet
 };
 
 TEST_F(FleetBattleGame, FleetsSentIntoOneSystemMeetThereAndFlyCombatManeuvers) {
@@ -166,6 +112,42 @@ TEST_F(FleetBattleGame, FleetsSentIntoOneSystemMeetThereAndFlyCombatManeuvers) {
             EXPECT_GT(maneuvers[ship].size(), 3u);
             EXPECT_GT(legs[ship], 3 * static_cast<int32_t>(maneuvers[ship].size()) / 2);
         }
+}
+
+TEST_F(FleetBattleGame, OneSavedGameBeforeTheMeetingPlayedTwiceComesOutTheSame) {
+    DeclareWar(computers[0], computers[1]);
+    ASSERT_EQ(SendFleet(computers[0], -1).size(), static_cast<size_t>(FleetSize));
+    ASSERT_EQ(SendFleet(computers[1], 1).size(), static_cast<size_t>(FleetSize));
+    // The view shows the meeting system, one the human knows.
+    StarSystemDiscover(GetStarSystem(star), HumanPlayerId);
+    // The pointer rests mid-screen, off the edges that scroll the view, in both runs alike.
+    PlatformInjectMouseMove(400, 300);
+    headless::StepFrames(1);
+    ASSERT_TRUE(SaveGame("Fleets"));
+
+    std::vector<uint8_t> saves[2];
+    uint64_t frames[2] = {};
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(StartLoadGame("Fleets"));
+        CenterViewOnObject(GetSunObject(star));
+        const uint32_t until = GetCurrentDate() + 300;
+        int32_t maneuvering = 0;
+        for (int frame = 0; frame < 20000 && GetCurrentDate() < until; ++frame) {
+            StepPassing();
+            uint64_t hash = 1469598103934665603ull;
+            for (int32_t i = 0; i < ScreenWidth * ScreenHeight; i += 7) hash = (hash ^ FrameBuffer[i]) * 1099511628211ull;
+            frames[run] = frames[run] * 31 + hash;
+        }
+        for (Starship* ship : ShipsIn(star)) maneuvering += ship->navigator->orderKind == NavOrderCombatManeuver;
+        EXPECT_GT(maneuvering, FleetSize) << "the fleets met in view";
+        FieldWriter io(&saves[run]);
+        WriteSavedGame(io);
+    }
+    EXPECT_EQ(frames[0], frames[1]);
+    ASSERT_EQ(saves[0].size(), saves[1].size());
+    size_t differs = 0;
+    while (differs < saves[0].size() && saves[0][differs] == saves[1][differs]) ++differs;
+    EXPECT_EQ(differs, saves[0].size()) << "first difference at byte " << differs;
 }
 
 }  // namespace
