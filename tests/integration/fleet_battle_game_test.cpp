@@ -1,11 +1,12 @@
 // Two computer fleets at war in a running game: twenty armed ships of each side, built at their
 // home worlds, set out together from one star system and are sent by cruise orders into the next.
 // Played through the real game's frames and prompt cycle with nothing done for them, they meet
-// there and their captains fly combat maneuvers while the date goes on. One game saved before the
-// meeting, loaded and played twice with the meeting in view, draws the same frames and saves the
-// same bytes.
+// there, their captains fly combat maneuvers and their commanders fire until one side is gone,
+// while the date goes on. One game saved before the battle, loaded and played twice to its end
+// with the meeting system in view, draws the same frames and saves the same bytes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <set>
 #include <vector>
@@ -114,7 +115,30 @@ TEST_F(FleetBattleGame, FleetsSentIntoOneSystemMeetThereAndFlyCombatManeuvers) {
         }
 }
 
-TEST_F(FleetBattleGame, OneSavedGameBeforeTheMeetingPlayedTwiceComesOutTheSame) {
+TEST_F(FleetBattleGame, FleetsSentIntoOneSystemFightUntilOneSideIsGone) {
+    DeclareWar(computers[0], computers[1]);
+    const std::vector<Starship*> fleets[2] = {SendFleet(computers[0], -1), SendFleet(computers[1], 1)};
+    ASSERT_EQ(fleets[0].size() + fleets[1].size(), static_cast<size_t>(2 * FleetSize));
+    const auto fighting = [this](int side) { return Fighting(computers[static_cast<size_t>(side)], star); };
+    for (int frame = 0; frame < 20000 && fighting(0) + fighting(1) < 2 * FleetSize; ++frame) StepPassing();
+    ASSERT_EQ(fighting(0) + fighting(1), 2 * FleetSize) << "both fleets came in";
+
+    // Nothing fires for them: their commanders' combat turns in the battle stage do.
+    const uint32_t met = GetCurrentDate();
+    for (int frame = 0; frame < 100000 && fighting(0) > 0 && fighting(1) > 0; ++frame) StepPassing();
+    std::printf("battle of %u date units: %d and %d ships left\n", GetCurrentDate() - met, fighting(0), fighting(1));
+    EXPECT_TRUE(fighting(0) == 0 || fighting(1) == 0);
+    EXPECT_GT(fighting(0) + fighting(1), 0);
+    EXPECT_GT(GetCurrentDate(), met + 10);
+    int32_t destroyed[2] = {};
+    for (int side = 0; side < 2; ++side)
+        for (const Starship* ship : fleets[side]) destroyed[side] += !IsLiveObject(ship) || ship->lifeState < LifeNormal;
+    const int loser = fighting(0) == 0 ? 0 : 1;
+    EXPECT_GT(destroyed[loser], FleetSize / 2) << "most of the beaten fleet was shot down, not just sent home";
+    EXPECT_GT(destroyed[1 - loser], 0);
+}
+
+TEST_F(FleetBattleGame, OneSavedGameBeforeTheBattlePlayedTwiceComesOutTheSame) {
     DeclareWar(computers[0], computers[1]);
     ASSERT_EQ(SendFleet(computers[0], -1).size(), static_cast<size_t>(FleetSize));
     ASSERT_EQ(SendFleet(computers[1], 1).size(), static_cast<size_t>(FleetSize));
@@ -130,16 +154,18 @@ TEST_F(FleetBattleGame, OneSavedGameBeforeTheMeetingPlayedTwiceComesOutTheSame) 
     for (int run = 0; run < 2; ++run) {
         ASSERT_TRUE(StartLoadGame("Fleets"));
         CenterViewOnObject(GetSunObject(star));
-        const uint32_t until = GetCurrentDate() + 300;
-        int32_t maneuvering = 0;
-        for (int frame = 0; frame < 20000 && GetCurrentDate() < until; ++frame) {
+        const uint32_t loaded = GetCurrentDate();
+        const auto over = [this] { return Fighting(computers[0], star) == 0 || Fighting(computers[1], star) == 0; };
+        bool met = false;
+        for (int frame = 0; frame < 100000 && !(met && over()); ++frame) {
             StepPassing();
+            met = met || Fighting(computers[0], star) + Fighting(computers[1], star) == 2 * FleetSize;
             uint64_t hash = 1469598103934665603ull;
             for (int32_t i = 0; i < ScreenWidth * ScreenHeight; i += 7) hash = (hash ^ FrameBuffer[i]) * 1099511628211ull;
             frames[run] = frames[run] * 31 + hash;
         }
-        for (Starship* ship : ShipsIn(star)) maneuvering += ship->navigator->orderKind == NavOrderCombatManeuver;
-        EXPECT_GT(maneuvering, FleetSize) << "the fleets met in view";
+        EXPECT_TRUE(met && over()) << "the fleets met and fought to the end";
+        std::printf("run %d: the battle ended %u date units after the load\n", run, GetCurrentDate() - loaded);
         FieldWriter io(&saves[run]);
         WriteSavedGame(io);
     }
