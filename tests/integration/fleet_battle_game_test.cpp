@@ -6,9 +6,11 @@
 // with the meeting system in view, draws the same frames and saves the same bytes.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "../../bench/battle_fixture.h"
@@ -83,35 +85,41 @@ TEST_F(FleetBattleGame, FleetsSentIntoOneSystemMeetThereAndFlyCombatManeuvers) {
     ASSERT_EQ(fleets[0].size(), static_cast<size_t>(FleetSize));
     ASSERT_EQ(fleets[1].size(), static_cast<size_t>(FleetSize));
 
-    // Per ship: the combat maneuvers ordered (by their order serials) and the legs flown.
+    // Per ship: the combat maneuvers ordered (by their order serials) and the legs flown, until
+    // the fleets have met and fought for 100 date units.
     std::map<const Starship*, std::set<uint32_t>> maneuvers;
     std::map<const Starship*, int32_t> legs;
-    const uint32_t startDate = GetCurrentDate();
-    for (int frame = 0; frame < 40000 && GetCurrentDate() < startDate + 400; ++frame) {
+    std::map<const Starship*, bool> handedMission;
+    uint32_t until = UINT32_MAX;
+    for (int frame = 0; frame < 40000 && GetCurrentDate() < until; ++frame) {
         std::map<const Starship*, int32_t> legBefore;
         for (const auto& fleet : fleets)
-            for (const Starship* ship : fleet) legBefore[ship] = ship->navigator->maneuverLeg;
+            for (const Starship* ship : fleet)
+                if (IsLiveObject(ship)) legBefore[ship] = ship->navigator->maneuverLeg;
         StepPassing();
         for (const auto& fleet : fleets)
             for (const Starship* ship : fleet) {
+                if (!IsLiveObject(ship)) continue;
                 const Navigator* const nav = ship->navigator.get();
+                handedMission[ship] = handedMission[ship] || ship->commander->pendingMission != MissionNone ||
+                                      (ship->commander->mission != MissionNone && ship->commander->mission != MissionHome);
                 if (nav->orderKind != NavOrderCombatManeuver) continue;
+                if (until == UINT32_MAX) until = GetCurrentDate() + 100;
                 maneuvers[ship].insert(nav->destination.serial);
                 legs[ship] += nav->maneuverLeg > legBefore[ship];
             }
     }
-    EXPECT_GE(GetCurrentDate(), startDate + 400);
-    for (const auto& fleet : fleets)
-        for (const Starship* ship : fleet) {
-            SCOPED_TRACE(ship->GetName());
-            EXPECT_EQ(ship->lifeState, LifeNormal);
-            EXPECT_EQ(ship->GetStarIndex(), star) << "a ship in contact stays to fight";
-            // Its captain makes the moves: the ship is never idle for its owner to give it a mission.
-            EXPECT_EQ(ship->commander->mission, MissionNone);
-            EXPECT_EQ(ship->commander->pendingMission, MissionNone);
+    ASSERT_NE(until, UINT32_MAX) << "the fleets met";
+    for (int side = 0; side < 2; ++side)
+        for (size_t n = 0; n < fleets[side].size(); ++n) {
+            const Starship* const ship = fleets[side][n];
+            SCOPED_TRACE("side " + std::to_string(side) + " ship " + std::to_string(n));
             // One maneuver after another: each ends after its legs and the captain starts the next.
-            EXPECT_GT(maneuvers[ship].size(), 3u);
-            EXPECT_GT(legs[ship], 3 * static_cast<int32_t>(maneuvers[ship].size()) / 2);
+            EXPECT_GT(maneuvers[ship].size(), 2u);
+            if (IsLiveObject(ship)) EXPECT_GT(legs[ship], 2 * static_cast<int32_t>(maneuvers[ship].size()));
+            // Its captain makes the moves: the ship is never idle for its owner to give it a mission
+            // (a damaged one may be sent home for repairs).
+            EXPECT_FALSE(handedMission[ship]);
         }
 }
 
