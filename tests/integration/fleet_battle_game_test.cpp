@@ -43,15 +43,9 @@ constexpr int32_t FleetSize = 20;
 class FleetBattleGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(headless::BootGame());
-        ASSERT_TRUE(headless::UseTempInstallFolder());
-        headless::StepFrames(2);
-        HideTextBox();
-        ResetForNewGame();
-        testgame::GenerateGame(3, 2929);
+        ASSERT_TRUE(testgame::BootGameInTempFolder(3, 2929));
         ResearchSuspended = 1;
-        for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
-            if (GetPlayer(id) && id != HumanPlayerId && computers.size() < 2) computers.push_back(id);
+        computers = testgame::ComputerPlayers(2);
         ASSERT_EQ(computers.size(), 2u);
         ASSERT_NE(HomeWorld(computers[0]), nullptr);
         ASSERT_NE(HomeWorld(computers[1]), nullptr);

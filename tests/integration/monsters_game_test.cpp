@@ -43,12 +43,7 @@ namespace {
 class MonstersGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(headless::BootGame());
-        ASSERT_TRUE(headless::UseTempInstallFolder());
-        headless::StepFrames(2);
-        HideTextBox();
-        ResetForNewGame();
-        testgame::GenerateGame(2, 4711);
+        ASSERT_TRUE(testgame::BootGameInTempFolder(2, 4711));
         PlaceRelics();
         ResearchSuspended = 1;
         ShowPage(MainViewPageId, -1);
