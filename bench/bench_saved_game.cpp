@@ -184,6 +184,42 @@ bool WriteBattleSeeds(const std::string& folder) {
     return true;
 }
 
+// Games saved from two computer fleets sent to meet in a running game: mid-maneuver, once most
+// ships fly combat maneuvers, and mid-battle, once the first ships are shot down. Each must load.
+bool WriteFleetSeeds(const std::string& folder) {
+    bench::StartGame(0, 3, 929);
+    ResearchSuspended = 1;
+    battle::FleetMeeting meeting;
+    if (!meeting.Choose()) return false;
+    battle::DeclareWar(2, 3);
+    constexpr int32_t FleetSize = 20;
+    if (meeting.SendFleet(2, -1, FleetSize).size() + meeting.SendFleet(3, 1, FleetSize).size() != 2 * FleetSize)
+        return false;
+    const auto frame = [] {
+        battle::PassHumanPrompts();
+        for (int guard = 0; guard < 100 && !StepToNextTick(); ++guard) {
+        }
+    };
+    const auto maneuvering = [&meeting] {
+        int32_t n = 0;
+        for (const Starship* ship : battle::ShipsIn(meeting.star))
+            n += ship->lifeState == LifeNormal && ship->navigator->orderKind == NavOrderCombatManeuver;
+        return n;
+    };
+    const auto fighting = [&meeting] { return battle::Fighting(2, meeting.star) + battle::Fighting(3, meeting.star); };
+    for (int i = 0; i < 20000 && maneuvering() < FleetSize; ++i) frame();
+    if (maneuvering() < FleetSize || !WriteFile(folder + "/fleet_maneuver_3.sav", SaveBytes())) return false;
+    for (int i = 0; i < 20000 && fighting() > 2 * FleetSize - 4; ++i) frame();
+    if (fighting() > 2 * FleetSize - 4 || !WriteFile(folder + "/fleet_battle_3.sav", SaveBytes())) return false;
+    ResearchSuspended = 0;
+    for (const char* name : {"fleet_maneuver_3", "fleet_battle_3"})
+        if (!LoadBytes(ReadFile(folder + "/" + name + ".sav"))) {
+            std::fprintf(stderr, "%s.sav does not load\n", name);
+            return false;
+        }
+    return true;
+}
+
 // Games saved with the human's scout under way: a cruise turning, accelerating and braking, and
 // a jump ordered and landed. Each must load.
 bool WriteTravelSeeds(const std::string& folder) {
@@ -376,6 +412,7 @@ bool WriteSeeds(const std::string& folder) {
         }
     if (!WriteStarshipSeeds(folder)) return false;
     if (!WriteBattleSeeds(folder)) return false;
+    if (!WriteFleetSeeds(folder)) return false;
     if (!WriteTravelSeeds(folder)) return false;
     if (!WriteNavigationSeeds(folder)) return false;
     // Every kind of monster awake at a planet of its own, one of them hurt and one dying; and a

@@ -15,6 +15,7 @@ constexpr int32_t FirepowerStationary = 0;
 constexpr int32_t FirepowerMonsters = 1;
 constexpr int32_t FirepowerMinRange = 2;
 constexpr int32_t FirepowerOrdinary = 3;
+constexpr uint32_t KillerBeamFlag = 0x40;
 constexpr uint32_t PlanetKillerFlag = 0x80;
 constexpr uint32_t RamFittedFlag = 0x2000000;
 

@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "combat/combat_situation.h"
 #include "command/commander.h"
 #include "command/destination.h"
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
+#include "command/navigation/navigator_combat.h"
 #include "command/navigation/navigator_travel.h"
 #include "engine/random.h"
 #include "engine/trig.h"
@@ -14,6 +16,10 @@
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
+#include "galaxy/starship.h"
+#include "galaxy/system_value.h"
+#include "players/attack_detection.h"
+#include "players/player_artifacts.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "players/unit_decision.h"
@@ -77,9 +83,24 @@ void MissionCombatStep(SpaceObject* unit, int32_t forMission, uint32_t ignoredCo
     if (!c || HasNavOrder(unit)) return;
     const int32_t contacts = unit->HasContacts(1);
     if (c->PlanService(unit, forMission, 0, nullptr, 0)) return;
-    // Combat moves are not in the game yet: a unit that meets opponents holds its course here.
+    // A ship leaving the galaxy fights whatever it meets.
+    if (const Starship* const ship = AsStarship(unit); ship && ship->departureStage) ignoredContactKinds = 0;
     if (contacts != 0 && (unit->contactKinds & ~ignoredContactKinds) != 0) {
+        Navigator* const navigator = NavOf(unit);
+        NavigatorCombatStep(navigator);
+        Player* const owner = GetPlayer(unit->owner);
+        const StarSystem* const system = GetStarSystem(unit->GetStarIndex());
+        const SpaceObject* const world = system ? GetSystemWorld(system) : nullptr;
+        // A computer defending its own system against starships uses a Killer Beam it carries.
+        if (owner && !owner->human && HasAutomation(owner, 1) && HasNavOrder(unit) &&
+            (unit->contactKinds & KindStarship) && world && world->owner == unit->owner &&
+            !HasUnitFlags(unit, KillerBeamFlag))
+            UseArtifactByCode(owner, unit, "KiBe");
         c->CheckSupplies(unit);
+        if (c->mission == MissionRaid && navigator && navigator->orderKind == NavOrderCombatManeuver &&
+            unit->GetStarIndex() == c->destination.star)
+            if (Player* const victim = GetPlayer(StarSystemOwner(system)))
+                DetectAttack(victim, unit->owner, MissionRaid, unit->GetStarIndex(), 0, 0, 0);
         return;
     }
     const int32_t star = c->destination.star;

@@ -7,6 +7,7 @@
 #include "command/mission_routines.h"
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
+#include "command/navigation/navigator_combat.h"
 #include "engine/field_io.h"
 #include "engine/pixel_format.h"
 #include "engine/random.h"
@@ -134,7 +135,11 @@ void ShipCaptain::RunMission(SpaceObject* unit) {
         if (ship && ship->departureStage) SetNavOrder(navigator, NavOrderHoldPosition, destination);
         if (owner->human && mode != 0 && OwnWorldBeneath(unit))
             PlanService(unit, 0, 0, static_cast<World*>(GetPlanetBeneath(unit)), 0);
-        if (seesOpponents) CheckSupplies(unit);
+        if (seesOpponents) {
+            CheckSupplies(unit);
+            // Still idle and not on alert: a ship in contact starts a combat move.
+            if (!HasNavOrder(unit) && !alertFlag) NavigatorCombatStep(navigator);
+        }
     } else if (Mission* const kind = GetMission(mission)) {
         kind->Execute(unit);
     }
@@ -191,6 +196,18 @@ int32_t ShipCaptain::MayAttack(SpaceObject* unit, SpaceObject* target) {
     const StarSystem* const system = GetStarSystem(target->GetStarIndex());
     if ((system && system->hasWorld) || freighter) return 0;
     return relation != RelationNeutral && relation != RelationAlly;
+}
+
+void PirateCaptain::RunMission(SpaceObject* unit) {
+    Navigator* const navigator = unit ? unit->navigator.get() : nullptr;
+    if (!navigator) return;
+    NavigatorUpdate(navigator);
+    if (navigator->orderKind != NavOrderFullStop) return;
+    navigator->target = nullptr;
+    // Mission holds the pirate's state; 3 and above is leaving, which does not stop to fight.
+    if (!navigator->inBattle || mission >= 3) return;
+    NavigatorCombatStep(navigator);
+    if (HasNavOrder(unit)) CheckSupplies(unit);
 }
 
 void PirateCaptain::OnUnitDestroyed(SpaceObject* unit) {

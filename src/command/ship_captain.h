@@ -11,7 +11,8 @@ public:
     // mode: 0 the human handles combat, 1 the captain does by default, 2 a computer player's.
     ShipCaptain(int32_t mode, int32_t style) : Commander(mode, style) {}
     // The per-date step: the pending mission starts, the navigator moves on, an idle ship runs its
-    // mission's step and, still idle, is decided again by its owner.
+    // mission's step (without one, in contact, a combat move) and, still idle, is decided again by
+    // its owner.
     void RunMission(SpaceObject* unit) override;
     // Every tick: the service hold runs down away from home, the alert ends outside its system,
     // a ship left with a limited fold drive asks for new drives.
@@ -42,8 +43,9 @@ public:
     bool Load(FieldReader& io) override;
     // A pirate given up, or drifting without crew, goes without news.
     void OnUnitDestroyed(SpaceObject* unit) override;
-    // The pirates' own route and raids are not in the game yet: none of the captain's steps.
-    void RunMission(SpaceObject* unit) override { Commander::RunMission(unit); }
+    // The navigator moves on; an idle pirate in battle makes its combat move. Its own route and
+    // raids are not in the game yet.
+    void RunMission(SpaceObject* unit) override;
     void CombatThink(SpaceObject*) override {}
     void CheckSupplies(SpaceObject*) override {}
     void DiplomacyStep(SpaceObject*) override {}

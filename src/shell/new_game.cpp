@@ -13,6 +13,7 @@
 #include "shell/tips.h"
 #include "technology/components/power.h"
 #include "technology/research_state.h"
+#include "ui/page_manager.h"
 
 void ResetForNewGame() {
     // The attacks of the game before go first: nothing of them may reach a unit being freed.
@@ -24,6 +25,8 @@ void ResetForNewGame() {
     PowerRecomputeFlag = 0;
     GameInit();
     ClearTipQueue();
+    // The pages forget the game before, the frame counts they drew at among it.
+    ResetAllPages();
     ClearEventLine();
     MessageLogReset();
     ClearFocusUnits();

@@ -252,6 +252,9 @@ bool RebuildFromSave(const SaveHeader& header, FieldReader& io) {
     // The galaxy comes back from the seed and the set-up; the blocks hold what changed since.
     GenerateGalaxy(nullptr);
     if (!ReadBlocks(io) || !CheckLoadedObjectOwners()) return false;
+    // As the game stood when saved: starting until its first date unit has passed, whatever the
+    // game played before the load had come to.
+    GameStarting = GetCurrentDate() == 0 ? 1 : 0;
     SkipCleanupOnce = 1;
     return true;
 }

@@ -57,15 +57,9 @@ struct UnitState {
 class BattleGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(headless::BootGame());
-        ASSERT_TRUE(headless::UseTempInstallFolder());
-        headless::StepFrames(2);
-        HideTextBox();
-        ResetForNewGame();
-        testgame::GenerateGame(3, 2929);
+        ASSERT_TRUE(testgame::BootGameInTempFolder(3, 2929));
         ResearchSuspended = 1;
-        for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
-            if (GetPlayer(id) && id != HumanPlayerId && computers.size() < 2) computers.push_back(id);
+        computers = testgame::ComputerPlayers(2);
         ASSERT_EQ(computers.size(), 2u);
         const Player* const first = GetPlayer(computers[0]);
         ASSERT_GT(PlayerWorldCount(first), 0);

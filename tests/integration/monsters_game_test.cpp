@@ -43,12 +43,7 @@ namespace {
 class MonstersGame : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(headless::BootGame());
-        ASSERT_TRUE(headless::UseTempInstallFolder());
-        headless::StepFrames(2);
-        HideTextBox();
-        ResetForNewGame();
-        testgame::GenerateGame(2, 4711);
+        ASSERT_TRUE(testgame::BootGameInTempFolder(2, 4711));
         PlaceRelics();
         ResearchSuspended = 1;
         ShowPage(MainViewPageId, -1);
@@ -171,9 +166,11 @@ TEST_F(MonstersGame, AShipBesideAwakeGuardsIsFoughtStepByStepInTheBattleStage) {
     ASSERT_EQ(PromptState.state, PromptBattles);
     ASSERT_GT(GetAttackCount(), 0);
     const uint32_t time = GameTime;
-    bool shown = true, pictured = false;
+    bool shown = true, pictured = false, held = true;
     int32_t steps = 0;
     for (; steps < 400 && PromptState.state == PromptBattles; ++steps) {
+        // Once the stage is over the scout's captain flies a combat maneuver and time runs on.
+        held = held && GameTime == time;
         const AttackEvent* const attack = PtrListGetPtr<AttackEvent>(&AttackList, 0);
         if (GetAttackCount() > 0 && attack) {
             shown = shown && (attack->hit.flags & HitShownStepwise) != 0;
@@ -187,7 +184,7 @@ TEST_F(MonstersGame, AShipBesideAwakeGuardsIsFoughtStepByStepInTheBattleStage) {
     std::printf("battle stage: %d frames, condition %d -> %d\n", steps, condition, scout->GetCondition());
     EXPECT_NE(PromptState.state, PromptBattles) << "the battle stage ends by itself";
     EXPECT_GT(steps, 3) << "the blows take frames";
-    EXPECT_EQ(GameTime, time) << "game time holds while the blows are stepped";
+    EXPECT_TRUE(held) << "game time holds while the blows are stepped";
     EXPECT_TRUE(shown) << "a guard's attack on the human's ship in the shown system";
     EXPECT_TRUE(pictured);
 }

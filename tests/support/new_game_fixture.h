@@ -1,8 +1,9 @@
 // What the tests that start games over a generated galaxy share: the New Game choices genesis
-// reads, short ship-name lists it can draw from, the start of a game on the booted engine, and
-// the end of such a game.
+// reads, short ship-name lists it can draw from, the start of a game on the booted engine, its
+// computer players, and the end of such a game.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/text_box.h"
 #include "galaxy/name_lists.h"
@@ -10,12 +11,12 @@
 #include "galaxy/starship.h"
 #include "players/players.h"
 #include "players/speaker_styles.h"
+#include "shell/game.h"
 #include "shell/galaxy_generation.h"
 #include "shell/genesis.h"
 #include "shell/new_game.h"
 #include "shell/new_game_setup.h"
 #include "shell/attention_cycle.h"
-#include "shell/game.h"
 #include "shell/game_update.h"
 #include "shell/prompts.h"
 #include "ui/page_manager.h"
@@ -45,15 +46,19 @@ inline void GenerateGame(int32_t civilizations, uint32_t seed) {
     Genesis();
 }
 
-// Boots the real game headless and starts a game of that many civilizations over the galaxy
-// seed; false when the boot fails.
-inline bool BootCivilizationGame(int32_t civilizations, uint32_t seed) {
-    if (!headless::BootGame()) return false;
+// Starts a game of that many civilizations over the galaxy seed in the booted game.
+inline bool StartBootedGame(int32_t civilizations, uint32_t seed) {
     headless::StepFrames(2);
     HideTextBox();
     ResetForNewGame();
     GenerateGame(civilizations, seed);
     return true;
+}
+
+// Boots the real game headless and starts a game of that many civilizations over the galaxy
+// seed; false when the boot fails.
+inline bool BootCivilizationGame(int32_t civilizations, uint32_t seed) {
+    return headless::BootGame() && StartBootedGame(civilizations, seed);
 }
 
 inline bool BootTwoCivilizationGame(uint32_t seed) { return BootCivilizationGame(2, seed); }
@@ -71,6 +76,21 @@ inline void PassOverHumanPrompts() {
         CloseModalPopup(0);
         AdvanceToNextPrompt(1);
     }
+}
+
+// Boots the real game headless with a fresh temporary installation folder for the files it
+// writes, and starts a game of that many civilizations over the galaxy seed; false when the boot
+// or the folder fails.
+inline bool BootGameInTempFolder(int32_t civilizations, uint32_t seed) {
+    return headless::BootGame() && headless::UseTempInstallFolder() && StartBootedGame(civilizations, seed);
+}
+
+// The ids of the first computer players, at most count of them.
+inline std::vector<int32_t> ComputerPlayers(size_t count) {
+    std::vector<int32_t> ids;
+    for (int32_t id = 1; id < GetPlayerIdLimit() && ids.size() < count; ++id)
+        if (GetPlayer(id) && id != HumanPlayerId) ids.push_back(id);
+    return ids;
 }
 
 // The players' units go first (twice: the parts they give up are deleted next), then the players
