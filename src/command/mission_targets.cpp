@@ -21,6 +21,10 @@
 
 namespace {
 
+// Entries that left a table, shared by the tables of every player: a new entry is taken from
+// here before one is made, so that starting and ending missions allocates nothing once warm.
+std::vector<MissionTargetEntry> gFreeEntries;
+
 constexpr uint8_t FirstTargetKind = MissionRescue;
 constexpr uint8_t LastTargetKind = MissionCapture;
 // key, kind, padding, assault date and the unit count.
@@ -71,6 +75,18 @@ void AdviseAttack(const SpaceObject* unit, int32_t kind, int32_t key) {
     QueueEventMessage(text, PlayerColour(player->id, -1), UiColours[Grey], 0, 1, nullptr);
 }
 
+// A free entry in the fresh state, or a new one.
+MissionTargetEntry TakeFreeEntry() {
+    if (gFreeEntries.empty()) return MissionTargetEntry{};
+    MissionTargetEntry entry = std::move(gFreeEntries.back());
+    gFreeEntries.pop_back();
+    entry.key = -1;
+    entry.kind = 0;
+    entry.assaultDate = 0;
+    PtrListClear(&entry.units);
+    return entry;
+}
+
 std::vector<MissionTargetEntry>* BucketOf(MissionTargetTable* table, int32_t kind, int32_t key) {
     return table && key != -1 ? &table->buckets[MissionTargetBucket(kind, key)] : nullptr;
 }
@@ -116,7 +132,7 @@ int32_t AddMissionTarget(MissionTargetTable* table, int32_t kind, const Destinat
         return key;
     }
     std::vector<MissionTargetEntry>& bucket = *BucketOf(table, kind, key);
-    bucket.emplace(bucket.begin());
+    bucket.insert(bucket.begin(), TakeFreeEntry());
     MissionTargetEntry& entry = bucket.front();
     entry.kind = static_cast<uint8_t>(kind);
     entry.key = key;
@@ -137,6 +153,7 @@ int32_t RemoveMissionTarget(MissionTargetTable* table, int32_t kind, int32_t key
             return 0;
         }
         Leave(*it, unit, true);
+        gFreeEntries.push_back(std::move(*it));
         bucket->erase(it);
         return 1;
     }
@@ -166,6 +183,7 @@ int32_t MissionTargetOtherUnitCount(const MissionTargetEntry* entry, const Space
 void ClearMissionTargets(MissionTargetTable* table) {
     if (!table) return;
     for (auto& bucket : table->buckets) bucket.clear();
+    gFreeEntries.clear();
 }
 
 void SaveMissionTargets(FieldWriter& io, MissionTargetTable& table) {

@@ -51,7 +51,8 @@ int32_t MissionTargetUnitCount(const MissionTargetEntry* entry);
 SpaceObject* MissionTargetUnit(const MissionTargetEntry* entry, int32_t i);
 // The units on the entry other than the given one.
 int32_t MissionTargetOtherUnitCount(const MissionTargetEntry* entry, const SpaceObject* unit);
-// Every entry goes, without the leave rules.
+// Every entry goes, without the leave rules, and with them the free entries kept for reuse by
+// the tables of every player.
 void ClearMissionTargets(MissionTargetTable* table);
 
 void SaveMissionTargets(FieldWriter& io, MissionTargetTable& table);

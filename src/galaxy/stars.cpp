@@ -236,11 +236,14 @@ void StarSetOwner(Star* star, int32_t owner, int32_t claimed) {
 int32_t StarDistance(int32_t a, int32_t b) {
     const StarRecord* const ra = GetStarRecord(a);
     const StarRecord* const rb = GetStarRecord(b);
-    if (!ra || !rb) return 0;
-    const int32_t dx = std::abs(ra->x - rb->x) >> CellShift;
-    const int32_t dy = std::abs(ra->y - rb->y) >> CellShift;
+    return ra && rb ? StarDistance(*ra, a, *rb, b) : 0;
+}
+
+int32_t StarDistance(const StarRecord& a, int32_t aIndex, const StarRecord& b, int32_t bIndex) {
+    const int32_t dx = std::abs(a.x - b.x) >> CellShift;
+    const int32_t dy = std::abs(a.y - b.y) >> CellShift;
     const int32_t d = dx > dy ? dx + dy / 2 : dy + dx / 2;
-    return d == 0 && a != b ? 1 : d;
+    return d == 0 && aIndex != bIndex ? 1 : d;
 }
 
 const char* GetStarName(int32_t starIndex) {

@@ -86,6 +86,8 @@ Sun* GetSunObject(int32_t index);
 void StarSetOwner(Star* star, int32_t owner, int32_t claimed);
 // max(dx, dy) + min(dx, dy) / 2 in whole grid cells; at least 1 for two different stars.
 int32_t StarDistance(int32_t a, int32_t b);
+// The same for two stars whose records are already at hand.
+int32_t StarDistance(const StarRecord& a, int32_t aIndex, const StarRecord& b, int32_t bIndex);
 // The name a star shows; a negative index reads entry 0, and a star beyond the names a valid one.
 const char* GetStarName(int32_t starIndex);
 int32_t StarNameCount();

@@ -1,7 +1,6 @@
 #include "players/unit_decision.h"
 
 #include <cstring>
-#include <vector>
 
 #include "command/commander.h"
 #include "command/destination.h"
@@ -69,29 +68,30 @@ void DecideUnit(Player* player, SpaceObject* unit, int32_t sendHome) {
     if (manual) commander->SetMission(unit, MissionNone, 0);
     if (std::strcmp(unit->GetKindName(), "Ship") != 0) return;
     const bool areaRule = player->human && GetCombatMode(unit) == 2 && AreaOfConcern(commander, -999) != 0;
-    std::vector<Offer> offers;
-    offers.reserve(MissionKindCount);
+    // One offer per mission kind at most: built in place, without allocating.
+    Offer offers[MissionKindCount];
+    size_t offerCount = 0;
     for (int32_t id = 1; id <= GetMissionIdLimit(); ++id) {
         Mission* const mission = GetMission(id);
         if (!mission) continue;
         int32_t areaWeight = 0;
         const int32_t score = mission->ChooseTarget(unit, &gChoices[id], &areaWeight);
         if (score == 0) continue;
-        offers.push_back({id, areaWeight, score});
+        offers[offerCount++] = {id, areaWeight, score};
         if (score == AtOnce) {
             Give(player, unit, id, manual);
             return;
         }
     }
-    const bool byArea = areaRule && !offers.empty();
+    const bool byArea = areaRule && offerCount != 0;
     int32_t total = 0;
-    for (const Offer& offer : offers) total += byArea ? offer.areaWeight : offer.score;
+    for (size_t i = 0; i < offerCount; ++i) total += byArea ? offers[i].areaWeight : offers[i].score;
     if (total == 0) return;
     const int32_t r = Random(total);
     const auto weight = [&](size_t i) { return byArea ? offers[i].areaWeight : offers[i].score; };
     int32_t sum = weight(0);
     size_t index = 1;
-    while (index < offers.size() && sum <= r) sum += weight(index++);
+    while (index < offerCount && sum <= r) sum += weight(index++);
     Give(player, unit, offers[index - 1].mission, manual);
 }
 

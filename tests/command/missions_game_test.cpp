@@ -1,12 +1,14 @@
 // Missions, mission switching, the mission-target table and the unit decision in a real new game
 // of three civilizations on the booted engine. Units do not move yet, so the tests read the
-// orders the missions give, the table entries and the commanders' states.
+// orders the missions give, the table entries and the commanders' states; a counting allocator
+// watches missions start and end.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "../support/allocation_counter.h"
 #include "../support/new_game_fixture.h"
 #include "../support/queued_news.h"
 #include "command/commander.h"
@@ -444,6 +446,49 @@ TEST_F(MissionsGame, TheLastStarshipOfARaceWithoutWorldsTakesTheRaceWithIt) {
     EXPECT_EQ(last->lifeState, LifeBeingDestroyed);
     EXPECT_EQ(Captain(last).mission, MissionNone);
     EXPECT_EQ(p->fate, 1);
+}
+
+TEST_F(MissionsGame, StartingAndEndingMissionsAllocatesNothingOnceWarm) {
+    Player* const p = GetPlayer(2);
+    const int32_t ships = PlayerStarshipCount(p);
+    std::vector<int32_t> unexplored;
+    for (int32_t s = 0; s < GetStarTableCount(); ++s)
+        if (!StarSystemExploredBy(GetStarSystem(s), 2, -99)) unexplored.push_back(s);
+    ASSERT_GE(unexplored.size(), static_cast<size_t>(ships + 5));
+    Destination home;
+    home.object = Home(2);
+    RefreshDestination(&home);
+    // Every way a ship starts and ends a mission, the player's decision on it included.
+    const auto round = [&](int32_t n) {
+        for (int32_t i = 0; i < ships; ++i) {
+            Starship* const ship = Ship(2, i);
+            Commander& c = Captain(ship);
+            StartMission(ship, MissionExplore, StarPlace(unexplored[static_cast<size_t>(i + n % 3)]));
+            EXPECT_EQ(c.mission, MissionExplore);
+            StartMission(ship, MissionHome, home);
+            EXPECT_EQ(c.mission, MissionHome);
+            c.SetMission(ship, MissionNone, 0);
+            ship->navigator->orderKind = NavOrderFullStop;
+            PlayerDecideUnit(p, ship, 0);
+            StartPendingMission(ship);
+            c.SetMission(ship, MissionNone, 0);
+        }
+        // Every listed kind: the ships join one target in turn, then leave it, the last one
+        // taking the entry with it.
+        for (int32_t kind = MissionRescue; kind <= MissionCapture; ++kind) {
+            Destination target = StarPlace(unexplored[static_cast<size_t>(n % 5)]);
+            target.object = Ship(2, ships - 1);
+            for (int32_t i = 0; i < ships; ++i) EXPECT_NE(PlayerAddMissionTarget(p, Ship(2, i), kind, target, 1), -1);
+            const int32_t key = MissionTargetKey(kind, target);
+            for (int32_t i = 0; i < ships; ++i) PlayerRemoveMissionTarget(p, Ship(2, i), kind, key, 0);
+            EXPECT_EQ(FindMissionTargetEntry(p->missionTargets.get(), kind, key), nullptr);
+        }
+    };
+    headless::StepFrames(200);
+    for (int32_t n = 0; n < 8; ++n) round(n);
+    testalloc::Arm();
+    for (int32_t n = 0; n < 8; ++n) round(n);
+    EXPECT_EQ(testalloc::Disarm(), 0u);
 }
 
 TEST_F(MissionsGame, ReplacementRequestsMakeAComputerWorldPlanEveryMonth) {

@@ -1,11 +1,17 @@
-// The computer plays a whole galaxy: a 150-star game of 8 civilizations with AutoPlay set runs
-// headless for 600 date units, twice in one process from the same seed, and both runs save to
-// the same bytes. At every date unit each mission that is registered stands on its owner's
-// table under its key, and every table entry holds only live units of its player.
+// The computer plays a whole galaxy: a 150-star game of 8 civilizations, with AutoPlay set and
+// with it clear, runs headless for 600 date units twice in one process from the same seed and
+// once more in a fresh process, and all three runs save to the same bytes. At every date unit
+// each mission that is registered stands on its owner's table under its key, and every table
+// entry holds only live units of its player; every civilization the computer runs explores.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -47,6 +53,51 @@
 namespace {
 
 constexpr uint32_t DateUnits = 600;
+// Set for the child run: where it writes its save, and whether it plays with AutoPlay set.
+constexpr const char* ChildSaveVariable = "QUORVANE_AUTOPLAY_CHILD_SAVE";
+constexpr const char* ChildAutoPlayVariable = "QUORVANE_AUTOPLAY_CHILD_FLAG";
+constexpr const char* ChildTest = "AutoPlayGame.DISABLED_PlaysForAParentProcess";
+
+// The systems each player has explored, by player id.
+std::vector<int32_t> ExploredCounts() {
+    std::vector<int32_t> counts(static_cast<size_t>(GetPlayerIdLimit()), 0);
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
+        for (int32_t star = 0; star < GetStarTableCount(); ++star)
+            counts[static_cast<size_t>(id)] += StarSystemExploredBy(GetStarSystem(star), id, -99) != 0;
+    return counts;
+}
+
+// Runs this test program again as a fresh process that plays the same game; its saved bytes,
+// or empty when it failed.
+std::vector<uint8_t> PlayInFreshProcess(uint32_t autoPlay) {
+    char self[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return {};
+    const std::string path = ::testing::TempDir() + "autoplay_child_" + std::to_string(getpid()) + ".sav";
+    std::remove(path.c_str());
+    setenv(ChildSaveVariable, path.c_str(), 1);
+    setenv(ChildAutoPlayVariable, autoPlay ? "1" : "0", 1);
+    std::string filter = std::string("--gtest_filter=") + ChildTest;
+    char alsoDisabled[] = "--gtest_also_run_disabled_tests";
+    char* const argv[] = {self, filter.data(), alsoDisabled, nullptr};
+    pid_t child = 0;
+    int status = -1;
+    if (posix_spawn(&child, self, nullptr, nullptr, argv, environ) == 0) waitpid(child, &status, 0);
+    unsetenv(ChildSaveVariable);
+    unsetenv(ChildAutoPlayVariable);
+    std::ifstream file(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child run failed: " << status;
+    return bytes;
+}
+
+// Where two saves first differ, their size when they do not.
+size_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    return at;
+}
 
 // Empty when the tables agree with the commanders, else what is wrong.
 std::string TableFaults() {
@@ -92,7 +143,8 @@ protected:
 
     // One game from the same start; its saved bytes after the date units, or empty on a fault.
     std::vector<std::vector<uint8_t>> blocks;
-    std::vector<uint8_t> Play(uint32_t units = DateUnits) {
+    std::vector<int32_t> exploredBefore, exploredAfter;
+    std::vector<uint8_t> Play(uint32_t autoPlay, uint32_t units = DateUnits) {
         // The switches are set the same way before each game: genesis reads AutoPlay.
         AutoPlay = 0;
         GameSpeed = 2;
@@ -120,7 +172,8 @@ protected:
         // The front end's galaxy preview leaves its view star behind only in the game right after
         // the boot; it is no part of what the computer plays.
         GalaxyRecord()->focusObject = nullptr;
-        AutoPlay = 1;
+        exploredBefore = ExploredCounts();
+        AutoPlay = autoPlay;
         ResearchSuspended = 1;
         uint32_t checked = UINT32_MAX;
         for (int guard = 0; guard < 40 * static_cast<int>(units) && GetCurrentDate() < units; ++guard) {
@@ -138,6 +191,7 @@ protected:
             << "the game held at " << CurrentDateText() << " prompt " << int(PromptState.state) << " waiting "
             << int(PromptWaiting) << " attention " << int(AttentionKind) << " front end " << int(FrontEndOpen)
             << " stopped " << int(TimeStopped) << " game time " << GameTime;
+        exploredAfter = ExploredCounts();
         // Where the solar view of each system was last centred follows the player's focus through
         // screen state that outlives a game (outside the commanders): both saves are taken with
         // every view centred on its star as generation leaves it.
@@ -155,32 +209,57 @@ protected:
         }
         return bytes;
     }
+
+    // The first game after the boot starts from state the boot left in the players' research
+    // (outside the commanders): one date unit of a game first, so every run follows a reset.
+    std::vector<uint8_t> PlayAfterAWarmUp(uint32_t autoPlay) {
+        Play(autoPlay, 1);
+        return Play(autoPlay);
+    }
+
+    // Two games in this process and one in a fresh one save the same bytes, block by block.
+    void ExpectThreeRunsAlike(uint32_t autoPlay) {
+        const std::vector<uint8_t> first = PlayAfterAWarmUp(autoPlay);
+        ASSERT_FALSE(first.empty());
+        int32_t missions = 0;
+        for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
+            for (int32_t i = 0; i < PlayerStarshipCount(GetPlayer(id)); ++i) {
+                const SpaceObject* const ship = PlayerStarshipAt(GetPlayer(id), i);
+                missions += ship && ship->commander && ship->commander->mission != MissionNone;
+            }
+        EXPECT_GT(missions, 0) << "the computer sent ships on missions";
+        // Every civilization explores that the computer runs: with AutoPlay, the human's too.
+        for (int32_t id = autoPlay ? 1 : 2; id < GetPlayerIdLimit(); ++id)
+            if (GetPlayer(id))
+                EXPECT_GT(exploredAfter[static_cast<size_t>(id)], exploredBefore[static_cast<size_t>(id)])
+                    << "player " << id << " explored nothing";
+        const auto firstBlocks = blocks;
+        const std::vector<uint8_t> second = Play(autoPlay);
+        for (size_t b = 0; b < blocks.size(); ++b)
+            EXPECT_TRUE(blocks[b] == firstBlocks[b])
+                << SaveBlocks[b].name << " differs at " << FirstDifference(firstBlocks[b], blocks[b]) << " sizes "
+                << firstBlocks[b].size() << " " << blocks[b].size();
+        EXPECT_TRUE(first == second) << "the second run differs at byte " << FirstDifference(first, second);
+        const std::vector<uint8_t> fresh = PlayInFreshProcess(autoPlay);
+        EXPECT_EQ(fresh.size(), first.size());
+        EXPECT_TRUE(first == fresh) << "the fresh process differs at byte " << FirstDifference(first, fresh);
+    }
 };
 
-TEST_F(AutoPlayGame, TwoRunsFromOneSeedSaveTheSameBytesWithTablesInStep) {
-    // The first game after the boot starts from state the boot left in the players' research
-    // (outside the commanders): one date unit of a game first, so both runs follow a reset.
-    Play(1);
-    const std::vector<uint8_t> first = Play();
-    ASSERT_FALSE(first.empty());
-    int32_t missions = 0;
-    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
-        for (int32_t i = 0; i < PlayerStarshipCount(GetPlayer(id)); ++i) {
-            const SpaceObject* const ship = PlayerStarshipAt(GetPlayer(id), i);
-            missions += ship && ship->commander && ship->commander->mission != MissionNone;
-        }
-    EXPECT_GT(missions, 0) << "the computer sent ships on missions";
-    const auto firstBlocks = blocks;
-    const std::vector<uint8_t> second = Play();
-    for (size_t b = 0; b < blocks.size(); ++b) {
-        size_t at = 0;
-        while (at < blocks[b].size() && at < firstBlocks[b].size() && blocks[b][at] == firstBlocks[b][at]) ++at;
-        EXPECT_TRUE(blocks[b] == firstBlocks[b]) << SaveBlocks[b].name << " differs at " << at << " sizes " << firstBlocks[b].size() << " " << blocks[b].size();
-    }
-    ASSERT_EQ(first.size(), second.size());
-    size_t differs = 0;
-    while (differs < first.size() && first[differs] == second[differs]) ++differs;
-    EXPECT_EQ(differs, first.size()) << "first difference at byte " << differs;
+TEST_F(AutoPlayGame, RunsFromOneSeedSaveTheSameBytesWithTablesInStep) { ExpectThreeRunsAlike(1); }
+
+TEST_F(AutoPlayGame, RunsFromOneSeedSaveTheSameBytesWithAutoPlayClear) { ExpectThreeRunsAlike(0); }
+
+// The fresh process of the runs above: disabled, so only a parent's command line runs it.
+TEST_F(AutoPlayGame, DISABLED_PlaysForAParentProcess) {
+    const char* const path = std::getenv(ChildSaveVariable);
+    const char* const flag = std::getenv(ChildAutoPlayVariable);
+    if (!path || !flag) GTEST_SKIP() << "run by the determinism tests only";
+    const std::vector<uint8_t> bytes = PlayAfterAWarmUp(std::strcmp(flag, "1") == 0);
+    ASSERT_FALSE(bytes.empty());
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(file.good());
 }
 
 }  // namespace

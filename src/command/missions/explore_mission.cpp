@@ -191,6 +191,8 @@ int32_t ExploreMission::ChooseTarget(SpaceObject* unit, Destination* out, int32_
     const int32_t area = p->human && GetCombatMode(unit) == 2 ? concern : 0;
     int32_t best = -9999999, bestStar = -1;
     const int32_t here = unit->GetStarIndex();
+    // The world list is walked once, not once per star.
+    const std::vector<WorldStar>& worldStars = GatherWorldStars(p);
     for (int32_t i = 0; i < GetStarTableCount(); ++i) {
         if (p->human && !IsRevealed(i)) continue;
         StarSystem* const system = GetStarSystem(i);
@@ -203,7 +205,9 @@ int32_t ExploreMission::ChooseTarget(SpaceObject* unit, Destination* out, int32_
         if (system->debrisCount != 0) score += 10;
         if (!unexplored && system->debrisCount == 0) continue;
         score -= StarDistance(here, i);
-        const int32_t w = NearestWorldDistance(p, i);
+        // The nearest world adds 30 at most: a star that cannot beat the best even so is passed.
+        if (score + 30 <= best) continue;
+        const int32_t w = NearestWorldDistance(worldStars, i);
         if (w < p->routeRange) score += 20;
         if (w < p->colonyRange) score += 10;
         if (score > best) {
