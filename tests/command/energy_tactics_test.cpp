@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../support/new_game_fixture.h"
 #include "../technology/component_units.h"
 #include "command/energy_tactics.h"
 #include "combat/attacks.h"
@@ -245,6 +246,23 @@ TEST_F(EnergyTactics, TheRepairOrderFollowsThePlayStyle) {
         DamageControlOrder(ship);
         EXPECT_STREQ(CategoryAt(ship, ListArray, k.computerAt), "Computer");
     }
+}
+
+// Every commander's combat step of a started game ends with the tactics and the repair order.
+TEST(EnergyTacticsGame, EveryCommandersCombatStepRunsTheTacticsAndTheRepairOrder) {
+    ASSERT_TRUE(testgame::BootTwoCivilizationGame(91));
+    std::vector<SpaceObject*> units = {PlayerStarshipAt(GetPlayer(1), 0), PlayerWorldAt(GetPlayer(2), 0)};
+    if (SpaceObject* const pirate = PlayerStarshipAt(GetPlayer(0), 0)) units.push_back(pirate);
+    for (SpaceObject* const unit : units) {
+        ASSERT_TRUE(unit && unit->commander);
+        Commander& c = *unit->commander;
+        c.tacticsCountdown = 3;
+        c.repairCountdown = 1;
+        c.CombatThink(unit);
+        EXPECT_EQ(c.tacticsCountdown, 2) << unit->GetName();
+        EXPECT_EQ(c.repairCountdown, 60) << unit->GetName();
+    }
+    testgame::EndStartedGame();
 }
 
 }  // namespace
