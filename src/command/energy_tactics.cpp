@@ -208,32 +208,39 @@ int32_t WeaponScore(const Commander& c, const Situation& s, const ComponentSet& 
     return score;
 }
 
+// Sorts category list `list` by a score of each listed component, highest first.
+template <class Score>
+void SortListBy(ComponentSet* set, int32_t list, Score score) {
+    const std::vector<int8_t>& entries = GetCategoryList(set, list);
+    int32_t scores[MaxListed];
+    const size_t count = entries.size() < MaxListed ? entries.size() : MaxListed;
+    for (size_t i = 0; i < count; ++i) {
+        const Component* const component = GetComponent(set, entries[i]);
+        const TechnologyItem* const type = TypeOf(component);
+        scores[i] = type ? score(*component, *type) : 0;
+    }
+    SortCategoryList(set, list, scores);
+}
+
+int32_t EnergyScore(const SpaceObject* unit, const Commander& c, const Situation& s, const Component& user,
+                    const TechnologyItem& type) {
+    const int32_t missing = MissingCharge(user, type);
+    const int32_t pct = PercentCharged(user, type);
+    const char* const category = type.CategoryName();
+    if (Is(category, "Drive")) return DriveScore(c, s, missing);
+    if (Is(category, "Cloak")) return unit->IsCelestialBody() ? 9999 : (4 - c.defencePriority) * missing;
+    if (Is(category, "Shield")) return ShieldScore(unit, c, user, missing, pct);
+    if (const WeaponType* const weapon = type.AsWeapon())
+        return WeaponScore(c, s, *unit->componentSet, user, *weapon, missing, pct);
+    return missing;
+}
+
 // The lowest score is charged first.
 void ResortEnergyUsers(SpaceObject* unit, Commander& c, const Situation& s) {
     c.resortEnergy = 0;
-    ComponentSet* const set = unit->componentSet.get();
-    const std::vector<int8_t>& users = GetCategoryList(set, ListEnergyUsers);
-    int32_t scores[MaxListed];
-    const size_t count = users.size() < MaxListed ? users.size() : MaxListed;
-    for (size_t i = 0; i < count; ++i) {
-        const Component* const user = GetComponent(set, users[i]);
-        const TechnologyItem* const type = TypeOf(user);
-        int32_t score = 0;
-        if (type) {
-            const int32_t missing = MissingCharge(*user, *type);
-            const int32_t pct = PercentCharged(*user, *type);
-            const char* const category = type->CategoryName();
-            if (Is(category, "Drive")) score = DriveScore(c, s, missing);
-            else if (Is(category, "Cloak"))
-                score = unit->IsCelestialBody() ? 9999 : (4 - c.defencePriority) * missing;
-            else if (Is(category, "Shield")) score = ShieldScore(unit, c, *user, missing, pct);
-            else if (const WeaponType* const weapon = type->AsWeapon())
-                score = WeaponScore(c, s, *set, *user, *weapon, missing, pct);
-            else score = missing;
-        }
-        scores[i] = 10000 - score;
-    }
-    SortCategoryList(set, ListEnergyUsers, scores);
+    SortListBy(unit->componentSet.get(), ListEnergyUsers, [&](const Component& user, const TechnologyItem& type) {
+        return 10000 - EnergyScore(unit, c, s, user, type);
+    });
 }
 
 int32_t RepairScore(const SpaceObject* unit, const Commander& c, const Component& component,
@@ -298,15 +305,9 @@ void DamageControlOrder(SpaceObject* unit) {
     if (c->repairCountdown != 0) --c->repairCountdown;
     if (c->repairCountdown != 0) return;
     c->repairCountdown = RepairOrderPeriod;
-    const std::vector<int8_t>& all = GetCategoryList(set, ListArray);
-    int32_t scores[MaxListed];
-    const size_t count = all.size() < MaxListed ? all.size() : MaxListed;
-    for (size_t i = 0; i < count; ++i) {
-        const Component* const component = GetComponent(set, all[i]);
-        const TechnologyItem* const type = TypeOf(component);
-        scores[i] = type ? RepairScore(unit, *c, *component, *type) : 0;
-    }
-    SortCategoryList(set, ListArray, scores);
+    SortListBy(set, ListArray, [&](const Component& component, const TechnologyItem& type) {
+        return RepairScore(unit, *c, component, type);
+    });
 }
 
 void AutoCloak(SpaceObject* unit) {
