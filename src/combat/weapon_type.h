@@ -165,6 +165,13 @@ public:
     virtual int32_t InterceptChance(Component& component, AttackEvent* incoming) const {
         return WeaponInterceptChance(component, incoming);
     }
+    // A fighter bay's crew loader: moves up to most people from the unit's crew (a world's
+    // people) into the bay's fighter, keeping reserve aboard; the number loaded. No fighter type
+    // takes crew yet.
+    virtual int32_t LoadFighterCrew(Component& /*component*/, SpaceObject* /*unit*/, int32_t /*most*/,
+                                    int32_t /*reserve*/) const {
+        return 0;
+    }
     // The reach on the map and the popup row (weapon_display.cpp).
     int32_t DrawStatus(uint16_t* canvas, int32_t x, int32_t y, int32_t mode, Component& component) const override;
     void AddActionButton(const char* panel, PtrList* list, Component& component) const override;

@@ -140,6 +140,7 @@ SpaceObject::~SpaceObject() {
     name.reset();
     ForgetSpaceObject(this);
     ForgetAttackObject(this);
+    ForgetHookedObject(this);
     UnregisterObject(this);
     PtrListFree(&contacts);
 }

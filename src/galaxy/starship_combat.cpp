@@ -10,6 +10,7 @@
 #include "combat/combat_effects.h"
 #include "combat/hit_result.h"
 #include "command/commander.h"
+#include "command/fire_target.h"
 #include "command/navigation/navigator.h"
 #include "command/ship_captain.h"
 #include "engine/pixel_format.h"
@@ -303,7 +304,7 @@ void StarshipAttackEnded(Starship* ship, AttackEvent* attack) {
 void StarshipCombatTurn(Starship* ship) {
     if (!ship) return;
     if (!ship->selfDestructArmed) {
-        if (ship->commander) ship->commander->CombatThink(ship);
+        if (ship->commander) CommanderCombatTurn(ship);
         return;
     }
     // The charges wait until every blow in progress has landed.
@@ -323,7 +324,8 @@ void StarshipTargetObject(Starship* ship, SpaceObject* target) {
     const Player* const player = ship ? GetPlayer(ship->owner) : nullptr;
     ComponentSet* const set = player ? ship->componentSet.get() : nullptr;
     if (!set) return;
-    if (!target) target = player->hook.object;
+    // The hook may still name a unit destroyed since it was set.
+    if (!target && IsLiveObject(player->hook.object)) target = player->hook.object;
     set->x = ship->x;
     set->y = ship->y;
     if (target && !IsBlockedAgainst(target, ship) && (UnitMayAttack(ship, target) || target->lifeState == LifeLimbo)) {

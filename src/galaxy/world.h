@@ -56,6 +56,11 @@ public:
     int32_t IsHostileTo(const SpaceObject* other) const override;
     // A human's world holds its fire until told; others aim at the set's current target.
     void MoveStep(uint32_t elapsed, uint32_t periodStart) override;
+    // The governor's combat turn (the battle step's slot).
+    void SelfDestruct() override;
+    // Aims the weapons from the live city nearest the target (none: the owner's hook); without a
+    // target it may attack, the first normal city sweeps the sky.
+    void SetCombatTarget(SpaceObject* target) override;
     // The world's body after the base part (world_save.cpp); a load links its cities, dock and
     // gate back to it.
     void Save(FieldWriter& io) override;

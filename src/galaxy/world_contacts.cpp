@@ -1,4 +1,9 @@
 // A world toward other players: who sees it, who discovers it, whom it fires at.
+#include "command/commander.h"
+#include "command/fire_target.h"
+#include "engine/app.h"
+#include "engine/trig.h"
+#include "galaxy/cities.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/world.h"
 #include "players/hostility.h"
@@ -23,6 +28,53 @@ void World::MoveStep(uint32_t elapsed, uint32_t periodStart) {
             SetCombatTarget(player->human || !componentSet ? nullptr : componentSet->target);
     }
     SpaceObject::MoveStep(elapsed, periodStart);
+}
+
+void World::SelfDestruct() {
+    if (commander) CommanderCombatTurn(this);
+}
+
+void World::SetCombatTarget(SpaceObject* target) {
+    const Player* const player = GetPlayer(owner);
+    ComponentSet* const set = player ? componentSet.get() : nullptr;
+    if (!set) return;
+    if (!target && IsLiveObject(player->hook.object)) target = player->hook.object;
+    if (!UnitMayAttack(this, target) && (!target || target->lifeState != LifeLimbo)) {
+        set->target = nullptr;
+        for (int32_t i = 0; i < PtrListCount(&cities); ++i) {
+            const City* const city = PtrListGetPtr<City>(&cities, i);
+            if (!city || city->lifeState != LifeNormal) continue;
+            firingCity = static_cast<uint8_t>(city->index);
+            set->x = city->x;
+            set->y = city->y;
+            if (FramesPerSecond == 10 || (GameTicks & 1))
+                set->bearing = static_cast<int16_t>((set->bearing + 2 * static_cast<int32_t>(SpeedStep)) % 360);
+            break;
+        }
+        return;
+    }
+    set->target = target;
+    int32_t tx = 0, ty = 0;
+    target->GetPosition(&tx, &ty);
+    const City* nearest = PtrListGetPtr<City>(&cities, 0);
+    uint32_t bound = 9999999;
+    for (int32_t i = 0; i < PtrListCount(&cities); ++i) {
+        const City* const city = PtrListGetPtr<City>(&cities, i);
+        if (!city || !IsLiveObject(city)) continue;
+        const int64_t dx = city->x - tx, dy = city->y - ty;
+        const uint32_t squared = static_cast<uint32_t>(dx * dx + dy * dy);
+        if (squared < bound) {
+            bound = squared;
+            nearest = city;
+        }
+    }
+    if (!nearest) return;
+    firingCity = static_cast<uint8_t>(nearest->index);
+    set->x = nearest->x;
+    set->y = nearest->y;
+    int32_t distance = 0;
+    set->bearing = static_cast<int16_t>(GetDirectionDistance(set->x, set->y, tx, ty, &distance));
+    set->targetDistance = distance;
 }
 
 void WorldDiscoveredBy(World* world, int32_t player) {

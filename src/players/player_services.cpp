@@ -216,3 +216,8 @@ void SetPlayerFocusUnit(Player* player, SpaceObject* unit) {
 void SetHook(Player* player, const Destination& destination) {
     if (player) player->hook = destination;
 }
+
+void ForgetHookedObject(const SpaceObject* object) {
+    for (int32_t id = 0; id < GetPlayerIdLimit(); ++id)
+        if (Player* const player = GetPlayer(id); player && player->hook.object == object) player->hook.object = nullptr;
+}

@@ -29,6 +29,8 @@ int32_t ReadyStarshipCount(const Player* player);
 void SetPlayerFocusUnit(Player* player, SpaceObject* unit);
 // The player's view hook: the object or place the view follows.
 void SetHook(Player* player, const Destination& destination);
+// An object that goes away leaves no player's hook naming it (the place stays).
+void ForgetHookedObject(const SpaceObject* object);
 
 // The player's unit count per star system: an entry at the first unit, gone with the last. The
 // date unit ticks the units of the systems listed.

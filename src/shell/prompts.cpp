@@ -115,6 +115,7 @@ void SetPromptDoneState3(uint8_t value) {
 }
 
 void SetPromptHold(uint8_t value) { PromptState.hold = value; }
+void SetCombatPromptFlag(uint8_t value) { PromptState.manualFire = value; }
 uint8_t GetPromptHold() { return PromptState.hold; }
 uint8_t IsPromptStage1Done() { return PromptState.battleWaiting; }
 

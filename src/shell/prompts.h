@@ -44,6 +44,8 @@ void SetPromptDoneState2(uint8_t value);
 // Only while the current queue entry exists.
 void SetPromptDoneState3(uint8_t value);
 void SetPromptHold(uint8_t value);
+// The combat-prompt byte: the cycle waits for the player's fire choice of a player-handled unit.
+void SetCombatPromptFlag(uint8_t value);
 uint8_t GetPromptHold();
 uint8_t IsPromptStage1Done();
 // The queue entry at the index (argument -1), none past the queue or for any other argument.

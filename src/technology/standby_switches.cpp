@@ -1,6 +1,7 @@
 #include "technology/standby_switches.h"
 
 #include "command/commander.h"
+#include "command/fire_target.h"
 #include "galaxy/space_object.h"
 #include "players/players.h"
 #include "shell/prompts.h"
@@ -8,9 +9,22 @@
 
 namespace {
 
+// The human's unit being prompted re-plans its fire at once.
+void ReplanPromptedFire(ComponentSet* set) {
+    SpaceObject* const unit = set->unit;
+    const Player* const player = unit ? GetPlayer(unit->owner) : nullptr;
+    if (player && player->human && unit == GetPromptUnitState1() && unit->commander) {
+        unit->commander->reselectRequest = 1;
+        CommanderCombatTurn(unit);
+    }
+}
+
 int32_t Switch(ComponentSet* set, uint8_t ComponentSet::*flag, int32_t value) {
     if (!set) return 0;
-    if (value != ReadSwitch) set->*flag = value != 0 ? 1 : 0;
+    if (value != ReadSwitch) {
+        set->*flag = value != 0 ? 1 : 0;
+        ReplanPromptedFire(set);
+    }
     return set->*flag;
 }
 
@@ -33,13 +47,7 @@ int32_t PointDefenseRestriction(ComponentSet* set, int32_t value) {
     if (value != ReadSwitch) {
         if (value) set->flags |= PointDefenseRestrictedFlag;
         else set->flags &= static_cast<uint8_t>(~PointDefenseRestrictedFlag);
-        // The human's unit being prompted re-plans its fire at once.
-        SpaceObject* const unit = set->unit;
-        const Player* const player = unit ? GetPlayer(unit->owner) : nullptr;
-        if (player && player->human && unit == GetPromptUnitState1() && unit->commander) {
-            unit->commander->reselectRequest = 1;
-            unit->commander->CombatThink(unit);
-        }
+        ReplanPromptedFire(set);
     }
     return set->flags & PointDefenseRestrictedFlag;
 }

@@ -1,6 +1,7 @@
 #include "technology/weapon_fire.h"
 
 #include "command/commander.h"
+#include "command/fire_target.h"
 #include "galaxy/space_object.h"
 #include "technology/action_handlers.h"
 #include "technology/component_set.h"
@@ -26,7 +27,7 @@ uint32_t FireSelectedWeapon(ComponentSet* set, Button* button, uint32_t type) {
     const uint32_t handled = row ? row->OnEvent(button, type) : 0;
     if (SpaceObject* const unit = set->unit; unit && unit->commander) {
         unit->commander->reselectRequest = 1;
-        unit->commander->CombatThink(unit);
+        CommanderCombatTurn(unit);
     }
     return handled;
 }

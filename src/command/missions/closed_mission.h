@@ -14,3 +14,6 @@ public:
     const char* Describe(SpaceObject* unit, const Destination* target, int32_t mode, int32_t* outStar) override;
     int32_t IsAvailable(SpaceObject*) override { return 0; }
 };
+
+// Whether the unit's capture force has or will have assault troops. Capture never starts yet: no.
+inline int32_t UnitCaptureForceHasTroops(const SpaceObject*) { return 0; }

@@ -1,0 +1,353 @@
+// The commanders' fire-target choice and combat turn on real armed starships and worlds of a
+// started game: hidden targets, the strict walk over the target list, the player-handled turn
+// that suggests a weapon once the attacks are over, stand-offs held at short range, the count of
+// close threats, and two computer ships at war that fire at each other through the prompt cycle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../../bench/battle_fixture.h"
+#include "../support/new_game_fixture.h"
+#include "combat/attack_lists.h"
+#include "combat/attacks.h"
+#include "combat/hit_result.h"
+#include "command/close_threat.h"
+#include "command/commander.h"
+#include "command/fire_target.h"
+#include "engine/app.h"
+#include "engine/pixel_format.h"
+#include "engine/program_entry.h"
+#include "engine/random.h"
+#include "engine/text_box.h"
+#include "engine/trig.h"
+#include "galaxy/cities.h"
+#include "galaxy/space_object.h"
+#include "galaxy/starship.h"
+#include "galaxy/world.h"
+#include "players/players.h"
+#include "screens/message_log.h"
+#include "screens/news.h"
+#include "shell/attention_cycle.h"
+#include "shell/calendar.h"
+#include "shell/game.h"
+#include "shell/game_options.h"
+#include "shell/game_update.h"
+#include "shell/prompts.h"
+#include "support/headless.h"
+#include "technology/component_set.h"
+#include "technology/components/component.h"
+#include "ui/page_manager.h"
+
+namespace {
+
+using namespace battle;
+
+class FireTarget : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(headless::BootGame());
+        ASSERT_TRUE(headless::UseTempInstallFolder());
+        headless::StepFrames(2);
+        HideTextBox();
+        ResetForNewGame();
+        testgame::GenerateGame(3, 2929);
+        ResearchSuspended = 1;
+        for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
+            if (GetPlayer(id) && id != HumanPlayerId && computers.size() < 2) computers.push_back(id);
+        ASSERT_EQ(computers.size(), 2u);
+        star = (PlayerWorldAt(GetPlayer(computers[0]), 0)->GetStarIndex() + 1) % GetStarCount();
+    }
+    void TearDown() override {
+        ResearchSuspended = 0;
+        ManualControlLevel = -1;
+        CloseModalPopup(0);
+        testgame::EndStartedGame();
+        headless::RemoveTempInstallFolder();
+        Shutdown();
+    }
+
+    // One armed, charged ship of the player in the battle system at x.
+    Starship* Ship(int32_t owner, int32_t x) {
+        const std::vector<Starship*> before = ShipsIn(star);
+        if (!ArmFleet(owner, 1, star, x)) return nullptr;
+        for (Starship* ship : ShipsIn(star))
+            if (std::find(before.begin(), before.end(), ship) == before.end()) return ship;
+        return nullptr;
+    }
+    static int32_t FirstWeapon(Starship* ship) { return GetCategoryList(ship->componentSet.get(), ListWeapons)[0]; }
+    static void SetTargets(SpaceObject* unit, std::vector<SpaceObject*> targets) {
+        PtrList* const list = &unit->componentSet->targets;
+        PtrListClear(list);
+        for (SpaceObject* o : targets) PtrListAppend(list, reinterpret_cast<uintptr_t>(o));
+    }
+    static std::vector<SpaceObject*> Targets(SpaceObject* unit) {
+        std::vector<SpaceObject*> out;
+        const PtrList* const list = &unit->componentSet->targets;
+        for (int32_t i = 0; i < PtrListCount(list); ++i) out.push_back(PtrListGetPtr<SpaceObject>(list, i));
+        return out;
+    }
+
+    std::vector<int32_t> computers;
+    int32_t star = 0;
+};
+
+TEST_F(FireTarget, AHiddenStarshipScoresBelowEveryStartAndIsNeverChosen) {
+    DeclareWar(computers[0], computers[1]);
+    Starship* const shooter = Ship(computers[0], 1000);
+    Starship* const target = Ship(computers[1], 1040);
+    ASSERT_TRUE(shooter && target);
+    target->stealthBits = 4;
+    shooter->sensorBits = 0;
+    int32_t found = 0, fullPower = 0;
+    EXPECT_EQ(ChooseFireTarget(shooter, target, FirstWeapon(shooter), &found, &fullPower, 1), HiddenTargetScore);
+    EXPECT_EQ(found, 0);
+    SetTargets(shooter, {target});
+    int32_t weapon = 99;
+    EXPECT_EQ(ChooseAttack(shooter, nullptr, &weapon), nullptr);
+    EXPECT_EQ(weapon, 99);
+    // Seen through, the same ship is a target.
+    shooter->sensorBits = 4;
+    EXPECT_EQ(ChooseAttack(shooter, nullptr, &weapon), target);
+    EXPECT_NE(weapon, 99);
+}
+
+// The far ship is out of every weapon's reach: under strict it leaves the list, and the near one
+// behind it is still scored and chosen.
+TEST_F(FireTarget, UnderStrictAnUnusableCandidateLeavesTheListAndTheNextIsScored) {
+    DeclareWar(computers[0], computers[1]);
+    Starship* const shooter = Ship(computers[0], 1000);
+    Starship* const near = Ship(computers[1], 1040);
+    Starship* const far = Ship(computers[1], 6000);
+    ASSERT_TRUE(shooter && near && far);
+    shooter->commander->playStyle = 2;
+
+    SetTargets(shooter, {far, near});
+    int32_t weapon = 99;
+    EXPECT_EQ(ChooseAttack(shooter, nullptr, &weapon), near);
+    EXPECT_EQ(Targets(shooter), (std::vector<SpaceObject*>{far, near})) << "outside strict every candidate stays";
+
+    int32_t fullPower = 0;
+    weapon = 99;
+    EXPECT_EQ(ChooseAttack(shooter, &fullPower, &weapon), near);
+    EXPECT_NE(weapon, 99);
+    EXPECT_EQ(Targets(shooter), (std::vector<SpaceObject*>{near}));
+    EXPECT_EQ(GetPlayer(computers[0])->hook.object, near) << "the owner's hook marks the choice";
+
+    SetTargets(shooter, {far, far});
+    EXPECT_EQ(ChooseAttack(shooter, &fullPower, &weapon), nullptr);
+    EXPECT_TRUE(Targets(shooter).empty());
+}
+
+TEST_F(FireTarget, APlayerHandledShipIsSuggestedAWeaponOnlyOnceTheAttacksAreOver) {
+    DeclareWar(HumanPlayerId, computers[0]);
+    ManualControlLevel = 3;
+    Starship* const ship = Ship(HumanPlayerId, 1000);
+    Starship* const enemy = Ship(computers[0], 1040);
+    ASSERT_TRUE(ship && enemy);
+    SetCombatMode(ship, 0);
+    ASSERT_EQ(GetCombatMode(ship), 0);
+    ComponentSet* const set = ship->componentSet.get();
+    SetTargets(ship, {enemy});
+    PostEventMessage("ready to attack", 0, 0, MessageAttackReady, 99, 5, ship);
+
+    ReportDamage(enemy, 1, CauseMunitions, nullptr);
+    ASSERT_GT(CountQueuedDamage(), 0);
+    ship->commander->reselectRequest = 1;
+    CommanderCombatTurn(ship);
+    EXPECT_EQ(PromptState.manualFire, 1) << "the cycle waits for the player";
+    EXPECT_EQ(set->selectedWeapon, 99);
+    EXPECT_EQ(ship->commander->reselectRequest, 1);
+    EXPECT_EQ(GetAttackCount(), 0) << "the commander fires nothing for the player";
+
+    DropQueuedDamageFor(enemy);
+    CommanderCombatTurn(ship);
+    EXPECT_NE(set->selectedWeapon, 99);
+    EXPECT_EQ(ship->commander->reselectRequest, 0);
+
+    PtrListClear(&set->targets);
+    ship->commander->reselectRequest = 1;
+    CommanderCombatTurn(ship);
+    EXPECT_EQ(set->selectedWeapon, 99);
+    uint16_t colour = 0;
+    EXPECT_EQ(std::string(GetEventLineText(&colour)),
+              std::string(CurrentDateText()) + ": Attack completed, select to continue");
+}
+
+// No fighter type takes crew, so every launch finds its bay short of crews: the launched
+// fighters' group turns Berserk, never the carrier's captain.
+TEST_F(FireTarget, ABayShortOfFighterCrewsLeavesTheCarriersPlayStyle) {
+    DeclareWar(computers[0], computers[1]);
+    Starship* const carrier = Ship(computers[0], 1000);
+    Starship* const enemy = Ship(computers[1], 1040);
+    ASSERT_TRUE(carrier && enemy);
+    ComponentSet* const set = carrier->componentSet.get();
+    for (int32_t i = set->installed - 1; i >= 0; --i)
+        if (ComponentWeaponType(*GetComponent(set, i))) RemoveComponent(set, i, 0);
+    const int32_t bay = AddComponentByCode(set, "NuFi", 0, 0, 0);
+    ASSERT_NE(bay, NoComponent);
+    Component* const c = GetComponent(set, bay);
+    c->charge = ComponentWeaponType(*c)->ChargeNeeded();
+    c->inactive = 0;
+    // Round the carrier until the enemy lies in the bay's arc.
+    int32_t x = 0, y = 0, found = 0, fullPower = 0;
+    carrier->GetPosition(&x, &y);
+    bool inArc = false;
+    for (int32_t step = 0; step < 16 && !inArc; ++step) {
+        enemy->SetPosition(x + 40 * CosDeg(step * 360 / 16) / 128, y + 40 * SinDeg(step * 360 / 16) / 128);
+        carrier->SetCombatTarget(enemy);
+        inArc = ChooseFireTarget(carrier, enemy, bay, &found, &fullPower, 1) > 0;
+    }
+    ASSERT_TRUE(inArc);
+    carrier->commander->playStyle = 1;
+    SetTargets(carrier, {enemy});
+    CommanderCombatTurn(carrier);
+    EXPECT_LT(GetComponent(set, bay)->charge, ComponentWeaponType(*c)->ChargeNeeded()) << "the bay launched";
+    EXPECT_EQ(carrier->commander->playStyle, 1);
+}
+
+// Whether a full-power shot hands the weapons the drives' energy is a draw against 30 x play
+// style + 30: a Berserk captain (120) always does. Each round replays the same draws twice, once to
+// learn whether the choice wants full power, once for the turn itself.
+TEST_F(FireTarget, ABerserkCaptainFiringAtFullPowerAlwaysDrainsTheDrives) {
+    DeclareWar(computers[0], computers[1]);
+    Starship* const ship = Ship(computers[0], 1000);
+    Starship* const enemy = Ship(computers[1], 1040);
+    ASSERT_TRUE(ship && enemy);
+    ComponentSet* const set = ship->componentSet.get();
+    const std::vector<int8_t> drives = GetCategoryList(set, ListDrives);
+    const std::vector<int8_t> weapons = GetCategoryList(set, ListWeapons);
+    ASSERT_FALSE(drives.empty());
+    Commander* const captain = ship->commander.get();
+    captain->playStyle = 3;
+    const auto charge = [set](const std::vector<int8_t>& list) {
+        for (const int8_t index : list) {
+            Component* const c = GetComponent(set, index);
+            c->charge = ComponentType(*c)->ChargeNeeded();
+            c->inactive = 0;
+            // Fresh each round: no wear, overuse or spent magazine from the rounds before.
+            c->damage = 0;
+            c->weaponState[0] = c->weaponState[1] = 0;
+            c->roundsUsed = 0;
+        }
+    };
+    int32_t fullPowerTurns = 0;
+    for (uint32_t seed = 1; seed <= 30 && enemy->lifeState == LifeNormal; ++seed) {
+        charge(weapons);
+        charge(drives);
+        set->energyAvailable = 0;
+        captain->driveCharge = 100;
+        captain->driveUnmet = 0;
+        SetTargets(ship, {enemy});
+        SetRandomSeed(seed);
+        int32_t fullPower = 0, weapon = 99;
+        ChooseAttack(ship, &fullPower, &weapon);
+        SetTargets(ship, {enemy});
+        SetRandomSeed(seed);
+        CommanderCombatTurn(ship);
+        bool drained = false;
+        for (const int8_t index : drives) {
+            const Component* const drive = GetComponent(set, index);
+            drained = drained || drive->charge < ComponentType(*drive)->ChargeNeeded();
+        }
+        if (!fullPower) continue;
+        ++fullPowerTurns;
+        EXPECT_TRUE(drained) << "seed " << seed;
+    }
+    EXPECT_GT(fullPowerTurns, 0);
+}
+
+// A world's stand-off launcher with an enemy ship over its firing city: held while nothing else
+// threatens the world closely, fired once something does.
+TEST_F(FireTarget, StandoffsAreHeldAtShortRangeWhileNothingThreatensClosely) {
+    DeclareWar(computers[0], computers[1]);
+    World* const world = static_cast<World*>(PlayerWorldAt(GetPlayer(computers[0]), 0));
+    ComponentSet* const set = world->componentSet.get();
+    const int32_t launcher = AddComponentByCode(set, "NuSt", 0, 0, 0);
+    ASSERT_NE(launcher, NoComponent);
+    GetComponent(set, launcher)->inactive = 0;
+    const City* const city = PtrListGetPtr<City>(&world->cities, 0);
+    ASSERT_TRUE(city);
+    const int32_t base = world->GetStarIndex();
+    const std::vector<Starship*> before = ShipsIn(base);
+    ASSERT_TRUE(ArmFleet(computers[1], 1, base, 0));
+    Starship* enemy = nullptr;
+    for (Starship* ship : ShipsIn(base))
+        if (std::find(before.begin(), before.end(), ship) == before.end()) enemy = ship;
+    ASSERT_TRUE(enemy);
+    enemy->SetPosition(city->x, city->y);
+    world->SetCombatTarget(enemy);
+    ASSERT_EQ(set->target, enemy);
+
+    int32_t found = 0, fullPower = 0;
+    CloseThreatCount = 0;
+    EXPECT_EQ(ChooseFireTarget(world, enemy, launcher, &found, &fullPower, 0), 0);
+    CloseThreatCount = 1;
+    EXPECT_GT(ChooseFireTarget(world, enemy, launcher, &found, &fullPower, 0), 0);
+    EXPECT_EQ(found, 1);
+}
+
+TEST_F(FireTarget, CloseThreatsCountByKindAndPlayStyle) {
+    DeclareWar(computers[0], computers[1]);
+    Starship* const unit = Ship(computers[0], 1000);
+    Starship* const enemy = Ship(computers[1], 1040);
+    ASSERT_TRUE(unit && enemy);
+    struct Case {
+        int8_t style;
+        std::vector<SpaceObject*> contacts;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {0, {}, 0}, {2, {}, 1}, {3, {}, 6}, {0, {enemy}, 2}, {3, {enemy}, 8}, {0, {enemy, enemy}, 4},
+    };
+    for (const Case& c : cases) {
+        unit->commander->playStyle = c.style;
+        PtrListClear(&unit->contacts);
+        for (SpaceObject* o : c.contacts) PtrListAppend(&unit->contacts, reinterpret_cast<uintptr_t>(o));
+        AssessCloseThreat(unit);
+        EXPECT_EQ(CloseThreatCount, c.count) << "style " << int(c.style) << ", " << c.contacts.size() << " contacts";
+    }
+    // A contact hidden from the unit is no threat.
+    enemy->stealthBits = 4;
+    unit->sensorBits = 0;
+    unit->commander->playStyle = 0;
+    PtrListClear(&unit->contacts);
+    PtrListAppend(&unit->contacts, reinterpret_cast<uintptr_t>(enemy));
+    AssessCloseThreat(unit);
+    EXPECT_EQ(CloseThreatCount, 0);
+}
+
+// Nothing fires for the test: the game's own frames run the date units, and the prompt cycle's
+// battle stage gives each captain its combat turn.
+TEST_F(FireTarget, TwoComputerShipsAtWarFireAtEachOtherThroughThePromptCycle) {
+    DeclareWar(computers[0], computers[1]);
+    Starship* const a = Ship(computers[0], 1000);
+    Starship* const b = Ship(computers[1], 1040);
+    ASSERT_TRUE(a && b);
+    bool aHit = false, bHit = false;
+    const uint32_t start = GetCurrentDate();
+    for (int guard = 0; guard < 2000 && GetCurrentDate() < start + 6; ++guard) {
+        HideTextBox();
+        // The player passes over the prompts about his own units.
+        const Player* const human = GetPlayer(HumanPlayerId);
+        for (int32_t i = 0; i < PlayerStarshipCount(human); ++i)
+            if (Starship* const ship = AsStarship(PlayerStarshipAt(human, i))) {
+                ship->awaitsConfiguration = 0;
+                ship->crewAdvicePending = 0;
+            }
+        if (AttentionKind != 0 || PromptWaiting) {
+            CloseModalPopup(0);
+            AdvanceToNextPrompt(1);
+        }
+        headless::StepFrames(1);
+        // A ship struck between two of its date units counts the blow until the next one.
+        aHit = aHit || (IsLiveObject(a) && a->recentHits > 0);
+        bHit = bHit || (IsLiveObject(b) && b->recentHits > 0);
+    }
+    ASSERT_GE(GetCurrentDate(), start + 6) << "the game held";
+    EXPECT_TRUE(aHit) << "the second ship fired";
+    EXPECT_TRUE(bHit) << "the first ship fired";
+}
+
+}  // namespace
