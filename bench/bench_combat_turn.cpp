@@ -1,7 +1,7 @@
 // One date unit of the commanders' combat turn: 40 ships of two computer players at war in
 // contact in one star system, each with five or six weapons, a deflector and armor: every ship's
-// combat navigation step, its close-threat count, its energy tactics, damage-control order and
-// cloak check. Attacks are left out. Between date units, untimed, the ships' components update,
+// combat navigation step, its close-threat count, its strict choice of weapon and target, its
+// energy tactics, damage-control order and cloak check. Attacks are left out. Between date units, untimed, the ships' components update,
 // so the charges the tactics work with move on. Reported beside the mean: the median and the
 // worst date unit in thread CPU time (the machine is shared: wall-clock outliers are other
 // programs), and the allocations per date unit once warm (counted by the replaced global operator
@@ -18,6 +18,7 @@
 #include "bench_game.h"
 #include "command/close_threat.h"
 #include "command/energy_tactics.h"
+#include "command/fire_target.h"
 #include "command/navigation/navigator_combat.h"
 #include "shell/prompts.h"
 #include "starship_fixture.h"
@@ -57,6 +58,8 @@ void CombatTurn(const std::vector<Starship*>& ships) {
         if (ship->lifeState != LifeNormal) continue;
         NavigatorCombatStep(ship->navigator.get());
         AssessCloseThreat(ship);
+        int32_t fullPower = 0, weapon = 99;
+        ChooseAttack(ship, &fullPower, &weapon);
         CommanderTactics(ship);
         DamageControlOrder(ship);
         AutoCloak(ship);
