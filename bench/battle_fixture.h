@@ -187,6 +187,35 @@ inline void PassHumanPrompts() {
     }
 }
 
+// Two computer civilizations at war and the star of their battle.
+struct Battle {
+    int32_t a = 0, b = 0, star = 0;
+};
+
+// The first two computer players with home worlds, at war, to fight in the system next to the
+// first one's home; false when the game has no two such players.
+inline bool ChooseBattle(Battle* fight) {
+    *fight = Battle{};
+    for (int32_t id = 1; id < GetPlayerIdLimit() && fight->b == 0; ++id) {
+        const Player* const player = GetPlayer(id);
+        if (!player || player->human || !PlayerWorldCount(player)) continue;
+        (fight->a == 0 ? fight->a : fight->b) = id;
+    }
+    if (fight->b == 0) return false;
+    fight->star = (PlayerWorldAt(GetPlayer(fight->a), 0)->GetStarIndex() + 1) % GetStarCount();
+    DeclareWar(fight->a, fight->b);
+    return true;
+}
+
+// The ships in the battle system go; each side brings a fresh fleet of that size, 50 units
+// apart. False when either fleet cannot be built.
+inline bool StageBattle(const Battle& fight, int32_t fleetSize) {
+    for (Starship* ship : ShipsIn(fight.star)) AddToDeleteList(ship);
+    DeletePendingObjects(1);
+    DeletePendingObjects(1);
+    return ArmFleet(fight.a, fleetSize, fight.star, 1000) && ArmFleet(fight.b, fleetSize, fight.star, 1050);
+}
+
 // The unit's turn: every ready weapon opens fire at the first target its weapons found.
 inline int32_t FireReadyWeapons(Starship* ship) {
     ComponentSet* const set = ship->componentSet.get();

@@ -16,40 +16,19 @@ namespace {
 
 constexpr int32_t FleetSize = 20;
 
-struct Battle {
-    int32_t a = 0, b = 0, star = 0;
-};
-
-// The first two civilizations' fleets in the system next to the first one's home; false when the
-// game has no two computer players with home worlds.
-bool StageBattle(Battle* fight) {
-    for (Starship* ship : battle::ShipsIn(fight->star)) AddToDeleteList(ship);
-    DeletePendingObjects(1);
-    DeletePendingObjects(1);
-    return battle::ArmFleet(fight->a, FleetSize, fight->star, 1000) &&
-           battle::ArmFleet(fight->b, FleetSize, fight->star, 1050);
-}
-
 void BM_BattleDateUnit40Ships(benchmark::State& state) {
     if (!benchfixture::BuildStarshipGalaxy()) return state.SkipWithError("boot failed");
     ResearchSuspended = 1;
-    Battle fight;
-    for (int32_t id = 1; id < GetPlayerIdLimit() && fight.b == 0; ++id) {
-        const Player* const player = GetPlayer(id);
-        if (!player || player->human || !PlayerWorldCount(player)) continue;
-        (fight.a == 0 ? fight.a : fight.b) = id;
-    }
-    if (fight.b == 0) return state.SkipWithError("no two computer players");
-    fight.star = (PlayerWorldAt(GetPlayer(fight.a), 0)->GetStarIndex() + 1) % GetStarCount();
-    battle::DeclareWar(fight.a, fight.b);
-    if (!StageBattle(&fight)) return state.SkipWithError("no fleets");
+    battle::Battle fight;
+    if (!battle::ChooseBattle(&fight)) return state.SkipWithError("no two computer players");
+    if (!battle::StageBattle(fight, FleetSize)) return state.SkipWithError("no fleets");
     int64_t shots = 0, restaged = 0;
     for (auto _ : state) {
         shots += battle::Round(fight.star);
         if (battle::Fighting(fight.a, fight.star) < FleetSize - 2 ||
             battle::Fighting(fight.b, fight.star) < FleetSize - 2) {
             state.PauseTiming();
-            if (!StageBattle(&fight)) return state.SkipWithError("no fleets");
+            if (!battle::StageBattle(fight, FleetSize)) return state.SkipWithError("no fleets");
             ++restaged;
             state.ResumeTiming();
         }

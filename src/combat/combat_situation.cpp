@@ -1,6 +1,7 @@
 #include "combat/combat_situation.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "command/commander.h"
 #include "command/navigation/navigator.h"
@@ -264,8 +265,25 @@ void AnalyseStationaryObjects(SpaceObject* ship) {
     }
 }
 
+namespace {
+
+// A fresh situation that keeps the lists' storage: every ship in battle is analysed every date
+// unit, and the analysis must not allocate.
+void ResetSituation() {
+    CombatSituation fresh;
+    std::swap(fresh.nearObjects, gSituation.nearObjects);
+    std::swap(fresh.nearQuarters, gSituation.nearQuarters);
+    std::swap(fresh.farObjects, gSituation.farObjects);
+    std::swap(fresh.farQuarters, gSituation.farQuarters);
+    for (auto* list : {&fresh.nearObjects, &fresh.farObjects}) list->clear();
+    for (auto* list : {&fresh.nearQuarters, &fresh.farQuarters}) list->clear();
+    gSituation = std::move(fresh);
+}
+
+}  // namespace
+
 void AnalyseCombatSituation(SpaceObject* ship) {
-    gSituation = CombatSituation{};
+    ResetSituation();
     Navigator* const navigator = ship ? ship->navigator.get() : nullptr;
     if (!navigator) return;
     gSituation.previousTarget = IsLiveObject(navigator->target) ? navigator->target : nullptr;

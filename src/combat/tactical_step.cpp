@@ -28,6 +28,11 @@ namespace {
 
 constexpr int32_t ThrustLength = 100;
 
+// Scratch of one tactical step, kept between steps so that a battle's steps allocate nothing:
+// the contacts a target choice looked at and their line-of-fire codes.
+std::vector<SpaceObject*> ConsideredScratch;
+std::vector<uint8_t> LineOfFireScratch;
+
 struct Point {
     int32_t x = 0, y = 0;
 };
@@ -77,11 +82,12 @@ struct Choice {
     SpaceObject* anchor = nullptr;
     int32_t distance = 0, direction = 0;
     bool close = false;
-    std::vector<SpaceObject*> considered;
+    std::vector<SpaceObject*>& considered = ConsideredScratch;
 };
 
 Choice ChooseTarget(SpaceObject* ship, int32_t low, int32_t top) {
     Choice choice;
+    choice.considered.clear();
     const int32_t count = ship->CountLiveContacts();
     const bool ownAnchor = IsLiveObject(ship->objectBeneath);
     const Point s = PositionOf(ship);
@@ -149,7 +155,8 @@ void CombatTacticalStep(SpaceObject* ship) {
         const int32_t H = R == 0 ? 20 : R + 20;
         const int32_t a = OrbitAngle(A, s);
         const int32_t diff = AngleDifference(OrbitAngle(A, t), a);
-        std::vector<uint8_t> codes;
+        std::vector<uint8_t>& codes = LineOfFireScratch;
+        codes.clear();
         const bool clear = std::abs(diff) < 8 || CheckLineOfFire(choice.considered, &codes, s.x, s.y, target);
         SpaceObject* blocker = nullptr;
         for (size_t i = 0; i < codes.size() && !blocker; ++i)

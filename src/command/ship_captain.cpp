@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "combat/attack_rules.h"
+#include "command/energy_tactics.h"
 #include "command/mission_routines.h"
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
@@ -93,6 +94,13 @@ namespace {
 
 bool PlanIsEmpty(const Commander& c) { return PtrListCount(&c.targets[CommanderInstallCodes]) == 0; }
 
+// The last steps of every captain's combat step.
+void RunEnergyTactics(SpaceObject* unit) {
+    CommanderTactics(unit);
+    DamageControlOrder(unit);
+    AutoCloak(unit);
+}
+
 }  // namespace
 
 void ShipCaptain::RunMission(SpaceObject* unit) {
@@ -155,7 +163,10 @@ void ShipCaptain::CombatThink(SpaceObject* unit) {
     if (alertFlag && unit->GetStarIndex() != alertStar) alertFlag = 0;
     if (unit->componentSet && !IsRequestHeld(this, RequestDrives) && CanMove(unit->componentSet.get()))
         AddUpgradeRequest(this, RequestDrives);
+    RunEnergyTactics(unit);
 }
+
+void PirateCaptain::CombatThink(SpaceObject* unit) { RunEnergyTactics(unit); }
 
 void ShipCaptain::CheckSupplies(SpaceObject* unit) {
     Player* const owner = unit ? GetPlayer(unit->owner) : nullptr;

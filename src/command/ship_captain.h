@@ -15,7 +15,8 @@ public:
     // its owner.
     void RunMission(SpaceObject* unit) override;
     // Every tick: the service hold runs down away from home, the alert ends outside its system,
-    // a ship left with a limited fold drive asks for new drives.
+    // a ship left with a limited fold drive asks for new drives; last the energy tactics, damage
+    // control and the cloak.
     void CombatThink(SpaceObject* unit) override;
     // Short of weapons or in need of service, the ship is sent home.
     void CheckSupplies(SpaceObject* unit) override;
@@ -46,7 +47,8 @@ public:
     // The navigator moves on; an idle pirate in battle makes its combat move. Its own route and
     // raids are not in the game yet.
     void RunMission(SpaceObject* unit) override;
-    void CombatThink(SpaceObject*) override {}
+    // Of the pirate's combat step only its last part: energy tactics, damage control, the cloak.
+    void CombatThink(SpaceObject* unit) override;
     void CheckSupplies(SpaceObject*) override {}
     void DiplomacyStep(SpaceObject*) override {}
     int32_t MayAttack(SpaceObject* unit, SpaceObject* target) override { return Commander::MayAttack(unit, target); }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "combat/attack_rules.h"
+#include "command/energy_tactics.h"
 #include "engine/field_io.h"
 #include "engine/pixel_format.h"
 #include "engine/random.h"
@@ -147,7 +148,11 @@ void WorldGovernor::CombatThink(SpaceObject* unit) {
     if (destination.object && !IsLiveObject(destination.object)) destination.object = nullptr;
     World* const world = unit && unit->kindLetter == 'w' ? static_cast<World*>(unit) : nullptr;
     const Player* const owner = world ? GetPlayer(world->owner) : nullptr;
-    if (owner && !owner->human) world->productionQueue.flags &= static_cast<uint8_t>(~3);
+    if (!owner) return;
+    if (!owner->human) world->productionQueue.flags &= static_cast<uint8_t>(~3);
+    // A world runs no cloak of its own.
+    CommanderTactics(world);
+    DamageControlOrder(world);
 }
 
 int32_t WorldGovernor::MayAttack(SpaceObject* unit, SpaceObject* target) {

@@ -25,7 +25,8 @@ public:
     // A human owner's production list goes too, and he hears that the queue is empty when he
     // asked to.
     void ClearServicePlan(SpaceObject* unit) override;
-    // A lost target is forgotten; a computer owner's queue flags are cleared.
+    // A lost target is forgotten; a computer owner's queue flags are cleared; last the energy
+    // tactics and damage control.
     void CombatThink(SpaceObject* unit) override;
     // Only civilizations' units at war, never freighters or colony ships.
     int32_t MayAttack(SpaceObject* unit, SpaceObject* target) override;

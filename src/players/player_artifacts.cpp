@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "command/navigation/navigator.h"
 #include "engine/random.h"
 #include "galaxy/planets.h"
 #include "galaxy/space_object.h"
@@ -11,7 +12,9 @@
 #include "galaxy/starship_experience.h"
 #include "players/players.h"
 #include "technology/artifacts.h"
+#include "technology/components/component.h"
 #include "technology/research.h"
+#include "technology/technology_item.h"
 
 int32_t UnitArtifactCount(const Player* player) {
     return player && player->artifacts ? static_cast<int32_t>(player->artifacts->size()) : 0;
@@ -87,7 +90,23 @@ namespace {
 
 bool Is(const Artifact* kind, const char* code) { return kind && std::strcmp(kind->code, code) == 0; }
 
+// Every component that runs on charge is filled; a ship so charged may move on again.
+void Recharge(SpaceObject* unit) {
+    ComponentSet* const set = unit->componentSet.get();
+    const auto fill = [](Component& c) {
+        if (const TechnologyItem* const type = c.inUse ? ComponentType(c) : nullptr; type && type->ChargeNeeded())
+            c.charge = type->ChargeNeeded();
+    };
+    for (int32_t i = 0; i < set->installed; ++i) fill(set->components[static_cast<size_t>(i)]);
+    for (const auto& extra : set->extras) fill(*extra);
+    if (unit->kindFlags & KindStarship) {
+        ResetStrandedCache(unit);
+        IsOwnerStranded(unit);
+    }
+}
+
 void Apply(const Artifact* kind, SpaceObject* target) {
+    if (Is(kind, "Rech")) Recharge(target);
     if (Is(kind, "Expe"))
         if (Starship* const ship = AsStarship(target)) StarshipResetCombatExperience(ship);
 }
@@ -96,6 +115,7 @@ void Apply(const Artifact* kind, SpaceObject* target) {
 
 int32_t ArtifactCanUseOn(const Artifact* kind, const SpaceObject* target) {
     if (!kind || !target) return 0;
+    if (Is(kind, "Rech")) return IsStateNormal(target) && target->componentSet && target->componentSet->installed > 0;
     if (Is(kind, "Expe")) {
         // Only a starship in normal state short of full experience.
         if (target->kindFlags != KindStarship || target->lifeState != LifeNormal) return 0;

@@ -10,6 +10,12 @@ struct ComponentSet;
 // in the worst shape (a weapon also counting its spent magazine), the first of equals; otherwise
 // the first array component of the code, else the first such extra. None for no code.
 Component* FindComponentByCode(ComponentSet* set, const char* code, int32_t worthReplacing);
+// The installed component of that class most worth replacing. Mode 2 walks the energy users
+// (with rate only types of nonzero size), any other mode the array, then without rate the extras.
+// Without rate the first match; with rate the lowest score of rating less wear, worn below half,
+// made obsolete for the owner and a spent magazine. None without a name or
+// an owner player.
+Component* FindReplaceableByClass(ComponentSet* set, const char* className, int32_t mode, int32_t rate);
 // A component of the set the other unit could take in place of building the code. None yet:
 // the rules for sparing a component to another unit are not in the game.
 const char* ComponentCodeToRefit(ComponentSet* set, SpaceObject* other, const char* code, int32_t mode);

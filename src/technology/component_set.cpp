@@ -367,6 +367,25 @@ void RebuildCategoryList(ComponentSet* set, int32_t c) {
     set->listLengths[c] = static_cast<int32_t>(list.size());
 }
 
+void SortCategoryList(ComponentSet* set, int32_t c, int32_t* scores) {
+    if (!set || c < 0 || c >= CategoryListCount || !scores) return;
+    std::vector<int8_t>& list = set->lists[c];
+    // Entries are distinct bytes, so a list never holds more than 256; sorted in place, the
+    // commanders' re-sorts every tick allocate nothing.
+    int8_t sorted[256];
+    bool taken[256] = {};
+    const auto length = static_cast<int32_t>(std::min<size_t>(list.size(), sizeof sorted));
+    for (int32_t n = 0; n < length; ++n) {
+        int32_t best = -1;
+        for (int32_t i = 0; i < length; ++i)
+            if (!taken[i] && (best < 0 || scores[i] > scores[best])) best = i;
+        sorted[n] = list[static_cast<size_t>(best)];
+        taken[best] = true;
+        scores[best] = -99999;
+    }
+    std::copy(sorted, sorted + length, list.begin());
+}
+
 void GrowComponentArray(ComponentSet* set, int32_t more) {
     if (!set || more <= 0 || set->places + more > 120) return;
     set->components.resize(static_cast<size_t>(set->places + more));

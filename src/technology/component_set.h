@@ -91,6 +91,9 @@ const std::vector<int8_t>& GetCategoryList(ComponentSet* set, int32_t c);
 int32_t CategoryListLength(ComponentSet* set, int32_t c, int32_t value);
 // Keeps the order of entries still listed, drops the others and appends the new ones.
 void RebuildCategoryList(ComponentSet* set, int32_t c);
+// Reorders list c by the parallel scores (one per entry), highest first, the first of equals
+// first. The scores are used up.
+void SortCategoryList(ComponentSet* set, int32_t c, int32_t* scores);
 // Two more places (a larger hull).
 void GrowComponentArray(ComponentSet* set, int32_t more);
 

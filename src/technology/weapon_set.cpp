@@ -55,6 +55,10 @@ bool ChargeWeapon(const WeaponType& weapon) { return weapon.FixedDamage() == 0; 
 
 std::vector<int8_t> WeaponList(ComponentSet* set) { return GetCategoryList(set, ListWeapons); }
 
+// The list itself, for the counts that change nothing while they walk it: they run for every
+// ship every date unit in battle and must not copy it.
+const std::vector<int8_t>& ReadWeaponList(ComponentSet* set) { return GetCategoryList(set, ListWeapons); }
+
 }  // namespace
 
 Component* AttackWeapon(ComponentSet* set, const AttackEvent* attack) {
@@ -149,7 +153,7 @@ int32_t WeaponMayIntercept(ComponentSet* set, int32_t index) {
 
 int32_t PointDefenseWeaponPresent(ComponentSet* set) {
     if (!set) return 0;
-    for (const int8_t index : WeaponList(set)) {
+    for (const int8_t index : ReadWeaponList(set)) {
         const WeaponType* const weapon = WeaponAt(set, index, nullptr);
         if (weapon && (SureHit(*weapon) || ChargeWeapon(*weapon))) return 1;
     }
@@ -159,7 +163,7 @@ int32_t PointDefenseWeaponPresent(ComponentSet* set) {
 int32_t CountArmament(ComponentSet* set, int32_t withFighters) {
     if (!set) return 0;
     int32_t count = 0;
-    for (const int8_t index : WeaponList(set)) {
+    for (const int8_t index : ReadWeaponList(set)) {
         Component* c = nullptr;
         const WeaponType* const weapon = WeaponAt(set, index, &c);
         if (weapon && !c->destroyed && weapon->Size() != 0 && !IsFighterComponent(weapon)) ++count;

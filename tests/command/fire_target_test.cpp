@@ -353,8 +353,7 @@ TEST_F(FireTarget, TwoComputerShipsAtWarFireAtEachOtherThroughThePromptCycle) {
     bool aHit = false, bHit = false;
     const uint32_t start = GetCurrentDate();
     for (int guard = 0; guard < 2000 && GetCurrentDate() < start + 6; ++guard) {
-        HideTextBox();
-        testgame::PassOverHumanPrompts();
+        battle::PassHumanPrompts();
         headless::StepFrames(1);
         // A ship struck between two of its date units counts the blow until the next one.
         aHit = aHit || (IsLiveObject(a) && a->recentHits > 0);

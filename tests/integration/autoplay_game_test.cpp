@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "../../bench/battle_fixture.h"
 #include "../support/new_game_fixture.h"
 #include "command/commander.h"
 #include "command/mission_targets.h"
@@ -177,8 +178,7 @@ protected:
         ResearchSuspended = 1;
         uint32_t checked = UINT32_MAX;
         for (int guard = 0; guard < 40 * static_cast<int>(units) && GetCurrentDate() < units; ++guard) {
-            HideTextBox();
-            testgame::PassOverHumanPrompts();
+            battle::PassHumanPrompts();
             headless::StepFrames(1);
             if (GetCurrentDate() != checked) {
                 checked = GetCurrentDate();

@@ -475,6 +475,13 @@ TEST_F(NewGameSave, HostileUnitPartsAreRefused) {
              u.ship->commander->playStyle = undo ? style : 4;
          }},
         {"weapon priority 4", [](const Units& u, bool undo) { u.ship->commander->weaponPriority = undo ? 1 : 4; }},
+        {"drive priority 4", [](const Units& u, bool undo) { u.ship->commander->drivePriority = undo ? 0 : 4; }},
+        {"defence priority -1",
+         [](const Units& u, bool undo) {
+             static int8_t priority = 0;
+             if (!undo) priority = u.ship->commander->defencePriority;
+             u.ship->commander->defencePriority = undo ? priority : -1;
+         }},
         {"pirate home star off the table",
          [](const Units& u, bool undo) {
              static int32_t star = 0;

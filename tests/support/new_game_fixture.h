@@ -63,21 +63,6 @@ inline bool BootCivilizationGame(int32_t civilizations, uint32_t seed) {
 
 inline bool BootTwoCivilizationGame(uint32_t seed) { return BootCivilizationGame(2, seed); }
 
-// The player passes over every prompt the shell still shows for his units, so the game's own
-// frames run on through the date units.
-inline void PassOverHumanPrompts() {
-    const Player* const human = GetPlayer(HumanPlayerId);
-    for (int32_t i = 0; i < PlayerStarshipCount(human); ++i)
-        if (Starship* const ship = AsStarship(PlayerStarshipAt(human, i))) {
-            ship->awaitsConfiguration = 0;
-            ship->crewAdvicePending = 0;
-        }
-    if (AttentionKind != 0 || PromptWaiting) {
-        CloseModalPopup(0);
-        AdvanceToNextPrompt(1);
-    }
-}
-
 // Boots the real game headless with a fresh temporary installation folder for the files it
 // writes, and starts a game of that many civilizations over the galaxy seed; false when the boot
 // or the folder fails.

@@ -46,10 +46,31 @@ bool InCategory(const Component* c, const char* category) {
     return type && std::strcmp(type->CategoryName(), category) == 0;
 }
 
+// The missing-charge sums count this pass only: the energy users book what they still lack.
 void ClearEnergyCounters(const SpaceObject* unit) {
-    if (Commander* const commander = unit ? unit->commander.get() : nullptr)
-        std::fill(std::begin(commander->energyCounters), std::end(commander->energyCounters), int16_t{0});
+    Commander* const commander = unit ? unit->commander.get() : nullptr;
+    if (!commander) return;
+    std::fill(std::begin(commander->energyCounters), std::end(commander->energyCounters), int16_t{0});
+    commander->weaponUnmet = commander->driveUnmet = commander->shieldUnmet = commander->cloakUnmet = 0;
 }
+
+// The energy-user order as it was, put back after a priority operation. On the stack: the
+// commanders switch priorities every tick in battle and must not allocate.
+class KeptOrder {
+public:
+    explicit KeptOrder(const std::vector<int8_t>& list)
+        : length_(std::min<size_t>(list.size(), sizeof entries_)) {
+        std::copy_n(list.begin(), length_, entries_);
+    }
+    void RestoreTo(ComponentSet* set, std::vector<int8_t>& list) const {
+        list.assign(entries_, entries_ + length_);
+        set->listLengths[ListEnergyUsers] = static_cast<int32_t>(length_);
+    }
+
+private:
+    size_t length_;
+    int8_t entries_[256];
+};
 
 void StoreWhatIsLeft(ComponentSet* set) {
     set->energyStored = static_cast<int16_t>(std::clamp<int32_t>(set->energyAvailable, 0, set->energyCapacity));
@@ -185,24 +206,30 @@ void GiveEnergyPriority(ComponentSet* set, const char* first, const char* second
     std::vector<int8_t>& list = set->lists[ListEnergyUsers];
     GetCategoryList(set, ListEnergyUsers);
     if (list.empty()) return;
-    const std::vector<int8_t> kept = list;
-    const auto is = [set](const char* category) {
-        return [set, category](int8_t entry) { return InCategory(GetComponent(set, entry), category); };
+    const KeptOrder kept(list);
+    const auto is = [set](int8_t entry, const char* category) {
+        return InCategory(GetComponent(set, entry), category);
     };
     // First the first category, then the second, then the rest, each in its own order.
-    const auto others = std::stable_partition(list.begin(), list.end(), is(second));
-    const auto seconds = static_cast<size_t>(others - list.begin());
-    std::rotate(list.begin(), others, std::stable_partition(others, list.end(), is(first)));
+    int8_t order[256];
+    size_t n = 0;
+    for (const char* category : {first, second})
+        for (const int8_t entry : list)
+            if (n < sizeof order && is(entry, category)) order[n++] = entry;
+    const size_t ahead = n;
+    for (const int8_t entry : list)
+        if (n < sizeof order && !is(entry, first) && !is(entry, second)) order[n++] = entry;
+    std::copy_n(order, n, list.begin());
+    int32_t seconds = 0;
+    for (size_t i = 0; i < ahead; ++i) seconds += is(order[i], second) ? 1 : 0;
     if (seconds == 0) {
         if (set->energyAvailable != 0) PowerDownAndRecompute(set, list.back());
     } else {
-        std::vector<int8_t> drained;
-        for (const int8_t entry : list)
-            if (is(second)(entry)) drained.push_back(entry);
-        for (auto it = drained.rbegin(); it != drained.rend(); ++it) PowerDownAndRecompute(set, *it);
+        // Last first: each power-down lets the list draw again in its present order.
+        for (size_t i = ahead; i-- > 0;)
+            if (is(order[i], second)) PowerDownAndRecompute(set, order[i]);
     }
-    list = kept;
-    set->listLengths[ListEnergyUsers] = static_cast<int32_t>(list.size());
+    kept.RestoreTo(set, list);
 }
 
 void WeaponsBeforeDrives(ComponentSet* set) { GiveEnergyPriority(set, "Weapon", "Drive"); }
@@ -222,13 +249,13 @@ void SwapEnergyPriority(ComponentSet* set, int32_t a, int32_t b) {
     GetCategoryList(set, ListEnergyUsers);
     const auto length = static_cast<int32_t>(list.size());
     if (length == 0 || a < 0 || a >= length || b < 0 || b >= length) return;
-    const std::vector<int8_t> kept = list;
+    const KeptOrder kept(list);
     const int8_t drained = list[static_cast<size_t>(a)];
+    // The entry b, wherever the first move put it: one place on when a came from behind it.
     MoveArrayByte(list, a, 0);
-    MoveArrayByte(list, b, 0);
+    MoveArrayByte(list, b < a ? b + 1 : (b == a ? 0 : b), 0);
     PowerDownAndRecompute(set, drained);
-    list = kept;
-    set->listLengths[ListEnergyUsers] = length;
+    kept.RestoreTo(set, list);
 }
 
 int32_t ClaimChargedDrive(ComponentSet* set, int32_t number, int32_t* stillCharging) {
