@@ -1,7 +1,9 @@
 #include "command/fire_target.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "combat/attack_lists.h"
@@ -267,7 +269,12 @@ SpaceObject* ChooseAttack(SpaceObject* unit, int32_t* fullPower, int32_t* weapon
     best.value = strict ? 0 : HiddenTargetScore;
     if (fullPower) *fullPower = 0;
     const bool assault = set->assaultPods != 0 && !(unit->kindFlags & KindPirateShip);
-    const std::vector<int8_t> weapons = GetCategoryList(set, ListWeapons);
+    // A copy on the stack: refreshing a weapon's targeting may change the list under the walk.
+    const std::vector<int8_t>& list = GetCategoryList(set, ListWeapons);
+    int8_t weaponStore[128];
+    const size_t weaponCount = std::min(list.size(), sizeof weaponStore);
+    std::copy_n(list.begin(), weaponCount, weaponStore);
+    const std::span<const int8_t> weapons(weaponStore, weaponCount);
     for (int32_t i = 0; i < PtrListCount(&set->targets);) {
         SpaceObject* const candidate = PtrListGetPtr<SpaceObject>(&set->targets, i);
         int32_t found = 0;
