@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "../../bench/battle_fixture.h"
 #include "../support/new_game_fixture.h"
 #include "command/navigation/navigator.h"
 #include "combat/attack_lists.h"
@@ -189,4 +190,45 @@ TEST_F(MonstersGame, AShipBesideAwakeGuardsIsFoughtStepByStepInTheBattleStage) {
     EXPECT_TRUE(pictured);
 }
 
+TEST_F(MonstersGame, AnArmedShipWakingAPlanetsGuardsFiresBack) {
+    scout = AsStarship(PlayerStarshipAt(GetPlayer(HumanPlayerId), 0));  // stays home, told to hold
+    const std::vector<int32_t> computers = testgame::ComputerPlayers(1);
+    ASSERT_EQ(computers.size(), 1u);
+    Starship* const ship = battle::ArmShip(battle::HomeWorld(computers[0]), 0);
+    ASSERT_NE(ship, nullptr);
+    const int32_t guarded = GuardedPlanet();
+    ASSERT_GE(guarded, 0);
+    const PlanetRecord* const record = GetPlanetRecord(guarded);
+    ship->SpaceObjectChangeStar(record->starIndex);
+    ship->SetPosition(record->x + 900, record->y);
+    NavigatorStop(ship->navigator.get(), ship);
+    RunDateUnit();
+    ASSERT_EQ(record->sentriesAwake, 1);
+    ASSERT_GE(PtrListCount(&record->sentries), 1);
+    const Sentry* const guard = PtrListGetPtr<Sentry>(&record->sentries, 0);
+    int32_t gx = 0, gy = 0;
+    guard->GetPosition(&gx, &gy);
+    ship->SetPosition(gx + 30, gy);
+    NavigatorStop(ship->navigator.get(), ship);
+
+    // Only some weapons may fire at a storm; the captain's combat turn finds them.
+    ComponentSet* const set = ship->componentSet.get();
+    const auto charge = [set] {
+        int32_t sum = 0;
+        for (const int8_t index : GetCategoryList(set, ListWeapons))
+            if (const Component* const c = GetComponent(set, index); c && c->inUse) sum += c->charge;
+        return sum;
+    };
+    const int32_t charged = charge();
+    bool fired = false;
+    for (int i = 0; i < 300 && record->sentriesCleared == 0; ++i) {
+        StepAnswering();
+        fired = fired || charge() < charged;
+    }
+    EXPECT_TRUE(fired) << "a weapon spent its charge";
+    EXPECT_EQ(record->sentriesCleared, 1) << "the guards were shot down";
+    EXPECT_TRUE(IsLiveObject(ship));
+}
+
 }  // namespace
+
