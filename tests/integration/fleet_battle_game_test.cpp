@@ -24,6 +24,7 @@
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
+#include "galaxy/cities.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "players/players.h"
@@ -178,4 +179,38 @@ TEST_F(FleetBattleGame, OneSavedGameBeforeTheBattlePlayedTwiceComesOutTheSame) {
     EXPECT_EQ(differs, saves[0].size()) << "first difference at byte " << differs;
 }
 
+// Rockets the world's weapons have fired so far.
+int32_t RoundsFired(World* world) {
+    ComponentSet* const set = world->componentSet.get();
+    int32_t rounds = 0;
+    for (const int8_t index : GetCategoryList(set, ListWeapons))
+        if (const Component* const c = GetComponent(set, index); c && c->inUse) rounds += c->roundsUsed;
+    return rounds;
+}
+
+TEST_F(FleetBattleGame, AComputerWorldFiresAtAnEnemyShipInItsSystem) {
+    DeclareWar(computers[0], computers[1]);
+    World* const home = HomeWorld(computers[0]);
+    ComponentSet* const set = home->componentSet.get();
+    ASSERT_FALSE(GetCategoryList(set, ListWeapons).empty()) << "a home world starts with a weapon";
+    // A world reaches only as far as its weapons from its nearest City: the enemy comes in close.
+    const City* const city = PtrListGetPtr<City>(&home->cities, 0);
+    ASSERT_NE(city, nullptr);
+    Starship* const enemy = ArmShip(HomeWorld(computers[1]), 0);
+    ASSERT_NE(enemy, nullptr);
+    const int32_t star = home->GetStarIndex();
+    const StarRecord* const record = GetStarRecord(star);
+    PlaceShip(enemy, star, city->x + 40 - record->x, city->y - record->y);
+
+    // Nothing fires for it: the governor's combat turn in the battle stage does.
+    bool aimed = false;
+    for (int frame = 0; frame < 600 && RoundsFired(home) == 0; ++frame) {
+        StepPassing();
+        aimed = aimed || set->target == enemy;
+    }
+    EXPECT_TRUE(aimed) << "the world's weapons were trained on the enemy";
+    EXPECT_GT(RoundsFired(home), 0) << "the world fired";
+}
+
 }  // namespace
+

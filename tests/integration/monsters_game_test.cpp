@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "../../bench/battle_fixture.h"
 #include "../support/new_game_fixture.h"
 #include "command/navigation/navigator.h"
 #include "combat/attack_lists.h"
@@ -83,12 +84,20 @@ protected:
         ASSERT_NE(CurrentDate.periodStartTime, start);
     }
 
-    // The first guarded planet outside the human's home system; -1 when there is none.
-    static int32_t GuardedPlanet() {
+    // Another planet of the planet's star system; -1 when it is alone there.
+    static int32_t NeighbourPlanet(int32_t planet) {
+        const int32_t star = GetPlanetRecord(planet)->starIndex;
+        for (int32_t i = 0; i < GetPlanetRecordCount(); ++i)
+            if (i != planet && GetPlanetRecord(i)->starIndex == star && GetPlanetRecord(i)->sentryKind == 0) return i;
+        return -1;
+    }
+    // The first guarded planet outside the human's home system, with a neighbour planet when
+    // asked; -1 when there is none.
+    static int32_t GuardedPlanet(bool withNeighbour = false) {
         const int32_t home = PlayerWorldAt(GetPlayer(HumanPlayerId), 0)->GetStarIndex();
         for (int32_t i = 0; i < GetPlanetRecordCount(); ++i) {
             const PlanetRecord* const r = GetPlanetRecord(i);
-            if (r->sentryKind != 0 && r->starIndex != home) return i;
+            if (r->sentryKind != 0 && r->starIndex != home && (!withNeighbour || NeighbourPlanet(i) >= 0)) return i;
         }
         return -1;
     }
@@ -189,4 +198,49 @@ TEST_F(MonstersGame, AShipBesideAwakeGuardsIsFoughtStepByStepInTheBattleStage) {
     EXPECT_TRUE(pictured);
 }
 
+TEST_F(MonstersGame, AnArmedShipWakingAPlanetsGuardsFiresBack) {
+    scout = AsStarship(PlayerStarshipAt(GetPlayer(HumanPlayerId), 0));  // stays home, told to hold
+    const std::vector<int32_t> computers = testgame::ComputerPlayers(1);
+    ASSERT_EQ(computers.size(), 1u);
+    Starship* const ship = battle::ArmShip(battle::HomeWorld(computers[0]), 0);
+    ASSERT_NE(ship, nullptr);
+    // The computer has settled beside guards: the relations between civilizations keep fights
+    // out of a system with a world, but the guards belong to none.
+    const int32_t guarded = GuardedPlanet(true);
+    ASSERT_GE(guarded, 0);
+    const PlanetRecord* const record = GetPlanetRecord(guarded);
+    ASSERT_NE(WorldInit(static_cast<int8_t>(computers[0]), 0, NeighbourPlanet(guarded), 40, 0), nullptr);
+    ASSERT_TRUE(GetStarSystem(record->starIndex)->hasWorld);
+    ship->SpaceObjectChangeStar(record->starIndex);
+    ship->SetPosition(record->x + 900, record->y);
+    NavigatorStop(ship->navigator.get(), ship);
+    RunDateUnit();
+    ASSERT_EQ(record->sentriesAwake, 1);
+    ASSERT_GE(PtrListCount(&record->sentries), 1);
+    const Sentry* const guard = PtrListGetPtr<Sentry>(&record->sentries, 0);
+    int32_t gx = 0, gy = 0;
+    guard->GetPosition(&gx, &gy);
+    ship->SetPosition(gx + 30, gy);
+    NavigatorStop(ship->navigator.get(), ship);
+
+    // Nothing fires for it: the captain's combat turn picks the weapons that may hit the guard.
+    ComponentSet* const set = ship->componentSet.get();
+    const auto charge = [set] {
+        int32_t sum = 0;
+        for (const int8_t index : GetCategoryList(set, ListWeapons))
+            if (const Component* const c = GetComponent(set, index); c && c->inUse) sum += c->charge;
+        return sum;
+    };
+    const int32_t charged = charge();
+    bool fired = false;
+    for (int i = 0; i < 300 && record->sentriesCleared == 0; ++i) {
+        StepAnswering();
+        fired = fired || charge() < charged;
+    }
+    EXPECT_TRUE(fired) << "a weapon spent its charge";
+    EXPECT_EQ(record->sentriesCleared, 1) << "the guards were shot down";
+    EXPECT_TRUE(IsLiveObject(ship));
+}
+
 }  // namespace
+
