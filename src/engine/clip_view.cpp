@@ -125,6 +125,10 @@ void ClipViewInit(ClipView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1
     if (!ScreenClipView) ScreenClipView = view;
 }
 
+void MakeScreenViewCurrent() {
+    if (ScreenClipView) CurrentClipView = ScreenClipView;
+}
+
 void ClipViewInitScreen(ClipView* view, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t* buffer) {
     ClipStride = ScreenWidth;
     ClipViewInit(view, x0, y0, x1, y1, buffer);

@@ -56,6 +56,8 @@ void ClipViewInitScreen(ClipView* view, int32_t x0, int32_t y0, int32_t x1, int3
 void ClipViewInitRect(ClipView* view, const Rect* rect, uint16_t* buffer);
 void ClipViewSetBuffer(ClipView* view, uint16_t* buffer);
 void ClipViewRelease(ClipView* view);
+// Drawing goes to the whole screen again (after a popup clipped to its own view).
+void MakeScreenViewCurrent();
 
 void FillBox(uint16_t* buffer, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour);
 void FillRect(uint16_t* buffer, const Rect* rect, uint16_t colour);

@@ -13,7 +13,6 @@
 
 namespace {
 
-Player* Human() { return GetPlayer(HumanPlayerId); }
 
 bool IsGone(const SpaceObject* object) { return !object || IsPendingDelete(object) || !IsLiveObject(object); }
 
@@ -35,10 +34,10 @@ SpaceObject* FirstLiveUnitOf(const Player* player) {
     return FirstLive(player->reservedLists[0]);
 }
 
-SpaceObject* FirstLiveUnit() { return FirstLiveUnitOf(Human()); }
+SpaceObject* FirstLiveUnit() { return FirstLiveUnitOf(GetHumanPlayer()); }
 
 SpaceObject* GetFocusUnit() {
-    Player* const player = Human();
+    Player* const player = GetHumanPlayer();
     if (!player) return nullptr;
     if (player->focusUnit && IsGone(player->focusUnit)) {
         player->focusUnit = nullptr;
@@ -49,14 +48,14 @@ SpaceObject* GetFocusUnit() {
 }
 
 SpaceObject* GetPreviousFocusUnit() {
-    Player* const player = Human();
+    Player* const player = GetHumanPlayer();
     if (!player) return nullptr;
     if (IsGone(player->previousFocus) || player->previousFocus->owner != player->id) player->previousFocus = nullptr;
     return player->previousFocus;
 }
 
 void SetFocusUnit(SpaceObject* unit) {
-    Player* const player = Human();
+    Player* const player = GetHumanPlayer();
     if (!player) return;
     SpaceObject* chosen = IsSelectableOwnUnit(unit) ? unit : FirstLiveUnit();
     if (chosen && GetKindFlags(chosen) == KindCity) {
@@ -70,7 +69,7 @@ void SetFocusUnit(SpaceObject* unit) {
 }
 
 void ClearFocusUnits() {
-    if (Player* player = Human()) {
+    if (Player* player = GetHumanPlayer()) {
         player->focusUnit = nullptr;
         player->previousFocus = nullptr;
     }
@@ -84,7 +83,7 @@ int32_t IsSelectableOwnUnit(const SpaceObject* object) {
 }
 
 Destination* GetPlayerHook() {
-    Player* const player = Human();
+    Player* const player = GetHumanPlayer();
     if (!player) return nullptr;
     Destination& hook = player->hook;
     SpaceObject* const object = hook.object;
@@ -100,7 +99,7 @@ Destination* GetPlayerHook() {
 }
 
 void SetHumanHook(const Destination& destination) {
-    Player* const player = Human();
+    Player* const player = GetHumanPlayer();
     if (!player || (!destination.object && destination.star < 0)) return;
     Destination next = destination;
     if (next.object && IsGone(next.object)) next.object = nullptr;

@@ -98,6 +98,13 @@ bool IsComputerRun(const Player* player) { return player && (!player->human || A
 
 Player* GetPlayer(int32_t id) { return static_cast<Player*>(PtrArrayGetAt(&gPlayerTable, id)); }
 
+Player* GetHumanPlayer() { return GetPlayer(HumanPlayerId); }
+
+bool IsHumanFlagged() {
+    const Player* const human = GetHumanPlayer();
+    return human && human->human;
+}
+
 int32_t GetPlayerIdLimit() { return gPlayerIdLimit; }
 
 int32_t PlayerWorldCount(const Player* player) { return player ? PtrListCount(&player->worlds) : 0; }

@@ -161,6 +161,10 @@ void DeleteAllPlayers();
 void DeletePlayer(int32_t id);
 // None for an id outside the table or an empty slot.
 Player* GetPlayer(int32_t id);
+// The player whose id is the human's; none before a game.
+Player* GetHumanPlayer();
+// That player exists and is run by a person.
+bool IsHumanFlagged();
 // The player's automation options masked: every one for a computer player, the settings' for the
 // human (bits 1 artifacts, 2 routes and laws, 8 spies, 16 improvements, 64 upgrades).
 uint32_t HasAutomation(const Player* player, uint32_t mask);

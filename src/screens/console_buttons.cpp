@@ -100,7 +100,6 @@ constexpr int32_t ConfigurationTab = 3;
 constexpr int32_t UnrestForAlert = 300;
 
 // The human player, whether or not its human mark is set.
-Player* Human() { return GetPlayer(HumanPlayerId); }
 
 // The prompt cycle stops at the focus unit in its orders stage.
 bool FocusIsPromptedForOrders() {
@@ -109,7 +108,7 @@ bool FocusIsPromptedForOrders() {
 }
 
 bool UnrestAlert() {
-    const Player* const human = Human();
+    const Player* const human = GetHumanPlayer();
     if (!human) return false;
     if (human->turmoil > UnrestForAlert) return true;
     const Player* const ally = human->relations ? GetPlayer(GetAllyId(human->relations.get())) : nullptr;
@@ -117,14 +116,14 @@ bool UnrestAlert() {
 }
 
 bool ResearchWaitsForAProject() {
-    const Player* const human = Human();
+    const Player* const human = GetHumanPlayer();
     const ResearchState* const research = human ? human->research.get() : nullptr;
     return research && research->availableCount != 0 && !research->project;
 }
 
 // The focus unit's selected weapon has locked on while the battle waits for the human to fire.
 bool FireReady() {
-    const Player* const human = Human();
+    const Player* const human = GetHumanPlayer();
     SpaceObject* const focus = human ? GetFocusUnit() : nullptr;
     if (!focus || GetPromptUnitState1() != focus || !focus->componentSet) return false;
     ComponentSet* const set = focus->componentSet.get();
@@ -134,7 +133,7 @@ bool FireReady() {
 }
 
 bool HumanMarked() {
-    const Player* const human = Human();
+    const Player* const human = GetHumanPlayer();
     return human && human->human;
 }
 

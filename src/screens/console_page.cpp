@@ -195,10 +195,7 @@ void ConsolePage::Open() {
     buttons = nullptr;
     Button** tail = &buttons;
     auto add = [&tail](ButtonLook* look, int32_t x, int32_t y, int32_t w, int32_t h) {
-        Button* const button = CreateButton(look, x, y, w, h);
-        *tail = button;
-        tail = &button->next;
-        return button;
+        return AppendButton(tail, look, x, y, w, h);
     };
     for (const ConsoleButtonPlace& place : PageButtons) {
         Button* const button = add(GetButtonLook(19), place.x, place.y, place.width, place.height);

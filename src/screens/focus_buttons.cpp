@@ -50,15 +50,9 @@ char gFleetText[16];
 uint16_t Colour(int32_t index) { return UiColours[index]; }
 void Play(int32_t sound) { PlaySample(SoundTable[sound], 0); }
 
-Player* Human() { return GetPlayer(HumanPlayerId); }
-bool HumanFlagged() {
-    const Player* const human = Human();
-    return human && human->human;
-}
-SpaceObject* Focus() { return Human() ? GetFocusUnit() : nullptr; }
 
 Starship* FocusStarship() {
-    SpaceObject* const unit = Focus();
+    SpaceObject* const unit = GetFocusUnit();
     return unit && unit->kindFlags == KindStarship ? static_cast<Starship*>(unit) : nullptr;
 }
 
@@ -79,13 +73,9 @@ void SetColours(Button* button, uint16_t colour) {
     button->colours[1] = colour;
 }
 
-void SetAllColours(Button* button, uint16_t colour) {
-    for (uint32_t& c : button->colours) c = colour;
-}
-
 // The docking-request kinds work on a human-flagged player's starship with a captain.
 Commander* DockingCaptain(Starship** shipOut) {
-    Starship* const ship = HumanFlagged() ? FocusStarship() : nullptr;
+    Starship* const ship = IsHumanFlagged() ? FocusStarship() : nullptr;
     if (!ship || !ship->commander) return nullptr;
     if (shipOut) *shipOut = ship;
     return ship->commander.get();
@@ -195,7 +185,7 @@ public:
 };
 
 bool MayBreakBattle(SpaceObject** unitOut) {
-    SpaceObject* const unit = Focus();
+    SpaceObject* const unit = GetFocusUnit();
     if (!IsLiveObject(unit) || !unit->commander || unit->kindFlags != KindStarship) return false;
     if (unit->commander->mission == MissionHome || IsOwnerStranded(unit)) return false;
     *unitOut = unit;
@@ -210,7 +200,7 @@ public:
             return 0;
         SpaceObject* unit = nullptr;
         if (!MayBreakBattle(&unit)) return 0;
-        if (HumanFlagged() && GetCombatMode(unit) == 2) SetCombatMode(unit, 1);
+        if (IsHumanFlagged() && GetCombatMode(unit) == 2) SetCombatMode(unit, 1);
         unit->commander->SetMission(unit, MissionHome, 0);
         Play(SoundClick);
         return 0;
@@ -218,7 +208,7 @@ public:
 };
 
 World* FocusWorld() {
-    SpaceObject* const unit = Focus();
+    SpaceObject* const unit = GetFocusUnit();
     return IsLiveObject(unit) && unit->kindFlags == KindWorld ? static_cast<World*>(unit) : nullptr;
 }
 
@@ -261,9 +251,9 @@ public:
                         "when freighters are attacked and you have no\nstarships nearby to help. The attacks will "
                         "still be\nlogged for later viewing in the Attack Log."))
             return 0;
-        SpaceObject* const unit = Focus();
+        SpaceObject* const unit = GetFocusUnit();
         if (!IsLiveObject(unit)) return 0;
-        if (HumanFlagged() && GetCombatMode(unit) != 0) unit->stance = static_cast<int8_t>((unit->stance + 1) % 3);
+        if (IsHumanFlagged() && GetCombatMode(unit) != 0) unit->stance = static_cast<int8_t>((unit->stance + 1) % 3);
         else unit->stance = unit->stance ? 0 : 1;
         Play(SoundClick);
         LabelAttackNotice(button);
@@ -286,7 +276,7 @@ public:
         int32_t step = 0;
         if (type == EventLeftClick && !IsButtonUnavailable(button)) step = 1;
         else if (type == EventRightClick) step = -1;
-        if (step == 0 || !IsLiveObject(Focus())) return 0;
+        if (step == 0 || !IsLiveObject(GetFocusUnit())) return 0;
         kind.setting((kind.setting(-99) + step + 4) % 4);
         kind.label(button);
         Play(SoundClick);
@@ -454,7 +444,7 @@ void LabelManeuverListToggle(Button* button) {
 
 void LabelAttackNotice(Button* button) {
     Attach<AttackNoticeHandler>(button);
-    const SpaceObject* const unit = Focus();
+    const SpaceObject* const unit = GetFocusUnit();
     const int32_t state = unit ? unit->stance : 1;
     if (state == 0) {
         button->labels[0].text = "Hide attacks against for duration of battle";
@@ -555,7 +545,7 @@ void CombatHandlingHandler::Label(Button* button, SpaceObject* unit) {
 }
 
 uint32_t CombatHandlingHandler::OnEvent(Button* button, uint32_t type) {
-    SpaceObject* const unit = Focus();
+    SpaceObject* const unit = GetFocusUnit();
     const char* const help =
         unit && unit->kindFlags == KindStarship
             ? "Allows you or the captain to handle starship combat.\nYou can even let the captain choose missions "
@@ -588,7 +578,7 @@ void CloakControlHandler::Label(Button* button, SpaceObject* unit) {
 
 uint32_t CloakControlHandler::OnEvent(Button* button, uint32_t type) {
     if (!PlainClick(button, type, "Allows you or the starship captain to manage cloak activations.")) return 0;
-    SpaceObject* const unit = Focus();
+    SpaceObject* const unit = GetFocusUnit();
     if (!unit || !unit->commander) return 0;
     Play(SoundClick);
     unit->commander->userCloakControl = unit->commander->userCloakControl ? 0 : 1;
@@ -603,7 +593,7 @@ void ShipScrapHandler::Label(Button* button) {
         return;
     }
     button->labels[0].text = "Scrap";
-    SpaceObject* const unit = Focus();
+    SpaceObject* const unit = GetFocusUnit();
     SetColours(button, unit && OwnWorldBeneath(unit) ? Colour(Red) : Colour(DarkGrey));
 }
 
@@ -616,7 +606,7 @@ uint32_t ShipScrapHandler::OnEvent(Button* button, uint32_t type) {
                     "Scraps starship when over your world to recoup costs.\nEither remove the popup or right click to "
                     "clear the confirmation."))
         return 0;
-    SpaceObject* const unit = Focus();
+    SpaceObject* const unit = GetFocusUnit();
     SpaceObject* const world = IsKind(unit, "Ship") ? OwnWorldBeneath(unit) : nullptr;
     if (!world) return 0;
     if (!armed) {
@@ -638,7 +628,7 @@ void SelfDestructHandler::Label(Button* button) {
         return;
     }
     button->labels[0].text = "Self-destruct";
-    SpaceObject* const unit = Focus();
+    SpaceObject* const unit = GetFocusUnit();
     const bool ready = IsKind(unit, "Ship") && HasUnitFlags(unit, SelfDestructRigged) &&
                        static_cast<Starship*>(unit)->selfDestructArmed == 0 && unit->IsCombatReady();
     SetColours(button, ready ? Colour(Red) : Colour(DarkGrey));
@@ -653,7 +643,7 @@ uint32_t SelfDestructHandler::OnEvent(Button* button, uint32_t type) {
                     "Will destroy starship and crew. May be better to Scrap it instead.\nEither remove the popup or "
                     "right click to clear the confirmation."))
         return 0;
-    SpaceObject* const unit = Focus();
+    SpaceObject* const unit = GetFocusUnit();
     if (!IsKind(unit, "Ship")) return 0;
     Starship* const ship = static_cast<Starship*>(unit);
     if (ship->selfDestructArmed) return 0;

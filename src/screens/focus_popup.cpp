@@ -82,10 +82,7 @@ class RowBuilder {
 public:
     explicit RowBuilder(Page* page) : page_(page), tail_(&page->buttons) {}
     Button* Add(int32_t x, int32_t width) {
-        Button* const button = CreateButton(GetButtonLook(RowLook), x, y_, width, RowHeight);
-        *tail_ = button;
-        tail_ = &button->next;
-        return button;
+        return AppendButton(tail_, GetButtonLook(RowLook), x, y_, width, RowHeight);
     }
     Button* Row() { return Add(page_->inner.x0, page_->inner.x1 - page_->inner.x0 + 1); }
     void Next() {

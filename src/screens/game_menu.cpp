@@ -19,6 +19,7 @@
 #include "shell/key_commands.h"
 #include "shell/shared_buttons.h"
 #include "shell/sound_table.h"
+#include "engine/clip_view.h"
 #include "ui/button.h"
 #include "ui/button_handler.h"
 #include "ui/button_looks.h"
@@ -38,10 +39,6 @@ struct TopButtonPlace {
     int32_t x, width;
 };
 constexpr TopButtonPlace TopButtons[4] = {{647, 60}, {708, 57}, {767, 15}, {784, 15}};
-
-void MakeScreenViewCurrent() {
-    if (ScreenClipView) CurrentClipView = ScreenClipView;
-}
 
 // The steps the game menu and About share after building their buttons.
 uint32_t RefreshAndDrawButtons(Page* page) {

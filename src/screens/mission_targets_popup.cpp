@@ -43,11 +43,6 @@ constexpr int32_t OutlineColour = Charcoal;
 
 std::unique_ptr<MissionTargetsPopup> gPopup;
 
-void MakeScreenViewCurrent() {
-    if (ScreenClipView) CurrentClipView = ScreenClipView;
-}
-
-const Player* Human() { return GetPlayer(HumanPlayerId); }
 
 class BackToNavigationHandler : public ButtonHandler {
 public:
@@ -70,7 +65,7 @@ BackToNavigationHandler& BackHandler() {
 
 // n destinations: how many rows, whether "... More ..." pages them, and the page shown.
 void LayOutRows(MissionTargetsPopup* popup) {
-    if (!Human()) return;
+    if (!GetHumanPlayer()) return;
     const int32_t n = DestinationCount();
     if (popup->firstShown >= n) popup->firstShown = 0;
     if (n <= UnpagedLimit) {
@@ -83,10 +78,6 @@ void LayOutRows(MissionTargetsPopup* popup) {
         popup->rowCount = PageSize + 2;
     }
     SetPageTop(popup, 539 - RowStep * (popup->rowCount + 2));
-}
-
-void SetAllColours(Button* button, uint16_t colour) {
-    for (uint32_t& c : button->colours) c = colour;
 }
 
 void BuildRows(MissionTargetsPopup* popup) {
@@ -159,7 +150,7 @@ uint32_t MissionTargetRow::OnEvent(Button* button, uint32_t type) {
     RefreshDestination(&place);
     // A unit in a system the player has not found gives away only the place.
     if (!StarSystemKnownTo(GetStarSystem(place.star), HumanPlayerId)) place.object = nullptr;
-    if (Human()) {
+    if (GetHumanPlayer()) {
         SetHumanHook(place);
         ShowPage(NavigationPageId, -1);
     }
@@ -200,7 +191,7 @@ void MissionTargetsPopup::Close() {
 
 uint32_t MissionTargetsPopup::Draw() {
     MakeScreenViewCurrent();
-    if (!Human()) return 0;
+    if (!GetHumanPlayer()) return 0;
     BuildDestinationList();
     LayOutRows(this);
     DrawSkinBorder(FrameBuffer, &outer);

@@ -112,12 +112,6 @@ const char* const FaceInputHelp =
 #undef FACING_BUTTONS_HELP
 #undef DEFAULT_FACING_HELP
 
-Player* Human() { return GetPlayer(HumanPlayerId); }
-bool HumanFlagged() {
-    const Player* const human = Human();
-    return human && human->human;
-}
-SpaceObject* Focus() { return Human() ? GetFocusUnit() : nullptr; }
 void Play(int32_t sound) { PlaySample(SoundTable[sound], 0); }
 
 // The entry's texts go through a bounded copy: names of any length are cut to fit.
@@ -302,7 +296,7 @@ void OrderAcceptedMessage(const char* form) {
 
 // The order answers this unit's prompt.
 bool AnswersPrompt(SpaceObject* unit) {
-    return HumanFlagged() && AttentionKind == PromptCategory && EventLineHasMessage() && GetPromptObject() == unit;
+    return IsHumanFlagged() && AttentionKind == PromptCategory && EventLineHasMessage() && GetPromptObject() == unit;
 }
 
 // The popup goes and the focus unit popup is the page to come back to; the prompt cycle moves on.
@@ -353,10 +347,10 @@ const char* HelpOf(const NavEntry& e, const SpaceObject* unit) {
 // The mission goes to the unit and, with fleet action, to every fleet-mate in its normal state.
 void ChooseMission(SpaceObject* unit, int32_t mission) {
     Commander* const commander = unit->commander.get();
-    if (HumanFlagged() && GetCombatMode(unit) == 2) SetCombatMode(unit, 1);
+    if (IsHumanFlagged() && GetCombatMode(unit) == 2) SetCombatMode(unit, 1);
     commander->SetMission(unit, mission, 0);
     Starship* const ship = AsStarship(unit);
-    if (HumanFlagged() && FleetAction && ship) {
+    if (IsHumanFlagged() && FleetAction && ship) {
         const Player* const player = GetPlayer(unit->owner);
         for (int32_t i = 0; i < PlayerStarshipCount(player); ++i) {
             Starship* const mate = AsStarship(PlayerStarshipAt(player, i));
@@ -374,7 +368,7 @@ void ChooseMission(SpaceObject* unit, int32_t mission) {
 
 int32_t NavigationPopupOpen() {
     NavEntryCount = 0;
-    SpaceObject* const unit = Focus();
+    SpaceObject* const unit = GetFocusUnit();
     if (!unit) return 0;
     if (GetKindFlags(unit) == KindFighterFlag) FillFighterOrders(unit);
     else FillUnitNavEntries(unit);
@@ -396,7 +390,7 @@ void NavigationPopupFill(NavEntry* entry, Button* button) {
         }
     }
     uint16_t colour = 0;
-    const SpaceObject* const unit = Focus();
+    const SpaceObject* const unit = GetFocusUnit();
     const Commander* const commander = unit ? unit->commander.get() : nullptr;
     const Navigator* const n = unit ? unit->navigator.get() : nullptr;
     if (entry->kind == NavEntryMission && entry->order == 0) colour = UiColours[Aqua];
@@ -415,7 +409,7 @@ void NavigationPopupFill(NavEntry* entry, Button* button) {
 }
 
 uint32_t NavEntry::OnEvent(Button* button, uint32_t type) {
-    SpaceObject* const unit = Focus();
+    SpaceObject* const unit = GetFocusUnit();
     Navigator* const n = unit ? unit->navigator.get() : nullptr;
     if (!n) return 0;
     if (type == EventMove) {

@@ -85,11 +85,6 @@ char gMissionLine[96];
 char gRequestLine[96];
 char gStatusLine[96];
 
-SpaceObject* Focus() { return GetPlayer(HumanPlayerId) ? GetFocusUnit() : nullptr; }
-
-void MakeScreenViewCurrent() {
-    if (ScreenClipView) CurrentClipView = ScreenClipView;
-}
 
 bool CanNavigate(const SpaceObject* unit) {
     const uint32_t kind = GetKindFlags(unit);
@@ -114,10 +109,7 @@ class ButtonChain {
 public:
     explicit ButtonChain(Page* page) : tail_(&page->buttons) {}
     Button* Add(int32_t look, int32_t x, int32_t y, int32_t width, int32_t height) {
-        Button* const button = CreateButton(GetButtonLook(look), x, y, width, height);
-        *tail_ = button;
-        tail_ = &button->next;
-        return button;
+        return AppendButton(tail_, GetButtonLook(look), x, y, width, height);
     }
 
 private:
@@ -142,7 +134,7 @@ uint32_t NavigationPopup::OnEvent(uint32_t type, Button* button) {
     if (!button) {
         if (type == EventLeftClick && IsShiftDown()) {
             // Without a focus unit there are no contacts: the mission mode's help.
-            SpaceObject* const unit = Focus();
+            SpaceObject* const unit = GetFocusUnit();
             ShowHelpText(unit && unit->HasContacts(1) ? CombatHelp : MissionModeHelp);
         }
         return 0;
@@ -155,7 +147,7 @@ uint32_t NavigationPopup::OnEvent(uint32_t type, Button* button) {
 
 void NavigationPopup::Open() {
     SetFocusedButton(nullptr);
-    SpaceObject* const unit = Focus();
+    SpaceObject* const unit = GetFocusUnit();
     ShowManeuverList = NavigationManeuverTest(unit) ? 1 : 0;
     LastNavigationUnit = unit;
     SetMode(this, ShowManeuverList != 0);
@@ -164,7 +156,7 @@ void NavigationPopup::Open() {
 
 uint32_t NavigationPopup::Draw() {
     MakeScreenViewCurrent();
-    SpaceObject* const unit = Focus();
+    SpaceObject* const unit = GetFocusUnit();
     if (!unit || !CanNavigate(unit)) return 0;
     FreeButtonList(buttons);
     buttons = nullptr;

@@ -314,10 +314,7 @@ public:
 std::unique_ptr<NewGamePage> gNewGame;
 
 Button* Add(Button**& tail, int32_t x, int32_t y, int32_t w, int32_t h) {
-    Button* const button = CreateButton(GetButtonLook(7), x, y, w, h);
-    *tail = button;
-    tail = &button->next;
-    return button;
+    return AppendButton(tail, GetButtonLook(7), x, y, w, h);
 }
 
 Button* AddSetting(Button**& tail, int32_t x, int32_t y, int32_t w, int32_t h, SettingHandler& handler) {

@@ -48,17 +48,12 @@ int32_t gScrollTop = 0;
 int32_t gScrolling = 0;
 int32_t gRows = 1;
 
-Player* Human() { return GetPlayer(HumanPlayerId); }
 
 ResearchState* HumanResearch() {
-    Player* const human = Human();
+    Player* const human = GetHumanPlayer();
     return human ? human->research.get() : nullptr;
 }
 
-bool HumanIsHuman() {
-    const Player* const human = Human();
-    return human && human->human;
-}
 
 uint16_t Colour(int32_t index) { return UiColours[index]; }
 
@@ -71,11 +66,6 @@ bool ClickGoesOn(Button* button, const char* help) {
         return false;
     }
     return IsGameInProgress() && !IsButtonUnavailable(button);
-}
-
-void SetLabelColour(Button* button, uint16_t colour) {
-    button->colours[0] = colour;
-    button->colours[1] = colour;
 }
 
 void ShowTechnologyHelp(int32_t index) {
@@ -129,14 +119,14 @@ public:
             return 0;
         Click();
         ResearchState* const research = HumanResearch();
-        if (!HumanIsHuman() || !research) return 0;
+        if (!IsHumanFlagged() || !research) return 0;
         ChooseResearchProject(research);
         if (research->project) gSelected = research->project->serial;
         return 1;
     }
     uint32_t Refresh(Button* button) override {
         const ResearchState* const research = HumanResearch();
-        const bool enabled = HumanIsHuman() && research && !research->project;
+        const bool enabled = IsHumanFlagged() && research && !research->project;
         SetLabelColour(button, enabled ? 0 : Colour(DarkGrey));
         return 0;
     }
@@ -147,7 +137,7 @@ public:
     uint32_t OnEvent(Button* button, uint32_t type) override {
         if (type != EventLeftClick || !ClickGoesOn(button, "Allows you to suspend research.")) return 0;
         Click();
-        if (!HumanIsHuman()) return 0;
+        if (!IsHumanFlagged()) return 0;
         ResearchSuspended = ResearchSuspended ? 0 : 1;
         if (ResearchSuspended && (PromptWaiting || PromptState.state != PromptIdle) && AttentionKind == 2)
             AdvanceToNextPrompt(1);
@@ -156,7 +146,7 @@ public:
     }
     uint32_t Refresh(Button* button) override {
         const ResearchState* const research = HumanResearch();
-        const bool enabled = HumanIsHuman() && research && !research->project;
+        const bool enabled = IsHumanFlagged() && research && !research->project;
         button->labels[0].text = ResearchSuspended ? "Restart Paused Research" : "Pause Research";
         SetLabelColour(button, !enabled ? Colour(DarkGrey) : (ResearchSuspended ? Colour(Yellow) : 0));
         return 1;
@@ -171,13 +161,13 @@ public:
                          "Gets more information about the selected technology.\nYou can also right click on a "
                          "technology to get the same effect."))
             return 0;
-        if (!HumanIsHuman() || !TechnologyByIndex(gSelected)) return 0;
+        if (!IsHumanFlagged() || !TechnologyByIndex(gSelected)) return 0;
         Click();
         ShowTechnologyHelp(gSelected);
         return 0;
     }
     uint32_t Refresh(Button* button) override {
-        SetLabelColour(button, HumanIsHuman() && TechnologyByIndex(gSelected) ? Colour(Aqua) : Colour(DarkGrey));
+        SetLabelColour(button, IsHumanFlagged() && TechnologyByIndex(gSelected) ? Colour(Aqua) : Colour(DarkGrey));
         return 1;
     }
 };
@@ -191,7 +181,7 @@ public:
                          "faster the project\ngets completed. Laboratories on your worlds also helps."))
             return 0;
         const Technology* const t = TechnologyByIndex(gSelected);
-        if (!HumanIsHuman() || !t) return 0;
+        if (!IsHumanFlagged() || !t) return 0;
         Click();
         SelectResearchProjectByCode(HumanResearch(), t->code);
         CloseModalPopup(0);
@@ -202,11 +192,11 @@ public:
     uint32_t Refresh(Button* button) override {
         const ResearchState* const research = HumanResearch();
         const Technology* const t = TechnologyByIndex(gSelected);
-        const bool enabled = HumanIsHuman() && research && t && research->techStates[t->serial] < TechDiscovered &&
+        const bool enabled = IsHumanFlagged() && research && t && research->techStates[t->serial] < TechDiscovered &&
                              research->project != t;
         SetLabelColour(button, enabled ? Colour(Aqua) : Colour(DarkGrey));
         // A selection discovered meanwhile by other means goes.
-        if (!enabled && HumanIsHuman() && (!research || !t || research->project != t)) gSelected = -1;
+        if (!enabled && IsHumanFlagged() && (!research || !t || research->project != t)) gSelected = -1;
         return 1;
     }
 };
@@ -237,11 +227,8 @@ void LayOut(ResearchProjectsPopup* page) {
 int32_t RowY(const Page* page, int32_t row) { return page->inner.y0 + 15 * (9 + row); }
 
 Button* Append(Page* page, Button*** tail, int32_t look, int32_t x, int32_t y, int32_t width) {
-    Button* const button = CreateButton(GetButtonLook(look), x, y, width, 16);
-    **tail = button;
-    *tail = &button->next;
     (void)page;
-    return button;
+    return AppendButton(*tail, GetButtonLook(look), x, y, width, 16);
 }
 
 void BuildButtons(ResearchProjectsPopup* page) {
@@ -336,7 +323,7 @@ void ResearchProjectsPopup::Close() {
 }
 
 uint32_t ResearchProjectsPopup::Draw() {
-    const Player* const human = Human();
+    const Player* const human = GetHumanPlayer();
     if (!human) return 0;
     ResearchState* const research = human->research.get();
     if (research && static_cast<int64_t>(research->stateVersion) != gListVersion) LayOut(this);

@@ -161,10 +161,7 @@ public:
 };
 
 Button* AddRow(Button**& tail, int32_t x, int32_t y, int32_t width, int32_t height) {
-    Button* const button = CreateButton(GetButtonLook(7), x, y, width, height);
-    *tail = button;
-    tail = &button->next;
-    return button;
+    return AppendButton(tail, GetButtonLook(7), x, y, width, height);
 }
 
 }  // namespace

@@ -77,16 +77,15 @@ uint16_t Colour(int32_t index) { return UiColours[index]; }
 
 void Tick() { PlaySample(SoundTable[SoundTick], 0); }
 
-Player* Human() { return GetPlayer(HumanPlayerId); }
 
 Starship* FocusedShip() {
-    if (!Human()) return nullptr;
+    if (!GetHumanPlayer()) return nullptr;
     SpaceObject* const focus = GetFocusUnit();
     return focus && focus->kindFlags == KindStarship ? static_cast<Starship*>(focus) : nullptr;
 }
 
 bool FocusIsWorld() {
-    const SpaceObject* const focus = Human() ? GetFocusUnit() : nullptr;
+    const SpaceObject* const focus = GetHumanPlayer() ? GetFocusUnit() : nullptr;
     return focus && focus->kindFlags == KindWorld;
 }
 
@@ -110,8 +109,6 @@ const TechnologyItem* TypeOfValue(int32_t value) {
 
 int32_t EntryCount() { return static_cast<int32_t>(ConfigTypes.size()); }
 
-void SetLabelColour(Button* button, uint16_t colour) { button->colours[0] = button->colours[1] = colour; }
-
 // Help on Shift, false for a dark grey button: the click goes no further.
 bool ClickGoesOn(Button* button, uint32_t type, const char* help) {
     if (type == EventLeftClick && IsShiftDown()) {
@@ -122,7 +119,7 @@ bool ClickGoesOn(Button* button, uint32_t type, const char* help) {
 }
 
 Starship* ShipAt(int32_t index) {
-    const Player* const human = Human();
+    const Player* const human = GetHumanPlayer();
     if (!human || index < 0 || index >= PlayerStarshipCount(human)) return nullptr;
     return AsStarship(PlayerStarshipAt(human, index));
 }
@@ -133,7 +130,7 @@ bool CanCopyFrom(const Starship* candidate, const Starship* focus) {
 
 Starship* StepCopyCandidate(int32_t direction) {
     Starship* const focus = FocusedShip();
-    const int32_t count = focus ? PlayerStarshipCount(Human()) : 0;
+    const int32_t count = focus ? PlayerStarshipCount(GetHumanPlayer()) : 0;
     for (int32_t step = 0; step < count; ++step) {
         CopyCandidateIndex += direction;
         if (CopyCandidateIndex < 0) CopyCandidateIndex = count - 1;
@@ -164,7 +161,7 @@ bool RemoveAllowed(const Starship* ship) {
 
 void ShowItemHelp(const TechnologyItem* type) {
     if (!type || !type->technology) return;
-    const Player* const human = Human();
+    const Player* const human = GetHumanPlayer();
     const ResearchState* const research = human ? human->research.get() : nullptr;
     ConfigKeepOnReturn = 1;
     SetTechHelpTopic(type->technology->serial, research ? research->techStates.data() : nullptr,
@@ -380,7 +377,7 @@ void ShipConfigPopup::Open() {
         // Back from the technology help: the edits, their mark and the offered ship stay.
         ConfigKeepOnReturn = 0;
     } else {
-        CopyCandidateIndex = PlayerStarshipCount(Human()) - 1;
+        CopyCandidateIndex = PlayerStarshipCount(GetHumanPlayer()) - 1;
         ConfigChanged = 0;
         ConfigReload = 1;
     }
@@ -408,7 +405,7 @@ void ShipConfigPopup::Reset() {
     hasMoreChoices = firstChoiceShown = anchorChoice = 0;
     SelectedConfigEntry = 0;
     ConfigKeepOnReturn = 0;
-    CopyCandidateIndex = Human() ? PlayerStarshipCount(Human()) - 1 : 0;
+    CopyCandidateIndex = GetHumanPlayer() ? PlayerStarshipCount(GetHumanPlayer()) - 1 : 0;
     ShipConfigChoices.clear();
     ConfigTypes.clear();
     ConfigMounts.clear();
@@ -424,7 +421,7 @@ uint32_t ShipConfigPopup::Draw() {
     }
     Starship* const ship = FocusedShip();
     if (!ship) return 0;
-    const int32_t shipCount = PlayerStarshipCount(Human());
+    const int32_t shipCount = PlayerStarshipCount(GetHumanPlayer());
 
     // The ship offered for copying never is the focused one.
     if (ship != ConfigLastFocus) {
@@ -463,10 +460,7 @@ uint32_t ShipConfigPopup::Draw() {
     buttons = nullptr;
     Button** tail = &buttons;
     const auto add = [&](int32_t look, int32_t x, int32_t y, int32_t width) {
-        Button* const b = CreateButton(GetButtonLook(look), x, y, width, RowHeight);
-        *tail = b;
-        tail = &b->next;
-        return b;
+        return AppendButton(tail, GetButtonLook(look), x, y, width, RowHeight);
     };
     const int32_t x0 = inner.x0;
     const int32_t w = inner.x1 - inner.x0 + 1;
@@ -602,7 +596,7 @@ bool ShipConfigBuilding(const Starship* ship) {
 
 void BuildShipConfigChoices() {
     ShipConfigChoices.clear();
-    const Player* const human = Human();
+    const Player* const human = GetHumanPlayer();
     const ResearchState* const research = human ? human->research.get() : nullptr;
     if (!research || !FocusedShip()) return;
     static const char* const Excluded[] = {"Gate", "Wonder", "Research", "Riches", "Production", "Terra", "Fed",
@@ -746,7 +740,7 @@ int32_t ApplyShipConfig() {
     ConfigChanged = 0;
     ship->awaitsConfiguration = 0;
     // The source is looked at only while the player still lists it: it may have gone meanwhile.
-    const Player* const human = Human();
+    const Player* const human = GetHumanPlayer();
     const bool sourceListed =
         CopySourceShip && PtrListIndexOf(&human->starships, reinterpret_cast<uintptr_t>(CopySourceShip)) > 0;
     if (sourceListed && IsLiveObject(CopySourceShip)) {

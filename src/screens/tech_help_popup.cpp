@@ -169,10 +169,7 @@ TechHelpNextHandler gNext;
 TechHelpLinkHandler gLink;
 
 Button* Append(Button*** tail, int32_t x, int32_t y, int32_t width, int32_t height = 15) {
-    Button* const button = CreateButton(GetButtonLook(6), x, y, width, height);
-    **tail = button;
-    *tail = &button->next;
-    return button;
+    return AppendButton(*tail, GetButtonLook(6), x, y, width, height);
 }
 
 void DrawText(int32_t x0, int32_t y0, int32_t x1, int32_t height, uint16_t colour, int32_t align, const char* text) {

@@ -42,6 +42,19 @@ void SetButtonRect(Button* button, int32_t x, int32_t y, int32_t width, int32_t 
     button->rect = {x, y, x + width - 1, y + height - 1};
 }
 
+Button* AppendButton(Button**& tail, ButtonLook* look, int32_t x, int32_t y, int32_t width, int32_t height) {
+    Button* const button = CreateButton(look, x, y, width, height);
+    *tail = button;
+    tail = &button->next;
+    return button;
+}
+
+void SetLabelColour(Button* button, uint16_t colour) { button->colours[0] = button->colours[1] = colour; }
+
+void SetAllColours(Button* button, uint16_t colour) {
+    for (uint32_t& c : button->colours) c = colour;
+}
+
 void FreeButtonList(Button* first) {
     if (!first) return;
     Button* last = first;

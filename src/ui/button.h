@@ -85,6 +85,12 @@ void ClearButton(Button* button);
 // x of -1 leaves the rectangle unset.
 Button* CreateButton(ButtonLook* look, int32_t x, int32_t y, int32_t width, int32_t height);
 void SetButtonRect(Button* button, int32_t x, int32_t y, int32_t width, int32_t height);
+// A new button at the end of a chain: tail points at the chain's last next link and moves on.
+Button* AppendButton(Button**& tail, ButtonLook* look, int32_t x, int32_t y, int32_t width, int32_t height);
+// The label's two colours.
+void SetLabelColour(Button* button, uint16_t colour);
+// Every colour of the button, label and frame alike.
+void SetAllColours(Button* button, uint16_t colour);
 // Gives a whole chain back to the pool, first forgetting it as hovered, tooltip, focus or drag source.
 void FreeButtonList(Button* first);
 Rect GetButtonRect(const Button* button);
