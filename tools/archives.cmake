@@ -49,6 +49,15 @@ else()
   message(WARNING "libvorbisenc not found: the installation folder gets no music")
 endif()
 
+# The help manual that F1 and the About popup open, beside the archives.
+add_custom_command(
+  OUTPUT ${INSTALL_TREE}/help.htm
+  COMMAND ${CMAKE_COMMAND} -E copy ${DATA_DIR}/help.htm ${INSTALL_TREE}/help.htm
+  DEPENDS ${DATA_DIR}/help.htm
+  COMMENT "Installing help.htm"
+  VERBATIM)
+list(APPEND ARCHIVE_OUTPUTS ${INSTALL_TREE}/help.htm)
+
 add_custom_target(archives ALL DEPENDS ${ARCHIVE_OUTPUTS})
 # The folders the game writes its settings and saved games into.
 add_custom_command(TARGET archives POST_BUILD

@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* GameTypeNames[GaGameTypeCount] = {"man", "sit", "tec", "dia"};
 constexpr size_t MaxStringChars = 259;
+ArchiveLookupWatcher gLookupWatcher = nullptr;
 
 // Exact, case-sensitive comparison of a fixed-size field (not always NUL-terminated) with a text.
 bool FieldIs(const char* field, size_t fieldSize, const char* text) {
@@ -186,6 +187,12 @@ int32_t FindArchiveItem(const char* name, const GaEntry* directory, int32_t coun
     for (int32_t i = 0; i < count; ++i)
         if (FieldIs(directory[i].name, sizeof directory[i].name, name)) return i;
     return -1;
+}
+
+void SetArchiveLookupWatcher(ArchiveLookupWatcher watcher) { gLookupWatcher = watcher; }
+
+void NoteArchiveLookup(const char* name, const char* type, bool found) {
+    if (gLookupWatcher) gLookupWatcher(name, type, found);
 }
 
 void CheckArchiveItemType(const GaEntry& entry, const char* wanted) {

@@ -105,6 +105,12 @@ struct GaStoredType<uint16_t> {
 
 // Index of the first entry whose item name is `name`; -1 when none has it.
 int32_t FindArchiveItem(const char* name, const GaEntry* directory, int32_t count);
+
+// Every lookup of an item by name and wanted type is told to the watcher, found or not, so that a
+// test can check the built archives against what the game asks for. None is set in play.
+using ArchiveLookupWatcher = void (*)(const char* name, const char* type, bool found);
+void SetArchiveLookupWatcher(ArchiveLookupWatcher watcher);
+void NoteArchiveLookup(const char* name, const char* type, bool found);
 // Ends the program with "Archive item <name> is <found>, not <wanted>" unless the entry is of
 // the wanted type.
 void CheckArchiveItemType(const GaEntry& entry, const char* wanted);
@@ -115,6 +121,7 @@ template <typename T>
 int LoadArchiveItemAs(const char* name, T** items, int32_t capacity, const GaEntry* directory, int32_t count,
                       int32_t screenWidth, FILE* file, GaItemSize* size = nullptr) {
     const int32_t index = FindArchiveItem(name, directory, count);
+    NoteArchiveLookup(name, GaStoredType<T>::type, index >= 0);
     if (index < 0) return 0;
     CheckArchiveItemType(directory[index], GaStoredType<T>::type);
     std::vector<void*> slots(items, items + (capacity > 0 ? capacity : 0));

@@ -23,9 +23,12 @@ GalaxyArchive::GalaxyArchive() : archive_(ArchivePath) {}
 int32_t GalaxyArchive::Find(const char* name, const char* type) const {
     for (int32_t i = 0; i < archive_.Count(); ++i) {
         const GaEntry& e = archive_.Directory()[static_cast<size_t>(i)];
-        if (FieldEquals(e.name, sizeof e.name, name))
+        if (FieldEquals(e.name, sizeof e.name, name)) {
+            NoteArchiveLookup(name, type, true);
             return FieldEquals(e.type, sizeof e.type, type) && e.itemCount >= 1 && e.itemCount <= MaxItems ? i : -1;
+        }
     }
+    NoteArchiveLookup(name, type, false);
     return -1;
 }
 

@@ -31,8 +31,8 @@ struct StarSprites {
     RLMask* box = nullptr;
     RLMask* circle = nullptr;
     RLSprite* sun = nullptr;
-    RlsRay* fire = nullptr;
-    RlsRay* bones = nullptr;
+    RLSprite* fire = nullptr;
+    RLSprite* bones = nullptr;
 };
 
 std::vector<StarRecord> gStarTable;
@@ -60,12 +60,6 @@ void PlaceName(uint32_t name, int32_t base, int32_t span) {
 bool InView(const Rect& box) {
     const ClipView* const v = CurrentClipView;
     return v && box.x0 >= v->x0 && box.y0 >= v->y0 && box.x1 <= v->x1 && box.y1 <= v->y1;
-}
-
-void DrawRunsAt(uint16_t* canvas, const RlsRay* ray, int32_t x, int32_t y) {
-    if (!ray || ray->frameCount == 0) return;
-    if (const RLSprite* frame = RlsRayFrame(ray, static_cast<int32_t>(FrameCount % ray->frameCount)))
-        DrawSprite(canvas, x, y, frame, 0);
 }
 
 }  // namespace
@@ -294,8 +288,8 @@ void LoadStarSprites() {
     gSprites.sun = archive.Sprite("sun");
     gSprites.box = archive.Mask("starbx");
     gSprites.circle = archive.Mask("starci");
-    gSprites.fire = archive.Ray("starfir");
-    gSprites.bones = archive.Ray("bones");
+    gSprites.fire = archive.Sprite("starfir");
+    gSprites.bones = archive.Sprite("bones");
     if (char** names = archive.Strings("starnms")) {
         int32_t count = 0;
         while (names[count]) ++count;
@@ -308,8 +302,8 @@ void FreeStarSprites() {
     for (RLMask* mask : {gSprites.star, gSprites.outline, gSprites.shadow, gSprites.box, gSprites.circle})
         if (mask) FreeRLMask(mask);
     if (gSprites.sun) FreeRLSprite(gSprites.sun);
-    if (gSprites.fire) FreeRlsRay(gSprites.fire);
-    if (gSprites.bones) FreeRlsRay(gSprites.bones);
+    if (gSprites.fire) FreeRLSprite(gSprites.fire);
+    if (gSprites.bones) FreeRLSprite(gSprites.bones);
     gSprites = {};
     gSpritesPending = 1;
 }
@@ -361,8 +355,8 @@ const Rect* DrawStar(uint16_t* canvas, int32_t starIndex, int32_t x, int32_t y, 
         }
     }
     if (!known || !drawn) return drawn;
-    if (mode == 1) DrawRunsAt(canvas, gSprites.fire, x, y - 5);
-    if (mode == 2) DrawRunsAt(canvas, gSprites.bones, x, y);
+    if (mode == 1 && gSprites.fire) DrawSprite(canvas, x, y - 5, gSprites.fire, 0);
+    if (mode == 2 && gSprites.bones) DrawSprite(canvas, x, y, gSprites.bones, 0);
     if (StarSystemTimeLeft(system) > 0) {
         int32_t x0 = result.x0, y0 = result.y0, x1 = result.x1, y1 = result.y1;
         if (ClipLine(&x0, &y0, &x1, &y1, 0)) DrawLineUnclipped(canvas, x0, y0, x1, y1, UiColours[Red]);

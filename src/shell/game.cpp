@@ -79,6 +79,7 @@ void LoadFonts(const ArchiveHandle& archive) {
 // table's type, or its loader would read another kind of data.
 void LoadTableItem(const char* name, const char* type, const ArchiveHandle& archive) {
     const int32_t index = FindArchiveItem(name, archive.Directory().data(), archive.Count());
+    NoteArchiveLookup(name, type, index >= 0);
     if (index < 0) return;
     CheckArchiveItemType(archive.Directory()[index], type);
     void* none = nullptr;

@@ -173,7 +173,7 @@ TEST_F(GalaxyArt, PlanetsOfEveryTypeAndTheSun) {
 TEST_F(GalaxyArt, FacesCitiesDocksUnitsAndMonsters) {
     Backdrop();
     const std::vector<RLSprite*> faces = Load<RLSprite>("faces", 3);
-    for (int i = 0; i < 3; ++i) Place(faces[i], 10 + 200 * i, 10);
+    for (int i = 0; i < 3; ++i) Place(faces[i], 10 + 48 + 200 * i, 10 + 50);  // drawn by their centres
     const std::vector<RLMask*> cities = Load<RLMask>("city", 4);
     const std::vector<RLMask*> outlines = Load<RLMask>("ocity", 4);
     for (int level = 0; level < 4; ++level) {

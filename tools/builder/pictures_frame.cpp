@@ -286,7 +286,9 @@ std::vector<Frame> PaintFramePicture(const PaintKit& kit, const std::string& nam
                 {TopTab(kit, 15, "", 3), 7, 7}};
     if (name == "ctrl") return FocusMarker();
     if (name == "hook") return HookMarker();
-    if (name == "chair") return {{Chair(false), 36, 57}, {Chair(true), 36, 57}};
+    // The game places the chairs at (214, 542) and (619, 542); the hot spots set them out towards
+    // the screen's sides, clear of the title screen's hint lines above the console.
+    if (name == "chair") return {{Chair(false), 36 + 118, 57}, {Chair(true), 36 - 86, 57}};
     if (name == "tip") return {{TipTab(kit), 0, 0}};
     throw std::runtime_error("no frame picture called " + name);
 }

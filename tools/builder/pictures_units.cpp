@@ -261,7 +261,36 @@ Frame Face(int which) {
         img, [&](float x, float y) { return SegmentDistance(x, y, cx - 7, headCy + 17, cx + 7, headCy + 17, 1.0f); },
         Solid(Scale(skin, 0.45f)));
     Outline(img, palette::Edge);
-    return {std::move(img), 0, 0};
+    // Drawn by its centre, so a button that centres its picture shows the whole face.
+    return {std::move(img), w / 2, h / 2};
+}
+
+// The small portraits of the diplomacy rows: each face's head and collar, 60 x 75 pixels of the
+// large face shrunk to 24 x 30 by averaging, outlined again at the small size.
+Frame SmallFace(int which) {
+    const Frame large = Face(which);
+    const Image& src = large.image;
+    const int w = 24, h = 30, samples = 5;
+    const float x0 = 18, y0 = 0, k = 2.5f;
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Colour sum{0, 0, 0, 0};
+            for (int j = 0; j < samples; ++j)
+                for (int i = 0; i < samples; ++i) {
+                    const int sx = static_cast<int>(x0 + (x + (i + 0.5f) / samples) * k);
+                    const int sy = static_cast<int>(y0 + (y + (j + 0.5f) / samples) * k);
+                    if (!src.Inside(sx, sy)) continue;
+                    const Colour& c = src.At(sx, sy);
+                    sum.r += c.r * c.a;
+                    sum.g += c.g * c.a;
+                    sum.b += c.b * c.a;
+                    sum.a += c.a;
+                }
+            if (sum.a > 0) img.At(x, y) = Colour{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / (samples * samples)};
+        }
+    Outline(img, palette::Edge);
+    return {std::move(img), w / 2, h / 2};
 }
 
 // City shapes of levels 0..3: a cluster of towers that grows with the level. The shape is the
@@ -459,7 +488,7 @@ std::vector<Frame> PaintDirections(const std::vector<CraftPart>& parts, float re
 
 std::vector<std::string> UnitPictureNames() {
     return {"ships1", "ships2", "ships3", "shuttle", "colony",  "freight", "faces",
-            "city",   "ocity",  "port",   "hammer",  "hammero", "pop"};
+            "sface",  "city",   "ocity",  "port",   "hammer",  "hammero", "pop"};
 }
 
 std::vector<Frame> PaintUnitPicture(const std::string& name) {
@@ -472,6 +501,8 @@ std::vector<Frame> PaintUnitPicture(const std::string& name) {
     std::vector<Frame> frames;
     if (name == "faces")
         for (int i = 0; i < 3; ++i) frames.push_back(Face(i));
+    else if (name == "sface")
+        for (int i = 0; i < 3; ++i) frames.push_back(SmallFace(i));
     else if (name == "city" || name == "ocity")
         for (int level = 0; level < 4; ++level) frames.push_back(CityMask(level, name == "ocity"));
     else if (name == "port")

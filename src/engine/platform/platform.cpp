@@ -15,6 +15,8 @@
 namespace {
 
 bool gTestMode = false;
+std::string gTestOpenedDocument;
+int gTestMinimiseCount = 0;
 uint32_t gVirtualTime = 0;
 bool gInitialised = false;
 std::string gTestInstallFolder;
@@ -261,6 +263,9 @@ void PlatformSetTestMode(bool on) {
 
 bool PlatformTestMode() { return gTestMode; }
 
+std::string PlatformTestOpenedDocument() { return gTestOpenedDocument; }
+int PlatformTestMinimiseCount() { return gTestMinimiseCount; }
+
 bool PlatformInit() {
     if (gInitialised) return true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, gTestMode ? "1" : "0");
@@ -367,6 +372,7 @@ void PlatformPointerPosition(int* x, int* y) {
 }
 
 void PlatformMinimiseWindow() {
+    if (gTestMode) ++gTestMinimiseCount;
     if (gWindow) SDL_MinimizeWindow(gWindow);
 }
 
@@ -387,6 +393,11 @@ void PlatformMessageBox(const char* caption, const char* text) {
 }
 
 bool PlatformOpenDocument(const std::string& path) {
+    // A test run records the request instead of starting a browser on the machine.
+    if (gTestMode) {
+        gTestOpenedDocument = path;
+        return true;
+    }
     const std::string url = path.rfind("file://", 0) == 0 ? path : "file://" + path;
     return SDL_OpenURL(url.c_str()) == 0;
 }

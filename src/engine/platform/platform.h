@@ -59,7 +59,11 @@ void PlatformRaiseWindow();
 void PlatformPumpEvents(const PlatformEvents& handlers, uint32_t timeoutMs);
 
 void PlatformMessageBox(const char* caption, const char* text);
+// Opens a document with the desktop's viewer. In test mode nothing starts: the request is kept.
 bool PlatformOpenDocument(const std::string& path);
+// Test mode: the path of the last document asked for, and how often the window was minimised.
+std::string PlatformTestOpenedDocument();
+int PlatformTestMinimiseCount();
 
 // Single instance: an advisory lock on a file in the installation folder. False when another
 // instance holds it.
