@@ -1,5 +1,6 @@
 #include "screens/game_over_page.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -135,16 +136,6 @@ void GameOverCanvasCallback(int32_t) {
     ClipViewSetBuffer(&gPageView, FrameBuffer);
 }
 
-void DrawCentred(uint16_t* picture, int32_t row, uint16_t colour, const char* text) {
-    const Rect band = {0, row, ScreenWidth - 1, row};
-    DrawStringEx(picture, &band, colour, 3, AlignCentre, text, 1);
-}
-
-void DrawLeft(uint16_t* picture, int32_t row, uint16_t colour, const char* text) {
-    const Rect band = {86, row, ScreenWidth - 1, row};
-    DrawStringEx(picture, &band, colour, 3, AlignLeft, text, 1);
-}
-
 const char* GovernmentTitle(int32_t government) {
     return government >= 0 && government < 3 ? GovernmentTitles[government] : GovernmentTitles[0];
 }
@@ -164,48 +155,55 @@ int32_t OwnedGalaxyShare(int32_t playerId) {
     return owned * 100 / stars;
 }
 
-// The texts of step 3, into the summary buffer.
-void DrawSummaryTexts(uint16_t* picture, bool lost) {
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
     char line[200];
-    DrawCentred(picture, 40, PlayerColour(1, -1), "GAME OVER");
-    const Player* const human = GetPlayer(1);
-    int32_t row = 80;
-    if (lost || !human) {
-        std::snprintf(line, sizeof line, "The %s %s has been destroyed in %s!", ProfileRaceName(1, 0),
-                      GovernmentTitle(DestroyedHumanGovernment), CurrentDateText());
-        DrawCentred(picture, row, UiColours[White], line);
-        std::snprintf(line, sizeof line, "Had discovered %d%% of all possible Technologies", DestroyedHumanTechShare);
-        DrawCentred(picture, row += 40, UiColours[White], line);
-    } else {
-        std::snprintf(line, sizeof line, "The %s %s has conquered the Galaxy in %s!", PlayerRaceName(human, 0),
-                      GovernmentTitle(human->polityForm), CurrentDateText());
-        DrawCentred(picture, row, UiColours[White], line);
-        std::snprintf(line, sizeof line, "Discovered %d%% of all possible Technologies",
-                      DiscoveredTechnologyShare(human));
-        DrawCentred(picture, row += 40, UiColours[White], line);
-        std::snprintf(line, sizeof line, "Owns %d%% of the galaxy", OwnedGalaxyShare(1));
-        DrawCentred(picture, row += 40, UiColours[White], line);
-        std::snprintf(line, sizeof line, "Scores %d points", human->score);
-        DrawCentred(picture, row += 40, UiColours[White], line);
-    }
-    DrawLeft(picture, row += 40, UiColours[White],
-             "          Worlds     Cruisers   Destroyers   Frigates   Corvettes    Gunboats     Scouts");
-    DrawLeft(picture, row += 20, UiColours[White],
-             "        Built/Lost  Built/Lost  Built/Lost  Built/Lost  Built/Lost  Built/Lost  Built/Lost");
-    // Every civilization that took part, the defeated ones too.
-    for (int32_t id = 1; id < GetPlayerIdLimit() && id < MaxPlayerIds; ++id) {
-        const Player* const player = GetPlayer(id);
-        const uint16_t(&counts)[7][2] = BuiltLostTable[id];
-        std::snprintf(line, sizeof line,
-                      "%-9s  %2d/%2d       %2d/%2d       %2d/%2d       %2d/%2d       %2d/%2d       %2d/%2d       %2d/%2d",
-                      ProfileRaceName(player ? player->raceProfile : id, 1), counts[0][0], counts[0][1], counts[1][0],
-                      counts[1][1], counts[2][0], counts[2][1], counts[3][0], counts[3][1], counts[4][0], counts[4][1],
-                      counts[5][0], counts[5][1], counts[6][0], counts[6][1]);
-        DrawLeft(picture, row += 20, PlayerColour(id, -1), line);
-    }
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    return line;
 }
 
 }  // namespace
+
+std::vector<SummaryLine> GameOverSummaryLines(uint32_t lost) {
+    std::vector<SummaryLine> lines;
+    const uint16_t white = UiColours[White];
+    lines.push_back({40, PlayerColour(1, -1), true, "GAME OVER"});
+    const Player* const human = GetPlayer(1);
+    int32_t row = 80;
+    if (lost || !human) {
+        lines.push_back({row, white, true,
+                         Format("The %s %s has been destroyed in %s!", ProfileRaceName(1, 0),
+                                GovernmentTitle(DestroyedHumanGovernment), CurrentDateText())});
+        lines.push_back({row += 40, white, true,
+                         Format("Had discovered %d%% of all possible Technologies", DestroyedHumanTechShare)});
+    } else {
+        lines.push_back({row, white, true,
+                         Format("The %s %s has conquered the Galaxy in %s!", PlayerRaceName(human, 0),
+                                GovernmentTitle(human->polityForm), CurrentDateText())});
+        lines.push_back({row += 40, white, true,
+                         Format("Discovered %d%% of all possible Technologies", DiscoveredTechnologyShare(human))});
+        lines.push_back({row += 40, white, true, Format("Owns %d%% of the galaxy", OwnedGalaxyShare(1))});
+        lines.push_back({row += 40, white, true, Format("Scores %d points", human->score)});
+    }
+    lines.push_back({row += 40, white, false,
+                     "          Worlds     Cruisers   Destroyers   Frigates   Corvettes    Gunboats     Scouts"});
+    lines.push_back({row += 20, white, false,
+                     "        Built/Lost  Built/Lost  Built/Lost  Built/Lost  Built/Lost  Built/Lost  Built/Lost"});
+    // Every civilization that took part, the defeated ones too.
+    for (int32_t id = 1; id < GetPlayerIdLimit() && id < MaxPlayerIds; ++id) {
+        const Player* const player = GetPlayer(id);
+        const uint16_t(&c)[7][2] = BuiltLostTable[id];
+        lines.push_back(
+            {row += 20, PlayerColour(id, -1), false,
+             Format("%-9s  %2d/%2d       %2d/%2d       %2d/%2d       %2d/%2d       %2d/%2d       %2d/%2d       %2d/%2d",
+                    ProfileRaceName(player ? player->raceProfile : id, 1), c[0][0], c[0][1], c[1][0], c[1][1], c[2][0],
+                    c[2][1], c[3][0], c[3][1], c[4][0], c[4][1], c[5][0], c[5][1], c[6][0], c[6][1])});
+    }
+    return lines;
+}
 
 uint16_t* GetGameOverPicture() { return gPicture.empty() ? nullptr : gPicture.data(); }
 
@@ -234,7 +232,11 @@ void DrawGameOverSummary(uint32_t lost) {
 
     ClipViewSetBuffer(&gPageView, gPicture.data());
     CurrentClipView = &gPageView;
-    DrawSummaryTexts(gPicture.data(), lost != 0);
+    for (const SummaryLine& line : GameOverSummaryLines(lost)) {
+        const Rect band = {line.centred ? 0 : 86, line.row, ScreenWidth - 1, line.row};
+        DrawStringEx(gPicture.data(), &band, line.colour, 3, line.centred ? AlignCentre : AlignLeft, line.text.c_str(),
+                     1);
+    }
     ClipViewSetBuffer(&gPageView, FrameBuffer);
     CurrentClipView = previous;
     // The next selection of the mode copies this summary.
