@@ -88,6 +88,10 @@ public:
         FreeButtonList(buttons);
         buttons = nullptr;
         SetFocusedButton(nullptr);
+        // The next page finds a clean second buffer (the top bar's pictures blend over it), and
+        // opening this page again copies the summary back.
+        if (uint16_t* const second = SecondBuffer()) FillRect(second, &outer, 0);
+        if (TheScreenCanvas) LeaveCanvasMode(TheScreenCanvas, GameOverCanvasMode);
     }
 
     uint32_t Draw() override {

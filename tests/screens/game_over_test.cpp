@@ -188,6 +188,14 @@ TEST_F(GameOverTest, ThePageShowsTheSummaryAgainAfterAPopupAndGameOverDrawsOnce)
     EXPECT_EQ(GetModalPopupId(), 0);
     uitest::Frames(2);
     EXPECT_EQ(Body(), before);
+    // Closed by the options page, and back through its "Done" and the main view.
+    ShowPage(GameOptionsPageId, -1);
+    uitest::Frames(1);
+    EXPECT_FALSE(IsPageShown(GameOverPageId));
+    uitest::Click(400, 442);
+    uitest::Frames(2);
+    EXPECT_TRUE(IsPageShown(GameOverPageId));
+    EXPECT_EQ(Body(), before);
 
     // Once over, the game is not ended a second time.
     GetGameOverPicture()[300 * ScreenWidth + 5] ^= 0xFFFF;
