@@ -10,10 +10,13 @@
 #include "shell/game.h"
 #include "shell/game_options.h"
 #include "shell/new_game_setup.h"
+#include "technology/technology.h"
 
 uint8_t PlayerCount = 0;
 int16_t ComputerSkill = 0;
 uint16_t BuiltLostTable[MaxPlayerIds][7][2] = {};
+uint8_t DestroyedHumanGovernment = 0;
+int16_t DestroyedHumanTechShare = 0;
 
 namespace {
 PtrArray gPlayerTable = MakePtrArray(10);
@@ -60,6 +63,10 @@ Player::Player(int32_t playerId, int32_t raceProfileIndex, int32_t style, int32_
 }
 
 Player::~Player() {
+    if (human) {
+        DestroyedHumanGovernment = polityForm;
+        DestroyedHumanTechShare = static_cast<int16_t>(DiscoveredTechnologyShare(this));
+    }
     if (PtrArrayGetAt(&gPlayerTable, id) == this) PtrArraySetAtGrow(&gPlayerTable, id, nullptr);
     if (id == HumanPlayerId) HumanPlayerId = 1;
     for (PtrList* list : {&worlds, &starships, &freighters, &colonyShips, &presenceStars}) PtrListFree(list);
@@ -132,4 +139,10 @@ void SetComputerSkill(int32_t skill) { ComputerSkill = static_cast<int16_t>(skil
 uint32_t HasAutomation(const Player* player, uint32_t mask) {
     if (!player) return 0;
     return player->human ? player->automationBits & mask : mask;
+}
+
+int32_t DiscoveredTechnologyShare(const Player* player) {
+    const int32_t others = GetTechnologyCount() - 1;
+    if (!player || !player->research || others < 1) return 0;
+    return static_cast<int32_t>(static_cast<int64_t>(player->research->discoveredCount) * 100 / others);
 }

@@ -149,6 +149,13 @@ extern uint8_t PlayerCount;
 extern int16_t ComputerSkill;
 // Per player id: {built, lost} of worlds, then starships by hull class from Cruiser to Scout.
 extern uint16_t BuiltLostTable[MaxPlayerIds][7][2];
+// What the Game Over summary shows of the human player once its record is gone: the government
+// it had (0 Race, 1 Empire, 2 Federation) and the share of technologies it had discovered.
+extern uint8_t DestroyedHumanGovernment;
+extern int16_t DestroyedHumanTechShare;
+// Discovered technologies x 100 / (technology count - 1), in percent; 0 without research or for a
+// table of fewer than two technologies.
+int32_t DiscoveredTechnologyShare(const Player* player);
 
 // Makes and registers a player owned by the table (see Player's full constructor).
 Player* PlayerInit(int32_t id, int32_t raceProfile, int32_t speakerStyle, int32_t human, int32_t isDealer);

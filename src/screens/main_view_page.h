@@ -41,8 +41,6 @@ extern ClipView MainViewClip;
 extern MainViewPage* MainViewPagePtr;
 // Screen-width counters of the solar view's depth sort.
 extern std::vector<int32_t> DepthBuckets;
-// 4 after the main view opened, 3 after the Star Map did; the front-end pages return there.
-extern int32_t LastMapPage;
 
 // Builds the page (id 4) once; it lives for the run.
 MainViewPage* MainViewPageInit(int32_t id);

@@ -9,9 +9,7 @@
 #include "engine/engine_config.h"
 #include "engine/fonts.h"
 #include "engine/input_events.h"
-#include "engine/messages.h"
 #include "engine/pixel_format.h"
-#include "engine/text_box.h"
 #include "galaxy/race_names.h"
 #include "galaxy/ship_icons.h"
 #include "players/player_colours.h"
@@ -27,6 +25,7 @@
 #include "shell/new_game_setup.h"
 #include "shell/random_events.h"
 #include "shell/settings_file.h"
+#include "shell/shared_buttons.h"
 #include "shell/sound_table.h"
 #include "ui/button.h"
 #include "ui/button_handler.h"
@@ -290,27 +289,6 @@ public:
     }
 };
 
-class LoadDefaultsHandler : public ButtonHandler {
-public:
-    uint32_t OnEvent(Button*, uint32_t type) override {
-        if (type != EventLeftClick) return 0;
-        PlayGameSound(SoundClick);
-        if (IsShiftDown()) {
-            ShowHelpText(
-                "Reverts the current settings on the New Game and\nGame Options screens back to your saved defaults.");
-            return 0;
-        }
-        InfoMessage("Loading settings ...");
-        SetTextBoxText(nullptr, nullptr);
-        TextBoxTimeout = 5;
-        LoadOptions();
-        // Reopened so that every button shows the loaded values.
-        if (IsPageShown(NewGamePageId)) ShowPage(NewGamePageId, -1);
-        else if (IsPageShown(GameOptionsPageId)) ShowPage(GameOptionsPageId, -1);
-        return 1;
-    }
-};
-
 std::unique_ptr<NewGamePage> gNewGame;
 
 Button* Add(Button**& tail, int32_t x, int32_t y, int32_t w, int32_t h) {
@@ -336,7 +314,6 @@ NewGamePage::NewGamePage(int32_t pageId)
     : Page(pageId, PageKindFull, 0, 0, ScreenWidth - 1, 543, -1, 0, 0, 0, 0xFFFFFFFFu) {}
 
 void NewGamePage::Open() {
-    static LoadDefaultsHandler loadDefaults;
     static CancelHandler cancel;
     FrontEndOpen = 1;
     for (int32_t id : {SaveGamePageId, LoadGamePageId})
@@ -374,7 +351,7 @@ void NewGamePage::Open() {
     makeDefaults->handler = &TheSaveDefaultsHandler;
     TextLabel(makeDefaults, "Make Defaults", UiColours[Aqua]);
     Button* const loadButton = Add(tail, 212, 482, 92, 16);
-    loadButton->handler = &loadDefaults;
+    AttachLoadDefaultsHandler(loadButton);
     TextLabel(loadButton, "Load Defaults", UiColours[Aqua]);
     AttachStartNewGameButton(Add(tail, 308, 482, 190, 16));
     Button* const cancelButton = Add(tail, 502, 482, 190, 16);

@@ -26,6 +26,7 @@
 #include "players/relations.h"
 #include "screens/bridge_blocks.h"
 #include "screens/bridge_sprites.h"
+#include "screens/game_over_page.h"
 #include "screens/main_view_page.h"
 #include "screens/solar_view_nav.h"
 #include "screens/star_map_state.h"
@@ -422,7 +423,7 @@ uint32_t DrawStatusArea() {
     MarkPopupsForRedraw();
     uint16_t* canvas = FrameBuffer;
     if (over) {
-        if (uint16_t* picture = GetStarMapPicture()) canvas = picture;
+        if (uint16_t* picture = GetGameOverPicture()) canvas = picture;
     }
 
     if (!AutoCentre()) EdgeScroll(page->lastDrawnFrame);

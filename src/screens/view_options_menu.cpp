@@ -9,6 +9,8 @@
 #include "galaxy/star_systems.h"
 #include "screens/bridge_blocks.h"
 #include "screens/front_end_pages.h"
+#include "screens/game_options_page.h"
+#include "screens/game_over_page.h"
 #include "screens/popup_frame.h"
 #include "screens/status_area.h"
 #include "screens/view_settings.h"
@@ -231,4 +233,6 @@ void BuildFrontEndPages() {
     BuildNewGamePage();
     BuildSavedGamePopups();
     BuildViewOptionsMenu();
+    BuildGameOptionsPage();
+    BuildGameOverPage();
 }

@@ -11,6 +11,9 @@ extern uint8_t AutoCenterOnFocus;
 // The solar view's centre.
 extern int32_t ViewCentreX;
 extern int32_t ViewCentreY;
+// The last game view: 4 after the main view opened, 3 after the Star Map did; the front-end
+// pages return there.
+extern int32_t LastMapPage;
 // A new game starts with no edge scroll under way: the last one was timed in frames of the game
 // before.
 void ResetEdgeScroll();

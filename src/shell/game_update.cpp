@@ -16,6 +16,7 @@
 #include "players/player_update.h"
 #include "players/players.h"
 #include "screens/event_line_query.h"
+#include "screens/game_over_page.h"
 #include "screens/news.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
@@ -226,11 +227,12 @@ void InterimStep() {
     }
 }
 
-void GameOver(int32_t) {
+void GameOver(int32_t lost) {
     if (GameOverFlag) return;
     CloseModalPopup(1);
     GameOverFlag = 1;
     if (!IsPageShown(MainViewPageId)) ShowPage(MainViewPageId, -1);
+    DrawGameOverSummary(lost ? 1 : 0);
     GameStarting = 1;
 }
 

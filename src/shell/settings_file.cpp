@@ -35,6 +35,15 @@ SaveDefaultsHandler TheSaveDefaultsHandler;
 
 namespace {
 
+// The race names of the file, once one was read or written.
+RaceNameBlock gSavedRaceNames = {};
+bool gHaveSavedRaceNames = false;
+
+void KeepSavedRaceNames(const RaceNameBlock& names) {
+    std::memcpy(gSavedRaceNames, names, sizeof gSavedRaceNames);
+    gHaveSavedRaceNames = true;
+}
+
 const char* const SaveDefaultsHelp =
     "Makes your settings on the Game Options and the New Game Setup popups your defaults.\nThese defaults will be "
     "loaded whenever you run the Quorvane application.";
@@ -226,6 +235,7 @@ void ApplyOptions(OptionsRecord& r, bool* damaged) {
             std::strncpy(r.raceNames[i], DefaultRaceName(i), RaceNameFieldSize - 1);
         }
         SetRaceNames(r.raceNames, 1);
+        KeepSavedRaceNames(r.raceNames);
     }
     if (r.hasColour) {
         if (r.colour == 0 || IsPlayerColour(r.colour)) PlayerColourChoice = static_cast<uint16_t>(r.colour);
@@ -356,7 +366,19 @@ bool SaveOptions(int32_t silent) {
         ReportSaveFailure("write");
         return false;
     }
+    KeepSavedRaceNames(record.raceNames);
     return true;
+}
+
+void GetSavedRaceNames(RaceNameBlock& out) {
+    if (gHaveSavedRaceNames) {
+        std::memcpy(out, gSavedRaceNames, sizeof gSavedRaceNames);
+        return;
+    }
+    for (int32_t i = 0; i < RaceNameFieldCount; ++i) {
+        std::memset(out[i], 0, RaceNameFieldSize);
+        std::strncpy(out[i], DefaultRaceName(i), RaceNameFieldSize - 1);
+    }
 }
 
 uint32_t SaveDefaultsHandler::OnEvent(Button*, uint32_t type) {

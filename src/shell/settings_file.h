@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "galaxy/race_names.h"
 #include "ui/button_handler.h"
 
 constexpr uint8_t OptionsVersion = 234;
@@ -28,6 +29,9 @@ bool ReadOptions(FILE* file);
 void LoadOptions();
 // Writes the file atomically; silent 0 shows the progress text. False when nothing was written.
 bool SaveOptions(int32_t silent);
+// The race names the settings file holds, as last read or written; the built-in names while no
+// file has been read or written. "Reset to Saved Defaults" puts them back.
+void GetSavedRaceNames(RaceNameBlock& out);
 
 // The Game Options page's "Make Defaults" button: a click saves, Shift+click shows its help.
 class SaveDefaultsHandler : public ButtonHandler {

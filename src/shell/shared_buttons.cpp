@@ -5,8 +5,11 @@
 #include "engine/pixel_format.h"
 #include "engine/rl_sprite.h"
 #include "engine/sound.h"
+#include "engine/text_box.h"
+#include "screens/view_state.h"
 #include "shell/game.h"
 #include "shell/game_update.h"
+#include "shell/settings_file.h"
 #include "shell/sound_table.h"
 #include "ui/button.h"
 #include "ui/button_handler.h"
@@ -60,6 +63,41 @@ public:
     }
 };
 
+class LoadDefaultsHandler : public ButtonHandler {
+public:
+    uint32_t OnEvent(Button*, uint32_t type) override {
+        if (type != EventLeftClick) return 0;
+        PlayGameSound(SoundClick);
+        if (IsShiftDown()) {
+            ShowHelpText(
+                "Reverts the current settings on the New Game and\nGame Options screens back to your saved defaults.");
+            return 0;
+        }
+        InfoMessage("Loading settings ...");
+        SetTextBoxText(nullptr, nullptr);
+        TextBoxTimeout = 5;
+        LoadOptions();
+        // Reopened so that every button shows the loaded values.
+        if (IsPageShown(NewGamePageId)) ShowPage(NewGamePageId, -1);
+        else if (IsPageShown(GameOptionsPageId)) ShowPage(GameOptionsPageId, -1);
+        return 1;
+    }
+};
+
+class DoneHandler : public ButtonHandler {
+public:
+    uint32_t OnEvent(Button*, uint32_t type) override {
+        if (type != EventLeftClick) return 0;
+        if (IsShiftDown()) {
+            ShowHelpText("Removes the page.");
+            return 0;
+        }
+        PlayGameSound(SoundClick);
+        ShowPage(LastMapPage == StarMapPageId ? StarMapPageId : MainViewPageId, -1);
+        return 0;
+    }
+};
+
 }  // namespace
 
 void SetupGameSpeedButton(Button* button, const RlsRay* picture, int32_t, int32_t) {
@@ -76,4 +114,16 @@ void AttachMinimizeHandler(Button* button) {
 
 bool MainPageShown() {
     return IsPageShown(MainViewPageId) || IsPageShown(StarMapPageId) || IsPageShown(DiplomacyPageId);
+}
+
+void AttachLoadDefaultsHandler(Button* button) {
+    static LoadDefaultsHandler handler;
+    button->handler = &handler;
+}
+
+void DoneButtonSetup(Button* button) {
+    static DoneHandler handler;
+    button->handler = &handler;
+    button->labels[0].text = "Done";
+    button->colours[0] = UiColours[Aqua];
 }

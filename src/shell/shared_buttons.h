@@ -1,6 +1,7 @@
 // Small buttons shared by the main screen and the front-end pages: the game-speed button of the
-// console and the minimise button of every full page's top bar. Each gives a Button its handler
-// singleton; the speed setup can be called again to refresh the button.
+// console, the minimise button of every full page's top bar, "Load Defaults" of the New Game and
+// Game Options pages and the "Done" that leaves a page for the last game view. Each gives a
+// Button its handler singleton; the speed setup can be called again to refresh the button.
 #pragma once
 
 #include <cstdint>
@@ -14,3 +15,8 @@ void SetupGameSpeedButton(Button* button, const RlsRay* picture, int32_t, int32_
 void AttachMinimizeHandler(Button* button);
 // The main view, the star map or the diplomacy screen is up: the console's buttons act.
 bool MainPageShown();
+// "Load Defaults": reads the settings file again and reopens the New Game or Game Options page,
+// whichever is shown, so that every button shows the loaded values.
+void AttachLoadDefaultsHandler(Button* button);
+// "Done" in aqua: back to the last game view, the main view or the Star Map.
+void DoneButtonSetup(Button* button);

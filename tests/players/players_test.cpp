@@ -2,6 +2,7 @@
 // research states opened up to the starting age; DeleteAllPlayers empties the table.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -122,6 +123,39 @@ TEST_F(Players, DeleteAllPlayersEmptiesTheTableAndRestoresTheHumanId) {
     // A new game starts again with the Dealer.
     DealerInit(0);
     EXPECT_EQ(GetPlayerIdLimit(), 1);
+}
+
+TEST_F(Players, TheHumansRecordLeavesItsGovernmentAndDiscoveredShareWhenItGoes) {
+    // The share is of all technologies but one; a table of fewer than two gives 0%.
+    struct Case {
+        int32_t technologies;
+        uint32_t discovered;
+        int16_t share;
+    };
+    for (const Case& c : {Case{11, 3, 30}, Case{2, 1, 100}, Case{1, 1, 0}, Case{0, 0, 0}}) {
+        SCOPED_TRACE(c.technologies);
+        ClearTechnologies();
+        for (int32_t i = 0; i < c.technologies; ++i) {
+            const std::string code = "Te" + std::to_string(10 + i);
+            TechnologyInit("Generator", "Topic", code.c_str(), 0, 0, 0, 1, "", "", "", "", nullptr);
+        }
+        DestroyedHumanTechShare = -1;
+        {
+            // Goes after the human: a computer player's record leaves the summary alone.
+            Player computer(2);
+            computer.research = std::make_unique<ResearchState>(2);
+            computer.research->discoveredCount = 1;
+            computer.polityForm = 1;
+            Player human(1);
+            human.human = 1;
+            human.polityForm = 2;
+            human.research = std::make_unique<ResearchState>(1);
+            human.research->discoveredCount = c.discovered;
+            EXPECT_EQ(DiscoveredTechnologyShare(&human), c.share);
+        }
+        EXPECT_EQ(DestroyedHumanGovernment, 2);
+        EXPECT_EQ(DestroyedHumanTechShare, c.share);
+    }
 }
 
 }  // namespace

@@ -121,9 +121,6 @@ TEST_F(FrontEnd, GameMenuGreysLoadAndSaveUntilTheyCanActAndStillHelps) {
 
     uitest::Click(MenuX, MenuRowY(2));
     EXPECT_EQ(GetModalPopupId(), GameMenuPageId);
-    uitest::Click(MenuX, MenuRowY(1));  // Game Options: shown, opens nothing yet
-    EXPECT_FALSE(IsPageShown(GameOptionsPageId));
-    EXPECT_EQ(GetModalPopupId(), GameMenuPageId);
     ShiftClick(MenuX, MenuRowY(2));
     EXPECT_EQ(Help(), "Allows you to start from a saved game.");
     HideTextBox();
