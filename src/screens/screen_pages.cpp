@@ -6,6 +6,7 @@
 #include "screens/main_view_page.h"
 #include "screens/mission_targets_popup.h"
 #include "screens/navigation_popup.h"
+#include "screens/popups/production_popup.h"
 #include "screens/research_popup.h"
 #include "screens/ship_config_popup.h"
 #include "screens/tech_help_popup.h"
@@ -20,5 +21,6 @@ void BuildScreenPages() {
     FocusUnitPopupInit(FocusUnitPageId);
     ShipConfigPopupInit(ConfigurationPageId);
     NavigationPopupInit(NavigationPageId);
+    ProductionPopupInit(ProductionPageId);
     MissionTargetsPopupInit(MissionTargetsPageId);
 }
