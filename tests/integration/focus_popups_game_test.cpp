@@ -704,3 +704,59 @@ TEST_F(FocusPopupsGame, ADragFromTheRotateHandleTurnsTheUnitAndOneBesideItScroll
 }
 
 }  // namespace
+
+namespace {
+
+// The player at the keyboard: the home world's production and training, then the scout's crew,
+// energy, weapons and artifacts popups, each from its key.
+TEST_F(FocusPopupsGame, APlayerRunsTheHomeWorldAndLooksOverTheScout) {
+    SetFocusUnit(world);
+    headless::StepFrames(2);
+    uitest::Key(LetterKey('c'));
+    headless::StepFrames(2);
+    ASSERT_TRUE(IsPageShown(ProductionPageId));
+    ClickOn(Labelled(GetPage(ProductionPageId), "Add"));
+    Button* first = nullptr;
+    for (Button* line : ChoiceLines())
+        if (!first && !Grey(line)) first = line;
+    ASSERT_NE(first, nullptr);
+    const TechnologyItem* const item = ChoiceItem(first);
+    int32_t cost = 0, months = 0;
+    char reason = 0;
+    ASSERT_TRUE(WorldCanBuild(world, item, &cost, &months, &reason));
+    const int32_t cash = human->cash;
+    const int32_t queued = world->productionQueue.count;
+    headless::DumpFrame("walk_production_choices");
+    ClickOn(first);
+    EXPECT_EQ(human->cash, cash - cost);
+    if (months > 0) EXPECT_EQ(world->productionQueue.count, queued + 1) << item->Name(-1);
+    headless::DumpFrame("walk_production_queue");
+    uitest::Key(LetterKey('c'));
+    headless::StepFrames(2);
+    EXPECT_FALSE(IsPageShown(ProductionPageId)) << "C again closes it";
+
+    uitest::Key(LetterKey('t'));
+    headless::StepFrames(2);
+    ASSERT_TRUE(IsPageShown(TrainingPageId));
+    ClickOn(LabelledAll(TrainingPageId, "+").at(1));
+    const int32_t engineers = TrainingMix.values[1];
+    ClickOn(Labelled(GetPage(TrainingPageId), "Train Now!"));
+    EXPECT_FALSE(IsPageShown(TrainingPageId));
+    EXPECT_EQ(static_cast<WorldGovernor*>(world->commander.get())->trainingPercent[1], engineers);
+
+    SetFocusUnit(scout);
+    headless::StepFrames(2);
+    const std::pair<char, int32_t> keys[] = {
+        {'t', CrewMixPageId}, {'e', EnergyPageId}, {'w', WeaponsPageId}, {'a', ArtifactsPageId}};
+    for (const auto& [key, page] : keys) {
+        uitest::Key(LetterKey(key));
+        headless::StepFrames(2);
+        EXPECT_TRUE(IsPageShown(page)) << key;
+        headless::DumpFrame(std::string("walk_scout_") + key);
+        uitest::Key(LetterKey(key));
+        headless::StepFrames(2);
+        EXPECT_FALSE(IsPageShown(page)) << key;
+    }
+}
+
+}  // namespace
