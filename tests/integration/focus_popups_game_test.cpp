@@ -395,6 +395,23 @@ TEST_F(FocusPopupsGame, DraggingAndClickingReorderTheChargeList) {
     EXPECT_EQ(GetCategoryList(set, ListEnergyUsers), clicked);
 }
 
+TEST_F(FocusPopupsGame, ADropAfterTheListShrankMovesOnlyEntriesStillThere) {
+    Starship* const ship = NewShip(5);
+    ComponentSet* const set = ship->componentSet.get();
+    MakeChargeUsers(set, 5);
+    Open(ship, EnergyPageId);
+    const std::vector<Button*> rows = ButtonsOf(EnergyPageId);
+    // Two charge users are lost while the fifth row is being dragged.
+    RemoveComponent(set, GetCategoryList(set, ListEnergyUsers)[0], 0);
+    RemoveComponent(set, GetCategoryList(set, ListEnergyUsers)[0], 0);
+    const std::vector<int8_t> left = GetCategoryList(set, ListEnergyUsers);
+    ASSERT_EQ(left.size(), 3u);
+    rows[4]->handler->OnDrop(rows[4], rows[0]);
+    EXPECT_EQ(GetCategoryList(set, ListEnergyUsers), left);
+    rows[2]->handler->OnDrop(rows[2], rows[0]);
+    EXPECT_EQ(GetCategoryList(set, ListEnergyUsers), (std::vector<int8_t>{left[2], left[0], left[1]}));
+}
+
 TEST_F(FocusPopupsGame, ChargeRowsAreColouredByPercentAndDisabledOffNormal) {
     Starship* const ship = NewShip(5);
     ComponentSet* const set = ship->componentSet.get();
