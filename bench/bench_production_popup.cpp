@@ -12,6 +12,7 @@
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
+#include "galaxy/object_list.h"
 #include "players/focus_unit.h"
 #include "players/players.h"
 #include "screens/popups/production_popup.h"
@@ -79,4 +80,21 @@ BENCHMARK(ProductionPopupDraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The game is ended in its own order before the program returns.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Units first (twice: the parts they give up go next), then the players and the galaxy.
+    for (int32_t p = 1; p < GetPlayerIdLimit(); ++p) {
+        const Player* const player = GetPlayer(p);
+        for (int32_t i = 0; i < PlayerStarshipCount(player); ++i) AddToDeleteList(PlayerStarshipAt(player, i));
+        for (int32_t i = 0; i < PlayerWorldCount(player); ++i) AddToDeleteList(PlayerWorldAt(player, i));
+    }
+    DeletePendingObjects(1);
+    DeletePendingObjects(1);
+    DeleteAllPlayers();
+    ResetGalaxy();
+    Shutdown();
+    return 0;
+}
