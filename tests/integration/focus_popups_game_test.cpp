@@ -650,6 +650,34 @@ TEST_F(FocusPopupsGame, AShipWithoutMissionsHearsOfComputersOnlyWhenAllKnownIsEx
     EXPECT_NE(std::find(TipQueue.begin(), TipQueue.end(), 26), TipQueue.end());
 }
 
+TEST_F(FocusPopupsGame, TheAttackPromptsContinueOpensTheWeaponsPopupForTheUnit) {
+    SetFocusUnit(world);
+    ClearPromptQueue();
+    AppendToPromptQueue(scout);
+    PromptState = PromptStateRecord{};
+    PromptState.state = PromptBattles;
+    PromptState.object = scout;
+    PromptState.battleWaiting = 1;
+    ClearEventLine();
+    PostEventMessage("ready to attack", 0, 0, 2, 0, 5, scout);
+    ReportDamage(scout, 1, 0, nullptr);
+    ASSERT_EQ(AttentionKind, 5);
+    AdvanceToNextPrompt(0);
+    headless::StepFrames(2);
+    EXPECT_TRUE(IsPageShown(WeaponsPageId));
+    EXPECT_EQ(GetFocusUnit(), scout);
+    EXPECT_EQ(scout->navigator->inBattle, 1) << "its captain is in the battle";
+    EXPECT_EQ(AttentionKind, 5) << "the prompt waits on the popup";
+
+    // Skipped: the continue moves on without opening anything.
+    CloseModalPopup(0);
+    headless::StepFrames(1);
+    AdvanceToNextPrompt(1);
+    EXPECT_EQ(AttentionKind, 0);
+    EXPECT_FALSE(IsPageShown(WeaponsPageId));
+    PromptState = PromptStateRecord{};
+}
+
 TEST_F(FocusPopupsGame, XFiresOnlyForTheBattlesUnitAndFlagsAHeldBattle) {
     SetFocusUnit(scout);
     ClearPromptQueue();
