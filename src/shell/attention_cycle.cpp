@@ -86,14 +86,13 @@ bool NavigationPromptOpens(SpaceObject* target) {
 }
 
 // Opens the weapons popup for the unit ready to attack; false when the prompt is skipped: the
-// popup is open already with the battle over, another player's unit, or a fighter.
+// popup is open already with the battle over, another player's unit, a fighter, or a unit gone.
 bool WeaponsPromptOpens(SpaceObject* target) {
     const bool fighting = GetAttackCount() > 0 || CountQueuedDamage() > 0;
     if (!fighting && IsPageShown(WeaponsPageId)) return false;
     SpaceObject* const prompted = GetPromptObject();
     if (prompted && prompted->owner != HumanPlayerId) return false;
-    if (IsLiveObject(target) && target->kindFlags == 2) return false;
-    if (!IsLiveObject(target)) return false;
+    if (!IsLiveObject(target) || target->kindFlags == 2) return false;
     if (target->owner != HumanPlayerId) return true;
     SetFocusUnit(target);
     if (target->GetStarIndex() != CurrentStarSystem || target->displayState == 0) CenterViewOnObject(target);
