@@ -5,16 +5,23 @@
 #include <vector>
 
 #include "command/navigation/navigator.h"
+#include "engine/input_events.h"
+#include "engine/pixel_format.h"
 #include "engine/random.h"
 #include "galaxy/planets.h"
 #include "galaxy/space_object.h"
 #include "galaxy/starship.h"
 #include "galaxy/starship_experience.h"
+#include "players/focus_unit.h"
 #include "players/players.h"
+#include "shell/sound_table.h"
 #include "technology/artifacts.h"
 #include "technology/components/component.h"
 #include "technology/research.h"
 #include "technology/technology_item.h"
+#include "ui/button.h"
+#include "ui/help_box.h"
+#include "ui/page_manager.h"
 
 int32_t UnitArtifactCount(const Player* player) {
     return player && player->artifacts ? static_cast<int32_t>(player->artifacts->size()) : 0;
@@ -142,3 +149,32 @@ int32_t UseArtifactByCode(Player* player, SpaceObject* target, const char* code)
 }
 
 void ApplyUnitArtifacts(SpaceObject*) {}
+
+void ArtifactListFillEntry(Button* button, int32_t i) {
+    if (!button) return;
+    button->userValue = i;
+    const Artifact* const kind = UnitArtifactAt(GetHumanPlayer(), i);
+    button->labels[0].text = kind ? kind->Name() : "";
+    const SpaceObject* const focus = GetFocusUnit();
+    const bool usable = kind && IsLiveObject(focus) && IsStateNormal(focus) && ArtifactCanUseOn(kind, focus);
+    button->colours[0] = button->colours[1] = usable ? 0 : UiColours[DarkGrey];
+}
+
+uint32_t ArtifactListOnEvent(Button* button, uint32_t type) {
+    if (!button) return 0;
+    Player* const human = GetHumanPlayer();
+    const auto i = static_cast<int32_t>(button->userValue);
+    const Artifact* const kind = UnitArtifactAt(human, i);
+    if (!kind) return 0;
+    if (type == EventRightClick || (type == EventLeftClick && IsShiftDown())) {
+        ShowHelpText(kind->description());
+        return 0;
+    }
+    if (type != EventLeftClick || IsButtonUnavailable(button)) return 0;
+    SpaceObject* const focus = GetFocusUnit();
+    if (!IsLiveObject(focus) || !ArtifactCanUseOn(kind, focus)) return 0;
+    PlayGameSound(SoundClick);
+    UseUnitArtifact(human, focus, i);
+    CloseModalPopup(0);
+    return 0;
+}

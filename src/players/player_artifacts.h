@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class Artifact;
+struct Button;
 class Player;
 class SpaceObject;
 
@@ -33,3 +34,10 @@ int32_t UseArtifactByCode(Player* player, SpaceObject* target, const char* code)
 // The owner's artifacts that would save a hit unit. None is spent yet: the automatic uses of
 // the artifact kinds are not in the game.
 void ApplyUnitArtifacts(SpaceObject* unit);
+
+// The artifacts popup's list line i of the human player's artifacts: its name, dark grey unless
+// the focus unit is in its normal state and the artifact can be used on it.
+void ArtifactListFillEntry(Button* button, int32_t i);
+// Shift+click or a right click shows what the artifact does; a click on a live line uses it on
+// the focus unit and closes the popup. Always 0.
+uint32_t ArtifactListOnEvent(Button* button, uint32_t type);

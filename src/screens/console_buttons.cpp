@@ -219,6 +219,7 @@ int32_t ConsoleButtonPage(int32_t index) {
     if (index == 1) return IsPageShown(DiplomacyPageId) ? LastMapPage : DiplomacyPageId;
     if (index == 9) return FocusIsShip() ? 35 : 14;
     if (index == 10) return FocusIsShip() ? 34 : 11;
+    if (index == 17) return GetFocusPopupPageId();
     return IndexPages[index];
 }
 
@@ -228,7 +229,7 @@ int32_t ConsoleButtonState(int32_t index) {
     switch (index) {
         case 1: return UnrestAlert() ? 2 : 1;
         case 2: return PromptState.conversationWaiting ? 2 : 1;
-        case 3: return ResearchWaitsForAProject() ? 2 : 1;
+        case 3: return ResearchWaitsForAProject() || MenuHighlight == ResearchMenuEntry ? 2 : 1;
         case 9:
             if (!FocusIsShipOrWorld()) return 0;
             return FocusIsShip() && IsLiveObject(GetFocusUnit()) && AttentionKind == ConfigurationTab &&

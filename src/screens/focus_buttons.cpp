@@ -433,6 +433,12 @@ void LabelQueueWatch(Button* button, uint8_t choosing) {
         SetColours(button, watched ? Colour(DarkGrey) : Colour(Aqua));
         return;
     }
+    if (world->servedUnit && IsLiveObject(world->servedUnit)) {
+        static char servedText[64];
+        std::snprintf(servedText, sizeof servedText, "Building for %s", world->servedUnit->GetName());
+        button->labels[0].text = servedText;
+        return;
+    }
     button->labels[0].text = choosing ? "--- Add to Production Queue ---" : "---- Production Queue ----";
 }
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "command/destination.h"
+#include "command/navigation/navigator.h"
+#include "command/navigation/navigator_overlay.h"
 #include "engine/app.h"
 #include "engine/clip_view.h"
 #include "engine/input_events.h"
@@ -17,6 +19,7 @@
 #include "shell/game.h"
 #include "shell/game_options.h"
 #include "shell/game_update.h"
+#include "shell/prompts.h"
 #include "shell/tips.h"
 #include "ui/button.h"
 #include "ui/help_box.h"
@@ -197,10 +200,22 @@ uint32_t MainViewInput(uint32_t type) {
         }
         if (!page->dragging) ClickOnView();
         page->dragging = 0;
+        page->rotating = 0;
         return 0;
     }
     if (type == EventRightClick && !page->dragging) {
         if (GetModalPopupId() || FrontEndOpen) ClosePopups();
+        return 0;
+    }
+    if (type == EventLeftDrag && page->rotating) {
+        // A drag that began on the prompted unit's rotate handle turns the unit.
+        SpaceObject* const unit = GetPromptUnitState3();
+        if (unit && unit->navigator) {
+            int32_t x = 0, y = 0;
+            PointerInSystem(&x, &y);
+            DragRotateHeading(unit->navigator.get(), x, y);
+        }
+        page->dragging = 1;
         return 0;
     }
     if (type == EventLeftDrag) {
@@ -224,6 +239,11 @@ uint32_t MainViewInput(uint32_t type) {
         return 0;
     }
     if (type != EventLeftPress) ForgetHiddenPopup();
+    if (type == EventLeftPress) {
+        int32_t x = 0, y = 0;
+        PointerInSystem(&x, &y);
+        page->rotating = PromptTargetAt(x, y) ? 1 : 0;
+    }
     page->lastPointerX = MouseX;
     page->lastPointerY = MouseY;
     page->dragging = 0;

@@ -108,6 +108,7 @@ uint32_t MainViewPage::Draw() {
     }
     CurrentClipView = &MainViewClip;
     dragging = 0;
+    rotating = 0;
     hoveredObject = nullptr;
     hoverRequest = 0;
     nextUpdateFrame = GetFrameCount() + 1;
@@ -135,6 +136,7 @@ void MainViewPage::Reset() {
     hoveredObject = nullptr;
     hoverRequest = 0;
     dragging = 0;
+    rotating = 0;
     AttackLogShown = 0;
     ResetPicks();
     ClearEventLine();

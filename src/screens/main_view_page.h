@@ -26,6 +26,8 @@ public:
     void Reset() override;
 
     int16_t dragging = 0;
+    // The left button went down on the prompted unit's rotate handle: the drag turns the unit.
+    int16_t rotating = 0;
     int16_t hoverRequest = 0;
     SpaceObject* hoveredObject = nullptr;
     uint32_t dragStartFrame = 0;

@@ -27,13 +27,8 @@ uint32_t QueueEntryOnEvent(QueueEntry* entry, Button* button, uint32_t type) {
     if (type == EventLeftClick) {
         PlayGameSound(SoundClick);
         queue->selected = static_cast<int16_t>(queue->selected == row ? -1 : row);
-    } else if (type == EventRightClick && item->technology) {
-        const Player* const viewer = GetPlayer(HumanPlayerId);
-        const ResearchState* const research = viewer ? viewer->research.get() : nullptr;
-        SetTechHelpTopic(item->technology->serial, research ? research->techStates.data() : nullptr,
-                         research ? research->itemStates.data() : nullptr);
-        SetPopupLevel(0);
-        ShowPage(TechHelpPageId, -1);
+    } else if (type == EventRightClick) {
+        ShowItemTechHelp(item);
     }
     return 0;
 }

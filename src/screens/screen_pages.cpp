@@ -6,6 +6,12 @@
 #include "screens/main_view_page.h"
 #include "screens/mission_targets_popup.h"
 #include "screens/navigation_popup.h"
+#include "screens/popups/artifacts_popup.h"
+#include "screens/popups/crew_mix_popup.h"
+#include "screens/popups/energy_popup.h"
+#include "screens/popups/production_popup.h"
+#include "screens/popups/training_popup.h"
+#include "screens/popups/weapons_popup.h"
 #include "screens/research_popup.h"
 #include "screens/ship_config_popup.h"
 #include "screens/tech_help_popup.h"
@@ -20,5 +26,11 @@ void BuildScreenPages() {
     FocusUnitPopupInit(FocusUnitPageId);
     ShipConfigPopupInit(ConfigurationPageId);
     NavigationPopupInit(NavigationPageId);
+    ProductionPopupInit(ProductionPageId);
+    TrainingPopupInit(TrainingPageId);
+    CrewMixPopupInit(CrewMixPageId);
+    EnergyPopupInit(EnergyPageId);
+    WeaponsPopupInit(WeaponsPageId);
+    ArtifactsPopupInit(ArtifactsPageId);
     MissionTargetsPopupInit(MissionTargetsPageId);
 }

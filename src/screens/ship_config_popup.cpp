@@ -161,13 +161,8 @@ bool RemoveAllowed(const Starship* ship) {
 
 void ShowItemHelp(const TechnologyItem* type) {
     if (!type || !type->technology) return;
-    const Player* const human = GetHumanPlayer();
-    const ResearchState* const research = human ? human->research.get() : nullptr;
     ConfigKeepOnReturn = 1;
-    SetTechHelpTopic(type->technology->serial, research ? research->techStates.data() : nullptr,
-                     research ? research->itemStates.data() : nullptr);
-    SetPopupLevel(0);
-    ShowPage(TechHelpPageId, -1);
+    ShowItemTechHelp(type);
 }
 
 void Redraw() {
@@ -615,39 +610,42 @@ void BuildShipConfigChoices() {
     }
 }
 
-void SyncShipConfigChoicesPage() {
-    ShipConfigPopup* const page = gPopup.get();
-    if (!page) return;
-    const int32_t count = static_cast<int32_t>(ShipConfigChoices.size());
-    page->hasMoreChoices = 0;
-    if (page->anchorChoice) {
+void SyncChoicesPage(const uint8_t* choices, int32_t count, ChoicePage& page) {
+    page.hasMoreChoices = 0;
+    if (page.anchorChoice) {
         for (int32_t i = count - 1; i >= 0; --i)
-            if (ShipConfigChoices[static_cast<size_t>(i)] == page->anchorChoice) {
-                page->firstChoiceShown = i;
+            if (choices[i] == page.anchorChoice) {
+                page.firstChoiceShown = i;
                 break;
             }
     } else if (count > 0) {
-        page->anchorChoice = page->firstChoiceShown < count
-                                 ? ShipConfigChoices[static_cast<size_t>(page->firstChoiceShown)]
-                                 : ShipConfigChoices[0];
+        page.anchorChoice = page.firstChoiceShown < count ? choices[page.firstChoiceShown] : choices[0];
     }
-    if (page->firstChoiceShown < count && page->firstChoiceShown + 5 >= count) {
-        page->firstChoiceShown = count - ShipConfigChoiceRows > 0 ? count - ShipConfigChoiceRows : 0;
-        page->anchorChoice = count > 0 ? ShipConfigChoices[static_cast<size_t>(page->firstChoiceShown)] : 0;
-    } else if (page->firstChoiceShown >= count) {
-        page->firstChoiceShown = 0;
-        page->anchorChoice = count > 0 ? ShipConfigChoices[0] : 0;
+    if (page.firstChoiceShown < count && page.firstChoiceShown + 5 >= count) {
+        page.firstChoiceShown = count - ShipConfigChoiceRows > 0 ? count - ShipConfigChoiceRows : 0;
+        page.anchorChoice = count > 0 ? choices[page.firstChoiceShown] : 0;
+    } else if (page.firstChoiceShown >= count) {
+        page.firstChoiceShown = 0;
+        page.anchorChoice = count > 0 ? choices[0] : 0;
     }
-    page->hasMoreChoices = count > ShipConfigChoiceRows ? 1 : 0;
+    page.hasMoreChoices = count > ShipConfigChoiceRows ? 1 : 0;
+}
+
+void NextChoicesPage(const uint8_t* choices, int32_t count, ChoicePage& page) {
+    page.firstChoiceShown += ShipConfigChoiceRows;
+    if (page.firstChoiceShown >= count) page.firstChoiceShown = 0;
+    page.anchorChoice = 0;
+    SyncChoicesPage(choices, count, page);
+}
+
+void SyncShipConfigChoicesPage() {
+    if (!gPopup) return;
+    SyncChoicesPage(ShipConfigChoices.data(), static_cast<int32_t>(ShipConfigChoices.size()), *gPopup);
 }
 
 void NextShipConfigChoicesPage() {
-    ShipConfigPopup* const page = gPopup.get();
-    if (!page || !FocusedShip()) return;
-    page->firstChoiceShown += ShipConfigChoiceRows;
-    if (page->firstChoiceShown >= static_cast<int32_t>(ShipConfigChoices.size())) page->firstChoiceShown = 0;
-    page->anchorChoice = 0;
-    SyncShipConfigChoicesPage();
+    if (!gPopup || !FocusedShip()) return;
+    NextChoicesPage(ShipConfigChoices.data(), static_cast<int32_t>(ShipConfigChoices.size()), *gPopup);
 }
 
 int32_t AddToShipConfig(int32_t index) {

@@ -11,7 +11,19 @@
 class Starship;
 class TechnologyItem;
 
-class ShipConfigPopup : public Page {
+// A page of six choice lines over a list of item entries (serial + 1 each), anchored on one entry
+// so that the page stays on it while the list changes. The configuration and production popups
+// page their choices through it.
+struct ChoicePage {
+    int32_t hasMoreChoices = 0;
+    int32_t firstChoiceShown = 0;
+    int32_t anchorChoice = 0;  // entry value (serial + 1) that anchors the choice page; 0 none
+};
+void SyncChoicesPage(const uint8_t* choices, int32_t count, ChoicePage& page);
+// Six entries on, back to the first page past the end.
+void NextChoicesPage(const uint8_t* choices, int32_t count, ChoicePage& page);
+
+class ShipConfigPopup : public Page, public ChoicePage {
 public:
     explicit ShipConfigPopup(int32_t pageId);
     uint32_t OnEvent(uint32_t type, Button* button) override;
@@ -20,10 +32,6 @@ public:
     uint32_t Draw() override;
     uint32_t Update() override;
     void Reset() override;
-
-    int32_t hasMoreChoices = 0;
-    int32_t firstChoiceShown = 0;
-    int32_t anchorChoice = 0;  // entry value (serial + 1) that anchors the choice page; 0 none
 };
 
 ShipConfigPopup* ShipConfigPopupInit(int32_t pageId);

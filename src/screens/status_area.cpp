@@ -46,6 +46,7 @@
 
 int32_t CurrentStarSystem = 0;
 uint8_t AutoCenterOnFocus = 1;
+int32_t MenuHighlight = 0;
 uint8_t SystemOverlayShown = 1;
 int16_t FlyoverInfoShown = 1;
 uint32_t LastEdgeScrollFrame = 0;

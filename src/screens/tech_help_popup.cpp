@@ -16,6 +16,7 @@
 #include "shell/sound_table.h"
 #include "technology/research_state.h"
 #include "technology/technology.h"
+#include "technology/technology_item.h"
 #include "ui/button.h"
 #include "ui/button_handler.h"
 #include "ui/button_looks.h"
@@ -375,4 +376,14 @@ void PointTechHelpReturnAt(int32_t pageId) {
 const char* TechnologyDescriptionLine(const Technology* technology, int32_t line) {
     if (!technology || line < 0 || line >= static_cast<int32_t>(technology->descriptionLines.size())) return "";
     return technology->descriptionLines[static_cast<size_t>(line)].c_str();
+}
+
+void ShowItemTechHelp(const TechnologyItem* item) {
+    if (!item || !item->technology) return;
+    const Player* const viewer = GetPlayer(HumanPlayerId);
+    const ResearchState* const research = viewer ? viewer->research.get() : nullptr;
+    SetTechHelpTopic(item->technology->serial, research ? research->techStates.data() : nullptr,
+                     research ? research->itemStates.data() : nullptr);
+    SetPopupLevel(0);
+    ShowPage(TechHelpPageId, -1);
 }

@@ -6,6 +6,7 @@
 
 #include "ui/page.h"
 
+class TechnologyItem;
 struct Technology;
 
 class TechHelpPopup : public Page {
@@ -26,6 +27,9 @@ Technology* GetTechHelpTopic();
 Technology* GetTechHelpLastTopic();
 void SetTechHelpLastTopic(Technology* technology);
 int32_t IsTechHelpIndexShown();
+// The technology of an item type (none: nothing) shown over the popup of level 0, with the human
+// player's states: the right click of the unit popups' item lines.
+void ShowItemTechHelp(const TechnologyItem* item);
 // Close goes back to this page.
 void PointTechHelpReturnAt(int32_t pageId);
 const char* TechnologyDescriptionLine(const Technology* technology, int32_t line);

@@ -30,3 +30,8 @@ class SpaceObject;
 void SelectStarSystemView(int32_t starIndex, int32_t x, int32_t y, int32_t redraw);
 // The object's star system becomes current, centred on the object; nothing for none.
 void CenterViewOnObject(const SpaceObject* object);
+
+// The console's entry shown highlighted to draw the player to it (0 none): the research prompt
+// sets the research entry, the continue clears it.
+extern int32_t MenuHighlight;
+constexpr int32_t ResearchMenuEntry = 17;

@@ -1,6 +1,8 @@
 #include "shell/attention_cycle.h"
 
+#include "combat/attack_lists.h"
 #include "command/commander.h"
+#include "command/fire_target.h"
 #include "command/navigation/navigator.h"
 #include "galaxy/starship.h"
 #include "players/focus_unit.h"
@@ -23,6 +25,7 @@ void ClosePopupIfShown(int32_t id) {
 
 // Moves the line and the prompt cycle on once the shown message needs nothing more.
 void MoveOn() {
+    MenuHighlight = 0;
     const int32_t kind = EventLineHasMessage() ? EventLineMessageKind() : 0;
     switch (PromptState.state) {
         case PromptIdle:
@@ -82,6 +85,24 @@ bool NavigationPromptOpens(SpaceObject* target) {
     return true;
 }
 
+// Opens the weapons popup for the unit ready to attack; false when the prompt is skipped: the
+// popup is open already with the battle over, another player's unit, a fighter, or a unit gone.
+bool WeaponsPromptOpens(SpaceObject* target) {
+    const bool fighting = GetAttackCount() > 0 || CountQueuedDamage() > 0;
+    if (!fighting && IsPageShown(WeaponsPageId)) return false;
+    SpaceObject* const prompted = GetPromptObject();
+    if (prompted && prompted->owner != HumanPlayerId) return false;
+    if (!IsLiveObject(target) || target->kindFlags == 2) return false;
+    if (target->owner != HumanPlayerId) return true;
+    SetFocusUnit(target);
+    if (target->GetStarIndex() != CurrentStarSystem || target->displayState == 0) CenterViewOnObject(target);
+    SetPopupLevel(3);
+    MarkInBattle(target);
+    CommanderCombatTurn(target);
+    ShowPage(WeaponsPageId, -1);
+    return true;
+}
+
 }  // namespace
 
 void AdvanceToNextPrompt(int32_t skip) {
@@ -112,6 +133,8 @@ void AdvanceToNextPrompt(int32_t skip) {
     }
     // The orders prompt waits on the navigation popup while the ship can take an order.
     if (AttentionKind == 4 && !skip && NavigationPromptOpens(GetPromptObject())) return;
+    // The attack prompt waits on the weapons popup while the unit fights.
+    if (AttentionKind == 5 && !skip && WeaponsPromptOpens(GetPromptObject())) return;
     // Without a popup to collect the answer, a prompt of category 2 to 6 ends skipped.
     AttentionKind = 0;
     MoveOn();

@@ -1,11 +1,14 @@
 #include "shell/key_commands.h"
 
+#include "combat/attack_lists.h"
 #include "engine/engine_config.h"
 #include "engine/input_events.h"
 #include "engine/messages.h"
 #include "engine/virtual_keys.h"
 #include "galaxy/space_object.h"
 #include "players/focus_unit.h"
+#include "players/players.h"
+#include "screens/event_line_query.h"
 #include "screens/view_settings.h"
 #include "screens/view_state.h"
 #include "shell/attention_cycle.h"
@@ -17,6 +20,8 @@
 #include "shell/saved_game.h"
 #include "shell/sound_table.h"
 #include "shell/tips.h"
+#include "technology/component_set.h"
+#include "technology/weapon_fire.h"
 #include "ui/page_ids.h"
 #include "ui/page_manager.h"
 #include "ui/text_input.h"
@@ -109,11 +114,31 @@ void GameKey(uint32_t key) {
         case LetterKey('U'): TogglePage(UnitListPageId); break;
         case LetterKey('V'): ShowPage(SaveGamePageId, -1); break;
         case LetterKey('W'): TogglePage(WeaponsPageId); break;
+        case LetterKey('X'):
+            if (PromptState.state == PromptBattles) FireFocusWeapon(0);
+            break;
         default: break;
     }
 }
 
 }  // namespace
+
+uint32_t FireFocusWeapon(int32_t checkOnly) {
+    const Player* const player = GetPlayer(1);
+    SpaceObject* const focus = player ? GetFocusUnit() : nullptr;
+    if (!focus) return 0;
+    if (focus->GetStarIndex() != CurrentStarSystem || focus->displayState == 0) CenterViewOnObject(focus);
+    ComponentSet* const set = focus->componentSet.get();
+    if (player->human && focus == GetPromptUnitState1() && set && set->selectedWeapon != 99) {
+        PlayGameSound(SoundClick);
+        // A key has no row of its own to hand the weapon.
+        return FireSelectedWeapon(set, nullptr, EventLeftClick);
+    }
+    if (!checkOnly && PromptState.hold && !PromptState.manualFire && EventLineHasMessage() &&
+        EventLineMessageKind() > 1 && !BattleFlag && (GetAttackCount() > 0 || CountQueuedDamage() > 0))
+        BattleFlag = 1;
+    return 0;
+}
 
 uint32_t KeyCommand(uint32_t type) {
     const uint32_t key = LastKeyCode;

@@ -9,16 +9,22 @@
 #include "command/navigation/navigator_overlay.h"
 #include "engine/pixel_format.h"
 #include "galaxy/space_object.h"
+#include "galaxy/star_systems.h"
 #include "galaxy/starship.h"
+#include "players/focus_unit.h"
+#include "players/hail_state.h"
 #include "players/player_colours.h"
 #include "players/players.h"
 #include "screens/event_line_query.h"
 #include "screens/news.h"
+#include "screens/view_state.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
 #include "shell/game_update.h"
 #include "shell/sound_table.h"
 #include "technology/component_set.h"
+#include "ui/page_ids.h"
+#include "ui/page_manager.h"
 
 PromptStateRecord PromptState;
 uint8_t PromptWaiting = 0;
@@ -93,6 +99,20 @@ bool PromptStarshipSetup(Starship* ship) {
     return false;
 }
 
+// A ship short of missions while stars wait to be found and every known one is explored: more
+// computers would reveal more (tip 26).
+bool AdviseMoreComputers(int32_t owner) {
+    const int32_t stars = GetStarCount() - 1;
+    if (stars <= 0 || GetExploredSystemCount() == stars) return false;
+    for (int32_t i = 0; i < stars; ++i) {
+        StarSystem* const system = GetStarSystem(i);
+        if (system && system->revealed &&
+            (!StarSystemKnownTo(system, owner) || !StarSystemExploredBy(system, owner, -99)))
+            return false;
+    }
+    return true;
+}
+
 void ClearStageFlags() {
     PromptState.battleWaiting = 0;
     PromptState.conversationWaiting = 0;
@@ -165,6 +185,9 @@ void PickResearchPrompt() {
             QueueEventMessage(text, PlayerColour(HumanPlayerId, 0), UiColours[Grey], 0, 2,
                               PtrListGetPtr<SpaceObject>(&human->worlds, 0));
             NextEventMessage(0);
+            // A popup the player opened at level 2 stays where it is.
+            if (!(GetModalPopupId() != 0 && GetPopupStackDepth() == 2)) SetPageReturn(ResearchProjectsPageId, 2, 0);
+            if (!IsPageShown(ResearchProjectsPageId)) MenuHighlight = ResearchMenuEntry;
         }
     }
     if (!EventLineHasMessage()) {
@@ -188,6 +211,7 @@ void PromptReadyToAttack() {
             continue;
         }
         PromptSoundPending = 1;
+        MarkInBattle(unit);
         PromptState.object = unit;
         // The unit's attacks start here: its combat turn, a monster's own blows.
         ResolveQueuedDamage(unit);
@@ -261,8 +285,9 @@ void PromptWaitingUnits() {
         }
         if (PromptState.ordersWaiting) {
             const bool choosesMission = ship && commander && commander->mission == MissionNone && !ship->stranded;
+            const int32_t tip = choosesMission && AdviseMoreComputers(unit->owner) ? 26 : 32;
             PostUnitPrompt(unit, choosesMission ? "awaits Mission Selection" : "awaits Navigational Order",
-                           MessageStatus, 32, 4);
+                           MessageStatus, tip, 4);
             return;
         }
         if (EventLineHasMessage() && EventLineMessageKind() != 0) {
@@ -294,4 +319,29 @@ void AdvancePrompt() {
         default: return;
     }
     ++PromptState.index;
+}
+
+void MarkInBattle(SpaceObject* unit) {
+    if (unit && unit->commander && unit->navigator) unit->navigator->inBattle = 1;
+}
+
+int32_t GetExploredSystemCount() { return GetStarCount() - UnrevealedStarCount - 1; }
+
+int32_t GetFocusPopupPageId() {
+    static const int32_t Pages[] = {FocusUnitPageId,  FocusUnitPageId, FocusUnitPageId,     ConfigurationPageId,
+                                    NavigationPageId, WeaponsPageId,   CommunicationsPageId};
+    const Player* const human = GetPlayer(HumanPlayerId);
+    SpaceObject* const focus = human ? GetFocusUnit() : nullptr;
+    int32_t index = AttentionKind <= 6 ? AttentionKind : 0;
+    if (!focus) return Pages[0];
+    SpaceObject* const prompted = GetPromptObject();
+    if (index != 6) {
+        if (focus != prompted || !focus->commander || GetCombatMode(focus) == 2) index = 0;
+    } else {
+        const bool partner = PromptState.state == PromptHailsStage && IsLiveObject(prompted) &&
+                             prompted->owner != HumanPlayerId && prompted->hailState &&
+                             prompted->hailState->hailedUnit == focus;
+        if (!(focus == prompted || (focus->commander && GetCombatMode(focus) == 0) || partner)) index = 0;
+    }
+    return Pages[index];
 }

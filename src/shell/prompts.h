@@ -65,6 +65,14 @@ int32_t PromptTargetAt(int32_t x, int32_t y);
 // manual fire.
 int32_t CombatInProgress();
 
+// The unit's commander goes into battle: its navigator fights from the next battle step on.
+void MarkInBattle(SpaceObject* unit);
+// The revealed stars: star systems less the unrevealed ones and the galaxy view's record.
+int32_t GetExploredSystemCount();
+// The page the console's focus button opens: the popup of the prompt waiting on the focus unit
+// (configuration, navigation, weapons, communications), else the focus unit popup.
+int32_t GetFocusPopupPageId();
+
 // The steps of the cycle, run by the game update.
 void PickResearchPrompt();
 void PromptReadyToAttack();

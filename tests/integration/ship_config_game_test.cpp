@@ -137,6 +137,12 @@ protected:
         EXPECT_NE(GetCombatMode(ship), 2) << "a captain handling missions was asked again";
         SetFocusUnit(ship);
         ClickOn(ConsoleButton(17));
+        // While the ship waits for its orders the console's focus button opens the prompt's popup.
+        if (!IsPageShown(FocusUnitPageId)) {
+            CloseModalPopup(0);
+            ShowPage(FocusUnitPageId, -1);
+            headless::StepFrames(2);
+        }
         ASSERT_TRUE(IsPageShown(FocusUnitPageId));
         Page* const focusPage = GetPage(FocusUnitPageId);
         for (int k = 0; k < 3 && GetCombatMode(ship) != 2; ++k) {
@@ -439,7 +445,6 @@ TEST_F(ConfigGame, ConsoleButtonsOpenFlashAndFire) {
     CloseModalPopup(0);
 
     // Fire ready: the scout is the battle's manual-fire unit with a weapon locked on.
-    uitest::TestPage weapons(WeaponsPageId, PageKindPopup, Rect{300, 300, 500, 500});
     ClearPromptQueue();
     AppendToPromptQueue(scout);
     PromptState.state = PromptBattles;

@@ -139,8 +139,7 @@ TEST_F(KeyCommandsTest, KeysOfPagesNotBuiltLeaveTheGameAsItWas) {
     StartGame();
     const ShownPagesState before = ShownPages;
     for (const uint32_t key :
-         std::initializer_list<uint32_t>{LetterKey('a'), LetterKey('d'), LetterKey('e'), LetterKey('f'), LetterKey('g'),
-                                         LetterKey('p'), LetterKey('u'), LetterKey('w')}) {
+         std::initializer_list<uint32_t>{LetterKey('d'), LetterKey('f'), LetterKey('g'), LetterKey('p'), LetterKey('u')}) {
         SCOPED_TRACE(key);
         Press(key);
         EXPECT_EQ(ShownPages.popupId, before.popupId);
