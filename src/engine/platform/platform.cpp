@@ -391,6 +391,19 @@ bool PlatformOpenDocument(const std::string& path) {
     return SDL_OpenURL(url.c_str()) == 0;
 }
 
+bool PlatformSyncFile(std::FILE* file) {
+    if (!file || std::fflush(file) != 0) return false;
+    return fsync(fileno(file)) == 0;
+}
+
+bool PlatformSyncFolder(const std::string& folder) {
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+}
+
 bool PlatformAcquireInstanceLock(const std::string& lockPath) {
     if (gInstanceLockFd >= 0) return true;
     const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
