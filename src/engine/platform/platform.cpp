@@ -15,6 +15,7 @@
 namespace {
 
 bool gTestMode = false;
+bool gTestSignals = false;
 uint32_t gVirtualTime = 0;
 bool gInitialised = false;
 std::string gTestInstallFolder;
@@ -261,9 +262,11 @@ void PlatformSetTestMode(bool on) {
 
 bool PlatformTestMode() { return gTestMode; }
 
+void PlatformSetTestSignals(bool on) { gTestSignals = on; }
+
 bool PlatformInit() {
     if (gInitialised) return true;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, gTestMode ? "1" : "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, gTestMode && !gTestSignals ? "1" : "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return false;

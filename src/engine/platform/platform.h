@@ -23,6 +23,9 @@ struct PlatformEvents {
 // Test mode: dummy video and audio drivers, a virtual clock that starts at 0, no instance lock.
 void PlatformSetTestMode(bool on);
 bool PlatformTestMode();
+// Tests of quitting: SIGINT and SIGTERM become a quit request in test mode too, as they do in the
+// game (set before PlatformInit).
+void PlatformSetTestSignals(bool on);
 
 bool PlatformInit();
 void PlatformQuit();
