@@ -9,6 +9,7 @@
 #include "players/focus_unit.h"
 #include "players/mission_destinations.h"
 #include "players/players.h"
+#include "screens/bridge_blocks.h"
 #include "screens/news.h"
 #include "screens/view_state.h"
 #include "shell/galaxy_generation.h"
@@ -57,6 +58,7 @@ void ResetForNewGame() {
     ResetAllPages();
     ClearEventLine();
     MessageLogReset();
+    ResetBridgeState();
     ClearFocusUnits();
     ResetDestinationLists();
     ResetEdgeScroll();
