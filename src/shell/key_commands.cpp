@@ -118,7 +118,7 @@ void CycleFocus(int32_t step) {
     SpaceObject* const focus = GetFocusUnit();
     if (!human || !focus) return;
     const int32_t count = PtrListCount(&human->unitCycle);
-    const int32_t at = PtrListIndexOf(&human->unitCycle, reinterpret_cast<uintptr_t>(focus));
+    const int32_t at = PtrListIndexOf(&human->unitCycle, reinterpret_cast<uintptr_t>(focus)) - 1;
     if (at < 0 || count == 0) return;
     SpaceObject* const next = PtrListGetPtr<SpaceObject>(&human->unitCycle, (at + step + count) % count);
     SetFocusUnit(next);
