@@ -25,6 +25,7 @@
 #include "screens/view_state.h"
 #include "shell/calendar.h"
 #include "shell/game_update.h"
+#include "shell/new_game.h"
 #include "shell/prompts.h"
 #include "shell/saved_game.h"
 #include "support/headless.h"
@@ -219,6 +220,22 @@ TEST_F(AutosaveKeysGame, OFlipsTheShownSystemAndF2CentresOnTheFocusOffTheStarMap
         EXPECT_EQ(StarMapAutoCenter, 1 - mapCentre);
         EXPECT_EQ(AutoCenterOnFocus, 0);
     }
+}
+
+// The reset before a new game ends every ship's mission while the galaxy still stands: the
+// targets they had registered are all given back (and the sanitizers see nothing freed read).
+TEST_F(AutosaveKeysGame, TheResetEndsEveryMissionBeforeTheGalaxyGoes) {
+    const auto entries = [](const Player* p) {
+        size_t n = 0;
+        if (p && p->missionTargets)
+            for (const auto& bucket : p->missionTargets->buckets) n += bucket.size();
+        return n;
+    };
+    size_t before = 0;
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id) before += entries(GetPlayer(id));
+    ASSERT_GT(before, 0u) << "no ship was on a mission";
+    ResetForNewGame();
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id) EXPECT_EQ(entries(GetPlayer(id)), 0u) << "player " << id;
 }
 
 }  // namespace
