@@ -109,8 +109,8 @@ void BlockContact(Player* player, const SpaceObject* unit, int32_t months) {
 }
 
 void InvalidatePlayerTradeLists(Player* player) {
-    // The trade offers build their lists on demand from these calls; until they keep lists of
-    // their own, nothing is held that could go stale.
+    // The player's tradable lists are rebuilt here once the trade offers keep them; until then
+    // nothing is held that could go stale.
     (void)player;
 }
 

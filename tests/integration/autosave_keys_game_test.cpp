@@ -18,6 +18,9 @@
 #include "engine/virtual_keys.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/starship.h"
+#include "command/navigation/nav_orders.h"
+#include "command/navigation/navigator.h"
 #include "players/focus_unit.h"
 #include "players/players.h"
 #include "screens/news.h"
@@ -220,6 +223,53 @@ TEST_F(AutosaveKeysGame, OFlipsTheShownSystemAndF2CentresOnTheFocusOffTheStarMap
         EXPECT_EQ(StarMapAutoCenter, 1 - mapCentre);
         EXPECT_EQ(AutoCenterOnFocus, 0);
     }
+}
+
+// Left and Right step the maneuver of the ship waiting for its orders over its maneuver buttons,
+// wrapping; the maneuver's variant stays when it is 0, 1 or 2.
+TEST_F(AutosaveKeysGame, LeftAndRightStepTheWaitingShipsManeuverAndWrap) {
+    GamePaused(1);
+    Starship* ship = nullptr;
+    for (int32_t i = 0; i < PlayerStarshipCount(human) && !ship; ++i) ship = AsStarship(PlayerStarshipAt(human, i));
+    ASSERT_TRUE(ship && ship->navigator);
+    ship->experienceLevel = 1;  // four maneuver buttons
+    Navigator* const n = ship->navigator.get();
+    PromptState.state = PromptOrders;
+    PromptState.ordersWaiting = 1;
+    ClearPromptQueue();
+    AppendToPromptQueue(ship);
+    PromptState.index = 0;
+    ASSERT_EQ(GetPromptUnitState3(), ship);
+    struct Row {
+        int32_t from;
+        int16_t variant;
+        uint32_t key;
+        int32_t to;
+        int16_t variantAfter;
+    };
+    const Row rows[] = {
+        {0, 1, KeyLeft, 3, 1},
+        {3, 5, KeyRight, 0, 0},
+        {1, 2, KeyRight, 2, 2},
+        {2, 0, KeyLeft, 1, 0},
+    };
+    for (const Row& row : rows) {
+        n->orderKind = NavOrderCombatManeuver;
+        n->destination.x = row.from;
+        n->destination.param = row.variant;
+        n->requestedKind = NavOrderFullStop;
+        PressKey(row.key);
+        EXPECT_EQ(n->requestedKind, NavOrderCombatManeuver) << row.from;
+        EXPECT_EQ(n->requested.x, row.to) << row.from;
+        EXPECT_EQ(n->requested.param, row.variantAfter) << row.from;
+    }
+    // A ship whose order is no maneuver is left alone.
+    n->orderKind = NavOrderGoTo;
+    n->requestedKind = NavOrderFullStop;
+    PressKey(KeyLeft);
+    EXPECT_EQ(n->requestedKind, NavOrderFullStop);
+    PromptState.state = PromptIdle;
+    PromptState.ordersWaiting = 0;
 }
 
 // The reset before a new game ends every ship's mission while the galaxy still stands: the
