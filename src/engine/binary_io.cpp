@@ -2,6 +2,19 @@
 
 #include <cstring>
 
+#include "engine/platform/platform.h"
+
+int32_t AtomicSyncFaultAt = 0;
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
 FileReader::FileReader(FILE* file) : file_(file) {
     if (!file_) {
         failed_ = true;
@@ -100,12 +113,16 @@ FILE* AtomicFile::Open() {
 
 bool AtomicFile::Commit(bool writesOk) {
     if (!file_) return false;
-    bool ok = writesOk && std::fflush(file_) == 0;
+    // The bytes reach the disk before the name does, so a crash leaves the old file or the new
+    // one, never a short one under the target's name.
+    bool ok = writesOk && std::fflush(file_) == 0 && AtomicSyncFaultAt != AtomicSyncFileFault &&
+              PlatformSyncFile(file_);
     ok = (std::fclose(file_) == 0) && ok;
     file_ = nullptr;
     if (!ok || std::rename(tmp_.c_str(), path_.c_str()) != 0) {
         std::remove(tmp_.c_str());
         return false;
     }
-    return true;
+    // The new file is in place; until its folder is synced the rename itself may still be lost.
+    return AtomicSyncFaultAt != AtomicSyncFolderFault && PlatformSyncFolder(FolderOf(path_));
 }

@@ -50,6 +50,10 @@ private:
 
 // Replaces a file atomically: Open writes to a temporary file in the same folder, Commit checks
 // every write, closes and renames it over the target. Without Commit the target stays as it was.
+// Tests: make the commit's file sync or its folder sync fail.
+enum AtomicSyncFault : int32_t { AtomicSyncNoFault = 0, AtomicSyncFileFault = 1, AtomicSyncFolderFault = 2 };
+extern int32_t AtomicSyncFaultAt;
+
 class AtomicFile {
 public:
     explicit AtomicFile(std::string path);
@@ -58,7 +62,8 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     FILE* Open();
-    // True only when every write, the close and the rename succeeded.
+    // True only when every write, the file's sync, the close, the rename and the folder's sync
+    // succeeded.
     bool Commit(bool writesOk);
 
 private:

@@ -27,14 +27,16 @@ extern std::string ArchivePath;
 void SetScreenWidth(int32_t width);
 void SetScreenHeight(int32_t height);
 
-// The game's three start-up hooks, called in this order: configure by the program entry when no
+// The game's start-up hooks, called in this order: configure by the program entry when no
 // window title is set yet, create before the window exists, load resources once the display is
-// up. The game registers them before the engine starts; engine tests register a test game. A
-// hook left empty is skipped.
+// up; and destroy, first thing at shutdown, which ends the game in its own order so that nothing
+// of it is left to the static destructors. The game registers them before the engine starts;
+// engine tests register a test game. A hook left empty is skipped.
 struct GameHooks {
     void (*configure)() = nullptr;
     void (*create)() = nullptr;
     void (*loadResources)() = nullptr;
+    void (*destroy)() = nullptr;
 };
 extern GameHooks RegisteredGame;
 void RegisterGameHooks(const GameHooks& hooks);

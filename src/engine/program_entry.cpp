@@ -211,6 +211,7 @@ bool StepToNextTick() {
 
 void Shutdown() {
     EngineStopping = 1;
+    if (RegisteredGame.destroy) RegisteredGame.destroy();
     // One thread: no frame can be running while the loop is here.
     MusicClose();
     SetSoundEnabled(0);

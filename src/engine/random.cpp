@@ -5,6 +5,11 @@
 uint32_t RandomSeed = 1963;
 
 namespace {
+bool gTimeSeedFixed = false;
+uint32_t gFixedTimeSeed = 0;
+}  // namespace
+
+namespace {
 
 uint32_t Step(uint32_t* seed) {
     *seed = (*seed * 3172621u + 1u) & 0xFFFFu;
@@ -30,8 +35,13 @@ int32_t RandomPercent() {
 }
 
 uint32_t SeedRandomFromTime() {
-    RandomSeed = static_cast<uint32_t>(std::time(nullptr));
+    RandomSeed = gTimeSeedFixed ? gFixedTimeSeed : static_cast<uint32_t>(std::time(nullptr));
     return RandomSeed;
+}
+
+void FixTimeSeedForTests(bool fixed, uint32_t seed) {
+    gTimeSeedFixed = fixed;
+    gFixedTimeSeed = seed;
 }
 
 void SetRandomSeed(uint32_t value) { RandomSeed = value; }

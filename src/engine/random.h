@@ -12,4 +12,6 @@ int32_t Random(int32_t n);
 int32_t RandomFrom(uint32_t* seed, int32_t n);
 int32_t RandomPercent();
 uint32_t SeedRandomFromTime();
+// Tests: SeedRandomFromTime takes this seed instead of the clock while it is set.
+void FixTimeSeedForTests(bool fixed, uint32_t seed);
 void SetRandomSeed(uint32_t value);

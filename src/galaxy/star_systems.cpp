@@ -343,6 +343,10 @@ void StarSystemFromScreen(const StarSystem* system, int32_t* x, int32_t* y) {
     *y += system->viewOrigin[1];
 }
 
+void StarSystemFlipOrientation(StarSystem* system) {
+    if (system) system->orientation = static_cast<uint8_t>(1 - system->orientation);
+}
+
 void StarSystemFlipToScreen(const StarSystem* system, int32_t* x, int32_t* y) {
     if (system->orientation == 0) {
         *x = -*x;

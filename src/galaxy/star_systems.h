@@ -97,4 +97,6 @@ void StarSystemToScreen(const StarSystem* system, int32_t* x, int32_t* y);
 // A point measured from the view centre back to system coordinates.
 void StarSystemFromScreen(const StarSystem* system, int32_t* x, int32_t* y);
 void StarSystemFlipToScreen(const StarSystem* system, int32_t* x, int32_t* y);
+// Turns the system's solar view between north up and south up; nothing for none.
+void StarSystemFlipOrientation(StarSystem* system);
 int32_t ScreenSideOffset(const StarSystem* system, int32_t angle);

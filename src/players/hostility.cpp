@@ -6,6 +6,8 @@
 #include "engine/random.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/world.h"
+#include "players/player_save.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "shell/calendar.h"
@@ -104,4 +106,21 @@ void BlockContact(Player* player, const SpaceObject* unit, int32_t months) {
     }
     const auto slot = static_cast<size_t>(at - keys.begin());
     if (slot < player->blockedUntil.size()) player->blockedUntil[slot] = until;
+}
+
+void InvalidatePlayerTradeLists(Player* player) {
+    // The player's tradable lists are rebuilt here once the trade offers keep them; until then
+    // nothing is held that could go stale.
+    (void)player;
+}
+
+void InvalidateTradeLists() {
+    if (GameResetting) return;
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
+        if (Player* const player = GetPlayer(id)) InvalidatePlayerTradeLists(player);
+}
+
+void NoteGalaxyChange() {
+    ++GalaxyChangeCount;
+    InvalidateTradeLists();
 }

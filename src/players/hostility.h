@@ -34,3 +34,11 @@ int32_t IsContactAllowed(const Player* player, const SpaceObject* unit);
 // Blocks the unit's (owner, star) pair for months x 5 + Random(months x 5 + 1) date units;
 // months 0 counts as 12. A pair blocked already gets the new date.
 void BlockContact(Player* player, const SpaceObject* unit, int32_t months);
+
+// The tradable lists the players' trade offers draw from go stale when the player discovers a
+// technology, or for everyone when the galaxy changes hands; these bring them up to date.
+void InvalidatePlayerTradeLists(Player* player);
+void InvalidateTradeLists();
+// A world was founded or taken over, or a pirate raid site came or went: GalaxyChangeCount rises
+// and every player's tradable lists go stale.
+void NoteGalaxyChange();

@@ -4,7 +4,8 @@
 #include <memory>
 #include <vector>
 
-uint32_t TerritoryChangeCounter = 0;
+#include "players/hostility.h"
+
 uint16_t PirateFreighterCount = 0;
 
 namespace {
@@ -29,7 +30,7 @@ void PirateRaidAdd(int32_t star, SpaceObject* world, int32_t homeFlag, SpaceObje
     site->pirate = pirate;
     gSites.insert(at, std::move(site));
     if (homeFlag) ++gHomeSites;
-    ++TerritoryChangeCounter;
+    NoteGalaxyChange();
 }
 
 void PirateRaidRemove(int32_t star, SpaceObject** pirateOut) {
@@ -38,7 +39,7 @@ void PirateRaidRemove(int32_t star, SpaceObject** pirateOut) {
     if ((*at)->homeFlag) --gHomeSites;
     if (pirateOut) *pirateOut = (*at)->pirate;
     gSites.erase(at);
-    ++TerritoryChangeCounter;
+    NoteGalaxyChange();
 }
 
 PirateRaid* GetPirateRaid(int32_t star) {

@@ -19,8 +19,6 @@ struct PirateRaid {
     SpaceObject* world = nullptr;
 };
 
-// Raised whenever a site comes or goes.
-extern uint32_t TerritoryChangeCounter;
 // Sites a freighter collects at, kept by the freighters.
 extern uint16_t PirateFreighterCount;
 

@@ -16,7 +16,7 @@ void PlayerResearchUpdate(Player* player, int32_t hostile) {
     ResearchState* const research = player->research.get();
     if (research && player->id == 1 && !research->project && !(EventLineHasMessage() && AttentionKind == 2))
         ResearchPromptPending = 1;
-    if (!research || PlayerWorldCount(player) == 0 || player->monthStamp >= GetMonthBoundary()) return;
+    if (!research || PlayerWorldCount(player) == 0 || player->updateMark >= GetMonthBoundary()) return;
     const int32_t result = ResearchStep(research);
     const Technology* const chosen = research->project;
     // A computer player starting an advanced project spends its research artifacts on it.
@@ -27,11 +27,11 @@ void PlayerResearchUpdate(Player* player, int32_t hostile) {
             if (world && world->lifeState != LifeBeingDestroyed && !IsPendingDelete(world))
                 UseArtifactByCode(player, world, "Rese");
         }
-    player->monthStamp = GetMonthBoundary();
+    player->updateMark = GetMonthBoundary();
     int32_t target = AgeBaseCost(player->age);
     target += target * player->researchHandicap / 100;
     const int32_t rate = research->points;
-    player->lowResearch = rate < target ? 1 : 0;
+    player->decisionBytes[DecisionResearchBehind] = rate < target ? 1 : 0;
     const int32_t extra = hostile ? 0 : player->advantage == AdvantageResearch ? target * 3 / 4 : target / 2;
-    player->researchAhead = rate > (target + extra) * 3 ? 1 : 0;
+    player->decisionBytes[DecisionResearchAhead] = rate > (target + extra) * 3 ? 1 : 0;
 }

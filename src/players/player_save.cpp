@@ -14,6 +14,7 @@
 #include "players/players.h"
 #include "players/relations_save.h"
 #include "players/speaker_styles.h"
+#include "shell/calendar.h"
 #include "shell/game_options.h"
 #include "technology/research_save.h"
 
@@ -210,7 +211,9 @@ bool PieceFields(Io& io, Player& p) {
     FirstRun(io, p, savedId);
     SecondRun(io, p);
     if (!io.Check(savedId == p.id && p.human <= 1 && p.polityForm <= 2 && p.advantage <= AdvantageSpy &&
-                  p.speakerStyle >= 0 && p.speakerStyle < SpeakerStyleCount))
+                  p.speakerStyle >= 0 && p.speakerStyle < SpeakerStyleCount &&
+                  p.decisionBytes[DecisionResearchBehind] <= 1 && p.decisionBytes[DecisionResearchAhead] <= 1 &&
+                  p.updateMark <= GetMonthBoundary()))
         return false;
     for (PtrList* list : {&p.worlds, &p.starships, &p.freighters, &p.colonyShips, &p.reservedLists[0],
                           &p.reservedLists[1], &p.reservedLists[2]})

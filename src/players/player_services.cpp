@@ -13,6 +13,7 @@
 #include "galaxy/world.h"
 #include "galaxy/world_economy.h"
 #include "players/focus_unit.h"
+#include "players/hostility.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "shell/tips.h"
@@ -145,6 +146,7 @@ void PlayerRemoveColonyShip(Player* player, SpaceObject* colonyShip) {
 
 void PlayerAddWorld(Player* player, SpaceObject* world) {
     if (!player || !world || !AddUnit(player, &player->worlds, world)) return;
+    NoteGalaxyChange();
     Count(player, 0, 0);
     if (player->research) RecomputeResearch(player->research.get());
     if (PlayerWorldCount(player) > 1) RebalanceControlledSystems(player);

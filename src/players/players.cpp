@@ -6,6 +6,8 @@
 
 #include "engine/messages.h"
 #include "engine/random.h"
+#include "players/player_save.h"
+#include "players/player_update.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
 #include "shell/game_options.h"
@@ -87,6 +89,12 @@ void DeleteAllPlayers() {
     gOwnedPlayers.clear();
     for (int32_t i = 0; i < gPlayerIdLimit; ++i) PtrArraySetAtGrow(&gPlayerTable, i, nullptr);
     gPlayerIdLimit = 0;
+    // The player-wide tables go with the players: a new game with fewer civilizations would
+    // otherwise show and save the rows of the last one's.
+    ClearPlayerTables();
+    std::memset(BuiltLostTable, 0, sizeof BuiltLostTable);
+    TurmoilStar = 0;
+    TurmoilStarEnd = 0;
 }
 
 void DeletePlayer(int32_t id) {
@@ -126,7 +134,7 @@ SpaceObject* PlayerStarshipAt(const Player* player, int32_t i) {
 int32_t PlayerStrength(const Player* player) {
     if (!player) return 0;
     return 3 * PtrListCount(&player->worlds) + 2 * PtrListCount(&player->starships) + 5 * (player->age + 1) +
-           player->cash / 800 + player->ageDiscoveries;
+           player->cash / 800 + (player->research ? player->research->ageDiscoveries : 0);
 }
 
 int32_t ComputerSkillTier(int32_t raw) {

@@ -27,6 +27,12 @@ enum Advantage : uint8_t {
     AdvantageSpy = 5,
 };
 
+// What the bytes of Player::decisionBytes hold.
+// Last month's research points fell below the age's base cost.
+constexpr int32_t DecisionResearchBehind = 0;
+// Last month's points were more than three times the age's cost with its head start.
+constexpr int32_t DecisionResearchAhead = 1;
+
 class Player {
 public:
     // Registers a bare record under its id (tests and the loader fill it in); the id limit grows
@@ -76,7 +82,6 @@ public:
     // Not saved.
     uint8_t routePending = 0;
     int32_t playStyle = 0;       // 0..2, given to new captains
-    int32_t ageDiscoveries = 0;  // technologies found in the current age
     PtrList worlds{};
     PtrList starships{};
     PtrList freighters{};
@@ -108,10 +113,13 @@ public:
     uint8_t knowsWormholes = 0;
     uint8_t invasionMark = 0;
     uint8_t discoveryMark = 0;
+    // Set by the monthly research step and read by the research and building choices; indexed by
+    // the Decision constants above the class.
     uint8_t decisionBytes[4] = {};
     uint8_t wealthy = 0;
     uint8_t polityForm = 0;  // 0 "Race", 1 "Empire", 2 "Federation"
     uint8_t spareBytes3[3] = {};
+    // The month boundary of the last monthly research step.
     uint32_t updateMark = 0;
     uint8_t recentRaidTargets[7] = {};
     uint8_t recentRaidHold = 0;
@@ -136,12 +144,6 @@ public:
     // None for the Dealer.
     std::unique_ptr<MissionTargetTable> missionTargets;
     int16_t jumpGateCount = 0;
-    // Last month's research points fell below the age's base cost.
-    uint8_t lowResearch = 0;
-    // Last month's points were more than three times the age's cost with its head start.
-    uint8_t researchAhead = 0;
-    // The month boundary of the last monthly research step.
-    uint32_t monthStamp = 0;
 };
 
 // Number of players of the game, the Dealer included.

@@ -11,6 +11,7 @@
 #include "screens/main_view_page.h"
 #include "screens/message_log.h"
 #include "screens/status_area.h"
+#include "screens/view_state.h"
 #include "shell/save_strings.h"
 
 uint16_t BridgeSpareWord = 1;
@@ -44,6 +45,13 @@ void EventLineFields(Io& io) {
 }
 
 }  // namespace
+
+void ResetBridgeState() {
+    EventLine = EventLineRecord{};
+    MessageLog = MessageLogRecord{};
+    ViewSensorRating = 0;
+    AutoCenterOnFocus = 1;
+}
 
 void SaveBridgeState(FieldWriter& io) {
     EventLineFields(io);

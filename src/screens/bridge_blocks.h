@@ -14,6 +14,10 @@ extern int32_t BridgeSpareOption;
 extern uint8_t FreighterRouteMode;
 extern uint8_t StarNamesMode;
 
+// A new or loaded game starts with the bridge as the program's start left it: an empty event
+// line and message log, the view following the focus unit, no sensor reading.
+void ResetBridgeState();
+
 void SaveBridgeState(FieldWriter& io);
 bool LoadBridgeState(FieldReader& io);
 void SaveStarMap(FieldWriter& io);

@@ -317,14 +317,6 @@ uint32_t FinishOrder(NavEntry* entry, Button* button, bool handBack, bool always
     return 1;
 }
 
-Destination ManeuverOrder(const Navigator* n, int32_t maneuver) {
-    Destination d = n->destination;
-    d.serial = 0;
-    d.x = maneuver;
-    if (d.param < 0 || d.param > 2) d.param = 0;
-    return d;
-}
-
 const char* HelpOf(const NavEntry& e, const SpaceObject* unit) {
     switch (e.kind) {
         case NavEntryOrder: return OrderHelp;

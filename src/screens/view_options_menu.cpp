@@ -69,7 +69,7 @@ bool RotateAct(Button*) {
     StarSystem* const system = ShownSystem();
     if (!system) return false;
     PlayGameSound(SoundClick);
-    system->orientation = static_cast<uint8_t>(1 - system->orientation);
+    StarSystemFlipOrientation(system);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/galaxy_generation.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 
@@ -29,6 +30,7 @@
 #include "shell/genesis.h"
 #include "shell/new_game.h"
 #include "shell/new_game_settings.h"
+#include "shell/saved_game.h"
 #include "shell/new_game_setup.h"
 #include "shell/prompts.h"
 #include "shell/sound_table.h"
@@ -474,6 +476,8 @@ void NewGame() {
     DeleteAllPlayers();
     StopGameSounds();
 
+    // A new game carries no reserved header bytes of a game loaded before it.
+    std::memset(SaveHeaderReserved, 0, sizeof SaveHeaderReserved);
     SeedRandomFromTime();
     GalaxySeed = 5 + static_cast<uint32_t>(Random(3100) % 8);
     ResearchPromptPending = 1;

@@ -14,10 +14,12 @@
 #include "engine/rl_sprite.h"
 #include "engine/trig.h"
 #include "engine/vfont.h"
+#include "players/pirate_raids.h"
 #include "players/player_colours.h"
 #include "players/players.h"
 #include "shell/calendar.h"
 #include "shell/game_update.h"
+#include "shell/new_game.h"
 #include "shell/prompts.h"
 #include "shell/random_events.h"
 #include "shell/settings_file.h"
@@ -104,7 +106,7 @@ void PlayButtonSoundFromTable(ButtonSound sound) { PlayGameSound(sound == Button
 }  // namespace
 
 void RegisterGame() {
-    RegisterGameHooks({GameConfigure, GameCreate, GameLoadResources});
+    RegisterGameHooks({GameConfigure, GameCreate, GameLoadResources, GameDestroy});
     PlayButtonSound = PlayButtonSoundFromTable;
     DrawManeuverIcon = DrawCombatManeuverIcon;
 }
@@ -125,6 +127,16 @@ void GameCreate() {
     ArchivePath = InstallFolder + "demo.ga";
     gGame = std::make_unique<Game>();
     TheApp = gGame.get();
+}
+
+void GameDestroy() {
+    // Units and systems first, then the players, then the tables they read: the star records
+    // and the race profiles outlive everything that points into them.
+    ResetForNewGame();
+    DeleteAllPlayers();
+    ClearPirateRaids();
+    TheApp = nullptr;
+    gGame.reset();
 }
 
 void GameLoadResources() {

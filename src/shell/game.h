@@ -30,6 +30,8 @@ void RegisterGame();
 // The start-up hooks.
 void GameConfigure();
 void GameCreate();
+// Ends whatever game is running and frees the Game, before the program returns.
+void GameDestroy();
 void GameLoadResources();
 
 void GameInit();

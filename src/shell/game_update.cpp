@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/attack_lists.h"
 #include "combat/attacks.h"
 #include "combat/hit_labels.h"
 #include "command/navigation/navigator.h"
@@ -22,6 +23,7 @@
 #include "shell/game.h"
 #include "shell/new_game_setup.h"
 #include "shell/prompts.h"
+#include "shell/saved_game.h"
 #include "shell/sound_table.h"
 #include "ui/page_ids.h"
 #include "ui/page_manager.h"
@@ -38,6 +40,11 @@ std::vector<std::string> SavedGameNames;
 namespace {
 
 bool gHeldLastFrame = false;
+constexpr uint32_t AutosaveInterval = 300;
+constexpr const char* AutosaveName = "Autosave";
+// A failed autosave waits as long as a good one before it tries again, so it reports once.
+bool gAutosaveFailed = false;
+uint32_t gAutosaveFailedDate = 0;
 // Star indices of the systems in play this date unit, in the order gathered.
 std::vector<int32_t> gStarsInPlay;
 // Scratch of the sort, kept between date units.
@@ -63,7 +70,23 @@ void UpdatePlayers() {
     }
 }
 
+bool AutosaveDue() {
+    const uint64_t now = GetCurrentDate();
+    if (now < uint64_t{LastSaveDate} + AutosaveInterval) return false;
+    return !gAutosaveFailed || now >= uint64_t{gAutosaveFailedDate} + AutosaveInterval;
+}
+
+void Autosave() {
+    if (!EventLineHasMessage() || GetAttackCount() != 0 || CountQueuedDamage() != 0 || !AutosaveDue()) return;
+    gAutosaveFailed = !SaveGame(AutosaveName);
+    if (gAutosaveFailed) gAutosaveFailedDate = GetCurrentDate();
+    if (std::find(SavedGameNames.begin(), SavedGameNames.end(), AutosaveName) == SavedGameNames.end())
+        SavedGameNames.emplace_back(AutosaveName);
+}
+
 }  // namespace
+
+void ForgetFailedAutosave() { gAutosaveFailed = false; }
 
 void PlayersDateUnit() {
     const bool yearly = CurrentDate.currentDate == CurrentDate.yearlyUpdateDate;
@@ -143,6 +166,8 @@ void GameUpdate() {
                 if (!PromptState.ordersWaiting) PromptWaitingUnits();
             }
             if (PromptState.state == PromptIdle) InterimStep();
+        } else {
+            Autosave();
         }
     }
     if (AttentionKind || PromptWaiting) ClockPaused = 1;

@@ -27,6 +27,9 @@ extern uint8_t GameOverFlag;
 extern std::vector<std::string> SavedGameNames;
 
 void GameUpdate();
+// A new or loaded game tries its first autosave on the usual schedule, whatever the last game's
+// failed try.
+void ForgetFailedAutosave();
 // Counts the coming hold as already applied, so that the text box a quick save shows does not
 // silence the sounds.
 void NoteHoldApplied();

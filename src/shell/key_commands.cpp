@@ -1,11 +1,18 @@
 #include "shell/key_commands.h"
 
 #include "combat/attack_lists.h"
+#include "command/commander.h"
+#include "command/missions.h"
+#include "command/navigation/nav_orders.h"
+#include "command/navigation/navigator.h"
 #include "engine/engine_config.h"
 #include "engine/input_events.h"
 #include "engine/messages.h"
 #include "engine/virtual_keys.h"
+#include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
+#include "galaxy/star_systems.h"
+#include "galaxy/starship_experience.h"
 #include "players/focus_unit.h"
 #include "players/players.h"
 #include "screens/event_line_query.h"
@@ -22,6 +29,7 @@
 #include "shell/tips.h"
 #include "technology/component_set.h"
 #include "technology/weapon_fire.h"
+#include "technology/item_types.h"
 #include "ui/page_ids.h"
 #include "ui/page_manager.h"
 #include "ui/text_input.h"
@@ -34,6 +42,9 @@ constexpr uint32_t StarshipFlag = 1024;
 constexpr uint32_t WorldFlag = 2048;
 constexpr uint8_t GameSpeeds = 3;
 constexpr const char* QuickSaveName = "Quick";
+// The navigation prompt's event-line category, and the focus-unit popup's level it returns to.
+constexpr uint8_t NavigationPromptKind = 4;
+constexpr int32_t FocusPopupLevel = 3;
 
 void TogglePage(int32_t id) {
     if (!IsPageShown(static_cast<uint32_t>(id))) ShowPage(id, -1);
@@ -45,15 +56,36 @@ bool FocusHasFlag(uint32_t flag) {
     return unit && (unit->kindFlags & flag) != 0;
 }
 
+// Left and Right step the maneuver of the ship waiting for orders through its maneuver buttons.
+bool StepManeuver(int32_t step) {
+    SpaceObject* const unit = GetPromptUnitState3();
+    if (!unit || !(unit->kindFlags & StarshipFlag) || !unit->navigator) return false;
+    Navigator* const n = unit->navigator.get();
+    if (n->orderKind != NavOrderCombatManeuver) return false;
+    const int32_t buttons = GetManeuverButtonCount(unit);
+    int32_t choice = n->destination.x + step;
+    if (choice < 0) choice = buttons - 1;
+    else if (choice >= buttons) choice = 0;
+    SetNavOrder(n, NavOrderCombatManeuver, ManeuverOrder(n, choice));
+    return true;
+}
+
 // Keys that act on release before anything else, also while the text input line runs.
 bool ImmediateKey(uint32_t key) {
     switch (key) {
         case KeyTab: ShowTipsPopup(); return true;
         case KeyF1: OpenDocument("help.htm", nullptr, InstallFolder.c_str(), 1); return true;
+        case KeyLeft: return StepManeuver(-1);
+        case KeyRight: return StepManeuver(1);
         case KeyF2:
             if (!IsGameInProgress()) return false;
-            if (!IsPageShown(StarMapPageId)) AutoCenterOnFocus = 1;
-            else StarMapAutoCenter = StarMapAutoCenter ? 0 : 1;
+            if (!IsPageShown(StarMapPageId)) {
+                AutoCenterOnFocus = 1;
+                if (SpaceObject* const focus = GetFocusUnit(); focus && IsLiveObject(focus))
+                    CenterViewOnObject(focus);
+            } else {
+                StarMapAutoCenter = StarMapAutoCenter ? 0 : 1;
+            }
             return true;
         case KeyF5:
             if (!IsGameInProgress()) return false;
@@ -83,6 +115,35 @@ bool FrontKey(uint32_t key) {
     }
 }
 
+// Up and Down move the focus to the previous or next unit of the human player's cycle.
+void CycleFocus(int32_t step) {
+    const Player* const human = GetHumanPlayer();
+    SpaceObject* const focus = GetFocusUnit();
+    if (!human || !focus) return;
+    const int32_t count = PtrListCount(&human->unitCycle);
+    const int32_t at = PtrListIndexOf(&human->unitCycle, reinterpret_cast<uintptr_t>(focus)) - 1;
+    if (at < 0 || count == 0) return;
+    SpaceObject* const next = PtrListGetPtr<SpaceObject>(&human->unitCycle, (at + step + count) % count);
+    SetFocusUnit(next);
+    CenterViewOnObject(GetFocusUnit());
+}
+
+// B: the focus ship goes home; when that answered its navigation prompt, the cycle moves on.
+void SendFocusHome() {
+    SpaceObject* const ship = GetFocusUnit();
+    if (!ship || !(ship->kindFlags & StarshipFlag) || !ship->commander) return;
+    Commander* const commander = ship->commander.get();
+    if (commander->mission == MissionHome || IsStranded(ship, ship)) return;
+    if (ship->owner == HumanPlayerId && GetCombatMode(ship) == 2) SetCombatMode(ship, 1);
+    commander->SetMission(ship, MissionHome, 0);
+    if (AttentionKind == NavigationPromptKind && EventLineHasMessage() && GetPromptObject() == ship) {
+        CloseModalPopup(0);
+        SetPopupLevel(FocusPopupLevel);
+        SetPageReturn(FocusUnitPageId, FocusPopupLevel, 0);
+        AdvanceToNextPrompt(1);
+    }
+}
+
 void GameKey(uint32_t key) {
     switch (key) {
         case KeyReturn:
@@ -94,7 +155,10 @@ void GameKey(uint32_t key) {
             PlayGameSound(SoundClick);
             AdvanceToNextPrompt(0);
             break;
+        case KeyUp: CycleFocus(-1); break;
+        case KeyDown: CycleFocus(1); break;
         case LetterKey('A'): TogglePage(ArtifactsPageId); break;
+        case LetterKey('B'): SendFocusHome(); break;
         case LetterKey('C'):
             if (FocusHasFlag(StarshipFlag)) TogglePage(ConfigurationPageId);
             else if (FocusHasFlag(WorldFlag)) TogglePage(ProductionPageId);
@@ -106,6 +170,7 @@ void GameKey(uint32_t key) {
         case LetterKey('J'): AutoCenterOnFocus = AutoCenterOnFocus ? 0 : 1; break;
         case LetterKey('M'): ShowPage(IsPageShown(StarMapPageId) ? MainViewPageId : StarMapPageId, -1); break;
         case LetterKey('N'): TogglePage(NavigationPageId); break;
+        case LetterKey('O'): StarSystemFlipOrientation(GetStarSystem(CurrentStarSystem)); break;
         case LetterKey('P'): TogglePage(BestPlanetsPageId); break;
         case LetterKey('Q'): FlyoverInfoShown = FlyoverInfoShown ? 0 : 1; break;
         case LetterKey('R'): TogglePage(ResearchProjectsPageId); break;

@@ -246,7 +246,6 @@ const char* ReadSaveHeader(FieldReader& io, SaveHeader* header) {
 bool RebuildFromSave(const SaveHeader& header, FieldReader& io) {
     ResetForNewGame();
     DeleteAllPlayers();
-    ClearPlayerTables();
     ClearPirateRaids();
     ApplyHeader(header);
     // The galaxy comes back from the seed and the set-up; the blocks hold what changed since.
@@ -256,6 +255,8 @@ bool RebuildFromSave(const SaveHeader& header, FieldReader& io) {
     // game played before the load had come to.
     GameStarting = GetCurrentDate() == 0 ? 1 : 0;
     SkipCleanupOnce = 1;
+    // The game as loaded is the one on disk: no autosave for 300 units, no offer to save it unchanged.
+    LastSaveDate = GetCurrentDate();
     return true;
 }
 

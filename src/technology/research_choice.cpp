@@ -297,7 +297,7 @@ int32_t WeightOf(const ResearchState* r, const Technology* t, const ChoiceContex
     if (cat == "Fed") return FedWeight(c);
     if (cat == "Research") {
         if (EarlyBy(c, 4)) return 1;
-        return c.strandedBonus + 60 + (c.player->lowResearch ? 900 : 0) + (S < 2 ? 10 : 0);
+        return c.strandedBonus + 60 + (c.player->decisionBytes[DecisionResearchBehind] ? 900 : 0) + (S < 2 ? 10 : 0);
     }
     if (cat == "Riches") {
         if (D < 4 - c.T0) return 1;

@@ -11,6 +11,7 @@
 #include "galaxy/stars.h"
 #include "players/player_artifacts.h"
 #include "players/player_colours.h"
+#include "players/hostility.h"
 #include "players/players.h"
 #include "screens/news.h"
 #include "shell/calendar.h"
@@ -261,6 +262,7 @@ void DiscoverTechnology(ResearchState* research, const char* code, int32_t break
     }
     if (research->project == t) research->project = nullptr;
     ++research->stateVersion;
+    InvalidatePlayerTradeLists(player);
 }
 
 int32_t NeedsResearchProject(const ResearchState* research) {

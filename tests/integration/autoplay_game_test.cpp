@@ -152,15 +152,9 @@ protected:
         ResearchSuspended = 1;
         ResetForNewGame();
         DeleteAllPlayers();
-        // The strength graphs of the last game are not cleared by the reset (outside the
-        // commanders): both games start without them.
-        std::memset(GraphHistory, 0, sizeof GraphHistory);
-        std::memset(GraphRange, 0, sizeof GraphRange);
-        GraphStartDate = GraphFirstSample = GraphSampleCount = 0;
-        // Nor is the solar view: both games start looking at the same place.
+        // The solar view is the screen's, kept from game to game: both start at the same place.
         CurrentStarSystem = 0;
         ViewCentreX = ViewCentreY = 0;
-        AutoCenterOnFocus = 0;
         SetRandomSeed(4242);
         FrameCount = 0;
         GameTicks = 0;

@@ -27,6 +27,7 @@
 #include "players/player_services.h"
 #include "players/players.h"
 #include "players/speaker_styles.h"
+#include "shell/calendar.h"
 #include "shell/game_options.h"
 #include "shell/genesis.h"
 #include "shell/new_game_setup.h"
@@ -447,3 +448,58 @@ TEST_F(PlayerSave, InconsistentUpkeepPresenceAndGraphValuesAreRefused) {
 }
 
 }  // namespace
+
+// The research flags (decision bytes 0 and 1) and the month mark travel in the first and second
+// runs; values the game never writes are refused, today's zeros still load.
+TEST_F(PlayerSave, ResearchFlagsAndTheMonthMarkComeBackAndStrangeOnesAreRefused) {
+    NewGame(2, 5);
+    NumberObjects();
+    Player* const human = GetPlayer(1);
+    ASSERT_NE(human, nullptr);
+    human->decisionBytes[DecisionResearchBehind] = 1;
+    human->decisionBytes[DecisionResearchAhead] = 1;
+    human->updateMark = GetMonthBoundary();
+    const std::vector<uint8_t> good = Block7();
+    ASSERT_TRUE(LoadBlock7(good));
+    const Player* const loaded = GetPlayer(1);
+    EXPECT_EQ(loaded->decisionBytes[DecisionResearchBehind], 1);
+    EXPECT_EQ(loaded->decisionBytes[DecisionResearchAhead], 1);
+    EXPECT_EQ(loaded->updateMark, GetMonthBoundary());
+    EXPECT_EQ(Block7(), good);
+
+    // The Dealer's piece: flags, two empty lists, mission flag, presence list, then its runs.
+    const size_t firstRun = 8 + 4 + 4 + 4 + 4 + 4 + 4;
+    const size_t secondRun = firstRun + 104;
+    struct Case {
+        const char* what;
+        size_t at;
+        uint32_t value;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"research behind 2", firstRun + 92, 2, false},
+        {"research ahead 2", firstRun + 93, 2, false},
+        {"a month mark past the next month", secondRun, GetMonthBoundary() + 1, false},
+        {"a month mark at the next month", secondRun, GetMonthBoundary(), true},
+        {"a month mark of 0", secondRun, 0, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = good;
+        if (c.at == secondRun)
+            for (int k = 0; k < 4; ++k) bytes[c.at + k] = static_cast<uint8_t>(c.value >> (8 * k));
+        else
+            bytes[c.at] = static_cast<uint8_t>(c.value);
+        EXPECT_EQ(LoadBlock7(bytes), c.loads) << c.what;
+    }
+}
+
+// The strength that weights random events counts the research state's discoveries of the age.
+TEST_F(PlayerSave, StrengthCountsTheAgesDiscoveries) {
+    NewGame(2, 5);
+    Player* const human = GetPlayer(1);
+    ASSERT_TRUE(human && human->research);
+    human->research->ageDiscoveries = 0;
+    const int32_t base = PlayerStrength(human);
+    human->research->ageDiscoveries = 15;
+    EXPECT_EQ(PlayerStrength(human), base + 15);
+}

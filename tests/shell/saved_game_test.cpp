@@ -3,6 +3,8 @@
 // a failed write leaves the old file and the save bookkeeping untouched.
 #include <gtest/gtest.h>
 
+#include "engine/binary_io.h"
+
 #include "engine/virtual_keys.h"
 
 #include <cstring>
@@ -317,6 +319,36 @@ TEST_F(SavedGameTest, FailedWriteKeepsTheOldFileAndTheBookkeeping) {
     for (const auto& entry : std::filesystem::directory_iterator(InstallFolder + "games"))
         files += entry.is_regular_file();
     EXPECT_EQ(files, 1u);
+}
+
+// The bytes reach the disk before the rename: a failed file sync keeps the old file and leaves no
+// temporary one; a failed folder sync (the new name may not be on disk yet) is reported too.
+TEST_F(SavedGameTest, FailedSyncsAreReportedAndAFailedFileSyncKeepsTheOldFile) {
+    ASSERT_TRUE(SaveGame("Kept"));
+    const std::vector<uint8_t> old = SavedBytes("Kept");
+    const uint32_t savedAt = LastSaveDate;
+    CurrentDate.currentDate = 400;
+    GalaxySeed = 42;
+    HideTextBox();
+    AtomicSyncFaultAt = AtomicSyncFileFault;
+    EXPECT_FALSE(SaveGame("Kept"));
+    EXPECT_EQ(ShownText(), SaveWriteFailedText);
+    EXPECT_EQ(SavedBytes("Kept"), old);
+    EXPECT_EQ(LastSaveDate, savedAt);
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(InstallFolder + "games"))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 1u) << "a temporary file was left";
+
+    HideTextBox();
+    AtomicSyncFaultAt = AtomicSyncFolderFault;
+    EXPECT_FALSE(SaveGame("Kept"));
+    EXPECT_EQ(ShownText(), SaveWriteFailedText);
+    EXPECT_EQ(LastSaveDate, savedAt);
+    AtomicSyncFaultAt = AtomicSyncNoFault;
+    HideTextBox();
+    EXPECT_TRUE(SaveGame("Kept"));
+    EXPECT_EQ(LastSaveDate, 400u);
 }
 
 TEST_F(SavedGameTest, NamesThatLeaveTheGamesFolderAreRefused) {

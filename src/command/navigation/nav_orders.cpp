@@ -48,3 +48,11 @@ void NavDestinationOf(const Navigator* navigator, Destination& out) {
     out.y = navigator->nextY;
     out.star = navigator->owner ? navigator->owner->GetStarIndex() : -1;
 }
+
+Destination ManeuverOrder(const Navigator* navigator, int32_t maneuver) {
+    Destination d = navigator->destination;
+    d.serial = 0;
+    d.x = maneuver;
+    if (d.param < 0 || d.param > 2) d.param = 0;
+    return d;
+}

@@ -33,3 +33,8 @@ constexpr int16_t PlayerOrderTag = 999;
 // A place whose object is pending deletion is refused; a travel order to a vessel goes to its
 // point; a cruise shorter than 512 becomes a Go to. The request carries the order serial + 1.
 void SetNavOrder(Navigator* navigator, int32_t kind, const Destination& place);
+
+// The combat maneuver order for choice `maneuver` (of the unit's maneuver buttons): the
+// navigator's current place with the choice in x; the variant kept when it is 0, 1 or 2, else 0.
+// The navigation popup and the arrow keys give it.
+Destination ManeuverOrder(const Navigator* navigator, int32_t maneuver);

@@ -17,6 +17,7 @@ namespace {
 bool gTestMode = false;
 std::string gTestOpenedDocument;
 int gTestMinimiseCount = 0;
+bool gTestSignals = false;
 uint32_t gVirtualTime = 0;
 bool gInitialised = false;
 std::string gTestInstallFolder;
@@ -265,10 +266,11 @@ bool PlatformTestMode() { return gTestMode; }
 
 std::string PlatformTestOpenedDocument() { return gTestOpenedDocument; }
 int PlatformTestMinimiseCount() { return gTestMinimiseCount; }
+void PlatformSetTestSignals(bool on) { gTestSignals = on; }
 
 bool PlatformInit() {
     if (gInitialised) return true;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, gTestMode ? "1" : "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, gTestMode && !gTestSignals ? "1" : "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         return false;
@@ -400,6 +402,19 @@ bool PlatformOpenDocument(const std::string& path) {
     }
     const std::string url = path.rfind("file://", 0) == 0 ? path : "file://" + path;
     return SDL_OpenURL(url.c_str()) == 0;
+}
+
+bool PlatformSyncFile(std::FILE* file) {
+    if (!file || std::fflush(file) != 0) return false;
+    return fsync(fileno(file)) == 0;
+}
+
+bool PlatformSyncFolder(const std::string& folder) {
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
 }
 
 bool PlatformAcquireInstanceLock(const std::string& lockPath) {

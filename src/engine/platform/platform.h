@@ -4,6 +4,7 @@
 // SDL's dummy drivers, a virtual clock the test advances, and no instance lock.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // Window-procedure side of the engine: the platform's event pump delivers every SDL event as one
@@ -22,6 +23,9 @@ struct PlatformEvents {
 // Test mode: dummy video and audio drivers, a virtual clock that starts at 0, no instance lock.
 void PlatformSetTestMode(bool on);
 bool PlatformTestMode();
+// Tests of quitting: SIGINT and SIGTERM become a quit request in test mode too, as they do in the
+// game (set before PlatformInit).
+void PlatformSetTestSignals(bool on);
 
 bool PlatformInit();
 void PlatformQuit();
@@ -57,6 +61,11 @@ void PlatformRaiseWindow();
 // Waits for events or until the timeout ends (no busy waiting) and delivers what came.
 // Returns false when the event source is gone.
 void PlatformPumpEvents(const PlatformEvents& handlers, uint32_t timeoutMs);
+
+// Durable files: the written bytes of an open file, and a folder's list of names (a rename in it),
+// reach the disk before these return true.
+bool PlatformSyncFile(std::FILE* file);
+bool PlatformSyncFolder(const std::string& folder);
 
 void PlatformMessageBox(const char* caption, const char* text);
 // Opens a document with the desktop's viewer. In test mode nothing starts: the request is kept.
