@@ -8,12 +8,16 @@
 #include "screens/navigation_popup.h"
 #include "screens/research_popup.h"
 #include "screens/ship_config_popup.h"
+#include "screens/star_map_page.h"
+#include "screens/system_overlay.h"
 #include "screens/tech_help_popup.h"
 #include "ui/page_ids.h"
 
 void BuildScreenPages() {
+    StarMapPageInit(StarMapPageId);
     MainViewPageInit(MainViewPageId);
     ConsolePageInit(ConsolePageId);
+    SystemOverlayPageInit(OverlayPageId);
     BuildFrontEndPages();
     ResearchProjectsPopupInit(ResearchProjectsPageId);
     TechHelpPopupInit(TechHelpPageId);
