@@ -7,6 +7,7 @@
 #include "screens/mission_targets_popup.h"
 #include "screens/navigation_popup.h"
 #include "screens/research_popup.h"
+#include "screens/selection_popups.h"
 #include "screens/ship_config_popup.h"
 #include "screens/star_map_page.h"
 #include "screens/system_overlay.h"
@@ -25,4 +26,7 @@ void BuildScreenPages() {
     ShipConfigPopupInit(ConfigurationPageId);
     NavigationPopupInit(NavigationPageId);
     MissionTargetsPopupInit(MissionTargetsPageId);
+    TargetSelectPopupInit(TargetSelectPageId);
+    AlliedUnitsPopupInit(AlliedUnitsPageId);
+    HailSelectPopupInit(HailSelectPageId);
 }

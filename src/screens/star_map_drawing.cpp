@@ -52,6 +52,10 @@ constexpr int32_t RowLook = 6;
 constexpr int32_t AlignCentre = 0;
 constexpr int32_t AlignRight = 1;
 
+// Frames 6-9 of every ten; and the slower phase of the second.
+int32_t FastBlink() { return Blink(1); }
+int32_t SlowBlink() { return Blink(0); }
+
 struct Concern {
     bool presence = false;
     bool concerned = false;
@@ -88,7 +92,7 @@ int32_t AlertFor(const Concern& c, const StarSystem* system) {
 void DrawCrossHairs(uint16_t* canvas, const Page* page) {
     const SpaceObject* const view = GetViewStar();
     if (!view) return;
-    const uint16_t colour = UiColours[Blink(0) ? DarkGrey : Grey];
+    const uint16_t colour = UiColours[FastBlink() ? DarkGrey : Grey];
     DrawHLine(canvas, page->outer.x0 + 1, view->screenY, page->outer.x0 + MapRight, colour, 0);
     DrawVLine(canvas, view->screenX, page->outer.y0 + 1, page->outer.y1 - 1, colour, 0);
 }
@@ -99,7 +103,7 @@ void DrawSelectionBox(uint16_t* canvas) {
     Rect box{};
     selected->HitTest(selected->screenX, selected->screenY, &box);
     const Rect grown{box.x0 - 2, box.y0 - 2, box.x1 + 2, box.y1 + 2};
-    DrawRectOutline(canvas, &grown, UiColours[Blink(0) ? White : Grey], 0);
+    DrawRectOutline(canvas, &grown, UiColours[FastBlink() ? White : Grey], 0);
 }
 
 void DrawStars(uint16_t* canvas, const StarMapPage* page, const Player* human, const Player* ally) {
@@ -349,7 +353,7 @@ void BuildButtons(StarMapPage* page, const Player* human) {
         if (!unit) continue;
         row->labels[0].text = unit->GetName();
         uint16_t colour = unit == focus ? PlayerColour(human->id, -1) : 0;
-        if (unit == prompted && Blink(0)) colour = UiColours[Silver];
+        if (unit == prompted && FastBlink()) colour = UiColours[Silver];
         SetAllColours(row, colour);
         row->userValue = index;
         if (index == hoveredIndex) SetHoverButton(row);
@@ -375,7 +379,7 @@ void BuildButtons(StarMapPage* page, const Player* human) {
 
 void DrawTipIcon() {
     if (FrontEndOpen || !AreTipsOn() || !IsTipPending() || !TipSprite) return;
-    if (TipNoticeCountdown != 0 && !Blink(1)) return;
+    if (TipNoticeCountdown != 0 && !SlowBlink()) return;
     DrawSprite(FrameBuffer, 14, 4, TipSprite, 0);
 }
 
@@ -437,7 +441,7 @@ uint32_t DrawStarMap(StarMapPage* page) {
     DrawFreighterRoutes(canvas, human);
     DrawSelectionBox(canvas);
     DrawStars(canvas, page, human, ally);
-    if (Blink(0)) DrawShipDots(canvas);
+    if (FastBlink()) DrawShipDots(canvas);
     DrawHeader();
     DrawInfoPanel(canvas, page, human, ally);
     if (SystemOverlayShown) DrawOverlayFacts();
