@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "combat/hit_labels.h"
 #include "command/navigation/nav_angles.h"
@@ -227,101 +230,44 @@ void PlanetsLine(char* text, size_t size, int32_t planets, int32_t mines) {
     else std::snprintf(text, size, "%d Planets (%d Mines)", planets, mines);
 }
 
-class PanelLines {
-public:
-    explicit PanelLines(const Page* page) {
-        const int32_t m = (page->outer.y0 + page->outer.y1) / 2;
-        rect = {page->outer.x1 - 350, m - 68, page->outer.x1 - 1, m - 56};
-    }
-    void Line(const char* text, uint16_t colour) {
-        DrawString(&rect, colour, 2, AlignRight, text, 1);
-        Down();
-    }
-    void Down() {
-        rect.y0 += 12;
-        rect.y1 += 12;
-    }
-    Rect rect;
-};
+void AddLine(std::vector<MapPanelLine>& lines, const char* text, uint16_t colour) {
+    MapPanelLine line;
+    line.pieces.push_back({text, colour});
+    lines.push_back(std::move(line));
+}
 
-void DrawShipCounts(PanelLines& lines, const StarSystem* system, const Concern& c, uint16_t colour) {
+// " Ships/fighters" after the counts of every player there, lowest id first as read.
+void AddShipCounts(std::vector<MapPanelLine>& lines, const StarSystem* system, const Concern& c, uint16_t colour) {
     const int32_t owner = StarSystemOwner(system);
-    const int32_t keepRight = lines.rect.x1;
-    bool any = false;
+    MapPanelLine line;
     for (int32_t id = GetPlayerIdLimit() - 1; id >= 0; --id) {
         if (!GetPlayer(id)) continue;
         int32_t n = GetSystemTallyB(system, id);
         // Away from its units the human only sees the pirates in its own systems.
         if (!c.presence && !(id == 0 && owner == HumanPlayerId)) n = 0;
         if (n == 0) continue;
-        if (!any) {
-            any = true;
-            lines.rect.x1 -= DrawString(&lines.rect, colour, 2, AlignRight, " Ships/fighters", 1);
-        }
+        if (line.pieces.empty()) line.pieces.push_back({" Ships/fighters", colour});
         char count[16];
         std::snprintf(count, sizeof count, "% d", n);
-        lines.rect.x1 -= DrawString(&lines.rect, PlayerColour(id, -1), 2, AlignRight, count, 1);
+        line.pieces.push_back({count, PlayerColour(id, -1)});
     }
-    lines.rect.x1 = keepRight;
-    if (any) lines.Down();
+    if (!line.pieces.empty()) lines.push_back(std::move(line));
 }
 
-void DrawInfoPanel(uint16_t* canvas, const StarMapPage* page, const Player* human, const Player* ally) {
-    PanelLines lines(page);
-    char text[96];
-    if (page->rangeStart && page->rangeEnd) {
+void DrawInfoPanel(uint16_t* canvas, const StarMapPage* page) {
+    if (page->rangeStart && page->rangeEnd)
         DrawLineAA(canvas, page->rangeStart->screenX, page->rangeStart->screenY, page->rangeEnd->screenX,
                    page->rangeEnd->screenY, UiColours[White]);
-        const int32_t d = StarDistance(static_cast<int32_t>(page->rangeStart->starIndex),
-                                       static_cast<int32_t>(page->rangeEnd->starIndex));
-        if (d < 2) std::snprintf(text, sizeof text, "Range: 1 Parsec");
-        else std::snprintf(text, sizeof text, "Range: %d Parsecs", d);
-        lines.Line(text, UiColours[White]);
-    } else if (page->rangeStart) {
-        lines.Line("Range to ...", UiColours[White]);
+    const int32_t m = (page->outer.y0 + page->outer.y1) / 2;
+    Rect rect{page->outer.x1 - 350, m - 68, page->outer.x1 - 1, m - 56};
+    for (const MapPanelLine& line : StarMapPanelLines(page)) {
+        const int32_t right = rect.x1;
+        for (const MapPanelPiece& piece : line.pieces)
+            rect.x1 -= DrawString(&rect, piece.colour, 2, AlignRight, piece.text.c_str(), 1);
+        rect.x1 = right;
+        rect.y0 += 12;
+        rect.y1 += 12;
     }
-    if (!page->hoverStar) return;
-    const int32_t star = static_cast<int32_t>(page->hoverStar->starIndex);
-    StarSystem* const system = GetStarSystem(star);
-    if (!system) return;
-    const int32_t owner = StarSystemOwner(system);
-    const bool known = StarSystemKnownTo(system, human->id) != 0;
-    const uint16_t k = known ? PlayerColour(owner, -1) : UiColours[White];
-    std::snprintf(text, sizeof text, "%s System", StarSystemName(system));
-    lines.Line(text, k);
-    if (!known) {
-        if (!page->rangeStart) lines.Line("Unexplored", UiColours[White]);
-        return;
-    }
-    const Concern c = ConcernFor(system, star, human, ally);
-    const bool explored = StarSystemExploredBy(system, human->id, -99) != 0;
-    if (!page->rangeStart) {
-        PlanetsLine(text, sizeof text, system->planetCount, system->mineCount);
-        const char* suffix = "";
-        if (!c.concerned) suffix = explored ? "" : " (Unscanned)";
-        else if (c.attacked) suffix = system->attackCount == 0 ? " (Being raided)" : " (Under attack)";
-        else if (c.pirates) suffix = " (Pirates)";
-        else if (!explored) suffix = " (Unscanned)";
-        std::strncat(text, suffix, sizeof text - std::strlen(text) - 1);
-        lines.Line(text, k);
-    }
-    const SpaceObject* const world = system->world;
-    if (world && IsLiveObject(world) && IsKind(world, "World") &&
-        WorldSeenBy(static_cast<const World*>(world), human->id))
-        std::snprintf(text, sizeof text, "$%d/year to %s", StarSystemValue(system, 1, 1), world->GetName());
-    else std::snprintf(text, sizeof text, "$%d/year", StarSystemValue(system, 1, 0));
-    lines.Line(text, k);
-    if (StarSystemTimeLeft(system) > 0) {
-        lines.Line("In Turmoil", k);
-    } else if (const Player* const ownerPlayer = owner ? GetPlayer(owner) : nullptr) {
-        if (StarSystemPresenceMask(system) != 0) {
-            std::snprintf(text, sizeof text, "%s (disputed)", PlayerRaceName(ownerPlayer, 0));
-            lines.Line(text, k);
-        } else {
-            lines.Line(PlayerRaceName(ownerPlayer, 1), k);
-        }
-    }
-    DrawShipCounts(lines, system, c, k);
 }
 
 void BuildButtons(StarMapPage* page, const Player* human) {
@@ -443,9 +389,76 @@ uint32_t DrawStarMap(StarMapPage* page) {
     DrawStars(canvas, page, human, ally);
     if (FastBlink()) DrawShipDots(canvas);
     DrawHeader();
-    DrawInfoPanel(canvas, page, human, ally);
+    DrawInfoPanel(canvas, page);
     if (SystemOverlayShown) DrawOverlayFacts();
     BuildButtons(page, human);
     AddDirtyRect(&page->outer);
     return 1;
+}
+
+std::string MapPanelLine::Text() const {
+    std::string text;
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) text += it->text;
+    return text;
+}
+
+std::vector<MapPanelLine> StarMapPanelLines(const StarMapPage* page) {
+    std::vector<MapPanelLine> lines;
+    const Player* const human = GetHumanPlayer();
+    if (!human) return lines;
+    const int32_t allyId = human->relations ? GetAllyId(human->relations.get()) : 0;
+    const Player* const ally = allyId ? GetPlayer(allyId) : nullptr;
+    char text[96];
+    if (page->rangeStart && page->rangeEnd) {
+        const int32_t d = StarDistance(static_cast<int32_t>(page->rangeStart->starIndex),
+                                       static_cast<int32_t>(page->rangeEnd->starIndex));
+        if (d < 2) std::snprintf(text, sizeof text, "Range: 1 Parsec");
+        else std::snprintf(text, sizeof text, "Range: %d Parsecs", d);
+        AddLine(lines, text, UiColours[White]);
+    } else if (page->rangeStart) {
+        AddLine(lines, "Range to ...", UiColours[White]);
+    }
+    if (!page->hoverStar) return lines;
+    const int32_t star = static_cast<int32_t>(page->hoverStar->starIndex);
+    StarSystem* const system = GetStarSystem(star);
+    if (!system) return lines;
+    const int32_t owner = StarSystemOwner(system);
+    const bool known = StarSystemKnownTo(system, human->id) != 0;
+    const uint16_t k = known ? PlayerColour(owner, -1) : UiColours[White];
+    std::snprintf(text, sizeof text, "%s System", StarSystemName(system));
+    AddLine(lines, text, k);
+    if (!known) {
+        if (!page->rangeStart) AddLine(lines, "Unexplored", UiColours[White]);
+        return lines;
+    }
+    const Concern c = ConcernFor(system, star, human, ally);
+    const bool explored = StarSystemExploredBy(system, human->id, -99) != 0;
+    if (!page->rangeStart) {
+        PlanetsLine(text, sizeof text, system->planetCount, system->mineCount);
+        const char* suffix = "";
+        if (!c.concerned) suffix = explored ? "" : " (Unscanned)";
+        else if (c.attacked) suffix = system->attackCount == 0 ? " (Being raided)" : " (Under attack)";
+        else if (c.pirates) suffix = " (Pirates)";
+        else if (!explored) suffix = " (Unscanned)";
+        std::strncat(text, suffix, sizeof text - std::strlen(text) - 1);
+        AddLine(lines, text, k);
+    }
+    const SpaceObject* const world = system->world;
+    if (world && IsLiveObject(world) && IsKind(world, "World") &&
+        WorldSeenBy(static_cast<const World*>(world), human->id))
+        std::snprintf(text, sizeof text, "$%d/year to %s", StarSystemValue(system, 1, 1), world->GetName());
+    else std::snprintf(text, sizeof text, "$%d/year", StarSystemValue(system, 1, 0));
+    AddLine(lines, text, k);
+    if (StarSystemTimeLeft(system) > 0) {
+        AddLine(lines, "In Turmoil", k);
+    } else if (const Player* const ownerPlayer = owner ? GetPlayer(owner) : nullptr) {
+        if (StarSystemPresenceMask(system) != 0) {
+            std::snprintf(text, sizeof text, "%s (disputed)", PlayerRaceName(ownerPlayer, 0));
+            AddLine(lines, text, k);
+        } else {
+            AddLine(lines, PlayerRaceName(ownerPlayer, 1), k);
+        }
+    }
+    AddShipCounts(lines, system, c, k);
+    return lines;
 }
