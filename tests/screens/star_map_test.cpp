@@ -34,6 +34,8 @@
 #include "screens/view_state.h"
 #include "support/headless.h"
 #include "support/ui_harness.h"
+#include "ui/button.h"
+#include "ui/button_handler.h"
 #include "ui/page_ids.h"
 #include "ui/page_manager.h"
 
@@ -370,6 +372,28 @@ TEST_F(StarMap, AShipBetweenStarsIsDrawnNearerItsDestination) {
     nav->cruiseStage = 0;
     EXPECT_EQ(at(500), std::make_pair(GetStarObject(ship->GetStarIndex())->screenX,
                                       GetStarObject(ship->GetStarIndex())->screenY));
+}
+
+TEST_F(StarMap, AUnitRowWhoseUnitWasDeletedSinceTheDrawDoesNothing) {
+    StarMapSystem = homeStar;
+    OverlayFollowsFocus = 0;
+    int32_t x, y;
+    PlayerWorldAt(human, 0)->GetPosition(&x, &y);
+    Starship* const extra = StarshipInit("Extra", static_cast<int8_t>(HumanPlayerId), homeStar, x, y, 1, 0, 0);
+    ASSERT_TRUE(IsSelectableOwnUnit(extra));
+    SetSystemSelection(home);
+    page->lastDrawnFrame = 0;
+    headless::StepFrames(1);
+    Button* row = nullptr;
+    for (Button* b = page->buttons; b; b = b->next)
+        if (b->labels[0].text == extra->GetName()) row = b;
+    ASSERT_NE(row, nullptr);
+    AddToDeleteList(extra);
+    DeletePendingObjects(1);
+    row->handler->OnEvent(row, EventLeftClick);
+    EXPECT_TRUE(IsPageShown(StarMapPageId));
+    headless::StepFrames(1);
+    EXPECT_TRUE(IsPageShown(StarMapPageId));
 }
 
 }  // namespace
