@@ -24,6 +24,7 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
+#include "galaxy/world.h"
 #include "players/focus_unit.h"
 #include "players/players.h"
 #include "players/relations.h"
@@ -372,6 +373,43 @@ TEST_F(StarMap, AShipBetweenStarsIsDrawnNearerItsDestination) {
     nav->cruiseStage = 0;
     EXPECT_EQ(at(500), std::make_pair(GetStarObject(ship->GetStarIndex())->screenX,
                                       GetStarObject(ship->GetStarIndex())->screenY));
+}
+
+TEST_F(StarMap, AllRoutesShowThoseOfPlayersTheHumanHasMetOnly) {
+    // A route of the rival's home world to the star farthest down the list from it.
+    const int32_t rivalId = testgame::ComputerPlayers(1).at(0);
+    Player* const rival = GetPlayer(rivalId);
+    World* const world = static_cast<World*>(PlayerWorldAt(rival, 0));
+    const int32_t from = world->GetStarIndex();
+    const int32_t to = from == 0 ? 1 : 0;
+    PtrListAppend(&world->controlledStars, static_cast<uintptr_t>(to));
+    WorldDiscoveredBy(world, HumanPlayerId);
+    StarSystemDiscover(GetStarSystem(to), HumanPlayerId);
+    const Star* const a = GetStarObject(from);
+    const Star* const b = GetStarObject(to);
+    const Rect middle{(a->screenX + b->screenX) / 2 - 3, (a->screenY + b->screenY) / 2 - 3,
+                      (a->screenX + b->screenX) / 2 + 3, (a->screenY + b->screenY) / 2 + 3};
+    const auto routeInk = [&] {
+        page->lastDrawnFrame = 0;
+        headless::StepFrames(1);
+        // Anti-aliased: pixels mixed toward the route's colour, not the picture's.
+        const uint16_t* const picture = GetStarMapPicture();
+        int n = 0;
+        for (int y = middle.y0; y <= middle.y1; ++y)
+            for (int x = middle.x0; x <= middle.x1; ++x)
+                n += FrameBuffer[y * ScreenWidth + x] != picture[y * ScreenWidth + x] ? 1 : 0;
+        return n;
+    };
+    FreighterRouteMode = 2;
+    SetRelation(human->relations.get(), rivalId, RelationUnknown);
+    EXPECT_EQ(routeInk(), 0);
+    SetRelation(human->relations.get(), rivalId, RelationRival);
+    EXPECT_GT(routeInk(), 0);
+    // Own routes only: the rival's goes.
+    FreighterRouteMode = 1;
+    EXPECT_EQ(routeInk(), 0);
+    FreighterRouteMode = 2;
+    PtrListRemoveAt(&world->controlledStars, PtrListCount(&world->controlledStars) - 1);
 }
 
 TEST_F(StarMap, AUnitRowWhoseUnitWasDeletedSinceTheDrawDoesNothing) {
