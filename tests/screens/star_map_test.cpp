@@ -25,6 +25,7 @@
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
+#include "galaxy/wormholes.h"
 #include "players/focus_unit.h"
 #include "players/players.h"
 #include "players/relations.h"
@@ -410,6 +411,21 @@ TEST_F(StarMap, AllRoutesShowThoseOfPlayersTheHumanHasMetOnly) {
     EXPECT_EQ(routeInk(), 0);
     FreighterRouteMode = 2;
     PtrListRemoveAt(&world->controlledStars, PtrListCount(&world->controlledStars) - 1);
+}
+
+TEST_F(StarMap, ALastWormholeEndWithoutItsPartnerDrawsNoLink) {
+    const int32_t pairs = WormholeCount();
+    ASSERT_EQ(pairs % 2, 0);
+    auto* const lone = new Wormhole(homeStar);
+    lone->index = static_cast<uint32_t>(pairs);
+    PtrListAppend(&WormholeList, reinterpret_cast<uintptr_t>(lone));
+    WormholeMarkDestinationKnown(lone, HumanPlayerId);
+    ASSERT_TRUE(WormholeDestinationKnown(lone, HumanPlayerId));
+    ASSERT_EQ(WormholePartner(lone), nullptr);
+    page->lastDrawnFrame = 0;
+    headless::StepFrames(1);
+    // Drawn through, the lone end skipped.
+    EXPECT_NE(page->lastDrawnFrame, 0u);
 }
 
 TEST_F(StarMap, AUnitRowWhoseUnitWasDeletedSinceTheDrawDoesNothing) {

@@ -156,6 +156,31 @@ TEST_F(Overlay, AUnitBeyondTheMapIsPinnedJustInsideItsEdge) {
     EXPECT_EQ(uitest::CountPixels(Rect{799, 90, 799, 115}, colour), 0);
 }
 
+TEST_F(Overlay, AnOrbitOfRadiusOneIsDrawnAsACircleOfOne) {
+    StarSystem* const system = GetStarSystem(homeStar);
+    Planet* planet = nullptr;
+    for (int32_t i = 0; i < PtrListCount(&system->stationary) && !planet; ++i) {
+        SpaceObject* const o = PtrListGetPtr<SpaceObject>(&system->stationary, i);
+        if (IsKind(o, "Planet") || IsKind(o, "World")) planet = static_cast<Planet*>(o);
+    }
+    ASSERT_NE(planet, nullptr);
+    for (int32_t i = 0; i < PtrListCount(&system->stationary); ++i) {
+        SpaceObject* const o = PtrListGetPtr<SpaceObject>(&system->stationary, i);
+        if (o != planet && (IsKind(o, "Planet") || IsKind(o, "World"))) static_cast<Planet*>(o)->Record().orbitRadius = 0;
+    }
+    planet->Record().orbitRadius = 1;
+    uitest::ClearFrame(0);
+    MakeScreenViewCurrent();
+    DrawOverlayMap(FrameBuffer, 647, 16, homeStar);
+    // Half of 1 is raised to 1: the circle's pixels lie one from the centre, over the sun's disc.
+    const int32_t cx = 647 + 76, cy = 16 + 87;
+    const int ring = uitest::CountPixels(Rect{cx - 1, cy, cx - 1, cy}, UiColours[DarkGrey]) +
+                     uitest::CountPixels(Rect{cx + 1, cy, cx + 1, cy}, UiColours[DarkGrey]) +
+                     uitest::CountPixels(Rect{cx, cy - 1, cx, cy - 1}, UiColours[DarkGrey]) +
+                     uitest::CountPixels(Rect{cx, cy + 1, cx, cy + 1}, UiColours[DarkGrey]);
+    EXPECT_GE(ring, 2);
+}
+
 TEST_F(Overlay, TheDragMapSaysUnexploredInRedForAnUnknownSystem) {
     int32_t unknown = -1;
     for (int32_t s = 0; s < GetStarTableCount() && unknown < 0; ++s)
