@@ -1,8 +1,7 @@
-// The system overlay (page 6): a small map of one star system in the top right corner, above the
-// solar view and the Star Map, with the facts about the system (or the colonisable planet under
-// the pointer) below it; a click moves the solar view there. The drag map, the same map twice as
-// large, shows while the player drags the solar view with the overlay hidden. The status area,
-// the Star Map and the top menu show it; it lives for the run.
+// The system overlay (page 6): a small map of one star system in the top right corner with the
+// facts about the system (or the colonisable planet under the pointer) below it; a click moves the
+// solar view there. The drag map, twice as large, shows while the solar view is dragged with the
+// overlay hidden. The status area and the Star Map show it; it lives for the run.
 #pragma once
 #include <cstdint>
 
