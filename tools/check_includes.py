@@ -13,10 +13,11 @@ import sys
 MODEL = ["engine/", "ui/", "shell/", "galaxy/", "technology/", "combat/", "command/", "players/"]
 # The screens' narrow entry headers that the game model may use: the news of the event line, what
 # the update asks of it, the view settings the settings file keeps, what the main view shows, the
-# page builder and the end-of-game summary.
+# page builder, the end-of-game summary and the Star Map's marks that the hook and the moving
+# objects select.
 SCREEN_ENTRIES = ["screens/news.h", "screens/event_line_query.h", "screens/view_settings.h",
                   "screens/view_state.h", "screens/screen_pages.h",
-                  "screens/bridge_blocks.h", "screens/game_over_page.h"]
+                  "screens/bridge_blocks.h", "screens/game_over_page.h", "screens/star_map_state.h"]
 PLATFORM_INTERFACE = ["engine/platform/platform.h", "engine/platform/platform_audio.h"]
 TABLE = [
     # folder                 may include                                   forbidden within it

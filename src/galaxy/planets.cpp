@@ -13,8 +13,10 @@
 #include "galaxy/personnel.h"
 #include "galaxy/sentry.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "players/focus_unit.h"
+#include "players/players.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
 #include "shell/new_game_setup.h"
@@ -285,4 +287,22 @@ bool LoadPlanetRecords(FieldReader& io) {
         }
     }
     return !io.Failed();
+}
+
+int32_t Planet::CanColonizePlanet(int32_t playerId) const {
+    if (Record().planetType < 1) return 0;
+    const int32_t star = GetStarIndex();
+    StarSystem* const system = GetStarSystem(star);
+    if (!system || !StarSystemKnownTo(system, playerId)) return 0;
+    if (StarSystemTimeLeft(system) != 0 && IsStateLive(this)) return 0;
+    const int32_t owner = StarSystemOwner(system);
+    if (owner != 0 && owner != playerId) return 0;
+    if (system->world) return 0;
+    const Player* const player = GetPlayer(playerId);
+    if (!player || !player->research) return 1;
+    for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
+        const SpaceObject* const world = PlayerWorldAt(player, i);
+        if (IsLiveObject(world) && StarDistance(world->GetStarIndex(), star) <= player->colonyRange) return 1;
+    }
+    return 0;
 }

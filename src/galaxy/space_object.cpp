@@ -25,12 +25,14 @@
 #include "galaxy/object_save.h"
 #include "galaxy/race_names.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/stars.h"
 #include "players/hail_state.h"
 #include "players/player_colours.h"
 #include "players/player_services.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "screens/news.h"
+#include "screens/star_map_state.h"
 #include "screens/view_state.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
@@ -387,6 +389,10 @@ void SpaceObject::SpaceObjectChangeStar(int32_t newStar) {
     Player* const player = GetPlayer(owner);
     if (player && oldStar != newStar && PtrListIndexOf(&player->starships, reinterpret_cast<uintptr_t>(this)) > 0)
         PlayerPresenceMove(player, oldStar, newStar);
+    // The Star Map's selection follows the hooked object into its new system.
+    const Player* const human = GetPlayer(HumanPlayerId);
+    if (player && human && human->hook.object == this && oldStar != newStar)
+        if (Star* const star = GetStarObject(newStar)) SetSystemSelection(star);
 }
 
 void SpaceObject::UpdateObjectBeneath() {

@@ -1,5 +1,6 @@
 #include "galaxy/stars.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,8 +19,11 @@
 #include "engine/trig.h"
 #include "galaxy/galaxy_archive.h"
 #include "galaxy/object_save.h"
+#include "galaxy/planet_draw.h"
 #include "galaxy/star_systems.h"
+#include "players/mission_destinations.h"
 #include "players/player_colours.h"
+#include "screens/view_settings.h"
 #include "shell/game.h"
 
 namespace {
@@ -112,17 +116,32 @@ bool Star::Load(FieldReader& io) {
 }
 
 void Star::Draw(uint16_t* canvas, int32_t pass) {
-    if (pass != 1) return;
+    if (pass == 1) DrawOnMap(canvas, 0);
+}
+
+int32_t Star::PassesMapFilter() const {
+    const uint32_t key = StarMapKey;
+    if (key == 0) return 1;
+    if (key == '1') return IsDestination(static_cast<int32_t>(starIndex));
+    const char* const name = GetName();
+    return name && static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(name[0]))) == key ? 1 : 0;
+}
+
+void Star::DrawOnMap(uint16_t* canvas, int32_t alert) {
     StarSystem* const system = GetStarSystem(static_cast<int32_t>(starIndex));
     if (!system || (HumanPlayerId == 1 && !system->revealed)) return;
     const bool known = StarSystemKnownTo(system, HumanPlayerId) != 0;
     const bool explored = StarSystemExploredBy(system, HumanPlayerId, -99) != 0;
     const uint16_t colour = ownerWord == 0 && !explored ? UiColours[Grey] : PlayerColour(ownerWord, -1);
-    const int32_t nameOwner = known ? ownerWord : 0;
-    uint16_t nameColour = nameOwner ? PlayerColour(nameOwner, -1) : UiColours[Grey];
-    uint16_t outline = UiColours[White];
+    uint16_t nameColour = UiColours[NearBlack];
+    uint16_t outline = UiColours[DarkGrey];
+    if (PassesMapFilter()) {
+        // Without a filter an unowned name is grey; with one, a star that passes stands out in white.
+        nameColour = PlayerColour(known ? ownerWord : 0, UiColours[StarMapKey ? White : Grey]);
+        outline = UiColours[White];
+    }
     if (known && StarSystemPresenceMask(system) != 0) outline = UiColours[Aqua];
-    const Rect* const drawn = DrawStar(canvas, static_cast<int32_t>(starIndex), screenX, screenY, colour, outline, 0);
+    const Rect* const drawn = DrawStar(canvas, static_cast<int32_t>(starIndex), screenX, screenY, colour, outline, alert);
     if (!selectionColour || !drawn) return;
     int32_t height = 0;
     const int32_t width = StringWidth(1, GetName(), &height);
@@ -173,6 +192,10 @@ int32_t Sun::HitTest(int32_t x, int32_t y, Rect* box) {
 
 void Sun::Draw(uint16_t* canvas, int32_t pass) {
     if (pass == 1 && displayState == 3 && gSprites.sun) DrawSprite(canvas, screenX, screenY, gSprites.sun, 0);
+    if (pass == 3 || pass == 4) {
+        static const uint16_t disc = ToDisplayPixel(Rgb565(235, 235, 144));
+        DrawPlanetDot(canvas, screenX, screenY, disc, pass == 4 ? 1 : 0);
+    }
 }
 
 int32_t Sun::GetInfoText() {

@@ -27,7 +27,14 @@ public:
 
     int32_t GetStarIndex() const override;
     void GetPosition(int32_t* x, int32_t* y) const override;
+    // Pass 1 draws the marker without an alert.
     void Draw(uint16_t* canvas, int32_t pass) override;
+    // The marker at its map point with an alert (1 attack fire, 2 raid bones), dimmed unless it
+    // passes the Star Map's highlight filter, and its name while selectionColour is not 0.
+    void DrawOnMap(uint16_t* canvas, int32_t alert);
+    // No filter, a star whose name begins with the filter letter, or for '1' the system of one of
+    // the human's important destinations.
+    int32_t PassesMapFilter() const;
     int32_t HitTest(int32_t x, int32_t y, Rect* box) override;
     const char* GetKindName() const override { return "Star"; }
     void Tick() override {}

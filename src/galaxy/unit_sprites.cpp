@@ -14,6 +14,8 @@ struct UnitSprites {
     std::vector<RLMask*> cities;
     std::vector<RLMask*> cityOutlines;
     std::vector<RLSprite*> docks;
+    // The system overviews' planet disc and outline: large, large outline, small, small outline.
+    RLMask* overview[4] = {};
     bool pending = true;
 
     ~UnitSprites() { Free(); }
@@ -22,6 +24,10 @@ struct UnitSprites {
         for (RLMask* mask : cities) FreeRLMask(mask);
         for (RLMask* mask : cityOutlines) FreeRLMask(mask);
         for (RLSprite* sprite : docks) FreeRLSprite(sprite);
+        for (RLMask*& mask : overview) {
+            if (mask) FreeRLMask(mask);
+            mask = nullptr;
+        }
         worlds.clear();
         cities.clear();
         cityOutlines.clear();
@@ -43,6 +49,8 @@ const UnitSprites& Sprites() {
             gSprites.cities = archive.Masks("city", CityLevels);
             gSprites.cityOutlines = archive.Masks("ocity", CityLevels);
             gSprites.docks = archive.Sprites("port", DockTypes);
+            const char* const overview[4] = {"planet", "planeto", "splan", "splano"};
+            for (int32_t i = 0; i < 4; ++i) gSprites.overview[i] = archive.Mask(overview[i]);
         }
     }
     return gSprites;
@@ -60,5 +68,8 @@ const RLSprite* WorldSpriteOfType(int32_t planetType) { return At(Sprites().worl
 const RLMask* CityMask(int32_t level) { return At(Sprites().cities, level); }
 const RLMask* CityOutlineMask(int32_t level) { return At(Sprites().cityOutlines, level); }
 const RLSprite* SpacedockSprite(int32_t type) { return At(Sprites().docks, type - 1); }
+const RLMask* PlanetOverviewMask(int32_t small, int32_t outline) {
+    return Sprites().overview[(small ? 2 : 0) + (outline ? 1 : 0)];
+}
 
 void FreeUnitSprites() { gSprites.Free(); }

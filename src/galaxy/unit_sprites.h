@@ -15,5 +15,8 @@ const RLMask* CityMask(int32_t level);
 const RLMask* CityOutlineMask(int32_t level);
 // The spacedock of a type 1..4.
 const RLSprite* SpacedockSprite(int32_t type);
+// The system overviews' planet disc ("planet", "splan" when small) or its outline ("planeto",
+// "splano").
+const RLMask* PlanetOverviewMask(int32_t small, int32_t outline);
 // Frees them; the next use loads them again (from the archive of that time).
 void FreeUnitSprites();

@@ -16,6 +16,8 @@
 #include "players/hostility.h"
 #include "players/players.h"
 #include "players/relations.h"
+#include "screens/star_map_state.h"
+#include "shell/game.h"
 #include "shell/tips.h"
 #include "technology/item_types.h"
 #include "technology/research.h"
@@ -216,7 +218,12 @@ void SetPlayerFocusUnit(Player* player, SpaceObject* unit) {
 }
 
 void SetHook(Player* player, const Destination& destination) {
-    if (player) player->hook = destination;
+    if (!player) return;
+    const int32_t oldStar = player->hook.star;
+    player->hook = destination;
+    // The Star Map's box follows the human's hook from system to system.
+    if (player->id == HumanPlayerId && destination.star != oldStar)
+        if (Star* const star = GetStarObject(destination.star)) SetSystemSelection(star);
 }
 
 void ForgetHookedObject(const SpaceObject* object) {

@@ -44,6 +44,12 @@ void EventLineFields(Io& io) {
     io.Check(CurrentStarSystem == 0 || (CurrentStarSystem > 0 && CurrentStarSystem < GetStarCount()));
 }
 
+template <class Io>
+void StarMapFields(Io& io) {
+    io.Field(FreighterRouteMode);
+    io.Field(StarNamesMode);
+}
+
 }  // namespace
 
 void ResetBridgeState() {
@@ -76,13 +82,12 @@ bool LoadBridgeState(FieldReader& io) {
     return !io.Failed();
 }
 
-void SaveStarMap(FieldWriter& io) {
-    io.Field(FreighterRouteMode);
-    io.Field(StarNamesMode);
-}
+void SaveStarMap(FieldWriter& io) { StarMapFields(io); }
 
 bool LoadStarMap(FieldReader& io) {
-    io.Field(FreighterRouteMode);
-    io.Field(StarNamesMode);
+    StarMapFields(io);
+    // A route mode without a menu label shows the human's own routes; any other names mode all.
+    if (FreighterRouteMode > 2) FreighterRouteMode = 1;
+    if (StarNamesMode != 0) StarNamesMode = 1;
     return !io.Failed();
 }

@@ -12,12 +12,15 @@
 #include "engine/input_events.h"
 #include "engine/pixel_format.h"
 #include "engine/sound.h"
+#include "galaxy/space_object.h"
 #include "players/focus_unit.h"
 #include "players/player_colours.h"
 #include "screens/bridge_sprites.h"
 #include "screens/console_buttons.h"
 #include "screens/message_log.h"
+#include "screens/star_map_page.h"
 #include "screens/status_area.h"
+#include "screens/view_state.h"
 #include "shell/attention_cycle.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
@@ -123,7 +126,7 @@ public:
 
 class FocusCenterButtonHandler : public ButtonHandler {
 public:
-    uint32_t OnEvent(Button*, uint32_t type) override {
+    uint32_t OnEvent(Button* button, uint32_t type) override {
         if (type != EventLeftClick) return 0;
         if (IsShiftDown()) {
             ShowHelpText(IsPageShown(StarMapPageId)
@@ -135,13 +138,25 @@ public:
                                "differently when viewing the star map.");
             return 0;
         }
-        return 0;
+        if (IsButtonUnavailable(button)) return 0;
+        if (IsPageShown(StarMapPageId)) {
+            OverlayFollowsFocus = OverlayFollowsFocus ? 0 : 1;
+            PlaySample(SoundTable[SoundClick], 0);
+        } else {
+            AutoCenterOnFocus = 1;
+            PlaySample(SoundTable[SoundClick], 0);
+            if (SpaceObject* const focus = GetFocusUnit(); IsLiveObject(focus)) CenterViewOnObject(focus);
+        }
+        Refresh(button);
+        return 1;
     }
     uint32_t Refresh(Button* button) override {
-        const bool enabled = InGame() && GetFocusUnit();
+        const bool onPage = IsPageShown(MainViewPageId) || IsPageShown(StarMapPageId) || IsPageShown(DiplomacyPageId);
+        const bool enabled = InGame() && onPage && IsLiveObject(GetFocusUnit());
         button->colours[0] = enabled ? 0 : UiColours[DarkGrey];
         button->flags = enabled ? 0 : ButtonDisplayOnly;
-        button->selected = IsPageShown(MainViewPageId) && IsGameInProgress() ? AutoCenterOnFocus : 0;
+        if (IsPageShown(StarMapPageId)) button->selected = OverlayFollowsFocus;
+        else button->selected = IsPageShown(MainViewPageId) && IsGameInProgress() ? AutoCenterOnFocus : 0;
         return 1;
     }
 };

@@ -31,11 +31,8 @@ namespace {
 
 std::unique_ptr<MainViewPage> gMainView;
 
-struct TopButtonPlace {
-    int32_t x, width;
-};
-constexpr TopButtonPlace TopButtons[4] = {{647, 60}, {708, 57}, {767, 15}, {784, 15}};
-constexpr int32_t TopRightStripLeft = TopButtons[0].x;
+// The top menu's first button starts the strip.
+constexpr int32_t TopRightStripLeft = 647;
 
 }  // namespace
 
@@ -83,15 +80,7 @@ void MainViewPage::Open() {
     FreeButtonList(buttons);
     buttons = nullptr;
     Button** tail = &buttons;
-    for (int32_t i = 0; i < 4; ++i) {
-        Button* const button = CreateButton(GetButtonLook(18), TopButtons[i].x, 0, TopButtons[i].width, 14);
-        button->labelKind = LabelMask;  // the plain picture
-        button->labels[0].sprite = GetTopButtonSprite(i);
-        if (i < 3) MakeTopMenuButton(button, i);
-        else AttachMinimizeHandler(button);
-        *tail = button;
-        tail = &button->next;
-    }
+    AppendTopMenuButtons(tail);
     Draw();
 }
 

@@ -13,13 +13,18 @@
 #include "screens/popups/training_popup.h"
 #include "screens/popups/weapons_popup.h"
 #include "screens/research_popup.h"
+#include "screens/selection_popups.h"
 #include "screens/ship_config_popup.h"
+#include "screens/star_map_page.h"
+#include "screens/system_overlay.h"
 #include "screens/tech_help_popup.h"
 #include "ui/page_ids.h"
 
 void BuildScreenPages() {
+    StarMapPageInit(StarMapPageId);
     MainViewPageInit(MainViewPageId);
     ConsolePageInit(ConsolePageId);
+    SystemOverlayPageInit(OverlayPageId);
     BuildFrontEndPages();
     ResearchProjectsPopupInit(ResearchProjectsPageId);
     TechHelpPopupInit(TechHelpPageId);
@@ -33,4 +38,7 @@ void BuildScreenPages() {
     WeaponsPopupInit(WeaponsPageId);
     ArtifactsPopupInit(ArtifactsPageId);
     MissionTargetsPopupInit(MissionTargetsPageId);
+    TargetSelectPopupInit(TargetSelectPageId);
+    AlliedUnitsPopupInit(AlliedUnitsPageId);
+    HailSelectPopupInit(HailSelectPageId);
 }

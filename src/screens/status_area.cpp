@@ -30,6 +30,7 @@
 #include "screens/main_view_page.h"
 #include "screens/solar_view_nav.h"
 #include "screens/star_map_state.h"
+#include "screens/system_overlay.h"
 #include "screens/title_screen.h"
 #include "screens/view_state.h"
 #include "shell/calendar.h"
@@ -489,6 +490,9 @@ uint32_t DrawStatusArea() {
             if (hit && focus) DrawFlyoverInfo(canvas, under.object, FullDetail(under.object, focus));
         }
         DrawSystemTitle();
+        if (SystemOverlayShown) DrawOverlayFacts();
+        else if (page->dragging && !FrontEndOpen)
+            DrawDragMap(canvas, ScreenWidth / 2 - 151, page->outer.y1 / 2 - 151);
         if (!FrontEndOpen) ResearchReminder = 0;
         if (GetPage(OverlayPageId)) {
             const bool shown = IsPageShown(OverlayPageId) != 0;

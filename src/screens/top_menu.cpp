@@ -1,11 +1,14 @@
 #include "screens/top_menu.h"
 
 #include "engine/input_events.h"
+#include "screens/bridge_sprites.h"
 #include "engine/sound.h"
 #include "shell/game.h"
+#include "shell/shared_buttons.h"
 #include "shell/sound_table.h"
 #include "ui/button.h"
 #include "ui/button_handler.h"
+#include "ui/button_looks.h"
 #include "ui/help_box.h"
 #include "ui/page.h"
 #include "ui/page_ids.h"
@@ -57,4 +60,18 @@ void MakeTopMenuButton(Button* button, int32_t menu) {
     static TopMenuHandler handler;
     button->handler = &handler;
     button->userValue = menu;
+}
+
+void AppendTopMenuButtons(Button**& tail) {
+    struct Place {
+        int32_t x, width;
+    };
+    constexpr Place places[4] = {{647, 60}, {708, 57}, {767, 15}, {784, 15}};
+    for (int32_t i = 0; i < 4; ++i) {
+        Button* const button = AppendButton(tail, GetButtonLook(18), places[i].x, 0, places[i].width, 14);
+        button->labelKind = LabelMask;  // the plain picture
+        button->labels[0].sprite = GetTopButtonSprite(i);
+        if (i < 3) MakeTopMenuButton(button, i);
+        else AttachMinimizeHandler(button);
+    }
 }

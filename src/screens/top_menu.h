@@ -8,3 +8,7 @@ struct Button;
 
 // menu 0 view options, 1 game menu, 2 help; kept in the button's user value.
 void MakeTopMenuButton(Button* button, int32_t menu);
+
+// The four buttons of the top-right corner (view options, game menu, help, minimise), appended
+// at the tail.
+void AppendTopMenuButtons(Button**& tail);

@@ -25,6 +25,7 @@
 #include "galaxy_for_load.h"
 #include "players/players.h"
 #include "players/speaker_styles.h"
+#include "screens/bridge_blocks.h"
 #include "shell/game_update.h"
 #include "shell/new_game.h"
 #include "shell/new_game_settings.h"
@@ -86,6 +87,7 @@ bool LoadedGameInRange() {
     ok = ok && ChoiceIndex(GetStarCountChoice()) < StarCountChoices && ChoiceIndex(GetAgesChoice()) < AgesChoices &&
          ChoiceIndex(GetCivilizationsChoice()) < CivilizationChoices && GalaxyShape >= 0 && GalaxyShape < GalaxyShapes;
     for (int32_t i = 0; i < RaceNameFieldCount; ++i) ok = ok && std::memchr(RaceNameTable[i], 0, RaceNameFieldSize);
+    ok = ok && FreighterRouteMode <= 2 && StarNamesMode <= 1;
     return ok && GalaxyBlocksInRange();
 }
 

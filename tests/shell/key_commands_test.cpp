@@ -137,6 +137,8 @@ TEST_F(KeyCommandsTest, QuickSaveAddsQuickOnce) {
 
 TEST_F(KeyCommandsTest, KeysOfPagesNotBuiltLeaveTheGameAsItWas) {
     StartGame();
+    // The main view's first pictures open the system overlay above it.
+    headless::StepFrames(2);
     const ShownPagesState before = ShownPages;
     for (const uint32_t key :
          std::initializer_list<uint32_t>{LetterKey('d'), LetterKey('f'), LetterKey('g'), LetterKey('p'), LetterKey('u')}) {

@@ -122,6 +122,13 @@ SeedList SavedGameSeeds() {
     cut.resize(300);
     fuzzgalaxy::SetUp();
     SeedList seeds = {SavedGame({}, {}), SavedGame({1, 2, 3}, {4, 22, 8}), cut};
+    // Block 17's two bytes out of their ranges, in a whole file and read alone.
+    std::vector<uint8_t> starMapModes = SavedGame({}, {});
+    starMapModes[starMapModes.size() - 2] = 7;
+    starMapModes[starMapModes.size() - 1] = 3;
+    seeds.push_back(starMapModes);
+    seeds.push_back({17, 9, 5});
+    seeds.push_back({17, 1});
     seeds.push_back(GeneratedGame(7, 1, 0));
     seeds.push_back(GeneratedGame(11, 2, 1));
     return seeds;
