@@ -60,8 +60,6 @@ public:
     int16_t balance = 10;
     int16_t researchHandicap = 0;
     int32_t turmoil = 0;  // unrest on the player's worlds, 0..1000
-    // The income of the year (losses to pirates and raiders are kept beside the finance fields).
-    int16_t yearlyIncome = 0;
     int32_t id;
     uint8_t advantage = AdvantageNone;
     uint8_t age = 0;  // technology age 0..3
