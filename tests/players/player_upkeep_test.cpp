@@ -11,6 +11,8 @@
 #include "../support/players_fixture.h"
 #include "../support/queued_news.h"
 #include "command/commander.h"
+#include "command/world_governor.h"
+#include "engine/random.h"
 #include "galaxy/cities.h"
 #include "galaxy/name_lists.h"
 #include "galaxy/planets.h"
@@ -31,6 +33,7 @@
 #include "players/upkeep_problems.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
+#include "shell/game_options.h"
 #include "shell/game_update.h"
 #include "shell/tips.h"
 #include "technology/technology.h"
@@ -142,6 +145,45 @@ TEST_F(Upkeep, YearlyBlockOnceAYearAndPlanningOnTheYearlyDatePlusId) {
     }
     EXPECT_EQ(blocks, (std::vector<uint32_t>{60, 120}));
     EXPECT_EQ(computer->nextYearDate, 180u);
+}
+
+// The human is told of a turmoil among every star system but the galaxy view's record: the
+// last real star counts too.
+TEST_F(Upkeep, TheTurmoilStarMayBeTheLastStar) {
+    Settle(1, 0);
+    const int32_t last = GetStarCount() - 2;
+    ASSERT_EQ(last, 3);
+    StarSystem* const system = GetStarSystem(last);
+    StarSystemDiscover(system, 1);
+    CurrentDate.currentDate = 100;
+    system->timedStateEnd = 130;
+    human->financeFlags = 0x33;  // the best odds of being told
+    TurmoilStar = 0;
+    for (uint32_t seed = 1; seed < 40 && TurmoilStar == 0; ++seed) {
+        SetRandomSeed(seed);
+        human->planningDate = CurrentDate.currentDate;
+        human->nextYearDate = CurrentDate.currentDate + 60;
+        PlayerPeriodicUpdate(human);
+    }
+    EXPECT_EQ(TurmoilStar, last + 1);
+    EXPECT_EQ(TurmoilStarEnd, 130u);
+    TurmoilStar = 0;
+}
+
+// Austerity is the computer's: it runs for the human's worlds only while the computer plays for
+// him.
+TEST_F(Upkeep, AusterityCutsTheNavyOfAHumanWorldOnlyUnderAutoPlay) {
+    World* const home = Settle(1, 0);
+    auto* const governor = dynamic_cast<WorldGovernor*>(home->commander.get());
+    ASSERT_NE(governor, nullptr);
+    for (const uint32_t autoPlay : {0u, 1u}) {
+        const int32_t mix[5] = {10, 10, 10, 5, 65};
+        std::copy(mix, mix + 5, governor->trainingPercent);
+        AutoPlay = autoPlay;
+        AiAusterity(human);
+        AutoPlay = 0;
+        EXPECT_EQ(governor->trainingPercent[3], autoPlay ? 0 : 5) << autoPlay;
+    }
 }
 
 TEST_F(Upkeep, UpkeepTakesCashDownToZeroAndNoFurther) {
