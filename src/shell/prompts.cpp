@@ -19,6 +19,7 @@
 #include "shell/game_update.h"
 #include "shell/sound_table.h"
 #include "technology/component_set.h"
+#include "technology/item_types.h"
 
 PromptStateRecord PromptState;
 uint8_t PromptWaiting = 0;
@@ -260,7 +261,7 @@ void PromptWaitingUnits() {
             if (NavigatorAwaitsOrders(navigator)) SetPromptDoneState3(1);
         }
         if (PromptState.ordersWaiting) {
-            const bool choosesMission = ship && commander && commander->mission == MissionNone && !ship->stranded;
+            const bool choosesMission = ship && commander && commander->mission == MissionNone && !IsStranded(ship, ship);
             PostUnitPrompt(unit, choosesMission ? "awaits Mission Selection" : "awaits Navigational Order",
                            MessageStatus, 32, 4);
             return;
