@@ -12,6 +12,7 @@
 #include "players/player_artifacts.h"
 #include "players/player_colours.h"
 #include "players/players.h"
+#include "players/tech_abilities.h"
 #include "screens/news.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
@@ -84,6 +85,8 @@ void ApplyGivesAndObsoletes(ResearchState* research, const Technology* t) {
         research->itemStates[item->serial] = ItemObsolete;
         ++research->itemsVersion;
         UpdateComponentCandidates(research, item->serial, 0);
+        // A technology that supersedes its own item is an ability: the units get it now.
+        if (code == t->code) InstallOnAllUnits(GetPlayer(research->playerId), t->code, nullptr);
     }
     if (withdrawn) ++research->stateVersion;
 }
