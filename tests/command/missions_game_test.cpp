@@ -296,11 +296,11 @@ TEST_F(MissionsGame, ExploringAPlanetHoldsTwoDateUnitsAndScansAfterFortyFrames) 
     FrameCount += 40;
     explore->Execute(ship);
     EXPECT_EQ(nav->requestedKind, NavOrderHoldPositionTimed);
-    EXPECT_FALSE(PlanetKnownTo(&planet->Record(), 2, -99));
+    EXPECT_FALSE(PlanetKnownTo(&planet->Record(), 2, -99, 1));
     RequestDone(nav);
     FrameCount += 1;
     explore->Execute(ship);
-    EXPECT_TRUE(PlanetKnownTo(&planet->Record(), 2, -99));
+    EXPECT_TRUE(PlanetKnownTo(&planet->Record(), 2, -99, 1));
 }
 
 TEST_F(MissionsGame, ASystemWithNothingLeftIsMarkedExploredAndHandedBackInOneStep) {
@@ -310,7 +310,7 @@ TEST_F(MissionsGame, ASystemWithNothingLeftIsMarkedExploredAndHandedBackInOneSte
     ASSERT_FALSE(system->hasWorld);
     for (int32_t i = 0; i < PtrListCount(&system->stationary); ++i) {
         SpaceObject* const o = PtrListGetPtr<SpaceObject>(&system->stationary, i);
-        if (o && o->kindLetter == 'p') PlanetKnownTo(&static_cast<Planet*>(o)->Record(), 2, 1);
+        if (o && o->kindLetter == 'p') PlanetKnownTo(&static_cast<Planet*>(o)->Record(), 2, 1, 0);
     }
     system->debrisCount = 0;
     ship->SpaceObjectChangeStar(star);
