@@ -104,7 +104,8 @@ public:
     uint8_t spareBytes[2] = {};
     uint8_t strengthRank = 0;
     uint8_t knowsWormholes = 0;
-    uint8_t invasionMark = 0;
+    // Gates the player owns: routes go through them while there is one. Recounted on load.
+    uint8_t jumpGateCount = 0;
     uint8_t discoveryMark = 0;
     uint8_t decisionBytes[4] = {};
     uint8_t wealthy = 0;
@@ -133,7 +134,6 @@ public:
     std::vector<uint32_t> blockedUntil;
     // None for the Dealer.
     std::unique_ptr<MissionTargetTable> missionTargets;
-    int16_t jumpGateCount = 0;
     // Last month's research points fell below the age's base cost.
     uint8_t lowResearch = 0;
     // Last month's points were more than three times the age's cost with its head start.
