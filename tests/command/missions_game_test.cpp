@@ -37,6 +37,7 @@
 #include "shell/genesis.h"
 #include "shell/new_game.h"
 #include "shell/new_game_setup.h"
+#include "technology/research.h"
 #include "shell/prompts.h"
 #include "engine/program_entry.h"
 #include "galaxy/object_refs.h"
@@ -301,6 +302,61 @@ TEST_F(MissionsGame, ExploringAPlanetHoldsTwoDateUnitsAndScansAfterFortyFrames) 
     FrameCount += 1;
     explore->Execute(ship);
     EXPECT_TRUE(PlanetKnownTo(&planet->Record(), 2, -99, 1));
+}
+
+// Wisdom is won by scanning: a new age clears it and the scans of every system but the player's
+// own, so a thorough explorer, who scanned all it could, can win it again in the next age.
+TEST_F(MissionsGame, AFreshAgeLetsAThoroughExplorerScanAgainForFullWisdom) {
+    Starship* const ship = Ship(2);
+    Player* const p = GetPlayer(2);
+    ResearchState* const research = p->research.get();
+    Mission* const explore = GetMission(MissionExplore);
+    Navigator* const nav = ship->navigator.get();
+    const int32_t home = Home(2)->GetStarIndex();
+    const auto planetsOf = [](int32_t star) {
+        std::vector<Planet*> planets;
+        const StarSystem* const system = GetStarSystem(star);
+        for (int32_t i = 0; system && i < PtrListCount(&system->stationary); ++i) {
+            SpaceObject* const o = PtrListGetPtr<SpaceObject>(&system->stationary, i);
+            if (o && o->kindLetter == 'p' && IsLiveObject(o)) planets.push_back(static_cast<Planet*>(o));
+        }
+        return planets;
+    };
+    // The home system is explored, its planets scanned.
+    for (Planet* const planet : planetsOf(home)) EXPECT_TRUE(PlanetKnownTo(&planet->Record(), 2, -99, 1));
+    // Every planet of the free systems, through the mission's own scan.
+    const auto scanAll = [&] {
+        for (int32_t s = 0; s < GetStarTableCount(); ++s) {
+            if (s == home || StarSystemOwner(GetStarSystem(s)) != 0) continue;
+            for (Planet* const planet : planetsOf(s)) {
+                if (PlanetKnownTo(&planet->Record(), 2, -99, 1)) continue;
+                PlaceOver(ship, planet);
+                BeginExplore(ship, s);
+                FrameCount += 1000;
+                ship->scanStartFrame = 0;
+                nav->orderKind = NavOrderFullStop;
+                explore->Execute(ship);
+                RequestDone(nav);
+                FrameCount += 41;
+                explore->Execute(ship);
+                RequestDone(nav);
+            }
+        }
+        return CurrentWisdomPercent(research);
+    };
+    research->wisdom = research->wisdomTotal = 0;
+    ASSERT_EQ(scanAll(), 100);
+    const int32_t age = p->age;
+    ASSERT_LT(age, LastAge());
+    ReachNextAge(research);
+    ASSERT_EQ(p->age, age + 1);
+    EXPECT_EQ(CurrentWisdomPercent(research), 0);
+    for (int32_t s = 0; s < GetStarTableCount(); ++s) {
+        if (s == home || StarSystemOwner(GetStarSystem(s)) != 0) continue;
+        for (Planet* const planet : planetsOf(s)) EXPECT_FALSE(PlanetKnownTo(&planet->Record(), 2, -99, 1)) << s;
+    }
+    for (Planet* const planet : planetsOf(home)) EXPECT_TRUE(PlanetKnownTo(&planet->Record(), 2, -99, 1));
+    EXPECT_EQ(scanAll(), 100);
 }
 
 TEST_F(MissionsGame, ASystemWithNothingLeftIsMarkedExploredAndHandedBackInOneStep) {

@@ -19,6 +19,7 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
+#include "galaxy/system_value.h"
 #include "galaxy/world.h"
 #include "galaxy/world_economy.h"
 #include "players/focus_unit.h"
@@ -213,6 +214,52 @@ TEST_F(Upkeep, ASecondWorldNearerAControlledSystemTakesItAndPaysBack) {
     EXPECT_EQ(WorldControlledSystemCount(second), 1);
     EXPECT_EQ(human->cash, 1000 + 10 * saved);
     EXPECT_EQ(BuiltLostTable[1][0][0], 2);
+}
+
+// A world destroyed in battle: the owner's other world takes its systems when within reach.
+TEST_F(Upkeep, ADyingWorldsSystemsGoToTheOwnersNearestWorldInReach) {
+    World* const second = Settle(1, 3);
+    World* const first = WorldInit(1, 0, 0, 100, 0);
+    WorldAddStarSystem(first, 1, nullptr);
+    ASSERT_EQ(WorldControlledSystemCount(first), 1);
+    ASSERT_EQ(WorldControlledSystemCount(second), 0);
+    human->routeRange = 99;
+    CurrentDate.currentDate = 500;
+    first->lifeState = LifeBeingDestroyed;
+    AddToDeleteList(first);
+    DeletePendingObjects(1);
+    DeletePendingObjects(1);
+    EXPECT_EQ(WorldControlledSystemCount(second), 1);
+    EXPECT_EQ(GetSystemWorld(GetStarSystem(1)), second);
+    EXPECT_EQ(StarSystemOwner(GetStarSystem(1)), 1);
+    EXPECT_EQ(StarSystemTimeLeft(GetStarSystem(1)), 0);
+    human->routeRange = 4;
+}
+
+// A ship arriving where another player's world is discovers that world, and the two races meet;
+// a system one player discovers its ally discovers too.
+TEST_F(Upkeep, ArrivingShipsDiscoverTheWorldAndAlliesShareDiscoveries) {
+    World* const theirs = Settle(2, 2);
+    ASSERT_EQ(WorldSeenBy(theirs, 1), 0);
+    ASSERT_EQ(GetRelation(human->relations.get(), 2, 0), RelationUnknown);
+    Ship(1, 2);
+    EXPECT_EQ(WorldSeenBy(theirs, 1), 1);
+    EXPECT_TRUE(StarSystemKnownTo(GetStarSystem(2), 1));
+    EXPECT_NE(GetRelation(human->relations.get(), 2, 0), RelationUnknown);
+
+    Ally(human, computer);
+    ASSERT_FALSE(StarSystemKnownTo(GetStarSystem(3), 2));
+    StarSystemDiscover(GetStarSystem(3), 1);
+    EXPECT_TRUE(StarSystemKnownTo(GetStarSystem(3), 1));
+    EXPECT_TRUE(StarSystemKnownTo(GetStarSystem(3), 2));
+}
+
+// Before any settings file: the human automates everything but improvements.
+TEST_F(Upkeep, TheHumansAutomationsStartAsEveryOptionButImprovements) {
+    EXPECT_EQ(human->automationBits, ~uint32_t{16});
+    for (const uint32_t option : {1u, 2u, 8u, 64u}) EXPECT_EQ(HasAutomation(human, option), option) << option;
+    EXPECT_EQ(HasAutomation(human, 16), 0u);
+    EXPECT_EQ(computer->automationBits, 0xFFFFFFFFu);
 }
 
 TEST_F(Upkeep, TheLastWorldDestroyedHandsTheShipsToTheAlly) {
