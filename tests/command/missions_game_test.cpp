@@ -36,6 +36,8 @@
 #include "shell/game_update.h"
 #include "shell/genesis.h"
 #include "shell/new_game.h"
+#include "command/mission_routines.h"
+#include "engine/random.h"
 #include "shell/new_game_setup.h"
 #include "technology/research.h"
 #include "shell/prompts.h"
@@ -489,6 +491,54 @@ TEST_F(MissionsGame, TheDecisionRespectsWhoChoosesTheMission) {
     EXPECT_EQ(PlayerAddMissionTarget(dealer, ship, MissionRaid, StarPlace(0), 0), 0);
     PlayerRemoveMissionTarget(dealer, ship, MissionRaid, 0, 0);
     EXPECT_EQ(PtrListCount(&Captain(ship).targets[CommanderInstallCodes]), 1);
+}
+
+// A prompted unit's new mission may end in the same call and hand it back: it is decided again
+// there and then, not left on its finished mission until the next date unit.
+TEST_F(MissionsGame, AUnitHandedStraightBackIsDecidedAgainAtOnce) {
+    Starship* const ship = Ship(2);
+    Player* const p = GetPlayer(2);
+    const int32_t star = UnexploredStar(2);
+    ASSERT_GE(star, 0);
+    StarSystem* const system = GetStarSystem(star);
+    PlaceOver(ship, FirstPlanet(system));
+    system->debrisCount = 0;
+    // Every other system but the farthest is explored: this one comes first, then that one.
+    int32_t other = -1;
+    for (int32_t s = 0; s < GetStarTableCount(); ++s) {
+        StarSystem* const each = GetStarSystem(s);
+        if (s == star || !each) continue;
+        StarSystemExploredBy(each, 2, 1);
+        if (!each->hasWorld && (other < 0 || StarDistance(star, s) > StarDistance(star, other))) other = s;
+    }
+    ASSERT_GE(other, 0);
+    StarSystemExploredBy(GetStarSystem(other), 2, 0);
+    GetStarSystem(other)->debrisCount = 0;
+    AppendToPromptQueue(ship);
+    PromptState.state = PromptOrders;
+    PromptState.index = 0;
+    bool handedBack = false;
+    for (uint32_t seed = 1; seed < 300 && !handedBack; ++seed) {
+        // Nothing left to scan, though the system is not marked explored yet.
+        StarSystemExploredBy(system, 2, 0);
+        for (int32_t i = 0; i < PtrListCount(&system->stationary); ++i) {
+            SpaceObject* const o = PtrListGetPtr<SpaceObject>(&system->stationary, i);
+            if (o && o->kindLetter == 'p') PlanetKnownTo(&static_cast<Planet*>(o)->Record(), 2, 1, 0);
+        }
+        Captain(ship).SetMission(ship, MissionNone, 0);
+        ship->navigator->orderKind = NavOrderFullStop;
+        ship->navigator->requestedKind = NavOrderFullStop;
+        SetRandomSeed(seed);
+        PlayerDecideUnit(p, ship, 0);
+        // Another choice than exploring this system: try another draw.
+        if (!StarSystemExploredBy(system, 2, -99)) continue;
+        handedBack = true;
+        EXPECT_FALSE(Captain(ship).mission == MissionExplore && Captain(ship).destination.star == star)
+            << "left on its finished mission";
+        EXPECT_EQ(Captain(ship).mission, MissionExplore) << "decided again";
+        EXPECT_EQ(Captain(ship).destination.star, other) << "decided again";
+    }
+    EXPECT_TRUE(handedBack);
 }
 
 TEST_F(MissionsGame, TheLastStarshipOfARaceWithoutWorldsTakesTheRaceWithIt) {
