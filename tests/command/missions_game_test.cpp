@@ -25,6 +25,9 @@
 #include "galaxy/starship.h"
 #include "galaxy/starship_crew.h"
 #include "galaxy/world.h"
+#include "galaxy/wormholes.h"
+#include "players/focus_unit.h"
+#include "technology/component_set.h"
 #include "players/mission_registration.h"
 #include "players/player_services.h"
 #include "players/players.h"
@@ -636,6 +639,34 @@ TEST_F(MissionsGame, AnUnpaidPlanEntryIsTriedAgainWithoutANewMonth) {
     owner->cash = 1000000;
     EXPECT_EQ(governor.PlanService(world, 0, 0, nullptr, 0), 0);
     EXPECT_EQ(world->productionQueue.count, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A player whose first unit carries a wormhole tap finds the wormhole of a system it discovers.
+TEST_F(MissionsGame, DiscoveringASystemWithATapFindsItsWormhole) {
+    Player* const human = GetPlayer(1);
+    SetPlayerFocusUnit(human, Ship(1));
+    SpaceObject* const first = FirstLiveUnitOf(human);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(IsKind(first, "Ship"));
+    Wormhole* end = nullptr;
+    for (int32_t i = 0; i < WormholeCount() && !end; ++i) {
+        Wormhole* const candidate = GetWormholeEnd(i);
+        if (candidate && !StarSystemKnownTo(GetStarSystem(candidate->GetStarIndex()), 1)) end = candidate;
+    }
+    if (!end) GTEST_SKIP() << "no wormhole in an unknown system";
+    first->unitFlags |= 0x800u;  // what a fitted tap sets
+    ASSERT_EQ(WormholeKnownTo(end, 1), 0);
+    testnews::TakeQueuedTexts();
+    StarSystem* const system = GetStarSystem(end->GetStarIndex());
+    StarSystemDiscover(system, 1);
+    EXPECT_EQ(WormholeKnownTo(end, 1), 1);
+    EXPECT_NE(testnews::TakeQueuedTexts().find(std::string(": Discovered a wormhole in ") + StarSystemName(system) +
+                                               " System"),
+              std::string::npos);
 }
 
 }  // namespace
