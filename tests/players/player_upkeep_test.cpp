@@ -187,6 +187,35 @@ TEST_F(Upkeep, AusterityCutsTheNavyOfAHumanWorldOnlyUnderAutoPlay) {
     }
 }
 
+// A computer whose world earns more than its people cost ends the year with a positive balance:
+// a little under 3000 cash it is not poor, and its planning turn may take the rich training mix,
+// which answers enemy agents with security.
+TEST_F(Upkeep, AnEarningComputerHasAPositiveBalanceAndTakesTheRichTrainingMix) {
+    GetPlanetRecord(0)->yearlyValue = 300;
+    World* const w = Settle(2, 0);
+    bool rich = false;
+    for (uint32_t year = 1; year < 80 && !rich; ++year) {
+        SetRandomSeed(year);
+        CurrentDate.yearCount = year;
+        CurrentDate.currentDate = 60 * year;
+        computer->cash = 2800;
+        YearlyWorldIncome(computer);
+        ASSERT_GT(computer->income, 0);
+        computer->nextYearDate = CurrentDate.currentDate;
+        PlayerYearlyBlock(computer, 0);
+        ASSERT_EQ(computer->balance, computer->income - computer->expense);
+        ASSERT_GT(computer->balance, 1);
+        computer->cash = 2800;
+        computer->colonyTarget = 0;
+        w->sabotageMark = 1;
+        computer->planningDate = CurrentDate.currentDate;
+        computer->nextYearDate = CurrentDate.currentDate + 60;
+        PlayerPeriodicUpdate(computer);
+        rich = w->sabotageMark == 0;
+    }
+    EXPECT_TRUE(rich);
+}
+
 TEST_F(Upkeep, UpkeepTakesCashDownToZeroAndNoFurther) {
     World* const w = Settle(2, 0);
     w->population.count[0] = 50;  // skilled people cost one each
