@@ -141,16 +141,27 @@ void QueueInsertItem(BuildQueue* queue, int32_t position, const TechnologyItem* 
                      int32_t value) {
     if (!queue || !item) return;
     if (months == 0 && QueueInstallItem(queue, item, target, value)) return;
+    if (position < 0) position = 0;
+    if (position >= queue->count && queue->count >= BuildQueueSize) return;
+    if (position < queue->count && queue->count >= BuildQueueSize) {
+        // A full queue pushes its last entry out: what was paid for it goes back, its claim too.
+        const QueueEntry& dropped = queue->entries[queue->count - 1];
+        const TechnologyItem* const lost = EntryItem(dropped);
+        SetEntryContext(dropped);
+        const int32_t refund = DiscountedItemCost(lost, WorldCostDiscounts(queue->world, lost));
+        if (IsCategory(lost, "Route")) ReleaseRouteStar(dropped.target);
+        if (Player* const owner = OwnerOf(queue)) owner->cash += refund;
+        FreeEntry(queue->entries[queue->count - 1]);
+        --queue->count;
+    }
     SetItemContext(item, target, value);
     if (IsCategory(item, "Route") && queue->world) ClaimRouteStar(queue->world->owner, target);
-    if (position < 0) position = 0;
     if (position < queue->count) {
-        if (queue->count < BuildQueueSize) ++queue->count;
+        ++queue->count;
         for (int32_t i = queue->count - 1; i > position; --i) CopyOrder(queue->entries[i], queue->entries[i - 1]);
         WriteEntry(queue->entries[position], item, months, target, value);
         return;
     }
-    if (queue->count >= BuildQueueSize) return;
     WriteEntry(queue->entries[queue->count], item, months, target, value);
     ++queue->count;
 }

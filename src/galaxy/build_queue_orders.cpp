@@ -79,7 +79,7 @@ int32_t ColonyTarget(const Player* owner, const Destination& hook) {
     const Planet* const planet = static_cast<const Planet*>(object);
     PlanetRecord* const record = GetPlanetRecord(planet->planetIndex);
     if (!record || record->object != object) return -1;
-    return PlanetKnownTo(record, owner->id, -99) ? planet->planetIndex : -1;
+    return PlanetKnownTo(record, owner->id, -99, 1) ? planet->planetIndex : -1;
 }
 
 // The refusal when the world or its queue blocks the item (one of a kind, not built here), else 0.

@@ -144,11 +144,14 @@ const char* PlanetHazardName(int32_t hazard) {
 char PlanetTypeLetter(int32_t planetType) { return static_cast<char>('0' + std::abs(planetType)); }
 int32_t PlanetSpriteSize(int32_t planetType) { return std::abs(planetType) < 5 ? 256 : 240; }
 
-bool PlanetKnownTo(PlanetRecord* record, int32_t player, int32_t value) {
+bool PlanetKnownTo(PlanetRecord* record, int32_t player, int32_t value, int32_t recheck) {
     if (player == 0) return true;
     if (player < 0 || player > 31) return false;
     const uint32_t bit = 1u << player;
-    if (value != -99) record->scannedBy = value == 0 ? record->scannedBy & ~bit : record->scannedBy | bit;
+    if (value != -99) {
+        record->scannedBy = value == 0 ? record->scannedBy & ~bit : record->scannedBy | bit;
+        if (recheck) StarSystemRecheckExplored(GetStarSystem(record->starIndex), player);
+    }
     return (record->scannedBy & bit) != 0;
 }
 
@@ -215,7 +218,7 @@ int32_t Planet::GetInfoText() {
                   r.planetType >= 1 ? "%s Type-%c Major %s" : "%s Dead Type-%c Major %s", PlanetSizeName(r.sizeIndex),
                   PlanetTypeLetter(r.planetType), PlanetHazardName(r.hazard));
     std::snprintf(InfoTextLines[1], InfoTextLineSize, "Capable of $%d/year", r.yearlyValue);
-    if (PlanetKnownTo(&Record(), HumanPlayerId, -99)) return 2;
+    if (PlanetKnownTo(&Record(), HumanPlayerId, -99, 1)) return 2;
     std::snprintf(InfoTextLines[2], InfoTextLineSize, "Not yet scanned");
     const SpaceObject* const focus = GetFocusUnit();
     if (!focus || GetKindFlags(focus) != KindStarship) return 3;

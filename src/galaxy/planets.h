@@ -96,7 +96,8 @@ char PlanetTypeLetter(int32_t planetType);
 // The planet's extent in position units: 256, 240 for types 5 and 6.
 int32_t PlanetSpriteSize(int32_t planetType);
 // Player 0 always knows; value -99 reads, 0 clears, anything else sets the player's scan bit.
-bool PlanetKnownTo(PlanetRecord* record, int32_t player, int32_t value);
+// With recheck, a write lets the planet's star system recount the player's explored bit.
+bool PlanetKnownTo(PlanetRecord* record, int32_t player, int32_t value, int32_t recheck);
 
 // A tier 0..2 with kind 0 (no guards) or kind k + 1 of a tier list that has an entry k.
 bool PlanetGuardExists(int32_t tier, int32_t kind);

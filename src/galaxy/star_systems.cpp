@@ -1,5 +1,6 @@
 #include "galaxy/star_systems.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <unordered_set>
@@ -15,6 +16,13 @@
 #include "galaxy/planets.h"
 #include "galaxy/space_object.h"
 #include "galaxy/stars.h"
+#include "galaxy/world.h"
+#include "galaxy/wormholes.h"
+#include "players/focus_unit.h"
+#include "players/player_colours.h"
+#include "players/relations.h"
+#include "screens/news.h"
+#include "engine/pixel_format.h"
 #include "players/players.h"
 #include "screens/view_state.h"
 #include "shell/calendar.h"
@@ -143,6 +151,18 @@ void StarSystemSetExtent(StarSystem* system, int32_t a, int32_t b) {
     system->extent[1] = b;
 }
 
+namespace {
+
+constexpr uint32_t WormholeTapFitted = 0x800;
+
+// A unit of the player's arriving where a world is: the player discovers that world.
+void DiscoverSystemWorld(StarSystem* system, int32_t player) {
+    if (!system->hasWorld) return;
+    if (World* const world = dynamic_cast<World*>(system->world)) WorldDiscoveredBy(world, player);
+}
+
+}  // namespace
+
 void StarSystemAddObject(StarSystem* system, SpaceObject* object) {
     if (!system || !object) return;
     PtrListAppendPtr(object->IsStationary() ? &system->stationary : &system->mobile, object);
@@ -160,15 +180,18 @@ void StarSystemAddObject(StarSystem* system, SpaceObject* object) {
     } else if (IsKind(object, "Debris")) {
         ++system->debrisCount;
     } else if (IsKind(object, "Bomb")) {
+        DiscoverSystemWorld(system, owner);
         StarSystemIncPresence(system, owner);
         if (owner == 1) RevealNearbyStars(system, 10);
     } else if (IsKind(object, "Ship") || IsKind(object, "Fighter")) {
+        DiscoverSystemWorld(system, owner);
         StarSystemIncShips(system, owner);
         StarSystemIncPresence(system, owner);
         if ((object->kindFlags & KindStarship) && owner == 1 && object->componentSet)
             RevealNearbyStars(system, object->componentSet->sensorValue);
     } else if (IsKind(object, "Freighter") || IsKind(object, "Colony")) {
         StarSystemIncPresence(system, owner);
+        DiscoverSystemWorld(system, owner);
     }
 }
 
@@ -247,13 +270,43 @@ void StarSystemDiscover(StarSystem* system, int32_t player) {
     const Player* const who = GetPlayer(player);
     if (!who) return;
     system->knownMask = static_cast<uint16_t>(system->knownMask | (1u << player));
+    DiscoverSystemWorld(system, player);
     if (who->human) MarkStarRevealed(system);
+    // A wormhole tap on the player's first unit finds the system's first unknown wormhole.
+    const SpaceObject* const first = FirstLiveUnitOf(who);
+    if (first && IsKind(first, "Ship") && (first->unitFlags & WormholeTapFitted)) {
+        for (int32_t i = 0; i < WormholeCount(); ++i) {
+            Wormhole* const end = GetWormholeEnd(i);
+            if (!end || end->GetStarIndex() != system->systemIndex || WormholeKnownTo(end, player)) continue;
+            WormholeMarkSeen(end, player);
+            if (who->human) {
+                char text[160];
+                std::snprintf(text, sizeof text, "%s: Discovered a wormhole in %s System", CurrentDateText(),
+                              StarSystemName(system));
+                const StarRecord* const record = GetStarRecord(system->systemIndex);
+                QueueEventMessage(text, PlayerColour(player, -1), UiColours[Grey], 0, 1,
+                                  record ? reinterpret_cast<SpaceObject*>(record->sun) : nullptr);
+            }
+            break;
+        }
+    }
+    if (player != 0 && who->relations) {
+        const int32_t ally = GetAllyId(who->relations.get());
+        if (ally && ally != player) StarSystemDiscover(system, ally);
+    }
 }
 
 int32_t StarSystemExploredBy(StarSystem* system, int32_t player, int32_t value) {
     if (player == 0) return 1;
     if (!system || !InMask(player) || player < 0) return 0;
     if (value == -99) return (system->exploredMask >> player) & 1;
+    for (int32_t i = 0; i < PtrListCount(&system->stationary); ++i) {
+        SpaceObject* const body = PtrListGetPtr<SpaceObject>(&system->stationary, i);
+        if (!body || !body->IsCelestialBody() || !IsLiveObject(body) || std::strcmp(body->GetKindName(), "Sun") == 0)
+            continue;
+        if (body->kindLetter != 'p' && body->kindLetter != 'w') continue;
+        PlanetKnownTo(&static_cast<Planet*>(body)->Record(), player, value, 0);
+    }
     if (value) system->exploredMask |= 1u << player;
     else system->exploredMask &= ~(1u << player);
     return value;
@@ -283,10 +336,15 @@ int32_t StarSystemRecheckExplored(StarSystem* system, int32_t player) {
         if (!body || !body->IsCelestialBody() || !IsLiveObject(body) || std::strcmp(body->GetKindName(), "Sun") == 0)
             continue;
         if (body->kindLetter != 'p' && body->kindLetter != 'w') continue;
-        if (!PlanetKnownTo(&static_cast<Planet*>(body)->Record(), player, -99))
-            return StarSystemExploredBy(system, player, 0);
+        // Only the bit follows: the scans stay as they are.
+        if (!PlanetKnownTo(&static_cast<Planet*>(body)->Record(), player, -99, 1)) {
+            if (InMask(player) && player > 0) system->exploredMask &= ~(1u << player);
+            return 0;
+        }
     }
-    return StarSystemExploredBy(system, player, 1);
+    if (player == 0) return 1;
+    if (InMask(player) && player > 0) system->exploredMask |= 1u << player;
+    return 1;
 }
 
 void RevealNearbyStars(StarSystem* system, int32_t range) {

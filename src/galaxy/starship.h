@@ -98,8 +98,6 @@ public:
     uint8_t awaitsConfiguration = 0;
     uint8_t crewAdvicePending = 0;
     uint8_t crewAdvised = 0;  // the crew advice was posted once already
-    // No drive can move it (the drives' test sets it).
-    uint8_t stranded = 0;
     uint16_t resourcesAboard = 0;
     int32_t x = 0, y = 0;
     int32_t designStamp = -1;

@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "command/commander.h"
 #include "command/world_governor.h"
 #include "engine/random.h"
 #include "galaxy/cities.h"
 #include "galaxy/jump_points.h"
 #include "galaxy/object_list.h"
+#include "galaxy/repair_requests.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/system_value.h"
@@ -22,6 +24,7 @@
 #include "players/player_services.h"
 #include "players/players.h"
 #include "players/tech_abilities.h"
+#include "players/world_routes.h"
 #include "shell/calendar.h"
 #include "shell/game_options.h"
 #include "shell/saved_game.h"
@@ -140,16 +143,20 @@ World::~World() {
     const int32_t star = GetStarIndex();
     if (Star* const s = GetStarObject(star)) StarSetOwner(s, 0, 0);
     StarSystem* const system = GetStarSystem(star);
-    // No freighter route can serve a lost system from another world yet: a dying world's
-    // controlled systems all fall into their timed state.
+    // A dying world's systems go to the owner's nearest other world in reach; the rest fall into
+    // their timed state.
+    Player* const ownerPlayer = GetPlayer(owner);
+    const bool otherWorlds = !GameResetting && PlayerWorldCount(ownerPlayer) > 1;
     while (PtrListCount(&controlledStars) > 0) {
         const int32_t controlled = static_cast<int32_t>(PtrListGetAt(&controlledStars, 0));
         WorldReleaseStarSystem(this, controlled, nullptr);
         if (PtrListCount(&controlledStars) > 0 &&
             PtrListGetAt(&controlledStars, 0) == static_cast<uintptr_t>(controlled))
             PtrListRemoveAt(&controlledStars, 0);
-        if (StarSystem* const lost = GetStarSystem(controlled); dying && lost)
-            StarSystemStartTimer(lost, 300 + Random(901));
+        StarSystem* const lost = GetStarSystem(controlled);
+        if (!dying || !lost) continue;
+        if (otherWorlds && AddRouteFromNearestWorld(ownerPlayer, this, controlled)) continue;
+        StarSystemStartTimer(lost, 300 + Random(901));
     }
     StarSystemRemoveObject(system, this);
     if (dying && system) StarSystemStartTimer(system, 300 + Random(901));
@@ -209,8 +216,10 @@ void World::Tick() {
         if (city->hitFlash) --city->hitFlash;
     }
     ComponentSet* const set = componentSet.get();
-    if (set && (set->installed || !set->extras.empty()))
+    if (set && (set->installed || !set->extras.empty())) {
         RepairComponents(set, PeopleOutput(1), kSizeBase[ClampSize(SizeIndex())], PersonnelCount(&population, 1));
+        ClearSatisfiedRepairRequests(this);
+    }
     const uint32_t today = GetCurrentDate();
     if (today > nextGrowthDate) nextGrowthDate = GetNextYearDate();
     bool monthStep = false;
@@ -238,6 +247,15 @@ void World::Tick() {
         productionBonusAccumulator = 0;
     }
     SpaceObject::Tick();
+    // A world nearly emptied of people asks for them; once past a quarter it stops asking.
+    if (Commander* const governor = commander.get()) {
+        const int32_t percent = PopulationCount() * 100 / PlanetSizeValue(SizeIndex(), 1);
+        if (TestRequestBits(governor, RequestCrew)) {
+            if (percent > 25) ClearRequestBits(governor, RequestCrew);
+        } else if (percent < 25) {
+            SetRequestBits(governor, RequestCrew);
+        }
+    }
     WorldDistributePopulation(this);
 }
 
@@ -245,9 +263,16 @@ void World::PeriodicUpdate() {
     if (!GetPlayer(owner)) return;
     hitEffects = 0;
     if (servedUnit && (!IsLiveObject(servedUnit) || lifeState == LifeLimbo)) servedUnit = nullptr;
+    if (pendingPlace.object && !IsLiveObject(pendingPlace.object)) pendingPlace.object = nullptr;
+    // A unit whose plan is all built no longer holds the world.
+    if (servedUnit && servedUnit->commander &&
+        PtrListCount(&servedUnit->commander->targets[CommanderInstallCodes]) == 0) {
+        servedUnit = nullptr;
+        ProductionQueueEmptyNews(this, nullptr, 0);
+    }
+    if (commander) commander->PlanService(this, 0, 0, nullptr, 0);
     WorldTerraformingStep(this);
     SpaceObject::PeriodicUpdate();
-    if (commander) commander->PlanService(this, 0, 0, nullptr, 0);
 }
 
 int32_t World::GetNavalRating() { return (PeopleOutput(3) * 200 / kSizeBase[ClampSize(SizeIndex())] + 1600) >> 1; }
@@ -279,10 +304,13 @@ int32_t WorldSizeRating(const World* world) {
 }
 
 int32_t WorldResearchOutput(const World* world, int32_t raw) {
+    const ComponentSet* const set = world->componentSet.get();
+    if (!set || set->computers == 0) return 0;
     const Player* const player = GetPlayer(world->owner);
     const int32_t b = world->PeopleOutput(0);
     int32_t r = b;
     if (player && player->advantage == AdvantageResearch) r += b / 10;
+    if (UnitHoldsAbility(world, "#msc")) r += 40;
     const int32_t skill = ComputerSkillTier(1);
     if (player && player->human && ComputerSkillTier(0) == 0) {
         if (skill == 1) r += b / 10;
@@ -291,9 +319,19 @@ int32_t WorldResearchOutput(const World* world, int32_t raw) {
         const int32_t q = b / 20;
         if (skill == 3) r += 2 * q;
         if (skill == 4) r += 4 * q;
+        // A computer behind the first player catches up.
+        const Player* const first = GetPlayer(1);
+        if (first) {
+            const auto delta = [](const Player* p) {
+                const ResearchState* const research = p->research.get();
+                return research ? static_cast<int32_t>(research->discoveredCount - research->baseline) : 0;
+            };
+            if (delta(first) > delta(player)) r += 2 * q;
+            else if (first->strengthRank > player->strengthRank) r += 3 * q;
+        }
     }
     if (raw) return r;
-    const int32_t result = LessTurmoil(r, player);
+    const int32_t result = r + r * set->research / 10 - r * (player ? player->turmoil : 0) / 4000;
     return result < 0 ? 0 : result;
 }
 
@@ -312,6 +350,7 @@ int32_t WorldProductionOutput(const World* world, int32_t raw) {
         if (skill == 3) r += b / 5;
         if (skill == 4) r += b / 3;
     }
+    if (UnitHoldsAbility(world, "#sce")) r += b / 10;
     const int32_t result = r + r * world->productionBonus / 100 - r * player->turmoil / 4000;
     return result < 0 ? 0 : result;
 }

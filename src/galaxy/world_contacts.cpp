@@ -79,7 +79,7 @@ void World::SetCombatTarget(SpaceObject* target) {
 
 void WorldDiscoveredBy(World* world, int32_t player) {
     if (!world) return;
-    PlanetKnownTo(&world->Record(), player, 1);
+    PlanetKnownTo(&world->Record(), player, 1, 1);
     if (player < 0 || player > 15 || WorldSeenBy(world, player)) return;
     world->discoveredMask = static_cast<uint16_t>(world->discoveredMask | (1u << player));
     Player* const discoverer = GetPlayer(player);

@@ -48,7 +48,7 @@ void WorldCollectIncome(World* world, int32_t) {
         }
     }
     world->yearIncome = Clamp16(income);
-    player->yearlyIncome = Clamp16(player->yearlyIncome + income);
+    player->income = Clamp16(player->income + income);
     world->lastYearRiches = world->richesAccumulator;
     world->richesAccumulator = 0;
 }

@@ -1,5 +1,6 @@
 #include "players/player_save.h"
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "galaxy/race_profiles.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/world.h"
 #include "players/dealer.h"
 #include "players/player_blocks.h"
 #include "players/players.h"
@@ -145,7 +147,7 @@ void FirstRun(Io& io, Player& p, int8_t& savedId) {
     io.Field(p.strengthRank);
     io.Field(p.human);
     io.Field(p.knowsWormholes);
-    io.Field(p.invasionMark);
+    io.Field(p.jumpGateCount);
     io.Field(p.discoveryMark);
     FieldArray(io, p.decisionBytes);
     io.Field(p.wealthy);
@@ -275,6 +277,14 @@ void SavePlayerPiece(FieldWriter& io, Player& player) { PieceFields(io, player);
 
 bool LoadPlayerPiece(FieldReader& io, Player& player) {
     if (!PieceFields(io, player)) return false;
+    // The gates came back with their worlds (block 2): the count is theirs, whatever the file says.
+    player.jumpGateCount = 0;
+    for (int32_t i = 0; i < PlayerWorldCount(&player); ++i) {
+        const SpaceObject* const unit = PlayerWorldAt(&player, i);
+        if (unit && (unit->kindFlags & KindWorld) && static_cast<const World*>(unit)->jumpGate &&
+            player.jumpGateCount < UINT8_MAX)
+            ++player.jumpGateCount;
+    }
     if (player.human) player.automationBits = DefaultAutomations;
     if (player.age > MaxAge) player.age = MaxAge;
     // The icon set and ship-name list are the race profile's (block 6, read before this one).

@@ -290,7 +290,7 @@ void PickTurmoilStar(const Player* player) {
     const uint32_t now = CurrentDate.currentDate;
     int32_t best = -1;
     uint32_t bestLeft = 0;
-    for (int32_t s = 0; s < GetStarCount() - 2; ++s) {
+    for (int32_t s = 0; s < GetStarCount() - 1; ++s) {
         const StarSystem* const system = GetStarSystem(s);
         if (!system || !StarSystemKnownTo(system, player->id) || system->timedStateEnd <= now) continue;
         const uint32_t left = system->timedStateEnd - now;
@@ -601,10 +601,11 @@ void AgeRecentRaidTargets(Player* player) {
 
 void AiAusterity(Player* player) {
     const Player* const first = GetPlayer(1);
-    if (!player->human && player->cash < 1000 && first && player->cash < first->cash && ComputerSkillTier(0) == 2)
+    const bool computerRun = IsComputerRun(player);
+    if (computerRun && player->cash < 1000 && first && player->cash < first->cash && ComputerSkillTier(0) == 2)
         player->cash += 1;
-    // No freighter route is planned yet; a computer player cuts its spies and training instead.
-    if (player->human) return;
+    // No freighter route is planned yet; a computer-run player cuts its spies and training instead.
+    if (!computerRun) return;
     Relations* const relations = player->relations.get();
     const int32_t ally = GetAllyId(relations);
     for (int32_t id = 1; relations && id < GetPlayerIdLimit(); ++id)

@@ -66,8 +66,6 @@ public:
     int16_t balance = 10;
     int16_t researchHandicap = 0;
     int32_t turmoil = 0;  // unrest on the player's worlds, 0..1000
-    // The income of the year (losses to pirates and raiders are kept beside the finance fields).
-    int16_t yearlyIncome = 0;
     int32_t id;
     uint8_t advantage = AdvantageNone;
     uint8_t age = 0;  // technology age 0..3
@@ -111,7 +109,8 @@ public:
     uint8_t spareBytes[2] = {};
     uint8_t strengthRank = 0;
     uint8_t knowsWormholes = 0;
-    uint8_t invasionMark = 0;
+    // Gates the player owns: routes go through them while there is one. Recounted on load.
+    uint8_t jumpGateCount = 0;
     uint8_t discoveryMark = 0;
     // Set by the monthly research step and read by the research and building choices; indexed by
     // the Decision constants above the class.
@@ -143,7 +142,6 @@ public:
     std::vector<uint32_t> blockedUntil;
     // None for the Dealer.
     std::unique_ptr<MissionTargetTable> missionTargets;
-    int16_t jumpGateCount = 0;
 };
 
 // Number of players of the game, the Dealer included.

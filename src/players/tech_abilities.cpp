@@ -102,3 +102,7 @@ void ApplyTechAbilities(Player* player, SpaceObject* unit) {
             ApplyAbilityTech(player, item->Code(), unit);
     }
 }
+
+void InstallOnAllUnits(Player* player, const char* code, SpaceObject* unit) {
+    if (player) ApplyAbilityTech(player, code, unit);
+}

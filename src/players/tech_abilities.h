@@ -12,3 +12,7 @@ void ApplyTechAbilities(Player* player, SpaceObject* unit);
 // carries it: starship abilities on ships, shared ones on both, world abilities on worlds. Of the
 // cloning abilities a world keeps only the later one.
 void ApplyAbilityTech(Player* player, const char* code, SpaceObject* unit);
+// What research installs at once when a technology supersedes its own item in place: the new
+// type onto every unit of the player that carries it (or onto the one unit given). Codes outside
+// the abilities do nothing.
+void InstallOnAllUnits(Player* player, const char* code, SpaceObject* unit);

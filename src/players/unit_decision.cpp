@@ -17,9 +17,6 @@ namespace {
 
 // One per mission id, kept for the run: each mission's choice writes its target here.
 Destination gChoices[MissionKindCount + 1];
-// The unit being decided: a mission that starts at once (the unit's prompt is answered) and
-// hands the unit straight back must not decide it again inside its own decision.
-const SpaceObject* gDeciding = nullptr;
 
 constexpr int32_t AtOnce = 999999;
 
@@ -44,12 +41,10 @@ void DecideUnit(Player* player, SpaceObject* unit, int32_t sendHome);
 
 }  // namespace
 
+// A mission that ends at once hands the unit straight back: it is decided again there and then.
 void PlayerDecideUnit(Player* player, SpaceObject* unit, int32_t sendHome) {
-    if (!player || !unit || !unit->commander || gDeciding == unit) return;
-    const SpaceObject* const outer = gDeciding;
-    gDeciding = unit;
+    if (!player || !unit || !unit->commander) return;
     DecideUnit(player, unit, sendHome);
-    gDeciding = outer;
 }
 
 namespace {

@@ -23,6 +23,7 @@
 #include "shell/game_update.h"
 #include "shell/sound_table.h"
 #include "technology/component_set.h"
+#include "technology/item_types.h"
 #include "ui/page_ids.h"
 #include "ui/page_manager.h"
 
@@ -284,7 +285,7 @@ void PromptWaitingUnits() {
             if (NavigatorAwaitsOrders(navigator)) SetPromptDoneState3(1);
         }
         if (PromptState.ordersWaiting) {
-            const bool choosesMission = ship && commander && commander->mission == MissionNone && !ship->stranded;
+            const bool choosesMission = ship && commander && commander->mission == MissionNone && !IsStranded(ship, ship);
             const int32_t tip = choosesMission && AdviseMoreComputers(unit->owner) ? 26 : 32;
             PostUnitPrompt(unit, choosesMission ? "awaits Mission Selection" : "awaits Navigational Order",
                            MessageStatus, tip, 4);

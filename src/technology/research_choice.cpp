@@ -7,6 +7,7 @@
 #include "engine/random.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
+#include "galaxy/world_economy.h"
 #include "players/player_facts.h"
 #include "players/player_technology.h"
 #include "players/players.h"
@@ -17,6 +18,7 @@
 #include "technology/component_candidates.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
+#include "technology/item_types.h"
 #include "technology/research.h"
 #include "technology/research_state.h"
 #include "technology/technology.h"
@@ -88,8 +90,8 @@ ChoiceContext BuildContext(ResearchState* r, const Player* p) {
     if (rescueOpen) {
         int32_t stranded = 0;
         for (int32_t i = 0; i < c.N; ++i) {
-            const Starship* const ship = AsStarship(PlayerStarshipAt(p, i));
-            if (ship && ship->stranded) ++stranded;
+            SpaceObject* const ship = PlayerStarshipAt(p, i);
+            if (IsLiveObject(ship) && IsStranded(ship, ship)) ++stranded;
         }
         c.strandedBonus = 40 * stranded;
         if (c.strandedBonus > 200) c.strandedBonus = 400;
@@ -225,6 +227,19 @@ int32_t FreighterWeight(const ChoiceContext& c) {
     if (c.A > 1 && best < 6) ++n;
     if (c.A > 0 && best < 4) ++n;
     if (c.A == 0 && best < 2) n = 20;
+    // Worlds that collect from few systems want freighters most.
+    int32_t worlds = 0, controlled = 0;
+    for (int32_t i = 0; i < PlayerWorldCount(p); ++i) {
+        const World* const world = dynamic_cast<const World*>(PlayerWorldAt(p, i));
+        if (!world || !IsLiveObject(world)) continue;
+        ++worlds;
+        controlled += WorldControlledSystemCount(world);
+    }
+    if (worlds > 0) {
+        const int32_t average = controlled / worlds;
+        if (average < 3) n += 2;
+        else if (average < 5) n += 1;
+    }
     const uint32_t years = GetYearCount();
     if (years < 51 && best <= 1) n += 2;
     else if (years > 150 && best < 3) n += 2;

@@ -116,7 +116,10 @@ bool ResearchStateLoad(FieldReader& io, ResearchState& r) {
     if (!ItemListField(io, r.candidatesA) || !ItemListField(io, r.candidatesB) || !ItemListField(io, r.candidatesC))
         return false;
     if (!DroppedRun(io, CodeBytes) || !DroppedRun(io, CodeBytes) || !DroppedRun(io, 4)) return false;
+    // The wisdom base is the game's own, set when the record was made: the file's is skipped.
+    const int16_t wisdomBase = r.wisdomBase;
     CounterFields(io, r);
+    r.wisdomBase = wisdomBase;
     // A project stalled for good, a count the popup's rows cannot match, values out of range.
     return !io.Failed() && io.Check(ResearchStateLoadValid(&r));
 }

@@ -13,6 +13,7 @@
 #include "players/player_colours.h"
 #include "players/hostility.h"
 #include "players/players.h"
+#include "players/tech_abilities.h"
 #include "screens/news.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
@@ -85,6 +86,8 @@ void ApplyGivesAndObsoletes(ResearchState* research, const Technology* t) {
         research->itemStates[item->serial] = ItemObsolete;
         ++research->itemsVersion;
         UpdateComponentCandidates(research, item->serial, 0);
+        // A technology that supersedes its own item is an ability: the units get it now.
+        if (code == t->code) InstallOnAllUnits(GetPlayer(research->playerId), t->code, nullptr);
     }
     if (withdrawn) ++research->stateVersion;
 }

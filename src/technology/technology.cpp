@@ -68,7 +68,8 @@ void RefuseObsoleteCycles() {
                 continue;
             }
             const Technology* e = FindTechnology(top.t->makesObsolete[top.next++].c_str());
-            if (!e || state[e] == Done) continue;
+            // An ability names itself: it supersedes its own item in place, no cycle.
+            if (!e || e == top.t || state[e] == Done) continue;
             if (state[e] == OnPath) FatalError("LoadTechnologies: makes-obsolete cycle through %s", e->code);
             state[e] = OnPath;
             path.push_back({e, 0});

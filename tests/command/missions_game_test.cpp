@@ -25,6 +25,9 @@
 #include "galaxy/starship.h"
 #include "galaxy/starship_crew.h"
 #include "galaxy/world.h"
+#include "galaxy/wormholes.h"
+#include "players/focus_unit.h"
+#include "technology/component_set.h"
 #include "players/mission_registration.h"
 #include "players/player_services.h"
 #include "players/players.h"
@@ -36,7 +39,10 @@
 #include "shell/game_update.h"
 #include "shell/genesis.h"
 #include "shell/new_game.h"
+#include "command/mission_routines.h"
+#include "engine/random.h"
 #include "shell/new_game_setup.h"
+#include "technology/research.h"
 #include "shell/prompts.h"
 #include "engine/program_entry.h"
 #include "galaxy/object_refs.h"
@@ -296,11 +302,66 @@ TEST_F(MissionsGame, ExploringAPlanetHoldsTwoDateUnitsAndScansAfterFortyFrames) 
     FrameCount += 40;
     explore->Execute(ship);
     EXPECT_EQ(nav->requestedKind, NavOrderHoldPositionTimed);
-    EXPECT_FALSE(PlanetKnownTo(&planet->Record(), 2, -99));
+    EXPECT_FALSE(PlanetKnownTo(&planet->Record(), 2, -99, 1));
     RequestDone(nav);
     FrameCount += 1;
     explore->Execute(ship);
-    EXPECT_TRUE(PlanetKnownTo(&planet->Record(), 2, -99));
+    EXPECT_TRUE(PlanetKnownTo(&planet->Record(), 2, -99, 1));
+}
+
+// Wisdom is won by scanning: a new age clears it and the scans of every system but the player's
+// own, so a thorough explorer, who scanned all it could, can win it again in the next age.
+TEST_F(MissionsGame, AFreshAgeLetsAThoroughExplorerScanAgainForFullWisdom) {
+    Starship* const ship = Ship(2);
+    Player* const p = GetPlayer(2);
+    ResearchState* const research = p->research.get();
+    Mission* const explore = GetMission(MissionExplore);
+    Navigator* const nav = ship->navigator.get();
+    const int32_t home = Home(2)->GetStarIndex();
+    const auto planetsOf = [](int32_t star) {
+        std::vector<Planet*> planets;
+        const StarSystem* const system = GetStarSystem(star);
+        for (int32_t i = 0; system && i < PtrListCount(&system->stationary); ++i) {
+            SpaceObject* const o = PtrListGetPtr<SpaceObject>(&system->stationary, i);
+            if (o && o->kindLetter == 'p' && IsLiveObject(o)) planets.push_back(static_cast<Planet*>(o));
+        }
+        return planets;
+    };
+    // The home system is explored, its planets scanned.
+    for (Planet* const planet : planetsOf(home)) EXPECT_TRUE(PlanetKnownTo(&planet->Record(), 2, -99, 1));
+    // Every planet of the free systems, through the mission's own scan.
+    const auto scanAll = [&] {
+        for (int32_t s = 0; s < GetStarTableCount(); ++s) {
+            if (s == home || StarSystemOwner(GetStarSystem(s)) != 0) continue;
+            for (Planet* const planet : planetsOf(s)) {
+                if (PlanetKnownTo(&planet->Record(), 2, -99, 1)) continue;
+                PlaceOver(ship, planet);
+                BeginExplore(ship, s);
+                FrameCount += 1000;
+                ship->scanStartFrame = 0;
+                nav->orderKind = NavOrderFullStop;
+                explore->Execute(ship);
+                RequestDone(nav);
+                FrameCount += 41;
+                explore->Execute(ship);
+                RequestDone(nav);
+            }
+        }
+        return CurrentWisdomPercent(research);
+    };
+    research->wisdom = research->wisdomTotal = 0;
+    ASSERT_EQ(scanAll(), 100);
+    const int32_t age = p->age;
+    ASSERT_LT(age, LastAge());
+    ReachNextAge(research);
+    ASSERT_EQ(p->age, age + 1);
+    EXPECT_EQ(CurrentWisdomPercent(research), 0);
+    for (int32_t s = 0; s < GetStarTableCount(); ++s) {
+        if (s == home || StarSystemOwner(GetStarSystem(s)) != 0) continue;
+        for (Planet* const planet : planetsOf(s)) EXPECT_FALSE(PlanetKnownTo(&planet->Record(), 2, -99, 1)) << s;
+    }
+    for (Planet* const planet : planetsOf(home)) EXPECT_TRUE(PlanetKnownTo(&planet->Record(), 2, -99, 1));
+    EXPECT_EQ(scanAll(), 100);
 }
 
 TEST_F(MissionsGame, ASystemWithNothingLeftIsMarkedExploredAndHandedBackInOneStep) {
@@ -310,7 +371,7 @@ TEST_F(MissionsGame, ASystemWithNothingLeftIsMarkedExploredAndHandedBackInOneSte
     ASSERT_FALSE(system->hasWorld);
     for (int32_t i = 0; i < PtrListCount(&system->stationary); ++i) {
         SpaceObject* const o = PtrListGetPtr<SpaceObject>(&system->stationary, i);
-        if (o && o->kindLetter == 'p') PlanetKnownTo(&static_cast<Planet*>(o)->Record(), 2, 1);
+        if (o && o->kindLetter == 'p') PlanetKnownTo(&static_cast<Planet*>(o)->Record(), 2, 1, 0);
     }
     system->debrisCount = 0;
     ship->SpaceObjectChangeStar(star);
@@ -435,6 +496,54 @@ TEST_F(MissionsGame, TheDecisionRespectsWhoChoosesTheMission) {
     EXPECT_EQ(PtrListCount(&Captain(ship).targets[CommanderInstallCodes]), 1);
 }
 
+// A prompted unit's new mission may end in the same call and hand it back: it is decided again
+// there and then, not left on its finished mission until the next date unit.
+TEST_F(MissionsGame, AUnitHandedStraightBackIsDecidedAgainAtOnce) {
+    Starship* const ship = Ship(2);
+    Player* const p = GetPlayer(2);
+    const int32_t star = UnexploredStar(2);
+    ASSERT_GE(star, 0);
+    StarSystem* const system = GetStarSystem(star);
+    PlaceOver(ship, FirstPlanet(system));
+    system->debrisCount = 0;
+    // Every other system but the farthest is explored: this one comes first, then that one.
+    int32_t other = -1;
+    for (int32_t s = 0; s < GetStarTableCount(); ++s) {
+        StarSystem* const each = GetStarSystem(s);
+        if (s == star || !each) continue;
+        StarSystemExploredBy(each, 2, 1);
+        if (!each->hasWorld && (other < 0 || StarDistance(star, s) > StarDistance(star, other))) other = s;
+    }
+    ASSERT_GE(other, 0);
+    StarSystemExploredBy(GetStarSystem(other), 2, 0);
+    GetStarSystem(other)->debrisCount = 0;
+    AppendToPromptQueue(ship);
+    PromptState.state = PromptOrders;
+    PromptState.index = 0;
+    bool handedBack = false;
+    for (uint32_t seed = 1; seed < 300 && !handedBack; ++seed) {
+        // Nothing left to scan, though the system is not marked explored yet.
+        StarSystemExploredBy(system, 2, 0);
+        for (int32_t i = 0; i < PtrListCount(&system->stationary); ++i) {
+            SpaceObject* const o = PtrListGetPtr<SpaceObject>(&system->stationary, i);
+            if (o && o->kindLetter == 'p') PlanetKnownTo(&static_cast<Planet*>(o)->Record(), 2, 1, 0);
+        }
+        Captain(ship).SetMission(ship, MissionNone, 0);
+        ship->navigator->orderKind = NavOrderFullStop;
+        ship->navigator->requestedKind = NavOrderFullStop;
+        SetRandomSeed(seed);
+        PlayerDecideUnit(p, ship, 0);
+        // Another choice than exploring this system: try another draw.
+        if (!StarSystemExploredBy(system, 2, -99)) continue;
+        handedBack = true;
+        EXPECT_FALSE(Captain(ship).mission == MissionExplore && Captain(ship).destination.star == star)
+            << "left on its finished mission";
+        EXPECT_EQ(Captain(ship).mission, MissionExplore) << "decided again";
+        EXPECT_EQ(Captain(ship).destination.star, other) << "decided again";
+    }
+    EXPECT_TRUE(handedBack);
+}
+
 TEST_F(MissionsGame, TheLastStarshipOfARaceWithoutWorldsTakesTheRaceWithIt) {
     Player* const p = GetPlayer(3);
     PtrListClear(&p->worlds);
@@ -530,6 +639,34 @@ TEST_F(MissionsGame, AnUnpaidPlanEntryIsTriedAgainWithoutANewMonth) {
     owner->cash = 1000000;
     EXPECT_EQ(governor.PlanService(world, 0, 0, nullptr, 0), 0);
     EXPECT_EQ(world->productionQueue.count, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A player whose first unit carries a wormhole tap finds the wormhole of a system it discovers.
+TEST_F(MissionsGame, DiscoveringASystemWithATapFindsItsWormhole) {
+    Player* const human = GetPlayer(1);
+    SetPlayerFocusUnit(human, Ship(1));
+    SpaceObject* const first = FirstLiveUnitOf(human);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(IsKind(first, "Ship"));
+    Wormhole* end = nullptr;
+    for (int32_t i = 0; i < WormholeCount() && !end; ++i) {
+        Wormhole* const candidate = GetWormholeEnd(i);
+        if (candidate && !StarSystemKnownTo(GetStarSystem(candidate->GetStarIndex()), 1)) end = candidate;
+    }
+    if (!end) GTEST_SKIP() << "no wormhole in an unknown system";
+    first->unitFlags |= 0x800u;  // what a fitted tap sets
+    ASSERT_EQ(WormholeKnownTo(end, 1), 0);
+    testnews::TakeQueuedTexts();
+    StarSystem* const system = GetStarSystem(end->GetStarIndex());
+    StarSystemDiscover(system, 1);
+    EXPECT_EQ(WormholeKnownTo(end, 1), 1);
+    EXPECT_NE(testnews::TakeQueuedTexts().find(std::string(": Discovered a wormhole in ") + StarSystemName(system) +
+                                               " System"),
+              std::string::npos);
 }
 
 }  // namespace

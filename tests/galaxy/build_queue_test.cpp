@@ -53,6 +53,13 @@ protected:
         QueuedTexts();
         return w;
     }
+    // A computer's world at skill 0, without advantage, bonus or turmoil, produces what its
+    // engineers turn out.
+    static int32_t Production(const World* w) {
+        EXPECT_EQ(GetPlayer(w->owner)->advantage, AdvantageNone);
+        EXPECT_EQ(w->productionBonus, 0);
+        return w->PeopleOutput(1);
+    }
     static const TechnologyItem* Item(const char* code) {
         const TechnologyItem* const item = FindTechnologyItem(code);
         EXPECT_NE(item, nullptr) << code;
@@ -176,7 +183,7 @@ TEST_F(BuildQueues, QuickItemsInstallAtOnceAndTheHeadWaitsForSpace) {
 
 TEST_F(BuildQueues, TheMonthStepSpendsProductionAndCompletesTheHead) {
     World* const w = Make(2);
-    const int32_t prod = WorldProductionOutput(w, 0);
+    const int32_t prod = Production(w);
     ASSERT_GT(prod, 0);
     Queue(w, "Lab");
     Queue(w, "NaFa");
@@ -328,7 +335,7 @@ TEST_F(BuildQueues, TheBuildCheckPricesWithDiscountsAndNeverBelowOne) {
         char reason = 0;
         WorldCanBuild(w, Item(c.code), &cost, &months, &reason);
         EXPECT_EQ(cost, c.cost) << c.code << " " << c.flags;
-        EXPECT_EQ(months, Item(c.code)->Durability() / WorldProductionOutput(w, 0)) << c.code;
+        EXPECT_EQ(months, Item(c.code)->Durability() / Production(w)) << c.code;
     }
 }
 
@@ -408,7 +415,7 @@ TEST_F(BuildQueues, TheViewCutsTheMonthsToTheirBytesAndChoicesLeaveOutBlockedIte
     World* const w = Make(2);
     Queue(w, "Lab");
     Queue(w, "NaFa");
-    const int32_t prod = WorldProductionOutput(w, 0);
+    const int32_t prod = Production(w);
     w->productionQueue.entries[0].workLeft = 3 * prod;
     w->productionQueue.entries[1].workLeft = 2000000000;
     EXPECT_EQ(FillQueueView(&w->productionQueue), 2);

@@ -71,7 +71,7 @@ TEST_F(Planets, InfoLineAndHitSizeFollowTheType) {
     PlanetRecord* const r = GetPlanetRecord(0);
     r->x = 5000;
     r->y = 5000;
-    PlanetKnownTo(r, HumanPlayerId, 1);
+    PlanetKnownTo(r, HumanPlayerId, 1, 0);
     for (const auto& c : cases) {
         r->planetType = c.type;
         r->sizeIndex = c.size;
@@ -128,21 +128,21 @@ TEST_F(ScannedPlanets, AnUnscannedPlanetTellsTheFocusShipsChance) {
         EXPECT_EQ(planet->GetInfoText(), 4);
         EXPECT_STREQ(InfoTextLines[3], c.line);
     }
-    PlanetKnownTo(GetPlanetRecord(0), HumanPlayerId, 1);
+    PlanetKnownTo(GetPlanetRecord(0), HumanPlayerId, 1, 0);
     EXPECT_EQ(planet->GetInfoText(), 2);
     ClearFocusUnits();
 }
 
 TEST_F(Planets, ScansArePerPlayerAndThePiratesKnowEveryPlanet) {
     PlanetRecord* const r = GetPlanetRecord(0);
-    EXPECT_TRUE(PlanetKnownTo(r, 0, 0));
+    EXPECT_TRUE(PlanetKnownTo(r, 0, 0, 0));
     EXPECT_EQ(r->scannedBy, 0u);
-    EXPECT_FALSE(PlanetKnownTo(r, 3, -99));
-    EXPECT_TRUE(PlanetKnownTo(r, 3, 1));
+    EXPECT_FALSE(PlanetKnownTo(r, 3, -99, 1));
+    EXPECT_TRUE(PlanetKnownTo(r, 3, 1, 0));
     EXPECT_EQ(r->scannedBy, 8u);
-    EXPECT_TRUE(PlanetKnownTo(r, 3, -99));
-    EXPECT_FALSE(PlanetKnownTo(r, 3, 0));
-    EXPECT_FALSE(PlanetKnownTo(r, -1, 1));
+    EXPECT_TRUE(PlanetKnownTo(r, 3, -99, 1));
+    EXPECT_FALSE(PlanetKnownTo(r, 3, 0, 0));
+    EXPECT_FALSE(PlanetKnownTo(r, -1, 1, 0));
 }
 
 TEST_F(Planets, RelicsKeepOnlyTheGamesAges) {

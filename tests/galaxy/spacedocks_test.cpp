@@ -51,7 +51,8 @@ protected:
         for (const char* code : codes) PtrListAppendPtr(&ship->commander->targets[0], code);
     }
     int32_t Rate(const Spacedock* dock) const {
-        return WorldProductionOutput(world, 0) * SpacedockEfficiency(dock) / 100;
+        // A computer's world at skill 0 without advantage, bonus or turmoil: its engineers' output.
+        return world->PeopleOutput(1) * SpacedockEfficiency(dock) / 100;
     }
     // One month's step of the dock.
     static void Month(Spacedock* dock) {

@@ -86,7 +86,7 @@ TEST_F(WorldEconomy, ControlledSystemsPayUnlessRaidedAndTheLossesAreCounted) {
     EXPECT_EQ(human->pirateLosses, 7);
     EXPECT_EQ(human->cash, 124 + (5 + 24 / 12) + 3 * 3);
     EXPECT_EQ(w->yearIncome, (5 + 2) + 7 + 9);
-    EXPECT_EQ(human->yearlyIncome, 27 + 23);
+    EXPECT_EQ(human->income, 27 + 23);
     EXPECT_EQ(GetPlanetRecord(1)->lastCollectYear, 3u);
 
     SpaceObject* returned = nullptr;
@@ -142,7 +142,7 @@ TEST_F(WorldEconomy, DiscoveryMakesTheRacesMeetOnceAndShowsTheSystemToAHuman) {
     WorldDiscoveredBy(theirs, 1);
     EXPECT_TRUE(WorldSeenBy(theirs, 1));
     EXPECT_TRUE(theirs->IsVisibleTo(1));
-    EXPECT_TRUE(PlanetKnownTo(GetPlanetRecord(3), 1, -99));
+    EXPECT_TRUE(PlanetKnownTo(GetPlanetRecord(3), 1, -99, 1));
     EXPECT_EQ(GetRelation(human->relations.get(), 2, 0), RelationRival);
     EXPECT_EQ(GetRelation(computer->relations.get(), 1, 0), RelationRival);
     EXPECT_EQ(GetRacesMet(human->relations.get()), 1);

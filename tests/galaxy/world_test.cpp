@@ -11,6 +11,7 @@
 #include "players/players.h"
 #include "players/tech_abilities.h"
 #include "shell/calendar.h"
+#include "technology/artifacts.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
 #include "technology/research_state.h"
@@ -177,6 +178,66 @@ TEST_F(Worlds, NewUnitsGetTheOwnersAbilities) {
     ApplyAbilityTech(computer, "FeDr", nullptr);
     EXPECT_FALSE(HasExtra(w, "FeDr"));
     EXPECT_TRUE(HasExtra(w, "CFac"));
+}
+
+}  // namespace
+
+namespace {
+
+// A computer's world, term by term: research needs a computer and gains from a scientific genius,
+// the skill, the catch-up on player 1 and the labs; production gains from a master engineer.
+TEST_F(Worlds, ResearchAndProductionOutputsTermByTerm) {
+    World* const w = Make(2, 3, 1, 0);
+    w->population.count[0] = 100;
+    w->population.count[1] = 50;
+    computer->advantage = AdvantageNone;
+    computer->turmoil = 0;
+    const int32_t b = w->PeopleOutput(0), e = w->PeopleOutput(1);
+    ASSERT_GT(b, 0);
+    ASSERT_GT(e, 0);
+    SetComputerSkill(0);
+    EXPECT_EQ(WorldResearchOutput(w, 0), 0) << "no computer";
+    EXPECT_EQ(WorldResearchOutput(w, 1), 0) << "no computer";
+    ASSERT_GE(AddComponentByCode(w->componentSet.get(), "ElCo", 0, 0, 0), 0);
+    EXPECT_EQ(WorldResearchOutput(w, 0), b);
+    const int32_t genius = FindSpecialAbility("#msc");
+    ASSERT_GE(genius, 0);
+    UnitAddSpecialAbility(w, genius);
+    EXPECT_EQ(WorldResearchOutput(w, 1), b + 40);
+    for (int32_t k = 0; k < 2; ++k) ASSERT_GE(AddComponentByCode(w->componentSet.get(), "Lab", 0, 0, 0), 0);
+    ASSERT_EQ(w->componentSet->research, 2);
+    EXPECT_EQ(WorldResearchOutput(w, 0), (b + 40) + (b + 40) * 2 / 10);
+
+    // Skill 3: two twentieths more, then the catch-up on player 1.
+    SetComputerSkill(3);
+    const int32_t q = b / 20;
+    struct Case {
+        const char* what;
+        uint32_t humanAhead;
+        uint8_t humanRank, computerRank;
+        int32_t raw;
+    } const cases[] = {
+        {"level", 0, 0, 0, b + 40 + 2 * q},
+        {"player 1 has discovered more", 1, 0, 0, b + 40 + 2 * q + 2 * q},
+        {"player 1 has the higher rank byte", 0, 2, 1, b + 40 + 2 * q + 3 * q},
+        {"both: the discoveries count", 1, 2, 1, b + 40 + 2 * q + 2 * q},
+    };
+    for (const Case& c : cases) {
+        human->research->discoveredCount = computer->research->discoveredCount + c.humanAhead;
+        human->strengthRank = c.humanRank;
+        computer->strengthRank = c.computerRank;
+        EXPECT_EQ(WorldResearchOutput(w, 1), c.raw) << c.what;
+    }
+    human->research->discoveredCount = computer->research->discoveredCount;
+    human->strengthRank = computer->strengthRank = 0;
+
+    // Production at skill 3: a fifth more, and a tenth with a master engineer.
+    EXPECT_EQ(WorldProductionOutput(w, 0), e + e / 5);
+    const int32_t engineer = FindSpecialAbility("#sce");
+    ASSERT_GE(engineer, 0);
+    UnitAddSpecialAbility(w, engineer);
+    EXPECT_EQ(WorldProductionOutput(w, 0), e + e / 5 + e / 10);
+    SetComputerSkill(0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "players/players.h"
 #include "shell/frame_state.h"
 #include "shell/game.h"
+#include "technology/component_set.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ protected:
         SetPlanetRecordName(record, "Terra");
         World* const w = Keep(WorldInit(owner, 0, record->index, 0, 0));
         std::copy(counts.begin(), counts.end(), w->population.count);
+        // Research needs a computer.
+        EXPECT_GE(AddComponentByCode(w->componentSet.get(), "ElCo", 0, 0, 0), 0);
         return w;
     }
     static std::vector<std::string> Lines(World* w) {
@@ -47,18 +50,18 @@ protected:
 
 TEST_F(WorldTexts, TheOwnersFullLines) {
     World* const w = Make(1, 1, {10, 20, 30, 40, 50});
-    // Without components the world counts as wholly damaged.
+    // With only its computer the world counts as nearly wholly damaged.
     EXPECT_EQ(Lines(w), (std::vector<std::string>{
-                            "Integrity: 0%",
+                            "Integrity: 6%",
                             "Population: 150/180 (1/year)",
                             "\t00950`  \t00010`  \t02220`  \t00830`  \t01240`",
                             "Ratings: \t00021% \t02224% \t00830% \t01268%",
                             "Nets -$100/year",
                             "Large Type-1 Major Gravity",
-                            "Sensor Level 0",
+                            "Sensor Level 2",
                         }));
     w->lifeState = LifeDisrupted;
-    EXPECT_EQ(Lines(w)[0], "In Limbo    Integrity: 0%");
+    EXPECT_EQ(Lines(w)[0], "In Limbo    Integrity: 6%");
 }
 
 TEST_F(WorldTexts, PopulationLineByTypeAndAtTheLimit) {

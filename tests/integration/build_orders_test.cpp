@@ -11,6 +11,7 @@
 #include "../support/new_game_fixture.h"
 #include "../support/picture_setup.h"
 #include "../technology/technology_fixture.h"
+#include "command/commander.h"
 #include "command/navigation/navigator.h"
 #include "engine/input_events.h"
 #include "engine/pixel_format.h"
@@ -24,11 +25,13 @@
 #include "galaxy/starship.h"
 #include "galaxy/starship_crew.h"
 #include "galaxy/world.h"
+#include "galaxy/world_economy.h"
 #include "galaxy/world_personnel.h"
 #include "players/focus_unit.h"
 #include "players/player_names.h"
 #include "players/players.h"
 #include "players/relations.h"
+#include "shell/calendar.h"
 #include "shell/galaxy_generation.h"
 #include "shell/genesis.h"
 #include "shell/new_game_setup.h"
@@ -38,7 +41,10 @@
 #include "technology/components/hulls.h"
 #include "technology/components/improvements.h"
 #include "technology/components/tractor.h"
+#include "technology/item_types.h"
+#include "technology/research_choice.h"
 #include "technology/research_state.h"
+#include "technology/technology.h"
 #include "technology/technology_item.h"
 #include "technology/unit_installs.h"
 
@@ -500,6 +506,150 @@ TEST_F(BuildOrders, CrewComesAboardOnlyFromAWorldOfFifty) {
     EXPECT_EQ(home->population.count[PersonnelUnskilled], 25);
     StarshipTakeCrewFromWorld(scout, home, 0, 0);
     EXPECT_EQ(scout->crew[0], 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A star the human knows and has explored, free for a route.
+int32_t FreeRouteStar(const World* home, int32_t skip) {
+    for (int32_t s = 0; s < GetStarTableCount(); ++s) {
+        StarSystem* const system = GetStarSystem(s);
+        if (s == home->GetStarIndex() || s == skip || !system || system->hasWorld || StarSystemOwner(system)) continue;
+        StarSystemDiscover(system, 1);
+        StarSystemExploredBy(system, 1, 1);
+        return s;
+    }
+    return -1;
+}
+
+TEST_F(BuildOrders, AFullQueueRefundsTheEntryItPushesOutAndFreesItsClaimAndARefusedRouteClaimsNothing) {
+    BuildQueue* const queue = &home->productionQueue;
+    QueueClear(queue);
+    const int32_t star = FreeRouteStar(home, -1);
+    ASSERT_GE(star, 0);
+    for (int32_t i = 0; i < BuildQueueSize - 1; ++i) QueueInsertItem(queue, 9, Type("Lab"), 5, 0, 0);
+    QueueInsertItem(queue, 9, Type("Rout"), 5, star, 0);
+    ASSERT_EQ(queue->count, BuildQueueSize);
+    ASSERT_EQ(GetStarObject(star)->claimed, 1);
+    // Placed fifth: the route in sixth place falls out with its claim let go.
+    QueueInsertItem(queue, 4, Type("Lab"), 5, 0, 0);
+    EXPECT_EQ(queue->count, BuildQueueSize);
+    for (int32_t i = 0; i < BuildQueueSize; ++i) EXPECT_NE(queue->entries[i].item, Type("Rout")->serial) << i;
+    EXPECT_EQ(GetStarObject(star)->claimed, 0);
+    EXPECT_EQ(StarSystemOwner(GetStarSystem(star)), 0);
+    // Again: the lab pushed out is paid back.
+    human->cash = 1000;
+    const int32_t refund = DiscountedItemCost(Type("Lab"), WorldCostDiscounts(home, Type("Lab")));
+    ASSERT_GT(refund, 0);
+    QueueInsertItem(queue, 4, Type("Lab"), 5, 0, 0);
+    EXPECT_EQ(queue->count, BuildQueueSize);
+    EXPECT_EQ(human->cash, 1000 + refund);
+    // Appended to the full queue: refused, and the star stays free.
+    const int32_t other = FreeRouteStar(home, star);
+    ASSERT_GE(other, 0);
+    QueueInsertItem(queue, 9, Type("Rout"), 5, other, 0);
+    EXPECT_EQ(queue->count, BuildQueueSize);
+    EXPECT_EQ(GetStarObject(other)->claimed, 0);
+    EXPECT_EQ(StarSystemOwner(GetStarSystem(other)), 0);
+    QueueClear(queue);
+}
+
+// Over a City of its own world a crewless ship is not stranded; away from it, it is. The research
+// choice counts the stranded one in its rescue weights.
+TEST_F(BuildOrders, AShipOverItsOwnWorldsCityIsNotStrandedAndTheStrandedOnesWeighOnResearch) {
+    // A ship on one of the world's cities, the city beneath it as a ship built there or loaded
+    // there has it; its crew is lost.
+    City* const city = PtrListGetPtr<City>(&home->cities, 0);
+    ASSERT_NE(city, nullptr);
+    Starship* const docked = StrandedShipNear(city, 0);
+    docked->objectBeneath = city;
+    ASSERT_EQ(GetPlanetBeneath(docked), home);
+    Starship* const drifter = StrandedShipNear(home, 0);
+    MoveAwayFromHome(drifter);
+    EXPECT_EQ(IsStranded(docked, docked), 0);
+    EXPECT_EQ(IsStranded(drifter, drifter), 1);
+    EXPECT_EQ(IsStranded(scout, scout), 0);
+
+    ResearchState* const r = human->research.get();
+    const Technology* const tractor = FindTechnology("TrBe");
+    ASSERT_NE(tractor, nullptr);
+    r->techStates[static_cast<size_t>(tractor->serial)] = TechAvailable;
+    const int32_t ships = PlayerStarshipCount(human);
+    ASSERT_EQ(ships, 3);
+    // One stranded ship: 40, then the tractor's own 100 and 10 a ship.
+    EXPECT_EQ(ResearchChoiceWeights(r)[static_cast<size_t>(tractor->serial)], 40 * 1 + 100 + 10 * ships);
+}
+
+// A poor player with few systems per world wants freighters most.
+TEST_F(BuildOrders, FreighterResearchWeighsTheSystemsEachWorldCollectsFrom) {
+    ResearchState* const r = human->research.get();
+    const Technology* const freighter = FindTechnology("Fr1");
+    ASSERT_NE(freighter, nullptr);
+    r->techStates[static_cast<size_t>(freighter->serial)] = TechAvailable;
+    human->cash = 1000;
+    human->income = human->expense = 0;
+    human->age = 0;
+    ASSERT_LT(human->bestFreighterLevel, 2);
+    ASSERT_LT(GetYearCount(), 51u);
+    // Age 0 with a best type below 2: 20; early years with a best type of 1 or less: + 2; a cash
+    // flow below 5: + 2; then the worlds' average of controlled systems.
+    const int32_t base = 20 + 2 + 2;
+    std::vector<int32_t> free;
+    for (int32_t s = 0; s < GetStarTableCount() && free.size() < 5; ++s) {
+        const StarSystem* const system = GetStarSystem(s);
+        if (s != home->GetStarIndex() && system && !system->hasWorld && !StarSystemOwner(system)) free.push_back(s);
+    }
+    ASSERT_EQ(free.size(), 5u);
+    const struct {
+        int32_t controlled, added;
+    } cases[] = {{0, 2}, {2, 2}, {3, 1}, {4, 1}, {5, 0}};
+    for (const auto& c : cases) {
+        while (WorldControlledSystemCount(home) < c.controlled)
+            WorldAddStarSystem(home, free[static_cast<size_t>(WorldControlledSystemCount(home))], nullptr);
+        ASSERT_EQ(WorldControlledSystemCount(home), c.controlled);
+        EXPECT_EQ(ResearchChoiceWeights(r)[static_cast<size_t>(freighter->serial)], 160 * (base + c.added))
+            << c.controlled << " systems";
+    }
+}
+
+// Repairs clear the requests they have met; a world under a quarter full asks for people and
+// stops asking past a quarter.
+TEST_F(BuildOrders, TheWorldsTickClearsMetRepairRequestsAndKeepsTheEvacuationRequest) {
+    Commander* const governor = home->commander.get();
+    ASSERT_NE(governor, nullptr);
+    ASSERT_GT(home->componentSet->generators, 0);
+    governor->requestMask = RequestGenerators;
+    home->Tick();
+    EXPECT_EQ(governor->requestMask & RequestGenerators, 0u);
+
+    const int32_t full = PlanetSizeValue(home->SizeIndex(), 1);
+    ASSERT_GT(home->PopulationCount() * 100 / full, 25);
+    governor->requestMask = RequestCrew;
+    home->Tick();
+    EXPECT_EQ(governor->requestMask & RequestCrew, 0u);
+    for (int32_t& n : home->population.count) n = 0;
+    home->population.count[PersonnelUnskilled] = full / 10;
+    home->Tick();
+    EXPECT_NE(governor->requestMask & RequestCrew, 0u);
+    home->population.count[PersonnelUnskilled] = full / 4;  // exactly a quarter: kept
+    home->Tick();
+    EXPECT_NE(governor->requestMask & RequestCrew, 0u);
+}
+
+// Before the governor thinks: a place whose object is gone loses it, and a unit served whose plan
+// is all built no longer holds the world.
+TEST_F(BuildOrders, TheWorldsUpdateDropsADeadPlaceAndAFinishedServedUnit) {
+    Starship* const gone = StrandedShipNear(home, 0);
+    home->pendingPlace.object = gone;
+    AddToDeleteList(gone);
+    DeletePendingObjects(1);
+    ASSERT_EQ(PtrListCount(&scout->commander->targets[CommanderInstallCodes]), 0);
+    home->servedUnit = scout;
+    home->PeriodicUpdate();
+    EXPECT_EQ(home->pendingPlace.object, nullptr);
+    EXPECT_EQ(home->servedUnit, nullptr);
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "engine/field_io.h"
+#include "command/navigation/navigator.h"
+#include "command/navigation/navigator_route.h"
 #include "engine/program_entry.h"
 #include "galaxy/cities.h"
+#include "galaxy/jump_points.h"
+#include "galaxy/object_list.h"
 #include "galaxy/spacedocks.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
@@ -21,6 +25,7 @@
 #include "support/headless.h"
 #include "support/ui_pictures.h"
 #include "technology/technology_item.h"
+#include "technology/unit_installs.h"
 
 namespace {
 
@@ -121,6 +126,36 @@ TEST_F(CityDockSave, CitiesAndDocksTheGameCannotUseAreRefused) {
         EXPECT_FALSE(LoadBytes(bytes)) << c.what;
         ASSERT_TRUE(LoadBytes(sound)) << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A gate built before the save is the human's after the load: its ships still route through it.
+TEST_F(CityDockSave, ALoadedGameKeepsThePlayersGateForRouting) {
+    Player* const human = GetPlayer(1);
+    ASSERT_EQ(human->jumpGateCount, 0);
+    ASSERT_NE(InstallOnUnit(FindTechnologyItem("JuGa"), Home(1)), nullptr);
+    ASSERT_EQ(human->jumpGateCount, 1);
+    const std::vector<uint8_t> bytes = SaveBytes();
+    // A reset takes the systems down before their worlds, and a world's gate then stays listed in
+    // a system already gone: each game's gate is put away before its reset.
+    AddToDeleteList(Home(1)->jumpGate);
+    DeletePendingObjects(1);
+    ASSERT_EQ(human->jumpGateCount, 0);
+    ASSERT_TRUE(LoadBytes(bytes));
+    const Player* const loaded = GetPlayer(1);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(Home(1)->jumpGate, nullptr);
+    EXPECT_EQ(loaded->jumpGateCount, 1);
+    SpaceObject* const ship = PlayerStarshipAt(loaded, 0);
+    ASSERT_NE(ship, nullptr);
+    ASSERT_NE(ship->navigator, nullptr);
+    ASSERT_EQ(ship->navigator->jumpDriveCount, 0);
+    EXPECT_TRUE(RouteShortcutsUsable(ship->navigator.get()));
+    AddToDeleteList(Home(1)->jumpGate);
+    DeletePendingObjects(1);
 }
 
 }  // namespace

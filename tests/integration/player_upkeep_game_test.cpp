@@ -1,9 +1,13 @@
 // Ten years of a 150-star, 8-civilization game on the booted engine, its date units run through
 // the game update's own date-unit step without drawing: every player's presence list matches a
 // recount of its units at every date unit, upkeep never takes cash below 0, each year end ranks
-// and samples, and the comparison graphs hold the samples of years 4 and 9.
+// and samples, and the comparison graphs hold the samples of years 4 and 9. Three years of the
+// same game keep the books: each year's income is what the worlds collected, the balance is
+// income less upkeep, research labs add to a world's research and a researched ability reaches
+// the home world at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -11,6 +15,9 @@
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
 #include "galaxy/space_object.h"
+#include "galaxy/world.h"
+#include "technology/component_set.h"
+#include "technology/research_state.h"
 #include "players/player_save.h"
 #include "players/players.h"
 #include "screens/news.h"
@@ -111,6 +118,65 @@ TEST_F(UpkeepGame, TenYearsKeepPresenceAndCashAndSampleTheGraphsTwice) {
         EXPECT_GT(GraphHistory[3][id - 1][1], 0) << id;
     }
     EXPECT_GE(ranked, 2);
+}
+
+TEST_F(UpkeepGame, ThreeYearsOfIncomeBalanceResearchLabsAndAbilities) {
+    bool positiveComputer = false, someIncome = false, abilityChecked = false;
+    for (uint32_t unit = 1; unit <= 180; ++unit) {
+        NextDateUnit();
+        ClearEventLine();
+        PromptState.state = PromptIdle;
+        PromptWaiting = 0;
+        const bool yearEnd = CurrentDate.currentDate == CurrentDate.yearlyUpdateDate;
+        PeriodStart();
+        if (unit == 90 && !abilityChecked) {
+            // Mid-game a computer player finishes researching cloning: its home world has it now.
+            for (int32_t id = 2; id < GetPlayerIdLimit() && !abilityChecked; ++id) {
+                Player* const player = GetPlayer(id);
+                if (!player || !player->research || PlayerWorldCount(player) == 0) continue;
+                auto* const home = static_cast<World*>(PlayerWorldAt(player, 0));
+                ASSERT_EQ(home->unitFlags & 0x1000u, 0u);
+                DiscoverTechnology(player->research.get(), "Clon", 0, 0, 0);
+                EXPECT_NE(home->unitFlags & 0x1000u, 0u) << id;
+                if (home->PopulationCount() < PlanetSizeValue(home->SizeIndex(), home->PlanetType()))
+                    EXPECT_EQ(WorldGrowthAmount(home), 3) << id;
+                abilityChecked = true;
+            }
+        }
+        if (!yearEnd) continue;
+        for (int32_t id = 1; id < GetPlayerIdLimit(); ++id) {
+            const Player* const player = GetPlayer(id);
+            if (!player) continue;
+            int32_t collected = 0;
+            for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
+                const SpaceObject* const w = PlayerWorldAt(player, i);
+                if (IsLiveObject(w) && w->lifeState == LifeNormal) collected += static_cast<const World*>(w)->yearIncome;
+            }
+            EXPECT_EQ(player->income, collected) << "player " << id << " at " << CurrentDateText();
+            EXPECT_EQ(player->balance, std::clamp(player->income - player->expense, -32768, 32767))
+                << "player " << id << " at " << CurrentDateText();
+            someIncome = someIncome || player->income > 0;
+            if (!player->human && player->balance > 0) positiveComputer = true;
+        }
+    }
+    EXPECT_TRUE(abilityChecked);
+    EXPECT_TRUE(someIncome);
+    EXPECT_TRUE(positiveComputer);
+
+    // The same world researches a tenth more for each research lab.
+    Player* const player = GetPlayer(2);
+    ASSERT_NE(player, nullptr);
+    auto* const home = static_cast<World*>(PlayerWorldAt(player, 0));
+    const int32_t raw = WorldResearchOutput(home, 1);
+    ASSERT_GT(raw, 0);
+    const int32_t without = WorldResearchOutput(home, 0);
+    EXPECT_EQ(without, raw - raw * player->turmoil / 4000);
+    ASSERT_GE(AddComponentByCode(home->componentSet.get(), "Lab", 0, 0, 0), 0);
+    ASSERT_GE(AddComponentByCode(home->componentSet.get(), "Lab", 0, 0, 0), 0);
+    const int32_t labs = home->componentSet->research;
+    ASSERT_GE(labs, 2);
+    EXPECT_EQ(WorldResearchOutput(home, 0), raw + raw * labs / 10 - raw * player->turmoil / 4000);
+    EXPECT_GT(WorldResearchOutput(home, 0), without);
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ TEST_F(PlayerSave, LoadRulesForSlotsDealerHumanAgeAndArtifacts) {
     EXPECT_EQ(bucket[0].assaultDate, 1234u);
     ASSERT_EQ(PtrListCount(&bucket[0].units), 1);
     EXPECT_EQ(PtrListGetPtr<SpaceObject>(&bucket[0].units, 0), attacker);
-    DefaultAutomations = 0;
+    DefaultAutomations = StartingAutomations;
 }
 
 // Each damaged block 7 is refused, never half-read into a crash.

@@ -11,12 +11,15 @@
 #include "../support/players_fixture.h"
 #include "../support/queued_news.h"
 #include "command/commander.h"
+#include "command/world_governor.h"
+#include "engine/random.h"
 #include "galaxy/cities.h"
 #include "galaxy/name_lists.h"
 #include "galaxy/planets.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
+#include "galaxy/system_value.h"
 #include "galaxy/world.h"
 #include "galaxy/world_economy.h"
 #include "players/focus_unit.h"
@@ -31,6 +34,7 @@
 #include "players/upkeep_problems.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
+#include "shell/game_options.h"
 #include "shell/game_update.h"
 #include "shell/tips.h"
 #include "technology/technology.h"
@@ -144,6 +148,74 @@ TEST_F(Upkeep, YearlyBlockOnceAYearAndPlanningOnTheYearlyDatePlusId) {
     EXPECT_EQ(computer->nextYearDate, 180u);
 }
 
+// The human is told of a turmoil among every star system but the galaxy view's record: the
+// last real star counts too.
+TEST_F(Upkeep, TheTurmoilStarMayBeTheLastStar) {
+    Settle(1, 0);
+    const int32_t last = GetStarCount() - 2;
+    ASSERT_EQ(last, 3);
+    StarSystem* const system = GetStarSystem(last);
+    StarSystemDiscover(system, 1);
+    CurrentDate.currentDate = 100;
+    system->timedStateEnd = 130;
+    human->financeFlags = 0x33;  // the best odds of being told
+    TurmoilStar = 0;
+    for (uint32_t seed = 1; seed < 40 && TurmoilStar == 0; ++seed) {
+        SetRandomSeed(seed);
+        human->planningDate = CurrentDate.currentDate;
+        human->nextYearDate = CurrentDate.currentDate + 60;
+        PlayerPeriodicUpdate(human);
+    }
+    EXPECT_EQ(TurmoilStar, last + 1);
+    EXPECT_EQ(TurmoilStarEnd, 130u);
+    TurmoilStar = 0;
+}
+
+// Austerity is the computer's: it runs for the human's worlds only while the computer plays for
+// him.
+TEST_F(Upkeep, AusterityCutsTheNavyOfAHumanWorldOnlyUnderAutoPlay) {
+    World* const home = Settle(1, 0);
+    auto* const governor = dynamic_cast<WorldGovernor*>(home->commander.get());
+    ASSERT_NE(governor, nullptr);
+    for (const uint32_t autoPlay : {0u, 1u}) {
+        const int32_t mix[5] = {10, 10, 10, 5, 65};
+        std::copy(mix, mix + 5, governor->trainingPercent);
+        AutoPlay = autoPlay;
+        AiAusterity(human);
+        AutoPlay = 0;
+        EXPECT_EQ(governor->trainingPercent[3], autoPlay ? 0 : 5) << autoPlay;
+    }
+}
+
+// A computer whose world earns more than its people cost ends the year with a positive balance:
+// a little under 3000 cash it is not poor, and its planning turn may take the rich training mix,
+// which answers enemy agents with security.
+TEST_F(Upkeep, AnEarningComputerHasAPositiveBalanceAndTakesTheRichTrainingMix) {
+    GetPlanetRecord(0)->yearlyValue = 300;
+    World* const w = Settle(2, 0);
+    bool rich = false;
+    for (uint32_t year = 1; year < 80 && !rich; ++year) {
+        SetRandomSeed(year);
+        CurrentDate.yearCount = year;
+        CurrentDate.currentDate = 60 * year;
+        computer->cash = 2800;
+        YearlyWorldIncome(computer);
+        ASSERT_GT(computer->income, 0);
+        computer->nextYearDate = CurrentDate.currentDate;
+        PlayerYearlyBlock(computer, 0);
+        ASSERT_EQ(computer->balance, computer->income - computer->expense);
+        ASSERT_GT(computer->balance, 1);
+        computer->cash = 2800;
+        computer->colonyTarget = 0;
+        w->sabotageMark = 1;
+        computer->planningDate = CurrentDate.currentDate;
+        computer->nextYearDate = CurrentDate.currentDate + 60;
+        PlayerPeriodicUpdate(computer);
+        rich = w->sabotageMark == 0;
+    }
+    EXPECT_TRUE(rich);
+}
+
 TEST_F(Upkeep, UpkeepTakesCashDownToZeroAndNoFurther) {
     World* const w = Settle(2, 0);
     w->population.count[0] = 50;  // skilled people cost one each
@@ -171,6 +243,52 @@ TEST_F(Upkeep, ASecondWorldNearerAControlledSystemTakesItAndPaysBack) {
     EXPECT_EQ(WorldControlledSystemCount(second), 1);
     EXPECT_EQ(human->cash, 1000 + 10 * saved);
     EXPECT_EQ(BuiltLostTable[1][0][0], 2);
+}
+
+// A world destroyed in battle: the owner's other world takes its systems when within reach.
+TEST_F(Upkeep, ADyingWorldsSystemsGoToTheOwnersNearestWorldInReach) {
+    World* const second = Settle(1, 3);
+    World* const first = WorldInit(1, 0, 0, 100, 0);
+    WorldAddStarSystem(first, 1, nullptr);
+    ASSERT_EQ(WorldControlledSystemCount(first), 1);
+    ASSERT_EQ(WorldControlledSystemCount(second), 0);
+    human->routeRange = 99;
+    CurrentDate.currentDate = 500;
+    first->lifeState = LifeBeingDestroyed;
+    AddToDeleteList(first);
+    DeletePendingObjects(1);
+    DeletePendingObjects(1);
+    EXPECT_EQ(WorldControlledSystemCount(second), 1);
+    EXPECT_EQ(GetSystemWorld(GetStarSystem(1)), second);
+    EXPECT_EQ(StarSystemOwner(GetStarSystem(1)), 1);
+    EXPECT_EQ(StarSystemTimeLeft(GetStarSystem(1)), 0);
+    human->routeRange = 4;
+}
+
+// A ship arriving where another player's world is discovers that world, and the two races meet;
+// a system one player discovers its ally discovers too.
+TEST_F(Upkeep, ArrivingShipsDiscoverTheWorldAndAlliesShareDiscoveries) {
+    World* const theirs = Settle(2, 2);
+    ASSERT_EQ(WorldSeenBy(theirs, 1), 0);
+    ASSERT_EQ(GetRelation(human->relations.get(), 2, 0), RelationUnknown);
+    Ship(1, 2);
+    EXPECT_EQ(WorldSeenBy(theirs, 1), 1);
+    EXPECT_TRUE(StarSystemKnownTo(GetStarSystem(2), 1));
+    EXPECT_NE(GetRelation(human->relations.get(), 2, 0), RelationUnknown);
+
+    Ally(human, computer);
+    ASSERT_FALSE(StarSystemKnownTo(GetStarSystem(3), 2));
+    StarSystemDiscover(GetStarSystem(3), 1);
+    EXPECT_TRUE(StarSystemKnownTo(GetStarSystem(3), 1));
+    EXPECT_TRUE(StarSystemKnownTo(GetStarSystem(3), 2));
+}
+
+// Before any settings file: the human automates everything but improvements.
+TEST_F(Upkeep, TheHumansAutomationsStartAsEveryOptionButImprovements) {
+    EXPECT_EQ(human->automationBits, ~uint32_t{16});
+    for (const uint32_t option : {1u, 2u, 8u, 64u}) EXPECT_EQ(HasAutomation(human, option), option) << option;
+    EXPECT_EQ(HasAutomation(human, 16), 0u);
+    EXPECT_EQ(computer->automationBits, 0xFFFFFFFFu);
 }
 
 TEST_F(Upkeep, TheLastWorldDestroyedHandsTheShipsToTheAlly) {

@@ -162,9 +162,12 @@ TEST_F(OrdersStageTest, ShipsWithoutAMissionAwaitOrdersOnlyFromTheHuman) {
     Settle(theirs);
     Starship ours("Pathfinder", 1, -1, 0, 0, 0, 0, 0);
     Settle(ours);
+    // Crewed, with a drive and a generator: it can go. The drifter has no crew: stranded.
+    ours.crew[0] = 5;
+    Install(ours, {"RoDr", "FiGe"});
     Starship stranded("Drifter", 1, -1, 0, 0, 0, 0, 0);
     Settle(stranded);
-    stranded.stranded = 1;
+    Install(stranded, {"RoDr", "FiGe"});
     // Both can move: a ship without drives is never asked where to go.
     for (Starship* movable : {&ours, &stranded}) movable->navigator->speed = movable->navigator->manoeuvreSpeed = 10;
     // Its captain handles missions: it chooses its own and is passed.

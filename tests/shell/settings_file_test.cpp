@@ -65,6 +65,7 @@ protected:
     }
     void TearDown() override {
         HideTextBox();
+        DefaultAutomations = StartingAutomations;
         fs::remove_all(folder);
     }
 

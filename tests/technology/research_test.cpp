@@ -18,7 +18,10 @@
 #include "shell/calendar.h"
 #include "shell/new_game_setup.h"
 #include "shell/tips.h"
+#include "engine/field_io.h"
+#include "technology/component_set.h"
 #include "technology/research.h"
+#include "technology/research_save.h"
 #include "technology/research_state.h"
 #include "technology/technology.h"
 
@@ -317,6 +320,24 @@ TEST_F(Research, LoadedStateIsRefusedWhenItsFieldsCannotHold) {
     EXPECT_FALSE(TechDiscoveryStampsLoadValid(stamps, 3, 10));
 }
 
+// A saved wisdom base is not taken: 0 would shut the age laboratory for good, 1 open it at once.
+TEST_F(Research, ALoadedStateKeepsItsOwnWisdomBase) {
+    ResearchState* const r = human->research.get();
+    r->wisdom = 7;
+    const int16_t own = ResearchState(human->id).wisdomBase;
+    for (const int16_t saved : {int16_t{0}, int16_t{1}, int16_t{-5}, int16_t{400}}) {
+        r->wisdomBase = saved;
+        std::vector<uint8_t> bytes;
+        FieldWriter writer(&bytes);
+        ResearchStateSave(writer, *r);
+        ResearchState loaded(human->id);
+        FieldReader reader(bytes);
+        ASSERT_TRUE(ResearchStateLoad(reader, loaded)) << saved;
+        EXPECT_EQ(loaded.wisdomBase, own) << saved;
+        EXPECT_EQ(loaded.wisdom, 7) << saved;
+    }
+}
+
 TEST_F(Research, MonthlyStepAddsTheWorldsPointsToTheProject) {
     testgalaxy::BuildGalaxy(2);
     CreatePlanetRecords(1);
@@ -326,6 +347,7 @@ TEST_F(Research, MonthlyStepAddsTheWorldsPointsToTheProject) {
     record->x = record->y = 100;
     SetPlanetRecordName(record, "Home");
     World* const home = Keep(WorldInit(static_cast<int8_t>(human->id), 0, record->index, 50, 0));
+    ASSERT_GE(AddComponentByCode(home->componentSet.get(), "ElCo", 0, 0, 0), 0);  // research needs a computer
     ResearchState* const r = human->research.get();
     Open(r, "DlBe");
     SelectResearchProjectByCode(r, "DlBe");

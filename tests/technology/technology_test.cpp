@@ -153,13 +153,15 @@ TEST_F(Technologies, DamagedTablesAreRefusedWithTheLoadersMessage) {
         {{highGroup}, "LoadTechnologies: group 13 of Code is outside 0..12"},
         {{longToken}, "SplitCodeList: code token longer than 15 characters (ABCDEFGHIJKLMNOP)"},
         {{loopA, loopB}, "LoadTechnologies: makes-obsolete cycle through LpA"},
-        {{self}, "LoadTechnologies: makes-obsolete cycle through Self"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         EXPECT_EQ(LoadMessage(Table(c.rows)), c.message);
         ClearTechnologies();
     }
+    // An ability supersedes its own item in place: naming itself is no cycle.
+    EXPECT_EQ(LoadMessage(Table({self})), "");
+    ClearTechnologies();
     Row edge;
     edge.group = "12";
     edge.required = "ABCDEFGHIJKLMNO";  // 15 characters are still a token

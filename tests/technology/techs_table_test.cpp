@@ -181,7 +181,7 @@ TEST_F(BuiltCatalogue, TheTechsTableKeepsEveryRule) {
          }()},
         {"no makes-obsolete cycle", Offenders([](const Technology& t) {
              for (const std::string& e : t.makesObsolete)
-                 if (TechChainContains(t.code, e.c_str())) return true;
+                 if (e != t.code && TechChainContains(t.code, e.c_str())) return true;
              return false;
          })},
         {"each technology leads on from all it requires", Offenders([](const Technology& t) {

@@ -106,7 +106,7 @@ bool Scan(SpaceObject* unit, Commander* c, Player* p, StarSystem* system, SpaceO
     Starship* const ship = unit->kindLetter == 's' ? static_cast<Starship*>(unit) : nullptr;
     if (!ship || !planet || (planet->kindLetter != 'p' && planet->kindLetter != 'w')) return false;
     PlanetRecord& record = static_cast<Planet*>(planet)->Record();
-    if (PlanetKnownTo(&record, unit->owner, -99)) return false;
+    if (PlanetKnownTo(&record, unit->owner, -99, 1)) return false;
     if (ReadWork(c, ExploreScanPlanetAt) != record.index) {
         WriteWork(c, ExploreScanPlanetAt, record.index);
         WriteWork(c, ExploreScanPassesAt, 1);
@@ -130,8 +130,7 @@ bool Scan(SpaceObject* unit, Commander* c, Player* p, StarSystem* system, SpaceO
         ship->scanStartFrame = 0;
         return true;
     }
-    PlanetKnownTo(&record, unit->owner, 1);
-    StarSystemRecheckExplored(system, unit->owner);
+    PlanetKnownTo(&record, unit->owner, 1, 1);
     if (p->research) RewardScan(unit, p, system);
     return false;
 }
@@ -145,7 +144,7 @@ void NextPlanet(SpaceObject* unit, StarSystem* system, const SpaceObject* beneat
         if (!body || !body->IsCelestialBody() || !IsLiveObject(body) || std::strcmp(body->GetKindName(), "Sun") == 0)
             continue;
         if (body->kindLetter != 'p' && body->kindLetter != 'w') continue;
-        if (PlanetKnownTo(&static_cast<Planet*>(body)->Record(), unit->owner, -99)) continue;
+        if (PlanetKnownTo(&static_cast<Planet*>(body)->Record(), unit->owner, -99, 1)) continue;
         const int32_t d = Distance(unit, body, 1);
         int32_t score = 0;
         if (d < 12288) score += (12 - (d >> 10)) * 10;

@@ -11,6 +11,7 @@
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/starship.h"
+#include "galaxy/starship_crew.h"
 #include "galaxy/wormholes.h"
 #include "players/player_colours.h"
 #include "players/players.h"
@@ -55,7 +56,8 @@ bool SystemHasWorld(const StarSystem* system) {
 int32_t ComputeStranded(SpaceObject* unit) {
     ComponentSet* const set = unit->componentSet.get();
     const Navigator* const navigator = unit->navigator.get();
-    const SpaceObject* const beneath = unit->objectBeneath;
+    // Over a City or the Port the world they belong to counts.
+    const SpaceObject* const beneath = GetPlanetBeneath(unit);
     if (beneath && (beneath->kindFlags & KindWorld) && beneath->owner == unit->owner) return 0;
     if (CrewCount(unit) == 0) return 1;
     const std::vector<int8_t>& drives = GetCategoryList(set, ListDrives);
