@@ -13,6 +13,7 @@
 #include "engine/rl_sprite.h"
 #include "engine/tga_image.h"
 #include "engine/trig.h"
+#include "galaxy/colony_ship.h"
 #include "galaxy/name_lists.h"
 #include "galaxy/object_list.h"
 #include "galaxy/planets.h"
@@ -441,6 +442,8 @@ void ResetGalaxy() {
         FlushRemoveList();
         DeletePendingObjects(0);
     }
+    // Retired colony ships wait outside every system: only their pool holds them.
+    DestroyColonyShipPool();
     GameResetting = 0;
     ClearStarTable();
     DestroyPlanetRecords();
