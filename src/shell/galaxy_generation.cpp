@@ -14,6 +14,7 @@
 #include "engine/tga_image.h"
 #include "engine/trig.h"
 #include "galaxy/colony_ship.h"
+#include "galaxy/freighter.h"
 #include "galaxy/name_lists.h"
 #include "galaxy/object_list.h"
 #include "galaxy/planets.h"
@@ -442,8 +443,9 @@ void ResetGalaxy() {
         FlushRemoveList();
         DeletePendingObjects(0);
     }
-    // Retired colony ships wait outside every system: only their pool holds them.
+    // Retired colony ships and freighters wait outside every system: only their pools hold them.
     DestroyColonyShipPool();
+    DestroyFreighterPool();
     GameResetting = 0;
     ClearStarTable();
     DestroyPlanetRecords();
