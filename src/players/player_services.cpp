@@ -144,6 +144,16 @@ void PlayerRemoveColonyShip(Player* player, SpaceObject* colonyShip) {
     if (player && colonyShip) RemoveUnit(player, &player->colonyShips, colonyShip);
 }
 
+void PlayerAddFighter(Player* player, SpaceObject* fighter) {
+    if (!player || !fighter || !AddUnit(player, &player->reservedLists[0], fighter)) return;
+    if (PtrListIndexOf(&player->unitCycle, reinterpret_cast<uintptr_t>(fighter)) == 0)
+        PtrListAppendPtr(&player->unitCycle, fighter);
+}
+
+void PlayerRemoveFighter(Player* player, SpaceObject* fighter) {
+    if (player && fighter) RemoveUnit(player, &player->reservedLists[0], fighter);
+}
+
 void PlayerAddWorld(Player* player, SpaceObject* world) {
     if (!player || !world || !AddUnit(player, &player->worlds, world)) return;
     Count(player, 0, 0);
