@@ -401,6 +401,32 @@ TEST_F(BuildOrders, EngagingTowsTheTargetAndReleasingStopsIt) {
     EXPECT_EQ(drifter->navigator->orderCounter, counter + 2);
 }
 
+TEST_F(BuildOrders, TheSetsEngageOrderNeedsABeamAndAHeldShipGoesOnceItsDrivesWork) {
+    MoveAwayFromHome(scout);
+    Starship* const drifter = StrandedShipNear(scout, 50);
+    ComponentSet* const set = scout->componentSet.get();
+    EXPECT_EQ(EngageTractorBeam(set, drifter), 0);
+    EXPECT_EQ(drifter->navigator->orderKind, 0);
+    EXPECT_EQ(set->tractorEngaged, 0);
+    Install(scout, "TrBe");
+    EXPECT_EQ(EngageTractorBeam(set, home), 0) << "a world is not towed";
+    ASSERT_EQ(EngageTractorBeam(set, drifter), 1);
+    EXPECT_EQ(GetTractoredObject(set), drifter);
+    EXPECT_EQ(drifter->navigator->orderKind, NavOrderTractored);
+    CheckTractorBeam(set);
+    EXPECT_EQ(GetTractoredObject(set), drifter) << "still stranded";
+    // Crew, a drive and a generator: it can move on its own, and the next check lets it go.
+    drifter->crew[PersonnelUnskilled] = 5;
+    Install(drifter, "RoDr");
+    Install(drifter, "FiGe");
+    ResetStrandedCache(drifter);
+    CheckTractorBeam(set);
+    EXPECT_EQ(GetTractoredObject(set), nullptr);
+    EXPECT_EQ(drifter->navigator->orderKind, 0);
+    DisengageTractorBeam(set);  // nothing engaged: nothing happens
+    EXPECT_EQ(set->tractorEngaged, 0);
+}
+
 TEST_F(BuildOrders, ATractorBeamLetsGoOfADeadShipAndKeepsItsCatchThroughAReset) {
     MoveAwayFromHome(scout);
     Starship* const drifter = StrandedShipNear(scout, 30);
