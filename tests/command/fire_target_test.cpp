@@ -232,11 +232,12 @@ TEST_F(FireTarget, ABayShortOfFighterCrewsLeavesTheCarriersPlayStyle) {
     first->SetCombatTarget(second);
     first->commander->playStyle = 1;
     SetTargets(first, {second});
+    const int32_t components = GetComponentCount(set);
     CommanderCombatTurn(first);
     EXPECT_EQ(GetComponent(set, bay)->charge, ComponentWeaponType(*c)->ChargeNeeded()) << "nothing launched";
     EXPECT_EQ(GetAttackCount(), 0);
     EXPECT_EQ(first->commander->playStyle, 1);
-    EXPECT_EQ(GetComponentCount(set), 1) << "the bay stays";
+    EXPECT_EQ(GetComponentCount(set), components) << "the bay stays";
 }
 
 // Whether a full-power shot hands the weapons the drives' energy is a draw against 30 x play
