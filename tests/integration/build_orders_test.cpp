@@ -38,7 +38,12 @@
 #include "technology/components/component.h"
 #include "technology/components/hulls.h"
 #include "technology/components/improvements.h"
+#include "technology/components/crew_supply.h"
 #include "technology/components/tractor.h"
+#include "technology/fighters.h"
+#include "technology/standby_switches.h"
+#include "command/commander.h"
+#include "command/navigation/nav_orders.h"
 #include "technology/research_state.h"
 #include "technology/technology_item.h"
 #include "technology/unit_installs.h"
@@ -425,6 +430,75 @@ TEST_F(BuildOrders, TheSetsEngageOrderNeedsABeamAndAHeldShipGoesOnceItsDrivesWor
     EXPECT_EQ(drifter->navigator->orderKind, 0);
     DisengageTractorBeam(set);  // nothing engaged: nothing happens
     EXPECT_EQ(set->tractorEngaged, 0);
+}
+
+TEST_F(BuildOrders, ASmallWorldGivesACrewlessShipOneHandAndABigOneFillsItsPods) {
+    std::fill(std::begin(scout->crew), std::end(scout->crew), 0);
+    scout->UpdateObjectBeneath();
+    PersonnelClear(&home->population);
+    PersonnelAdd(&home->population, PersonnelUnskilled, 40);
+    EXPECT_EQ(ResupplyCrew(scout, home), 0);
+    EXPECT_EQ(scout->crew[PersonnelUnskilled], 1);
+    EXPECT_EQ(StarshipCrewTotal(scout), 1);
+    EXPECT_EQ(ResupplyCrew(scout, home), 0) << "a crewed ship takes nobody";
+    EXPECT_EQ(StarshipCrewTotal(scout), 1);
+
+    // A world of 60: an assault pod on the ship fills with ten troops from its crew and the
+    // crew is brought back to its mix from the world.
+    PersonnelAdd(&home->population, 2, 20);
+    Component* const pod = Install(scout, "AsPo");
+    ASSERT_NE(pod, nullptr);
+    for (int32_t k = 0; k < CrewKinds; ++k) scout->crewMix[k] = 0;
+    scout->crewMix[PersonnelUnskilled] = static_cast<int8_t>(100);
+    std::fill(std::begin(scout->crew), std::end(scout->crew), 0);
+    scout->crew[2] = 12;
+    const int32_t people = home->PopulationCount();
+    EXPECT_EQ(ResupplyCrew(scout, home), 2);
+    ASSERT_TRUE(pod->troops);
+    EXPECT_EQ(PersonnelCount(pod->troops.get(), PersonnelAllKinds), 10);
+    EXPECT_EQ(pod->troops->count[2], 10);
+    EXPECT_EQ(pod->damage, 0);
+    EXPECT_NE(home->PopulationCount(), people);
+}
+
+TEST_F(BuildOrders, ANewCarrierHasNoFightersOutAndItsSwitchesReadWithoutActing) {
+    ComponentSet* const set = scout->componentSet.get();
+    Install(scout, "NuFi");
+    EXPECT_EQ(FighterCount(set, -1), 0);
+    EXPECT_EQ(FighterCount(set, 0), 0);
+    EXPECT_EQ(GetLaunchSpace(set), 0);
+    // A loaded mask of three fighters out over one bay keeps room for the two more.
+    set->fighterMask = 0x7;
+    EXPECT_EQ(FighterCount(set, -1), 1);
+    EXPECT_EQ(FighterCount(set, 1), 2);
+    EXPECT_EQ(GetLaunchSpace(set), 4);
+    ClearFighterOut(set, 99);
+    EXPECT_EQ(set->fighterMask, 0x7) << "no such fighter";
+    ClearFighterOut(set, 1);
+    EXPECT_EQ(set->fighterMask, 0x5);
+    EXPECT_EQ(GetLaunchSpace(set), 2);
+    set->fighterMask = 0;
+    RecountFighters(set);
+
+    // Reading the switch changes nothing; setting it stops a ship holding position, only in a fight.
+    SetFocusUnit(scout);
+    Destination here;
+    scout->GetPosition(&here.x, &here.y);
+    here.star = scout->GetStarIndex();
+    SetNavOrder(scout->navigator.get(), NavOrderHoldPosition, here);
+    NavigatorUpdate(scout->navigator.get());
+    ASSERT_EQ(scout->navigator->orderKind, NavOrderHoldPosition);
+    SetCombatMode(scout, 1);
+    EXPECT_EQ(FightersStandby(set, ReadSwitch), 0);
+    EXPECT_EQ(scout->navigator->requestedKind, NavOrderHoldPosition);
+    EXPECT_EQ(FightersStandby(set, 1), 1);
+    EXPECT_EQ(scout->navigator->requestedKind, NavOrderHoldPosition) << "no contacts";
+    EXPECT_EQ(FightersStandby(set, ReadSwitch), 1);
+    FightersStandby(set, 0);
+    PtrListAppendPtr(&scout->contacts, PlayerStarshipAt(GetPlayer(2), 0));
+    EXPECT_EQ(FightersStandby(set, 1), 1);
+    EXPECT_EQ(scout->navigator->requestedKind, NavOrderFullStop);
+    PtrListClear(&scout->contacts);
 }
 
 TEST_F(BuildOrders, ATractorBeamLetsGoOfADeadShipAndKeepsItsCatchThroughAReset) {
