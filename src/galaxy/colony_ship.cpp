@@ -279,7 +279,9 @@ ColonyShip* LaunchColonyShip(World* world, int32_t withoutColonists) {
         static const int32_t order[] = {PersonnelUnskilled, 1, 0, 2, 3};
         for (const int32_t kind : order) {
             if (leaving <= 0) break;
-            leaving -= PersonnelRemove(people, kind, std::min(leaving, PersonnelCount(people, kind)));
+            const int32_t taken = std::min(leaving, PersonnelCount(people, kind));
+            PersonnelRemove(people, kind, taken);
+            leaving -= taken;
         }
         WorldDistributePopulation(world);
     }

@@ -3,6 +3,7 @@
 // news. Saved in flight and loaded, it ends alike; the next order reuses the pooled ship.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,6 +22,11 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/world.h"
+#include "galaxy/starship_crew.h"
+#include "combat/hit_result.h"
+#include "command/navigation/navigator_stop.h"
+#include "engine/app.h"
+#include "technology/component_set.h"
 #include "players/player_technology.h"
 #include "players/players.h"
 #include "screens/message_log.h"
@@ -203,6 +209,157 @@ TEST_F(ColonyShipGame, AShipSavedInFlightFoundsTheWorldAfterTheLoad) {
     EXPECT_EQ(PtrListIndexOf(&ColonyShipPool, reinterpret_cast<uintptr_t>(ship)), 0);
     ASSERT_TRUE(RunUntilFounded(planet, ship, false)) << "at " << CurrentDateText();
     EXPECT_EQ(GetPlanetRecord(planet)->object->owner, human->id);
+}
+
+TEST_F(ColonyShipGame, ALaunchTakesUpToFiftyPeopleUnskilledFirstAndNeedsAFreePlanet) {
+    const int32_t planet = FreePlanetNearby();
+    ASSERT_GE(planet, 0);
+    const struct {
+        int32_t unskilled, engineers, lost, engineersLeft;
+    } cases[] = {{1, 0, 0, 0}, {20, 10, 29, 1}, {400, 100, 50, 100}, {30, 40, 50, 20}};
+    for (const auto& c : cases) {
+        PersonnelClear(&home->population);
+        home->population.capacity = std::max(home->population.capacity, c.unskilled + c.engineers);
+        PersonnelAdd(&home->population, PersonnelUnskilled, c.unskilled);
+        PersonnelAdd(&home->population, 1, c.engineers);
+        const int32_t before = home->PopulationCount();
+        ItemContextArg = planet;
+        ColonyShip* const ship = LaunchColonyShip(home, 0);
+        ASSERT_NE(ship, nullptr);
+        EXPECT_EQ(before - home->PopulationCount(), c.lost) << before;
+        EXPECT_EQ(home->population.count[1], c.engineersLeft) << before;
+        ship->lifeState = LifeBeingDestroyed;
+        RetireColonyShip(ship);
+    }
+    // Without colonists nobody leaves.
+    const int32_t people = home->PopulationCount();
+    ItemContextArg = planet;
+    ColonyShip* const empty = LaunchColonyShip(home, 1);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(home->PopulationCount(), people);
+    // A ship still pending deletion is not reused.
+    RetireColonyShip(empty);
+    ItemContextArg = planet;
+    ColonyShip* const fresh = LaunchColonyShip(home, 1);
+    EXPECT_NE(fresh, empty);
+
+    // A planet that became a world makes no ship, and no order is placed for a planet of a system
+    // that has a world.
+    auto* const taken = new World(static_cast<int8_t>(testgame::ComputerPlayers(1).at(0)), 0, planet, 10, 0);
+    ItemContextArg = planet;
+    EXPECT_EQ(LaunchColonyShip(home, 0), nullptr);
+    const int32_t other = FreePlanetNearby(planet);
+    if (other >= 0 && GetPlanetRecord(other)->starIndex == taken->GetStarIndex()) {
+        Destination hook;
+        hook.object = GetPlanetRecord(other)->object;
+        int32_t reason = -1;
+        int32_t found = 0;
+        EXPECT_EQ(WorldQueueItemIfAllowed(home, BestTechOfKind(human, "Col0", &found), hook, &reason), 0);
+    }
+    EXPECT_FALSE(static_cast<Planet*>(taken)->CanColonizePlanet(human->id));
+}
+
+TEST_F(ColonyShipGame, HitsCountByTheOwnersAgeAndTheCostGrowsWithTheWorlds) {
+    const int32_t planet = FreePlanetNearby();
+    ASSERT_GE(planet, 0);
+    ItemContextArg = planet;
+    ColonyShip* const ship = LaunchColonyShip(home, 1);
+    ASSERT_NE(ship, nullptr);
+    const int32_t star = GetPlanetRecord(planet)->starIndex;
+    ASSERT_EQ(StarSystemOwner(GetStarSystem(star)), human->id);
+    SpaceObject* const raider = PlayerStarshipAt(GetPlayer(testgame::ComputerPlayers(1).at(0)), 0);
+    const auto hit = [&](int32_t points) {
+        AttackEvent attack;
+        attack.attacker = raider;
+        attack.target = ship;
+        SetHitResult(&attack.hit, 0, points, HitLanded, 0);
+        ship->OnAttacked(&attack);
+        return attack;
+    };
+    const struct {
+        uint8_t age;
+        int32_t survived, killing;
+    } ages[] = {{0, 99, 100}, {3, 499, 500}};
+    for (const auto& a : ages) {
+        human->age = a.age;
+        ship->drive.damage = 0;
+        ship->lifeState = LifeNormal;
+        hit(a.survived);
+        EXPECT_EQ(ship->lifeState, LifeNormal) << int(a.age);
+        EXPECT_EQ(ship->GetCondition(), 1) << "while anything is left";
+        ship->GetInfoText();
+        EXPECT_STREQ(InfoTextLines[0], "Integrity: 1%");
+        ship->drive.damage = 0;
+        hit(a.killing);
+        EXPECT_EQ(ship->lifeState, LifeHidden) << int(a.age);
+        EXPECT_EQ(ship->GetCondition(), 0);
+    }
+    // The end of the killing attack frees the claim while the star is still the owner's.
+    AttackEvent last = hit(0);
+    ship->ClearAttacker(&last);
+    EXPECT_EQ(ship->lifeState, LifeRemoved);
+    EXPECT_EQ(StarSystemOwner(GetStarSystem(star)), 0);
+    // A claim someone else holds by then is not the ship's to free.
+    ItemContextArg = planet;
+    ColonyShip* const second = LaunchColonyShip(home, 1);
+    ASSERT_NE(second, nullptr);
+    const int32_t rival = testgame::ComputerPlayers(1).at(0);
+    StarSetOwner(GetStarObject(star), rival, 0);
+    second->lifeState = LifeHidden;
+    AttackEvent end;
+    end.target = second;
+    second->ClearAttacker(&end);
+    EXPECT_EQ(StarSystemOwner(GetStarSystem(star)), rival);
+
+    // 3 worlds, none queued: 2000 + 200 x 9.
+    while (PlayerWorldCount(human) < 3) {
+        const int32_t free = FreePlanetNearby();
+        ASSERT_GE(free, 0);
+        new World(static_cast<int8_t>(human->id), 0, free, 10, 0);
+    }
+    EXPECT_EQ(ColonyShipCost(human->id), 3800);
+    EXPECT_EQ(ColonyShipCost(99), 0);
+}
+
+TEST_F(ColonyShipGame, TheWorldIsMadeAfterTwentyOneFramesAtTheTarget) {
+    const int32_t planet = FreePlanetNearby();
+    ASSERT_GE(planet, 0);
+    ItemContextArg = planet;
+    ColonyShip* const ship = LaunchColonyShip(home, 1);
+    ASSERT_NE(ship, nullptr);
+    // Put over the planet, stopped.
+    const PlanetRecord* const record = GetPlanetRecord(planet);
+    ship->SpaceObjectChangeStar(record->starIndex);
+    ship->SetPosition(record->x, record->y);
+    NavigatorStop(ship->navigator.get(), ship);
+    ship->navigator->nextX = record->x;
+    ship->navigator->nextY = record->y;
+    ship->UpdateObjectBeneath();
+    ASSERT_EQ(GetPlanetBeneath(ship), record->object);
+    const auto update = [&] {
+        ship->navigator->orderKind = NavOrderFullStop;
+        ship->PeriodicUpdate();
+    };
+    FrameCount = 1000;
+    update();
+    EXPECT_EQ(ship->arrivalFrame, 999);
+    EXPECT_EQ(ship->navigator->requestedKind, NavOrderHoldPositionTimed);
+    EXPECT_EQ(ship->navigator->requested.param, 2);
+    FrameCount = 1020;
+    update();
+    EXPECT_EQ(ship->navigator->requested.param, 1);
+    EXPECT_EQ(record->object->kindLetter, 'p') << "still landing at frame 20";
+    FrameCount = 1021;
+    update();
+    ASSERT_EQ(record->object->kindLetter, 'w');
+    auto* const world = static_cast<World*>(record->object);
+    EXPECT_EQ(world->owner, human->id);
+    EXPECT_EQ(world->population.count[PersonnelUnskilled], 50);
+    int32_t found = 0;
+    for (const char* code : {BestGeneratorCode(human), BestComputerCode(human)})
+        if (code) EXPECT_TRUE(HasInstalledItem(world->componentSet.get(), code)) << code;
+    (void)found;
+    EXPECT_EQ(ship->lifeState, LifeRemoved);
 }
 
 }  // namespace
