@@ -105,6 +105,8 @@ Freighter::Freighter() : CivilianShip('r', KindFreighter) {
 }
 
 Freighter::~Freighter() {
+    // Systems delete their objects in list order: a site's world may go after its freighter.
+    ForgetSiteFreighter(this);
     if (owner > 0)
         if (Player* const player = GetPlayer(owner)) PlayerRemoveFreighter(player, this);
     if (FreighterPool.items) PtrListRemoveValue(&FreighterPool, Key(this));
@@ -354,6 +356,8 @@ Freighter* AllocFreighter(int32_t routeStar, World* homeWorld, int32_t typeIndex
 void RetireFreighter(Freighter* freighter) {
     if (!freighter || (IsPendingDelete(freighter) && freighter->lifeState == LifeRemoved)) return;
     if (Player* const player = GetPlayer(freighter->owner)) PlayerRemoveFreighter(player, freighter);
+    // A pooled freighter works for nobody; its world may go before it is reused.
+    freighter->homeWorld = nullptr;
     RetireCivilianShip(freighter, &FreighterPool);
 }
 

@@ -99,3 +99,11 @@ void PirateRaidFreighterStrayed(int32_t star) {
     PirateRaid* const site = GetPirateRaid(star);
     if (site && site->homeFlag == 0 && site->freighter && site->freighter->displayState == 0) RetireSiteFreighter(site);
 }
+
+void ForgetSiteFreighter(const SpaceObject* freighter) {
+    for (const auto& site : gSites)
+        if (freighter && site->freighter == freighter) {
+            site->freighter = nullptr;
+            if (PirateFreighterCount) --PirateFreighterCount;
+        }
+}

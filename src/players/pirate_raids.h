@@ -38,6 +38,8 @@ int32_t PirateHomeSiteCount();
 void PlaceSiteFreighter(PirateRaid* site);
 // The site's freighter retires into the pool.
 void RetireSiteFreighter(PirateRaid* site);
+// A freighter being deleted: no site keeps it.
+void ForgetSiteFreighter(const SpaceObject* freighter);
 // A freighter has strayed far from home: a resource site lets it go unless it is on screen.
 void PirateRaidFreighterStrayed(int32_t star);
 // Every site goes (the Dealer's end and a new game).
