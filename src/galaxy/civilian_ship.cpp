@@ -215,3 +215,18 @@ bool EmbeddedDriveHolds(const Component& drive) {
     return dynamic_cast<const DriveType*>(TechnologyItemByIndex(drive.typeIndex)) != nullptr &&
            drive.damage >= 0 && drive.damage <= CivilianShipDamageLimit;
 }
+
+bool SettleLoadedPool(PtrList* pool) {
+    for (int32_t i = 0; i < PtrListCount(pool);) {
+        auto* const ship = PtrListGetPtr<CivilianShip>(pool, i);
+        if (ship->lifeState == LifeRemoved) {
+            ++i;
+            continue;
+        }
+        const StarSystem* const system = GetStarSystem(ship->starIndex);
+        const PtrList* const list = system ? (ship->IsStationary() ? &system->stationary : &system->mobile) : nullptr;
+        if (!list || PtrListIndexOf(list, reinterpret_cast<uintptr_t>(ship)) == 0) return false;
+        PtrListRemoveAt(pool, i);
+    }
+    return true;
+}

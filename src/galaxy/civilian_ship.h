@@ -68,6 +68,9 @@ public:
 // Takes a ship out of play into its pool: off its system, out of its owner's list, onto both
 // deletion lists (the pool keeps it alive).
 void RetireCivilianShip(CivilianShip* ship, PtrList* pool);
+// After a whole saved game has loaded: the pool's ships in play leave it. False when one in play
+// is in no system's list (nothing would ever delete it).
+bool SettleLoadedPool(PtrList* pool);
 // The saved drive code: empty, or the code of a drive type.
 bool DriveCodeHolds(const char* code);
 // The embedded part: empty, or a drive.

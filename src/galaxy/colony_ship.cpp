@@ -75,7 +75,7 @@ SpaceObject* TargetObject(int32_t planet) {
     return record ? record->object : nullptr;
 }
 
-// The ship starts in the pool: a loaded ship in play leaves it when its body says so.
+// The ship starts in the pool: one in play leaves it once the whole file is taken.
 SpaceObject* CreateColonyShipForLoad(const uint8_t header[4]) {
     if (header[0] != 'C') return nullptr;
     auto* const ship = new ColonyShip();
@@ -241,8 +241,6 @@ bool ColonyShip::Load(FieldReader& io) {
     if (!io.Check(colonyType >= 0 && colonyType < ColonyTypes && starHolds && targetPlanet >= 0 &&
                   targetPlanet < GetPlanetRecordCount() && EmbeddedDriveHolds(drive) && DriveCodeHolds(driveCode)))
         return false;
-    // In play: out of the pool the creator put it in; its system's list files it.
-    if (lifeState != LifeRemoved && ColonyShipPool.items) PtrListRemoveValue(&ColonyShipPool, Key(this));
     return !io.Failed();
 }
 
@@ -367,3 +365,5 @@ void DestroyColonyShipPool() {
         delete ship;
     }
 }
+
+bool SettleLoadedColonyShips() { return SettleLoadedPool(&ColonyShipPool); }

@@ -65,3 +65,6 @@ int32_t ColonyShipRange(int32_t typeIndex);
 ColonyShip* AsColonyShip(SpaceObject* object);
 // The pool's ships are deleted (the galaxy's reset; the ships in play went with their systems).
 void DestroyColonyShipPool();
+// After a whole saved game has loaded: the loaded colony ships in play leave the pool; false when one
+// is in play outside every system.
+bool SettleLoadedColonyShips();

@@ -66,7 +66,7 @@ void SystemCentre(int32_t star, int32_t* x, int32_t* y) {
     }
 }
 
-// A loaded freighter starts in the pool: one in play leaves it when its body says so.
+// A loaded freighter starts in the pool: one in play leaves it once the whole file is taken.
 SpaceObject* NewFreighterForLoad(const uint8_t header[4]) {
     if (header[0] != 'r') return nullptr;
     auto* const freighter = new Freighter();
@@ -302,7 +302,6 @@ bool Freighter::Load(FieldReader& io) {
                   (!home || IsKind(home, "World")) && EmbeddedDriveHolds(drive) && DriveCodeHolds(driveCode)))
         return false;
     homeWorld = static_cast<World*>(home);
-    if (lifeState != LifeRemoved && FreighterPool.items) PtrListRemoveValue(&FreighterPool, Key(this));
     return !io.Failed();
 }
 
@@ -380,3 +379,5 @@ void DestroyFreighterPool() {
         delete freighter;
     }
 }
+
+bool SettleLoadedFreighters() { return SettleLoadedPool(&FreighterPool); }

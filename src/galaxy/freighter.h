@@ -83,3 +83,6 @@ int32_t FreighterRange(int32_t typeIndex);
 Freighter* AsFreighter(SpaceObject* object);
 // The pool's freighters are deleted (the galaxy's reset).
 void DestroyFreighterPool();
+// After a whole saved game has loaded: the loaded freighters in play leave the pool; false when one
+// is in play outside every system.
+bool SettleLoadedFreighters();

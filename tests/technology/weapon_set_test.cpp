@@ -146,11 +146,7 @@ TEST_F(WeaponSet, AStoppedShotIsBlockedWithNoDamageLeft) {
 
 TEST_F(WeaponSet, RetargetingDropsEveryBayWhoseFighterWasLost) {
     testunits::Unit* const carrier = MakeUnit(2, false, 16);
-    std::vector<Component*> bays;
-    for (const char* code : {"NuFi", "LaBe", "FuFi", "PaGu"}) {
-        Component* const c = Armed(carrier, code);
-        if (code[2] == 'F') bays.push_back(c);
-    }
+    for (const char* code : {"NuFi", "LaBe", "FuFi", "PaGu"}) Armed(carrier, code);
     ASSERT_EQ(GetComponentCount(Set(carrier)), 4);
     // Fighters aboard (none out): the bays stay through every retarget.
     RetargetWeapons(Set(carrier));
@@ -158,10 +154,13 @@ TEST_F(WeaponSet, RetargetingDropsEveryBayWhoseFighterWasLost) {
     ASSERT_EQ(GetComponentCount(Set(carrier)), 4);
     // Both fighters out and destroyed.
     Fighter lost[2];
-    for (size_t i = 0; i < bays.size(); ++i) {
-        lost[i].lifeState = LifeBeingDestroyed;
-        bays[i]->fighter = &lost[i];
-    }
+    size_t out = 0;
+    for (int32_t i = 0; i < 4; ++i)
+        if (Component* const c = At(carrier, i); std::string(ComponentType(*c)->Code()).find("Fi") == 2) {
+            lost[out].lifeState = LifeBeingDestroyed;
+            c->fighter = &lost[out++];
+        }
+    ASSERT_EQ(out, 2u);
     RetargetWeapons(Set(carrier));
     ASSERT_EQ(GetComponentCount(Set(carrier)), 2);
     std::vector<std::string> kept;
