@@ -22,7 +22,10 @@
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
 #include "galaxy/build_queue.h"
+#include "galaxy/colony_ship.h"
 #include "galaxy/debris.h"
+#include "galaxy/fighter.h"
+#include "galaxy/freighter.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_refs.h"
 #include "galaxy/planets.h"
@@ -34,6 +37,8 @@
 #include "galaxy/world.h"
 #include "players/player_artifacts.h"
 #include "players/mission_registration.h"
+#include "players/pirate_raids.h"
+#include "players/player_services.h"
 #include "players/players.h"
 #include "players/unit_decision.h"
 #include "shell/game_options.h"
@@ -357,6 +362,90 @@ bool WriteMissionSeeds(const std::string& folder) {
     return WriteFile(folder + "/missions_3_twice.sav", SaveBytes());
 }
 
+// The civilian ships of a two-civilization game: a colony ship in flight and one in its pool, a
+// freighter at a site of the home world, a fighter group with its crew.
+struct Civilians {
+    ColonyShip* colony = nullptr;
+    Freighter* freighter = nullptr;
+    Fighter* fighter = nullptr;
+    PirateRaid* site = nullptr;
+};
+
+Civilians StartCivilianGame() {
+    bench::StartGame(0, 2, 905);
+    Civilians made;
+    Player* const human = GetPlayer(1);
+    World* const home = static_cast<World*>(PlayerWorldAt(human, 0));
+    for (int32_t i = 0; i < GetPlanetRecordCount() && !made.colony; ++i) {
+        const PlanetRecord* const r = GetPlanetRecord(i);
+        auto* const planet = dynamic_cast<Planet*>(r->object);
+        if (!planet || planet->kindLetter != 'p' || r->starIndex == home->GetStarIndex()) continue;
+        StarSystemDiscover(GetStarSystem(r->starIndex), human->id);
+        if (!planet->CanColonizePlanet(human->id)) continue;
+        ItemContextArg = i;
+        RetireColonyShip(LaunchColonyShip(home, 1));
+        DeletePendingObjects(0);
+        ItemContextArg = i;
+        made.colony = LaunchColonyShip(home, 1);
+    }
+    const int32_t star = home->GetStarIndex();
+    if (!GetPirateRaid(star)) PirateRaidAdd(star, home, 1, nullptr);
+    made.site = GetPirateRaid(star);
+    PlaceSiteFreighter(made.site);
+    made.freighter = AsFreighter(made.site->freighter);
+    int32_t x = 0, y = 0;
+    home->GetPosition(&x, &y);
+    made.fighter = new Fighter(1, home, star, x + 200, y);
+    made.fighter->crew.capacity = 10;
+    PersonnelAdd(&made.fighter->crew, 3, 3);
+    StarSystemAddObject(GetStarSystem(star), made.fighter);
+    PlayerAddFighter(human, made.fighter);
+    return made;
+}
+
+bool WriteCivilianSeeds(const std::string& folder) {
+    const Civilians made = StartCivilianGame();
+    if (!made.colony || !made.freighter) return false;
+    const std::string name = folder + "/civilians_2";
+    if (!WriteFile(name + ".sav", SaveBytes()) || !LoadBytes(ReadFile(name + ".sav"))) {
+        std::fprintf(stderr, "civilians_2.sav does not load\n");
+        return false;
+    }
+    // One body of each class the load must refuse.
+    struct Refused {
+        const char* name;
+        void (*change)(const Civilians&);
+    } const refused[] = {
+        {"colony_type", [](const Civilians& c) { c.colony->colonyType = 10; }},
+        {"colony_star", [](const Civilians& c) { c.colony->starIndex = 999; }},
+        {"colony_target", [](const Civilians& c) { c.colony->targetPlanet = -2; }},
+        {"colony_drive", [](const Civilians& c) { c.colony->drive.typeIndex = FindTechnologyItem("Lab")->serial; }},
+        {"colony_drive_code", [](const Civilians& c) { std::memcpy(c.colony->driveCode, "Lab", 4); }},
+        {"freighter_type", [](const Civilians& c) { c.freighter->type = -1; }},
+        {"freighter_state", [](const Civilians& c) { c.freighter->routeState = 5; }},
+        {"freighter_timer", [](const Civilians& c) { c.freighter->routeTimer = -1; }},
+        {"freighter_slot", [](const Civilians& c) { c.freighter->planetSlots[2] = -3; }},
+        {"freighter_route_star", [](const Civilians& c) { c.freighter->routeStar = -2; }},
+        {"freighter_home", [](const Civilians& c) {
+             c.freighter->homeWorld = static_cast<World*>(PlayerStarshipAt(GetPlayer(1), 0));
+         }},
+        {"fighter_crew", [](const Civilians& c) { c.fighter->crew.count[0] = 11; }},
+        {"site_freighter", [](const Civilians& c) { c.site->freighter = PlayerStarshipAt(GetPlayer(2), 0); }},
+    };
+    for (const Refused& r : refused) {
+        const Civilians fresh = StartCivilianGame();
+        if (!fresh.colony || !fresh.freighter) return false;
+        r.change(fresh);
+        const std::string file = name + "_" + r.name + ".sav";
+        if (!WriteFile(file, SaveBytes())) return false;
+        if (LoadBytes(ReadFile(file))) {
+            std::fprintf(stderr, "%s loads\n", file.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool WriteSeeds(const std::string& folder) {
     if (!bench::Boot()) return false;
     for (int32_t civilizations : {2, 5, 8}) {
@@ -415,6 +504,7 @@ bool WriteSeeds(const std::string& folder) {
     if (!WriteFleetSeeds(folder)) return false;
     if (!WriteTravelSeeds(folder)) return false;
     if (!WriteNavigationSeeds(folder)) return false;
+    if (!WriteCivilianSeeds(folder)) return false;
     // Every kind of monster awake at a planet of its own, one of them hurt and one dying; and a
     // save the load must refuse, a monster past full damage.
     bench::StartGame(0, 2, 904);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "combat/combat_effects.h"
+#include "combat/fighter_bays.h"
 #include "combat/weapon_kinds.h"
 #include "combat/weapon_type.h"
 #include "combat/weapon_type_display.h"
@@ -352,36 +353,6 @@ void MakeGun(const GunRow& row) {
     k.targetRules = row.targetRules;
     k.soundCueSet = row.cueSet;
     KeepTechnologyItem(std::make_unique<GunType>(row.code, k, row.shot, row.doubled));
-}
-
-void MakeFighterBays() {
-    const char* const codes[] = {"NuFi", "N+Fi", "FuFi", "F+Fi", "AmFi", "A+Fi", "SiFi", "S+Fi"};
-    const char* const names[] = {"Nuclear Fighters",     "Adv Nuclear Fighters",    "Fusion Fighters",
-                                 "Adv Fusion Fighters",  "Anti-matter Fighters",    "Adv Anti-matter Fighters",
-                                 "Singularity Fighters", "Adv Singularity Fighters"};
-    for (int32_t i = 0; i < 8; ++i) {
-        WeaponConstants k;
-        k.name = names[i];
-        k.className = "Fighter";
-        k.size = 2;
-        k.mountable = 1;
-        k.cost = 100;
-        k.durability = 8000;
-        k.charge = (i + 2) * 20;
-        k.repairable = 0;
-        k.sortKey = 102;
-        k.capacity = 10;
-        k.maxRange = 2 * i + 60;
-        k.fireArc = 70;
-        k.roll = DamageRoll::Fixed;
-        k.flags = 8;
-        k.shotDuration = 21;
-        k.impactStep = 9;
-        k.jitterAim = 1;
-        k.attackEffect = 6;
-        k.interceptable = 1;
-        Make(codes[i], k);
-    }
 }
 
 struct RaysRow {

@@ -13,6 +13,7 @@
 #include "engine/pixel_format.h"
 #include "engine/random.h"
 #include "galaxy/debris.h"
+#include "galaxy/freighter.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "galaxy/star_systems.h"
@@ -199,9 +200,12 @@ int32_t ShipCaptain::MayAttack(SpaceObject* unit, SpaceObject* target) {
     const int32_t relation = GetRelation(mine->relations.get(), target->owner, 1);
     const bool freighter = (target->kindFlags & KindFreighter) != 0;
     if (relation == RelationAtWar) {
-        if (freighter)
-            return mission == MissionRaid && target->GetStarIndex() == destination.star &&
-                   unit->GetStarIndex() == destination.star;
+        if (freighter) {
+            // The system it works, not the one it happens to cross.
+            const Freighter* const route = AsFreighter(target);
+            const int32_t worked = route ? route->routeStar : target->GetStarIndex();
+            return mission == MissionRaid && worked == destination.star && unit->GetStarIndex() == destination.star;
+        }
         return !(target->kindLetter == 'P' && mission == MissionCapture);
     }
     const StarSystem* const system = GetStarSystem(target->GetStarIndex());

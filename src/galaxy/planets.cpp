@@ -15,6 +15,7 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
+#include "galaxy/stars.h"
 #include "players/focus_unit.h"
 #include "players/players.h"
 #include "shell/calendar.h"
@@ -190,6 +191,26 @@ PlanetRecord& Planet::Record() const {
     return gPlanetRecords[static_cast<size_t>(planetIndex)];
 }
 
+bool Planet::CanColonizePlanet(int32_t player) const {
+    const PlanetRecord& record = Record();
+    if (record.planetType < 1) return false;
+    const int32_t star = record.starIndex;
+    const StarSystem* const system = GetStarSystem(star);
+    if (!StarSystemKnownTo(system, player)) return false;
+    // A system where a world or a route was just destroyed cools down first.
+    if (StarSystemTimeLeft(system) != 0 && IsLiveObject(this)) return false;
+    const int32_t systemOwner = StarSystemOwner(system);
+    if (systemOwner != 0 && systemOwner != player) return false;
+    if (system && system->world) return false;
+    const Player* const who = GetPlayer(player);
+    if (!who || !who->research) return true;
+    for (int32_t i = 0; i < PlayerWorldCount(who); ++i) {
+        const SpaceObject* const world = PlayerWorldAt(who, i);
+        if (IsLiveObject(world) && StarDistance(world->GetStarIndex(), star) <= who->colonyRange) return true;
+    }
+    return false;
+}
+
 int32_t Planet::IsAt(int32_t x, int32_t y) const {
     int32_t px = 0, py = 0, distance = 0;
     GetPosition(&px, &py);
@@ -290,22 +311,4 @@ bool LoadPlanetRecords(FieldReader& io) {
         }
     }
     return !io.Failed();
-}
-
-int32_t Planet::CanColonizePlanet(int32_t playerId) const {
-    if (Record().planetType < 1) return 0;
-    const int32_t star = GetStarIndex();
-    StarSystem* const system = GetStarSystem(star);
-    if (!system || !StarSystemKnownTo(system, playerId)) return 0;
-    if (StarSystemTimeLeft(system) != 0 && IsStateLive(this)) return 0;
-    const int32_t owner = StarSystemOwner(system);
-    if (owner != 0 && owner != playerId) return 0;
-    if (system->world) return 0;
-    const Player* const player = GetPlayer(playerId);
-    if (!player || !player->research) return 1;
-    for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
-        const SpaceObject* const world = PlayerWorldAt(player, i);
-        if (IsLiveObject(world) && StarDistance(world->GetStarIndex(), star) <= player->colonyRange) return 1;
-    }
-    return 0;
 }

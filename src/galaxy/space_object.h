@@ -12,6 +12,7 @@ class Commander;
 struct AttackEvent;
 class FieldReader;
 class FieldWriter;
+struct Component;
 struct ComponentSet;
 struct Destination;
 struct HailState;
@@ -106,6 +107,8 @@ public:
     // Percent: a unit with components is as whole as they are.
     virtual int32_t GetCondition() const;
     virtual int32_t GetRangeModifier() const { return 0; }
+    // The drive built into the hull of a unit without a component set (colony ships, freighters).
+    virtual Component* GetEmbeddedComponent() { return nullptr; }
     virtual void Disrupt(int32_t direction, int32_t speed);
     virtual void SlowDown();
     virtual int32_t HasContacts(int32_t live);

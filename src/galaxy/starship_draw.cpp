@@ -37,6 +37,7 @@
 #include "shell/game.h"
 #include "shell/game_update.h"
 #include "technology/component_set.h"
+#include "technology/components/tractor.h"
 #include "technology/components/component.h"
 #include "technology/components/condition.h"
 #include "technology/sensor_rating.h"
@@ -337,6 +338,7 @@ void Starship::Draw(uint16_t* canvas, int32_t pass) {
             DrawScanShuttle(canvas, this, scanStartFrame);
             if (const RLSprite* sprite = DrawShipIcon(iconValue, GetSpriteDirection(this), hullClass))
                 DrawSprite(canvas, screenX, screenY, sprite, (stealthBits & CloakBits) ? 1 : 0);
+            DrawTractorStatus(componentSet.get(), canvas, screenX, screenY, 1);
         }
         if (target && onScreen) {
             if (hitEffects & 2) DrawImpactSparks(canvas, attack);

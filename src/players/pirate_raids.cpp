@@ -4,7 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "galaxy/freighter.h"
+#include "galaxy/star_systems.h"
+#include "galaxy/world.h"
 #include "players/hostility.h"
+#include "players/players.h"
 
 uint16_t PirateFreighterCount = 0;
 
@@ -38,7 +42,10 @@ void PirateRaidRemove(int32_t star, SpaceObject** pirateOut) {
     if (at == gSites.end() || (*at)->star != star) return;
     if ((*at)->homeFlag) --gHomeSites;
     if (pirateOut) *pirateOut = (*at)->pirate;
+    // The record goes first: the retiring freighter may ask for its site again.
+    std::unique_ptr<PirateRaid> site = std::move(*at);
     gSites.erase(at);
+    RetireSiteFreighter(site.get());
     NoteGalaxyChange();
 }
 
@@ -70,4 +77,33 @@ bool ReplacePirateRaids(const std::vector<PirateRaid>& sites) {
         if (site.homeFlag) ++gHomeSites;
     }
     return true;
+}
+
+void PlaceSiteFreighter(PirateRaid* site) {
+    if (!site || site->freighter) return;
+    auto* const world = dynamic_cast<World*>(site->world);
+    if (!IsLiveObject(world)) return;
+    const Player* const owner = GetPlayer(StarSystemOwner(GetStarSystem(site->star)));
+    site->freighter = AllocFreighter(site->star, world, owner ? owner->bestFreighterLevel : 0);
+    if (site->freighter) ++PirateFreighterCount;
+}
+
+void RetireSiteFreighter(PirateRaid* site) {
+    if (!site || !site->freighter) return;
+    RetireFreighter(AsFreighter(site->freighter));
+    site->freighter = nullptr;
+    if (PirateFreighterCount) --PirateFreighterCount;
+}
+
+void PirateRaidFreighterStrayed(int32_t star) {
+    PirateRaid* const site = GetPirateRaid(star);
+    if (site && site->homeFlag == 0 && site->freighter && site->freighter->displayState == 0) RetireSiteFreighter(site);
+}
+
+void ForgetSiteFreighter(const SpaceObject* freighter) {
+    for (const auto& site : gSites)
+        if (freighter && site->freighter == freighter) {
+            site->freighter = nullptr;
+            if (PirateFreighterCount) --PirateFreighterCount;
+        }
 }

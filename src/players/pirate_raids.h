@@ -31,6 +31,15 @@ PirateRaid* GetPirateRaid(int32_t star);
 PirateRaid* PirateRaidAt(int32_t n);
 int32_t PirateRaidCount();
 int32_t PirateHomeSiteCount();
+// The site's world gets a freighter working the site's star, at the level of the star's owner;
+// nothing when it has one.
+void PlaceSiteFreighter(PirateRaid* site);
+// The site's freighter retires into the pool.
+void RetireSiteFreighter(PirateRaid* site);
+// A freighter being deleted: no site keeps it.
+void ForgetSiteFreighter(const SpaceObject* freighter);
+// A freighter has strayed far from home: a resource site lets it go unless it is on screen.
+void PirateRaidFreighterStrayed(int32_t star);
 // Every site goes (the Dealer's end and a new game).
 void ClearPirateRaids();
 // A saved game's sites in place of the running ones: refused (nothing changed) unless they

@@ -55,7 +55,7 @@ bool LoadPirateRaids(FieldReader& io) {
     uint32_t homeFlags = 0;
     for (PirateRaid& site : list) {
         SiteFields(io, site);
-        site.freighter = LoadObjectRef(io);
+        site.freighter = LoadObjectRefOfKind(io, "Freighter");
         site.pirate = LoadObjectRefOfKind(io, "Ship");
         site.world = LoadObjectRefOfKind(io, "World");
         // Freighter and pirate may be missing; every site lies on a star of the table.

@@ -221,7 +221,10 @@ bool PieceFields(Io& io, Player& p) {
                           &p.reservedLists[1], &p.reservedLists[2]})
         if (!RefListField(io, *list)) return false;
     if constexpr (Io::kReading)
-        if (!io.Check(ListOfKind(p.worlds, "World") && ListOfKind(p.starships, "Ship"))) return false;
+        if (!io.Check(ListOfKind(p.worlds, "World") && ListOfKind(p.starships, "Ship") &&
+                      ListOfKind(p.freighters, "Freighter") && ListOfKind(p.colonyShips, "Colony") &&
+                      ListOfKind(p.reservedLists[0], "Fighter")))
+            return false;
     if (!VectorField(io, p.presenceCounts) || !VectorField(io, p.abilities)) return false;
     if (!Flag(io, p.artifacts != nullptr, &present)) return false;
     if (present) {

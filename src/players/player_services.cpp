@@ -5,6 +5,7 @@
 #include "command/commander.h"
 #include "command/destination.h"
 #include "engine/random.h"
+#include "galaxy/colony_ship.h"
 #include "galaxy/space_object.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
@@ -146,6 +147,16 @@ void PlayerRemoveColonyShip(Player* player, SpaceObject* colonyShip) {
     if (player && colonyShip) RemoveUnit(player, &player->colonyShips, colonyShip);
 }
 
+void PlayerAddFighter(Player* player, SpaceObject* fighter) {
+    if (!player || !fighter || !AddUnit(player, &player->reservedLists[0], fighter)) return;
+    if (PtrListIndexOf(&player->unitCycle, reinterpret_cast<uintptr_t>(fighter)) == 0)
+        PtrListAppendPtr(&player->unitCycle, fighter);
+}
+
+void PlayerRemoveFighter(Player* player, SpaceObject* fighter) {
+    if (player && fighter) RemoveUnit(player, &player->reservedLists[0], fighter);
+}
+
 void PlayerAddWorld(Player* player, SpaceObject* world) {
     if (!player || !world || !AddUnit(player, &player->worlds, world)) return;
     NoteGalaxyChange();
@@ -159,7 +170,14 @@ void PlayerRemoveWorld(Player* player, SpaceObject* world, int32_t ownerChangeOn
     PlayerPresenceRemove(player, world->GetStarIndex());
     Count(player, 0, 1);
     if (player->research) RecomputeResearch(player->research.get());
-    if (!ownerChangeOnly && PlayerWorldCount(player) == 0 && player->id != 0) HandOverShips(player);
+    if (!ownerChangeOnly && PlayerWorldCount(player) == 0 && player->id != 0) {
+        HandOverShips(player);
+        // A civilization without worlds founds none: its colony ships leave play (and the list).
+        for (int32_t i = PtrListCount(&player->colonyShips) - 1; i >= 0; --i) {
+            ColonyShip* const ship = AsColonyShip(PtrListGetPtr<SpaceObject>(&player->colonyShips, i));
+            if (ship && ship->lifeState > LifeHidden) RetireColonyShip(ship);
+        }
+    }
     PtrListRemoveValue(&player->unitCycle, reinterpret_cast<uintptr_t>(world));
     if (player->focusUnit == world) {
         player->focusUnit = nullptr;

@@ -17,6 +17,9 @@ void PlayerAddFreighter(Player* player, SpaceObject* freighter);
 void PlayerRemoveFreighter(Player* player, SpaceObject* freighter);
 void PlayerAddColonyShip(Player* player, SpaceObject* colonyShip);
 void PlayerRemoveColonyShip(Player* player, SpaceObject* colonyShip);
+// The player's fighter groups: the list, the unit cycle, presence and focus.
+void PlayerAddFighter(Player* player, SpaceObject* fighter);
+void PlayerRemoveFighter(Player* player, SpaceObject* fighter);
 // A world joins: each controlled star system goes to whichever world of the player lies nearer,
 // the player getting 10 per unit of distance saved.
 void PlayerAddWorld(Player* player, SpaceObject* world);

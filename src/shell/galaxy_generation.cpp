@@ -14,6 +14,8 @@
 #include "engine/rl_sprite.h"
 #include "engine/tga_image.h"
 #include "engine/trig.h"
+#include "galaxy/colony_ship.h"
+#include "galaxy/freighter.h"
 #include "galaxy/name_lists.h"
 #include "galaxy/object_list.h"
 #include "galaxy/planets.h"
@@ -443,6 +445,9 @@ void ResetGalaxy() {
         FlushRemoveList();
         DeletePendingObjects(0);
     }
+    // Retired colony ships and freighters wait outside every system: only their pools hold them.
+    DestroyColonyShipPool();
+    DestroyFreighterPool();
     GameResetting = 0;
     ClearStarTable();
     DestroyPlanetRecords();

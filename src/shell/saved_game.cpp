@@ -9,6 +9,8 @@
 #include "engine/field_io.h"
 #include "engine/messages.h"
 #include "engine/text_box.h"
+#include "galaxy/colony_ship.h"
+#include "galaxy/freighter.h"
 #include "galaxy/galaxy_blocks.h"
 #include "galaxy/galaxy_list_blocks.h"
 #include "galaxy/object_save.h"
@@ -250,7 +252,10 @@ bool RebuildFromSave(const SaveHeader& header, FieldReader& io) {
     ApplyHeader(header);
     // The galaxy comes back from the seed and the set-up; the blocks hold what changed since.
     GenerateGalaxy(nullptr);
+    // The loaded civilian ships sit in their pools until the whole file is taken, so a refused
+    // file's ships go with the pools at the reset.
     if (!ReadBlocks(io) || !CheckLoadedObjectOwners()) return false;
+    if (!SettleLoadedColonyShips() || !SettleLoadedFreighters()) return false;
     // As the game stood when saved: starting until its first date unit has passed, whatever the
     // game played before the load had come to.
     GameStarting = GetCurrentDate() == 0 ? 1 : 0;

@@ -259,7 +259,13 @@ public:
 class ColonyShipType : public ConstantItemType {
 public:
     ColonyShipType(const char* code, int32_t design, int32_t range);
-    const char* Name(int32_t) const override { return "Colony Ship"; }
+    // "Colony Ship to %s" with the planet record in ItemContextArg, else "Colony Ship".
+    const char* Name(int32_t) const override;
+    // ColonyShipCost of the player in ItemContextValue.
+    int32_t Cost() const override;
+    // The ship launches for the planet in ItemContextArg; none is installed on the world.
+    SpaceObject* InstallOnUnit(SpaceObject* unit) const override;
+    SpaceObject* InstallOnUnitAt(SpaceObject* unit, int32_t placement) const override;
     int32_t design;
     int32_t range;
 };

@@ -2,7 +2,10 @@
 
 #include "command/commander.h"
 #include "command/fire_target.h"
+#include "command/navigation/nav_orders.h"
+#include "command/navigation/navigator.h"
 #include "galaxy/space_object.h"
+#include "players/focus_unit.h"
 #include "players/players.h"
 #include "shell/prompts.h"
 #include "technology/component_set.h"
@@ -30,6 +33,16 @@ int32_t Switch(ComponentSet* set, uint8_t ComponentSet::*flag, int32_t value) {
 }  // namespace
 
 int32_t FightersStandby(ComponentSet* set, int32_t value) {
+    SpaceObject* const unit = set ? set->unit : nullptr;
+    const Player* const player = unit ? GetPlayer(unit->owner) : nullptr;
+    // A human's ship holding position in a fight comes to a full stop toward the hook once its
+    // fighters stand by, so its captain's fight handling takes over.
+    if (set && value != ReadSwitch && !set->fightersOnStandby && value && player && player->human && unit->commander &&
+        GetCombatMode(unit) != 0 && unit->navigator && unit->navigator->orderKind == NavOrderHoldPosition &&
+        unit->HasContacts(0)) {
+        const Destination* const hook = GetHookedObject();
+        SetNavOrder(unit->navigator.get(), NavOrderFullStop, hook ? *hook : Destination{});
+    }
     return Switch(set, &ComponentSet::fightersOnStandby, value);
 }
 

@@ -129,7 +129,8 @@ int32_t RetargetWeapons(ComponentSet* set) {
             Component* c = nullptr;
             const WeaponType* const weapon = WeaponAt(set, index, &c);
             if (!weapon) continue;
-            if (IsFighterComponent(weapon) && !c->fighter) emptyBays.push_back(index);
+            // A bay whose fighter was lost goes; one with its fighter aboard (none) stays.
+            if (IsFighterComponent(weapon) && c->fighter && !IsLiveObject(c->fighter)) emptyBays.push_back(index);
             else weapon->GatherTargets(*c);
         }
     }

@@ -16,6 +16,8 @@
 #include "command/navigation/navigator.h"
 #include "engine/random.h"
 #include "engine/trig.h"
+#include "galaxy/fighter.h"
+#include "galaxy/personnel.h"
 #include "technology/artifacts.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
@@ -132,7 +134,8 @@ TEST_F(Mounted, MagazinesDoubleWithTheAbilityExceptForWeaponsOfNoSize) {
     EXPECT_EQ(GetAmmoCapacity(*killer), 1);
     EXPECT_EQ(GetAmmoCapacity(*bay), 20);
     EXPECT_EQ(GetAmmoCapacity(*beam), 0);
-    EXPECT_STREQ(Weapon("NuFi")->StatusText(*bay), "20");
+    // A bay shows its fighter's crew, none while the fighter is aboard.
+    EXPECT_STREQ(Weapon("NuFi")->StatusText(*bay), "0");
 }
 
 TEST_F(Mounted, InstallingCountsSidesAndTheUpdateSumsRanges) {
@@ -221,6 +224,47 @@ TEST_F(Mounted, ARepulsorWaveThrowsOnlyOnAHitAtANormalTarget) {
     attack.hit.flags = Weapon("RaWa")->Flags();
     Weapon("RaWa")->EndShot(*Arm(shooter, "RaWa"), &attack);
     EXPECT_EQ(target->lifeState, LifeNormal);
+}
+
+TEST_F(WeaponTypes, FighterBaysTakeTheirChargeAndRangeFromTheirSteps) {
+    const struct {
+        const char* code;
+        int32_t charge, range;
+    } rows[] = {{"NuFi", 40, 60}, {"N+Fi", 60, 62}, {"S+Fi", 180, 74}};
+    for (const auto& row : rows) {
+        const WeaponType* const bay = Weapon(row.code);
+        ASSERT_NE(bay, nullptr) << row.code;
+        EXPECT_EQ(bay->ChargeNeeded(), row.charge) << row.code;
+        EXPECT_EQ(bay->MaxRange(), row.range) << row.code;
+        EXPECT_STREQ(bay->ClassName(), "Fighter");
+        EXPECT_EQ(bay->IsRepairable(), 0);
+        EXPECT_EQ(bay->RollDamage(nullptr, 1), 0);
+    }
+    EXPECT_STREQ(Weapon("S+Fi")->Name(0), "Adv Singularity Fighters");
+}
+
+TEST_F(Mounted, ABayAbsorbsEveryHitShowsItsFightersCrewAndNeverOpensFire) {
+    Gunship* const ship = Ship(2, 0, 0);
+    Gunship* const enemy = Ship(3, 30, 0);
+    Arm(ship, "NuFi");
+    Component* const bay = Find(ship, "NuFi");
+    ASSERT_NE(bay, nullptr);
+    const WeaponType* const type = Weapon("NuFi");
+    for (const int32_t hits : {1, 50, 100000}) {
+        EXPECT_EQ(type->AbsorbDamage(*bay, hits), 0) << hits;
+        EXPECT_EQ(bay->damage, 0) << hits;
+    }
+    EXPECT_FALSE(type->OpenFire(*bay, enemy));
+    EXPECT_EQ(GetAttackCount(), 0);
+    EXPECT_EQ(type->LoadFighterCrew(*bay, ship, 10, 1), 0);
+    // Aboard: "0"; out, the fighter's crew.
+    EXPECT_STREQ(type->StatusText(*bay), "0");
+    Fighter out;
+    out.crew.capacity = 10;
+    PersonnelAdd(&out.crew, 3, 4);
+    bay->fighter = &out;
+    EXPECT_STREQ(type->StatusText(*bay), "4");
+    bay->fighter = nullptr;
 }
 
 }  // namespace

@@ -213,8 +213,8 @@ TEST_F(FireTarget, AStandbySwitchMakesThePromptedShipReplanItsFire) {
     EXPECT_EQ(ship->commander->reselectRequest, 0);
 }
 
-// No fighter type takes crew, so every launch finds its bay short of crews: the launched
-// fighters' group turns Berserk, never the carrier's captain.
+// No fighter type takes crew (the loader answers 0), and a bay opens no fire of its own: the
+// carrier's combat turn launches nothing and leaves its captain's play style alone.
 TEST_F(FireTarget, ABayShortOfFighterCrewsLeavesTheCarriersPlayStyle) {
     ASSERT_NO_FATAL_FAILURE(Duel());
     ComponentSet* const set = first->componentSet.get();
@@ -225,21 +225,19 @@ TEST_F(FireTarget, ABayShortOfFighterCrewsLeavesTheCarriersPlayStyle) {
     Component* const c = GetComponent(set, bay);
     c->charge = ComponentWeaponType(*c)->ChargeNeeded();
     c->inactive = 0;
-    // Round the carrier until the enemy lies in the bay's arc.
-    int32_t x = 0, y = 0, found = 0, fullPower = 0;
+    EXPECT_EQ(ComponentWeaponType(*c)->LoadFighterCrew(*c, first, 10, 1), 0);
+    int32_t x = 0, y = 0;
     first->GetPosition(&x, &y);
-    bool inArc = false;
-    for (int32_t step = 0; step < 16 && !inArc; ++step) {
-        second->SetPosition(x + 40 * CosDeg(step * 360 / 16) / 128, y + 40 * SinDeg(step * 360 / 16) / 128);
-        first->SetCombatTarget(second);
-        inArc = ChooseFireTarget(first, second, bay, &found, &fullPower, 1) > 0;
-    }
-    ASSERT_TRUE(inArc);
+    second->SetPosition(x + 40, y);
+    first->SetCombatTarget(second);
     first->commander->playStyle = 1;
     SetTargets(first, {second});
+    const int32_t components = GetComponentCount(set);
     CommanderCombatTurn(first);
-    EXPECT_LT(GetComponent(set, bay)->charge, ComponentWeaponType(*c)->ChargeNeeded()) << "the bay launched";
+    EXPECT_EQ(GetComponent(set, bay)->charge, ComponentWeaponType(*c)->ChargeNeeded()) << "nothing launched";
+    EXPECT_EQ(GetAttackCount(), 0);
     EXPECT_EQ(first->commander->playStyle, 1);
+    EXPECT_EQ(GetComponentCount(set), components) << "the bay stays";
 }
 
 // Whether a full-power shot hands the weapons the drives' energy is a draw against 30 x play

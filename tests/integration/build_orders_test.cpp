@@ -15,6 +15,7 @@
 #include "command/navigation/navigator.h"
 #include "engine/input_events.h"
 #include "engine/pixel_format.h"
+#include "galaxy/build_queue.h"
 #include "galaxy/cities.h"
 #include "galaxy/jump_points.h"
 #include "galaxy/object_list.h"
@@ -40,9 +41,14 @@
 #include "technology/components/component.h"
 #include "technology/components/hulls.h"
 #include "technology/components/improvements.h"
+#include "technology/components/crew_supply.h"
 #include "technology/components/tractor.h"
 #include "technology/item_types.h"
 #include "technology/research_choice.h"
+#include "technology/fighters.h"
+#include "technology/standby_switches.h"
+#include "command/commander.h"
+#include "command/navigation/nav_orders.h"
 #include "technology/research_state.h"
 #include "technology/technology.h"
 #include "technology/technology_item.h"
@@ -406,6 +412,101 @@ TEST_F(BuildOrders, EngagingTowsTheTargetAndReleasingStopsIt) {
     EXPECT_EQ(drifter->navigator->orderCounter, counter + 2);
 }
 
+TEST_F(BuildOrders, TheSetsEngageOrderNeedsABeamAndAHeldShipGoesOnceItsDrivesWork) {
+    MoveAwayFromHome(scout);
+    Starship* const drifter = StrandedShipNear(scout, 50);
+    ComponentSet* const set = scout->componentSet.get();
+    EXPECT_EQ(EngageTractorBeam(set, drifter), 0);
+    EXPECT_EQ(drifter->navigator->orderKind, 0);
+    EXPECT_EQ(set->tractorEngaged, 0);
+    Install(scout, "TrBe");
+    EXPECT_EQ(EngageTractorBeam(set, home), 0) << "a world is not towed";
+    ASSERT_EQ(EngageTractorBeam(set, drifter), 1);
+    EXPECT_EQ(GetTractoredObject(set), drifter);
+    EXPECT_EQ(drifter->navigator->orderKind, NavOrderTractored);
+    CheckTractorBeam(set);
+    EXPECT_EQ(GetTractoredObject(set), drifter) << "still stranded";
+    // Crew, a drive and a generator: it can move on its own, and the next check lets it go.
+    drifter->crew[PersonnelUnskilled] = 5;
+    Install(drifter, "RoDr");
+    Install(drifter, "FiGe");
+    ResetStrandedCache(drifter);
+    CheckTractorBeam(set);
+    EXPECT_EQ(GetTractoredObject(set), nullptr);
+    EXPECT_EQ(drifter->navigator->orderKind, 0);
+    DisengageTractorBeam(set);  // nothing engaged: nothing happens
+    EXPECT_EQ(set->tractorEngaged, 0);
+}
+
+TEST_F(BuildOrders, ASmallWorldGivesACrewlessShipOneHandAndABigOneFillsItsPods) {
+    std::fill(std::begin(scout->crew), std::end(scout->crew), 0);
+    scout->UpdateObjectBeneath();
+    PersonnelClear(&home->population);
+    PersonnelAdd(&home->population, PersonnelUnskilled, 40);
+    EXPECT_EQ(ResupplyCrew(scout, home), 0);
+    EXPECT_EQ(scout->crew[PersonnelUnskilled], 1);
+    EXPECT_EQ(StarshipCrewTotal(scout), 1);
+    EXPECT_EQ(ResupplyCrew(scout, home), 0) << "a crewed ship takes nobody";
+    EXPECT_EQ(StarshipCrewTotal(scout), 1);
+
+    // A world of 60: an assault pod on the ship fills with ten troops from its crew and the
+    // crew is brought back to its mix from the world.
+    PersonnelAdd(&home->population, 2, 20);
+    Component* const pod = Install(scout, "AsPo");
+    ASSERT_NE(pod, nullptr);
+    for (int32_t k = 0; k < CrewKinds; ++k) scout->crewMix[k] = 0;
+    scout->crewMix[PersonnelUnskilled] = static_cast<int8_t>(100);
+    std::fill(std::begin(scout->crew), std::end(scout->crew), 0);
+    scout->crew[2] = 12;
+    const int32_t people = home->PopulationCount();
+    EXPECT_EQ(ResupplyCrew(scout, home), 2);
+    ASSERT_TRUE(pod->troops);
+    EXPECT_EQ(PersonnelCount(pod->troops.get(), PersonnelAllKinds), 10);
+    EXPECT_EQ(pod->troops->count[2], 10);
+    EXPECT_EQ(pod->damage, 0);
+    EXPECT_NE(home->PopulationCount(), people);
+}
+
+TEST_F(BuildOrders, ANewCarrierHasNoFightersOutAndItsSwitchesReadWithoutActing) {
+    ComponentSet* const set = scout->componentSet.get();
+    Install(scout, "NuFi");
+    EXPECT_EQ(FighterCount(set, -1), 0);
+    EXPECT_EQ(FighterCount(set, 0), 0);
+    EXPECT_EQ(GetLaunchSpace(set), 0);
+    // A loaded mask of three fighters out over one bay keeps room for the two more.
+    set->fighterMask = 0x7;
+    EXPECT_EQ(FighterCount(set, -1), 1);
+    EXPECT_EQ(FighterCount(set, 1), 2);
+    EXPECT_EQ(GetLaunchSpace(set), 4);
+    ClearFighterOut(set, 99);
+    EXPECT_EQ(set->fighterMask, 0x7) << "no such fighter";
+    ClearFighterOut(set, 1);
+    EXPECT_EQ(set->fighterMask, 0x5);
+    EXPECT_EQ(GetLaunchSpace(set), 2);
+    set->fighterMask = 0;
+    RecountFighters(set);
+
+    // Reading the switch changes nothing; setting it stops a ship holding position, only in a fight.
+    SetFocusUnit(scout);
+    Destination here;
+    scout->GetPosition(&here.x, &here.y);
+    here.star = scout->GetStarIndex();
+    SetNavOrder(scout->navigator.get(), NavOrderHoldPosition, here);
+    NavigatorUpdate(scout->navigator.get());
+    ASSERT_EQ(scout->navigator->orderKind, NavOrderHoldPosition);
+    SetCombatMode(scout, 1);
+    EXPECT_EQ(FightersStandby(set, ReadSwitch), 0);
+    EXPECT_EQ(scout->navigator->requestedKind, NavOrderHoldPosition);
+    EXPECT_EQ(FightersStandby(set, 1), 1);
+    EXPECT_EQ(scout->navigator->requestedKind, NavOrderHoldPosition) << "no contacts";
+    EXPECT_EQ(FightersStandby(set, ReadSwitch), 1);
+    FightersStandby(set, 0);
+    PtrListAppendPtr(&scout->contacts, PlayerStarshipAt(GetPlayer(2), 0));
+    EXPECT_EQ(FightersStandby(set, 1), 1);
+    EXPECT_EQ(scout->navigator->requestedKind, NavOrderFullStop);
+    PtrListClear(&scout->contacts);
+}
+
 TEST_F(BuildOrders, ATractorBeamLetsGoOfADeadShipAndKeepsItsCatchThroughAReset) {
     MoveAwayFromHome(scout);
     Starship* const drifter = StrandedShipNear(scout, 30);
@@ -506,6 +607,76 @@ TEST_F(BuildOrders, CrewComesAboardOnlyFromAWorldOfFifty) {
     EXPECT_EQ(home->population.count[PersonnelUnskilled], 25);
     StarshipTakeCrewFromWorld(scout, home, 0, 0);
     EXPECT_EQ(scout->crew[0], 5);
+}
+
+// A bare planet of a living type in another system within the human's colony range.
+Planet* PlanetNear(const World* home, const Player* human) {
+    for (int32_t i = 0; i < GetPlanetRecordCount(); ++i) {
+        PlanetRecord* const r = GetPlanetRecord(i);
+        auto* const planet = dynamic_cast<Planet*>(r->object);
+        if (!planet || planet->kindLetter != 'p' || r->planetType < 1 || r->starIndex == home->GetStarIndex()) continue;
+        const StarSystem* const system = GetStarSystem(r->starIndex);
+        if (!system->world && StarDistance(home->GetStarIndex(), r->starIndex) <= human->colonyRange) return planet;
+    }
+    return nullptr;
+}
+
+TEST_F(BuildOrders, ColonisingNeedsAKnownFreeSystemInRangeOfALiveWorld) {
+    Planet* const planet = PlanetNear(home, human);
+    ASSERT_NE(planet, nullptr);
+    PlanetRecord& r = planet->Record();
+    StarSystem* const system = GetStarSystem(r.starIndex);
+    Star* const star = GetStarObject(r.starIndex);
+    StarSystemDiscover(system, human->id);
+    ASSERT_TRUE(planet->CanColonizePlanet(human->id));
+    const int16_t type = r.planetType;
+    const uint16_t known = system->knownMask;
+    const uint8_t range = human->colonyRange;
+    const int32_t owner = star->ownerWord;
+    const int32_t rival = testgame::ComputerPlayers(1).at(0);
+    const struct {
+        const char* what;
+        void (*breakIt)(PlanetRecord&, StarSystem*, Star*, Player*, World*, int32_t);
+    } cases[] = {
+        {"a dead planet", [](PlanetRecord& rec, StarSystem*, Star*, Player*, World*, int32_t) { rec.planetType = 0; }},
+        {"an unknown system", [](PlanetRecord&, StarSystem* s, Star*, Player* p, World*, int32_t) {
+             s->knownMask = static_cast<uint16_t>(s->knownMask & ~(1u << p->id));
+         }},
+        {"a cooling system", [](PlanetRecord&, StarSystem* s, Star*, Player*, World*, int32_t) { StarSystemStartTimer(s, 300); }},
+        {"a rival's system", [](PlanetRecord&, StarSystem*, Star* st, Player*, World*, int32_t other) { st->ownerWord = other; }},
+        {"a system with a world", [](PlanetRecord&, StarSystem* s, Star*, Player*, World* w, int32_t) { s->world = w; }},
+        {"out of range", [](PlanetRecord&, StarSystem*, Star*, Player* p, World*, int32_t) { p->colonyRange = 0; }},
+        {"a dead home world", [](PlanetRecord&, StarSystem*, Star*, Player*, World* w, int32_t) { w->lifeState = LifeBeingDestroyed; }},
+    };
+    for (const auto& c : cases) {
+        c.breakIt(r, system, star, human, home, rival);
+        EXPECT_FALSE(planet->CanColonizePlanet(human->id)) << c.what;
+        r.planetType = type;
+        system->knownMask = known;
+        system->timedStateEnd = 0;
+        star->ownerWord = owner;
+        system->world = nullptr;
+        human->colonyRange = range;
+        home->lifeState = LifeNormal;
+        EXPECT_TRUE(planet->CanColonizePlanet(human->id)) << c.what;
+    }
+    // The system may be the player's own; the Dealer, without research, knows no range.
+    star->ownerWord = human->id;
+    EXPECT_TRUE(planet->CanColonizePlanet(human->id));
+    star->ownerWord = owner;
+    EXPECT_TRUE(planet->CanColonizePlanet(0));
+    // The queue takes no target the player may not settle.
+    human->hook = Destination{};
+    human->hook.object = planet;
+    human->cash = 100000;
+    PlanetKnownTo(&r, human->id, 1);
+    int32_t cost = 0, months = 0;
+    char reason = 0;
+    human->colonyRange = 0;
+    EXPECT_EQ(WorldCanBuild(home, Type("Col0"), &cost, &months, &reason), 0);
+    EXPECT_EQ(reason, '0');
+    human->colonyRange = range;
+    EXPECT_EQ(WorldCanBuild(home, Type("Col0"), &cost, &months, &reason), 1);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "command/commander.h"
+#include "command/navigation/navigator.h"
+#include "command/navigation/navigator_stop.h"
 #include "command/ship_captain.h"
 #include "engine/app.h"
 #include "engine/clip_view.h"
@@ -38,6 +40,7 @@
 #include "support/ui_pictures.h"
 #include "technology/component_set.h"
 #include "technology/components/condition.h"
+#include "technology/components/tractor.h"
 #include "technology/technology_item.h"
 #include "ui/page_manager.h"
 
@@ -180,6 +183,31 @@ TEST_F(ShipsInView, TheScoutWithMarksBadgesAndName) {
     EXPECT_LT(CountColour(badges, UiColours[Red]), red - 10);
     EXPECT_GT(CountDifferent(shown, Frame(), badges), 40);
     EXPECT_GT(CountDifferent(shown, Frame(), label), 10);
+}
+
+TEST_F(ShipsInView, AnEngagedTractorBeamDrawsItsThreeLinesWithTheShip) {
+    // Away from the world, a crewless drifter beside the scout is stranded and within reach.
+    scout->x += 3000;
+    scout->UpdateObjectBeneath();
+    NavigatorStop(scout->navigator.get(), scout);
+    Starship* const drifter = StarshipInit("Drifter", 1, scout->starIndex, scout->x + 60, scout->y, 0, 0, 0);
+    drifter->UpdateObjectBeneath();
+    ComponentSet* const set = scout->componentSet.get();
+    EXPECT_EQ(EngageTractorBeam(set, drifter), 0) << "no beam yet";
+    AddComponentByCode(set, "TrBe", 0, 0, 0);
+    ASSERT_EQ(EngageTractorBeam(set, drifter), 1);
+    CenterViewOnObject(scout);
+    Redraw();
+    ASSERT_EQ(scout->displayState, 3);
+    const Rect between{std::min(scout->screenX, drifter->screenX) - 8, std::min(scout->screenY, drifter->screenY) - 8,
+                       std::max(scout->screenX, drifter->screenX) + 8, std::max(scout->screenY, drifter->screenY) + 8};
+    const int32_t beam = CountColour(between, UiColours[Aqua]) + CountColour(between, UiColours[Teal]);
+    std::printf("picture: %s, beam pixels %d\n", headless::DumpFrame("tractor_beam").c_str(), beam);
+    EXPECT_GT(beam, 6);
+    DisengageTractorBeam(set);
+    EXPECT_EQ(GetTractoredObject(set), nullptr);
+    Redraw();
+    EXPECT_EQ(CountColour(between, UiColours[Aqua]) + CountColour(between, UiColours[Teal]), 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "command/destination.h"
 #include "command/mission_targets.h"
 #include "galaxy/cities.h"
+#include "galaxy/freighter.h"
 #include "galaxy/name_lists.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_save.h"
@@ -349,6 +350,10 @@ TEST(MissionTargetPiece, ObjectKeysTravelAsReferencesAndHostileEntriesAreRefused
 // Block 8: the raid sites in star order with their units, and the counters as stored.
 TEST(PirateRaidsBlock, SitesComeBackAndDamagedOnesAreRefused) {
     testgalaxy::BuildGalaxy(4);
+    auto* const freighter = new Freighter();
+    freighter->starIndex = 2;
+    freighter->lifeState = LifeNormal;
+    StarSystemAddObject(GetStarSystem(2), freighter);
     BuildObjectList(1);
     ClearPirateRaids();
     PirateRaidAdd(3, nullptr, 1, nullptr);
@@ -357,7 +362,7 @@ TEST(PirateRaidsBlock, SitesComeBackAndDamagedOnesAreRefused) {
     site->monthsWithoutFreighter = 25;
     site->raidAge = 301;
     site->collectionYear = 7;
-    site->freighter = GetSunObject(2);
+    site->freighter = freighter;
     PirateFreighterCount = 1;
     std::vector<uint8_t> bytes;
     {
@@ -373,7 +378,7 @@ TEST(PirateRaidsBlock, SitesComeBackAndDamagedOnesAreRefused) {
     ASSERT_EQ(PirateRaidCount(), 2);
     EXPECT_EQ(PirateRaidAt(1)->raidAge, 301u);
     EXPECT_EQ(PirateRaidAt(1)->star, 3);
-    EXPECT_EQ(PirateRaidAt(1)->freighter, GetSunObject(2));
+    EXPECT_EQ(PirateRaidAt(1)->freighter, freighter);
     EXPECT_EQ(PirateRaidAt(0)->freighter, nullptr);
     EXPECT_EQ(PirateFreighterCount, 1);
     EXPECT_EQ(PirateHomeSiteCount(), 1);
@@ -387,6 +392,7 @@ TEST(PirateRaidsBlock, SitesComeBackAndDamagedOnesAreRefused) {
         {"a home flag of 2", 4 + 18, 2},
         {"two sites on one star", 4 + 16, 3},
         {"a pirate that is a sun", 4 + 24, 2},
+        {"a freighter that is not a Freighter", 4 + 32 + 20, 2},
         {"a site count other than the list", 4 + 64, 3},
         {"home sites other than the flags", 4 + 64 + 6, 0},
         {"more sites than bytes", 0, 9},
@@ -400,6 +406,7 @@ TEST(PirateRaidsBlock, SitesComeBackAndDamagedOnesAreRefused) {
     EXPECT_EQ(PirateRaidCount(), 2);  // a refused block leaves the list
     ClearPirateRaids();
     testgalaxy::Teardown();
+    DestroyFreighterPool();
 }
 
 }  // namespace

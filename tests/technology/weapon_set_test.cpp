@@ -13,6 +13,7 @@
 #include "component_units.h"
 #include "engine/field_io.h"
 #include "engine/random.h"
+#include "galaxy/fighter.h"
 #include "technology/artifacts.h"
 #include "technology/components/component_checks.h"
 #include "technology/weapon_set.h"
@@ -143,10 +144,23 @@ TEST_F(WeaponSet, AStoppedShotIsBlockedWithNoDamageLeft) {
     EXPECT_LT(stopped, 39);
 }
 
-TEST_F(WeaponSet, RetargetingDropsEveryBayWithoutItsFighter) {
+TEST_F(WeaponSet, RetargetingDropsEveryBayWhoseFighterWasLost) {
     testunits::Unit* const carrier = MakeUnit(2, false, 16);
     for (const char* code : {"NuFi", "LaBe", "FuFi", "PaGu"}) Armed(carrier, code);
     ASSERT_EQ(GetComponentCount(Set(carrier)), 4);
+    // Fighters aboard (none out): the bays stay through every retarget.
+    RetargetWeapons(Set(carrier));
+    RetargetWeapons(Set(carrier));
+    ASSERT_EQ(GetComponentCount(Set(carrier)), 4);
+    // Both fighters out and destroyed.
+    Fighter lost[2];
+    size_t out = 0;
+    for (int32_t i = 0; i < 4; ++i)
+        if (Component* const c = At(carrier, i); std::string(ComponentType(*c)->Code()).find("Fi") == 2) {
+            lost[out].lifeState = LifeBeingDestroyed;
+            c->fighter = &lost[out++];
+        }
+    ASSERT_EQ(out, 2u);
     RetargetWeapons(Set(carrier));
     ASSERT_EQ(GetComponentCount(Set(carrier)), 2);
     std::vector<std::string> kept;

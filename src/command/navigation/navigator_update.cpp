@@ -413,7 +413,7 @@ void NavigatorMoveStep(Navigator* navigator) {
             case NavOrderCruiseTo: {
                 int32_t x = 0, y = 0;
                 Position(n, &x, &y);
-                CruiseStep(n, x, y, nullptr);
+                CruiseStep(n, x, y, n->owner ? n->owner->GetEmbeddedComponent() : nullptr);
                 break;
             }
             case NavOrderJumpTo:

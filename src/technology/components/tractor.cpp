@@ -30,6 +30,7 @@ constexpr int32_t TowDistance = 60;
 
 Component* FindTractorBeam(ComponentSet* set) {
     Component* beam = nullptr;
+    if (!set) return nullptr;
     for (const auto& extra : set->extras) {
         const TechnologyItem* const type = extra ? ComponentType(*extra) : nullptr;
         if (type && std::strcmp(type->CategoryName(), "Tractor") == 0) beam = extra.get();
@@ -172,6 +173,25 @@ void DisengageTractor(Component* c) {
     NavigatorStop(towed, former);
     towed->towWords[0] = towed->towWords[1] = 0;
     ++towed->orderCounter;
+}
+
+int32_t EngageTractorBeam(ComponentSet* set, SpaceObject* target) {
+    Component* const beam = FindTractorBeam(set);
+    if (!beam || !CanTractor(set->unit, target)) return 0;
+    EngageTractor(beam, target);
+    return beam->linkedObject == target ? 1 : 0;
+}
+
+void DisengageTractorBeam(ComponentSet* set) {
+    if (!set || !set->tractorEngaged) return;
+    if (Component* const beam = FindTractorBeam(set)) DisengageTractor(beam);
+}
+
+void DrawTractorStatus(ComponentSet* set, uint16_t* canvas, int32_t x, int32_t y, int32_t pass) {
+    if (!set || !set->tractorEngaged) return;
+    Component* const beam = FindTractorBeam(set);
+    const TechnologyItem* const type = beam ? ComponentType(*beam) : nullptr;
+    if (type) type->DrawStatus(canvas, x, y, pass, *beam);
 }
 
 void CheckTractorBeam(ComponentSet* set) {

@@ -31,6 +31,13 @@ int32_t CanTractor(SpaceObject* unit, SpaceObject* target);
 void EngageTractor(Component* component, SpaceObject* target);
 // Lets go: a live former target stops and its order counter goes up.
 void DisengageTractor(Component* component);
+// The set's own engage order: 1 when its beam took hold of target, 0 without a beam or when the
+// beam may not take it.
+int32_t EngageTractorBeam(ComponentSet* set, SpaceObject* target);
+// The set's release order: an engaged beam lets go.
+void DisengageTractorBeam(ComponentSet* set);
+// An engaged beam's lines from the screen point (x, y) of its unit to the held ship.
+void DrawTractorStatus(ComponentSet* set, uint16_t* canvas, int32_t x, int32_t y, int32_t pass);
 // The ship the set's engaged beam holds, or none.
 SpaceObject* GetTractoredObject(ComponentSet* set);
 // Keeps the held ship in tow: 60 map units behind the holder's next point, facing the holder's

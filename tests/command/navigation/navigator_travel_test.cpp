@@ -11,9 +11,11 @@
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
 #include "command/navigation/navigator_route.h"
+#include "command/navigation/navigator_stop.h"
 #include "command/navigation/navigator_travel.h"
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
+#include "galaxy/freighter.h"
 #include "galaxy/jump_points.h"
 #include "galaxy/stars.h"
 #include "galaxy/star_systems.h"
@@ -168,6 +170,58 @@ TEST_F(TravelGame, OneDriveBurnsTenTimesPaysOnceAndBrakesOntoThePoint) {
     EXPECT_EQ(scout->y, ty);
     EXPECT_EQ(nav->cruiseStage, 0);
     EXPECT_EQ(nav->orderKind, NavOrderFullStop);
+}
+
+// A hull with its drive built in (a freighter's): the cruise burns that drive ten times, charge or
+// no charge, and brakes onto the point; the navigator's own update hands it the built-in drive.
+TEST_F(TravelGame, ABuiltInDriveBurnsTenTimesAndTheUpdateHandsItOver) {
+    const int32_t star = home->GetStarIndex();
+    Freighter* const freighter = AllocFreighter(star, home, 0);
+    ASSERT_NE(freighter, nullptr);
+    Component* const drive = freighter->GetEmbeddedComponent();
+    ASSERT_NE(drive, nullptr);
+    ASSERT_EQ(freighter->componentSet, nullptr);
+    drive->typeIndex = FindTechnologyItem("RoDr")->serial;
+    Navigator* const n = freighter->navigator.get();
+    const auto start = [&](int32_t dx) {
+        NavigatorStop(n, freighter);
+        n->nextX = freighter->x;
+        n->nextY = freighter->y;
+        n->destination.x = freighter->x + dx;
+        n->destination.y = freighter->y;
+        n->destination.star = star;
+        n->orderKind = n->requestedKind = NavOrderCruiseTo;
+        n->cruiseStage = CruiseStageTurning;
+        n->heading = n->desiredHeading = 0;
+    };
+    start(20000);
+    const int32_t tx = n->destination.x;
+    std::vector<int32_t> speeds;
+    for (int32_t i = 0; i < 500 && n->orderKind == NavOrderCruiseTo; ++i) {
+        CruiseStep(n, freighter->x, freighter->y, drive);
+        freighter->SetPosition(n->nextX, n->nextY);
+        n->heading = n->desiredHeading;
+        ++CurrentDate.currentDate;
+        speeds.push_back(n->cruiseSpeed);
+        EXPECT_LE(Burns(drive), BurnsPerDrive);
+    }
+    ASSERT_GE(speeds.size(), 11u);
+    EXPECT_EQ(std::vector<int32_t>(speeds.begin(), speeds.begin() + 10),
+              (std::vector<int32_t>{20, 40, 60, 80, 100, 120, 140, 160, 180, 200}));
+    EXPECT_EQ(freighter->x, tx);
+    EXPECT_EQ(n->orderKind, NavOrderFullStop);
+    EXPECT_EQ(Burns(drive), 0);
+
+    // Through the navigator's own update: the built-in drive moves it.
+    start(20000);
+    const int32_t x0 = freighter->x;
+    for (int32_t i = 0; i < 3; ++i) {
+        NavigatorUpdate(n);
+        freighter->SetPosition(n->nextX, n->nextY);
+        ++CurrentDate.currentDate;
+    }
+    EXPECT_GT(freighter->x, x0);
+    RetireFreighter(freighter);
 }
 
 TEST_F(TravelGame, TwoDrivesBurnInTurnAndBrakeInClaimOrder) {
