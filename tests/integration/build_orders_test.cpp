@@ -669,7 +669,7 @@ TEST_F(BuildOrders, ColonisingNeedsAKnownFreeSystemInRangeOfALiveWorld) {
     human->hook = Destination{};
     human->hook.object = planet;
     human->cash = 100000;
-    PlanetKnownTo(&r, human->id, 1);
+    PlanetKnownTo(&r, human->id, 1, 0);
     int32_t cost = 0, months = 0;
     char reason = 0;
     human->colonyRange = 0;

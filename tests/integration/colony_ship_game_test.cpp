@@ -84,7 +84,7 @@ protected:
                 StarDistance(home->GetStarIndex(), r->starIndex) > human->colonyRange)
                 continue;
             StarSystemDiscover(GetStarSystem(r->starIndex), human->id);
-            PlanetKnownTo(r, human->id, 1);
+            PlanetKnownTo(r, human->id, 1, 0);
             return i;
         }
         return -1;

@@ -207,7 +207,6 @@ TEST_F(GameOverTest, ThePageShowsTheSummaryAgainAfterAPopupAndGameOverDrawsOnce)
 TEST_F(GameOverTest, TheGalaxyPictureStaysTheStarMapsAndDoneGoesThere) {
     ASSERT_NE(GalaxyPicture.size(), 0u);
     const std::vector<uint16_t> galaxy = GalaxyPicture;
-    uitest::TestPage starMap(StarMapPageId, PageKindFull, {0, 0, 799, 543});
     GameOver(0);
     EXPECT_EQ(GalaxyPicture, galaxy);
     EXPECT_NE(GetGameOverPicture(), GalaxyPicture.data());
