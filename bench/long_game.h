@@ -34,6 +34,7 @@
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
+#include "galaxy/world.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "shell/calendar.h"
@@ -155,7 +156,13 @@ struct Census {
 inline void CountObject(const SpaceObject* o, Census& c) {
     if (!IsLiveObject(o)) return;
     const uint32_t k = GetKindFlags(o);
-    if (k & 2048) ++c.worlds;
+    if (k & 2048) {
+        ++c.worlds;
+        // Cities stand in their world's list, not the system's.
+        const auto* const world = static_cast<const World*>(o);
+        for (int32_t i = 0; i < world->cities.count; ++i)
+            c.cities += IsLiveObject(reinterpret_cast<const SpaceObject*>(PtrListGetAt(&world->cities, i)));
+    }
     else if (k & 1) ++c.cities;
     else if (k & (1024 | 512)) ++c.starships;
     else if (k & 4) ++c.freighters;
