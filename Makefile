@@ -4,7 +4,7 @@ RELEASE_DIR := build/release
 TEST_DIR := build/test
 LAUNCHER := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: run test build deps bench fuzz clean check-includes
+.PHONY: run test test-build soak build deps bench fuzz clean check-includes
 
 deps:
 	@sh scripts/install-deps
@@ -20,11 +20,23 @@ build: deps
 run: build
 	cd $(RELEASE_DIR)/install && ./quorvane
 
-test: deps check-includes
+test-build: deps check-includes
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(LAUNCHER)
 	cmake --build $(TEST_DIR) -j $(JOBS)
+
+test: test-build
 	cd $(TEST_DIR) && ctest -j $(JOBS) --output-on-failure --timeout 300
+
+# A century of computer play under the sanitizers, then a small game of two played to its end:
+# long runs, so not part of `make test`.
+SOAK_ENV := SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1
+soak: test-build
+	cd $(TEST_DIR)/tests && $(SOAK_ENV) ./quorvane_tests --gtest_also_run_disabled_tests \
+	  --gtest_filter=LongGame.DISABLED_SoakCentury
+	cd $(TEST_DIR)/tests && $(SOAK_ENV) ./quorvane_tests --gtest_also_run_disabled_tests \
+	  --gtest_filter=LongGame.DISABLED_WholeGameToItsEnd
 
 bench: build
 	@for b in $(RELEASE_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -1,0 +1,91 @@
+// Long games played by the computer through the real frame and update: twenty years of a
+// 50-star galaxy of 4 civilizations keep the game's books straight every year and save and load
+// back to the same bytes. The century soak of a 150-star
+// galaxy of 8 and a whole game to its end are the same loop, run by `make soak`.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../../bench/long_game.h"
+#include "support/headless.h"
+
+namespace {
+
+const std::string Tree = QUORVANE_INSTALL_TREE;
+
+class LongGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(longgame::Boot(Tree));
+        ASSERT_TRUE(longgame::UseOwnFolder());
+    }
+    void TearDown() override {
+        longgame::End();
+        longgame::RemoveOwnFolder();
+        Shutdown();
+    }
+
+    // Plays the started game to the year, checking the books at every year end and the save
+    // at every `saveEvery` years; the first fault, with its date, fails the test.
+    void PlayYears(int32_t years, int32_t saveEvery, bool report) {
+        longgame::PlayRecord record;
+        for (int32_t year = 1; year <= years; ++year) {
+            std::string why;
+            ASSERT_TRUE(longgame::PlayUntil(year * longgame::DateUnitsPerYear, [&](double) { record.Sample(); }, &why))
+                << why;
+            record.SampleYear();
+            const std::string faults = longgame::Faults();
+            ASSERT_EQ(faults, "") << "at " << CurrentDateText();
+            if (year % saveEvery == 0) {
+                const longgame::SaveCheck check = longgame::SaveLoadSave("Long");
+                ASSERT_EQ(check.fault, "") << "at " << CurrentDateText();
+                if (report) {
+                    const longgame::Census c = longgame::TakeCensus();
+                    std::printf("year %d: %d players, %d worlds, %d cities, %d starships, %d freighters, %d colony "
+                                "ships, %d mines, %d monsters, %d debris; save %zu bytes\n",
+                                year, c.players, c.worlds, c.cities, c.starships, c.freighters, c.colonyShips,
+                                c.mines, c.monsters, c.debris, check.bytes);
+                    for (int32_t id : longgame::LivePlayers()) {
+                        const longgame::CivilizationRow r = record.Row(id);
+                        std::printf("  civ %d: ships built %d, worlds %d founded %d lost, cash %d, income %d, "
+                                    "%d technologies, age %d, %d wars, %d treaties, %d invasions, %d spies\n",
+                                    r.id, r.shipsBuilt, r.worldsFounded, r.worldsLost, r.cash, r.income, r.discovered,
+                                    r.age, r.warsDeclared, r.treatiesMade, r.worldsInvaded, r.spies);
+                    }
+                }
+            }
+        }
+    }
+};
+
+TEST_F(LongGame, TwentyYearsKeepTheBooksAndSaveWhole) {
+    longgame::Start({0, 4, 2071});
+    PlayYears(20, 10, true);
+}
+
+// The century soak: run by `make soak`, not by `make test`.
+TEST_F(LongGame, DISABLED_SoakCentury) {
+    longgame::Start({3, 8, 1});
+    PlayYears(100, 10, true);
+}
+
+// A small galaxy of two played until one civilization is left or 200 years pass: the outcome is
+// reported, not asserted, since whether the computers finish a war is what it measures.
+TEST_F(LongGame, DISABLED_WholeGameToItsEnd) {
+    longgame::Start({0, 2, 7});
+    int32_t year = 0;
+    std::string why;
+    while (year < 200 && longgame::LivePlayers().size() > 1 && !IsGameOver()) {
+        ++year;
+        if (!longgame::PlayUntil(year * longgame::DateUnitsPerYear, {}, &why)) break;
+        ASSERT_EQ(longgame::Faults(), "") << "at " << CurrentDateText();
+    }
+    std::printf("the game stood at %s after %d years: %zu civilizations left%s%s\n", CurrentDateText(), year,
+                longgame::LivePlayers().size(), IsGameOver() ? ", game over" : "", why.empty() ? "" : (", " + why).c_str());
+    headless::StepFrames(4);
+    headless::DumpFrame("long_game_end");
+}
+
+}  // namespace
