@@ -326,6 +326,31 @@ struct SaveCheck {
     double saveSeconds = 0, loadSeconds = 0;
 };
 
+// The running game's blocks as a save writes them, one byte string each.
+inline std::vector<std::vector<uint8_t>> BlockBytes() {
+    std::vector<std::vector<uint8_t>> blocks;
+    for (const SaveBlock& block : SaveBlocks) {
+        std::vector<uint8_t> bytes;
+        FieldWriter io(&bytes);
+        block.save(io);
+        blocks.push_back(std::move(bytes));
+    }
+    return blocks;
+}
+
+// Names the block of the running game's save that holds the byte, for a fault report.
+inline std::string BlockAt(size_t at, size_t fileSize) {
+    const std::vector<std::vector<uint8_t>> blocks = BlockBytes();
+    size_t start = fileSize;
+    for (const std::vector<uint8_t>& block : blocks) start -= std::min(start, block.size());
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        if (at >= start && at < start + blocks[i].size())
+            return std::string(" (block ") + SaveBlocks[i].name + ", byte " + std::to_string(at - start) + ")";
+        start += blocks[i].size();
+    }
+    return "";
+}
+
 // Saves the game, loads the file and saves again: the two files must hold the same bytes.
 inline SaveCheck SaveLoadSave(const std::string& name) {
     SaveCheck check;
@@ -354,21 +379,9 @@ inline SaveCheck SaveLoadSave(const std::string& name) {
     while (at < first.size() && at < second.size() && first[at] == second[at]) ++at;
     if (at != first.size() || at != second.size())
         check.fault = "the save after the load differs at byte " + std::to_string(at) + " of " +
-                      std::to_string(first.size()) + " / " + std::to_string(second.size());
+                      std::to_string(first.size()) + " / " + std::to_string(second.size()) + BlockAt(at, second.size());
     std::remove(SaveGamePath(again).c_str());
     return check;
-}
-
-// The running game's blocks as a save writes them, one byte string each.
-inline std::vector<std::vector<uint8_t>> BlockBytes() {
-    std::vector<std::vector<uint8_t>> blocks;
-    for (const SaveBlock& block : SaveBlocks) {
-        std::vector<uint8_t> bytes;
-        FieldWriter io(&bytes);
-        block.save(io);
-        blocks.push_back(std::move(bytes));
-    }
-    return blocks;
 }
 
 // The names of the blocks in which two games differ; empty when they agree.

@@ -91,11 +91,14 @@ Destination* GetPlayerHook() {
         hook.object = FindObjectAt(GetStarSystem(hook.star), hook, player->id, 0);
         ++hook.serial;
     }
-    if (hook.object && hook.object->IsVessel()) {
-        hook.object->GetPosition(&hook.x, &hook.y);
-        hook.star = hook.object->GetStarIndex();
-    }
+    FollowHookedVessel(&hook);
     return &hook;
+}
+
+void FollowHookedVessel(Destination* hook) {
+    if (!hook->object || IsGone(hook->object) || !hook->object->IsVessel()) return;
+    hook->object->GetPosition(&hook->x, &hook->y);
+    hook->star = hook->object->GetStarIndex();
 }
 
 void SetHumanHook(const Destination& destination) {

@@ -28,6 +28,8 @@ int32_t IsSelectableOwnUnit(const SpaceObject* object);
 // The human player's hook, none without a human player. An object that died or was hidden is
 // replaced by what now stands at the hooked place; a vessel's place is brought up to date.
 Destination* GetPlayerHook();
+// A hook on a vessel takes the vessel's place and star again.
+void FollowHookedVessel(Destination* hook);
 inline Destination* GetHookedObject() { return GetPlayerHook(); }
 // Moves the human player's hook; a place without an object and without a star is ignored.
 void SetHumanHook(const Destination& destination);

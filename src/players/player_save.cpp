@@ -12,6 +12,7 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/world.h"
 #include "players/dealer.h"
+#include "players/focus_unit.h"
 #include "players/player_blocks.h"
 #include "players/players.h"
 #include "players/relations_save.h"
@@ -241,7 +242,10 @@ bool PieceFields(Io& io, Player& p) {
     if constexpr (Io::kReading) {
         if (!LoadDestination(io, &p.hook)) return false;
     } else {
-        SaveDestination(io, p.hook);
+        // A hook on a vessel is saved where the vessel is now, as the game reads it back.
+        Destination hook = p.hook;
+        FollowHookedVessel(&hook);
+        SaveDestination(io, hook);
     }
     if (!RefListField(io, p.upkeepProblemUnits) || !VectorField(io, p.upkeepProblemKinds)) return false;
     if (!ListOfListsField(io, p.withdrawalRequests, true)) return false;
