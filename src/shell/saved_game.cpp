@@ -319,6 +319,8 @@ bool StartLoadGame(const std::string& name) {
         ShowSaveError(SaveCorruptText);
     }
     LoadingGame = 0;
+    // The loaded game's set-up is the one a New Game page open over it puts back when it closes.
+    if (loaded) SnapshotSetupSettings();
     ShowPage(ConsolePageId, -1);
     return loaded;
 }

@@ -104,3 +104,56 @@ TEST(FrontEndWalkthrough, TitleToNewGameThenSaveAndLoadByName) {
     DeleteAllPlayers();
     Shutdown();
 }
+
+// A game loaded from the New Game page keeps its own set-up when the page closes, so the game
+// saved next loads back: save a 50-star game, start a 150-star one, open the page over it, load
+// the first, save and load again.
+TEST(FrontEndWalkthrough, AGameLoadedFromTheNewGamePageSavesAndLoadsBack) {
+    ASSERT_TRUE(headless::BootGame());
+    headless::StepFrames(2);
+    HideTextBox();
+    ASSERT_TRUE(headless::UseTempInstallFolder());
+    SavedGameNames.clear();
+    const auto startFromMenu = [](int32_t starChoice) {
+        uitest::Click(720, 6);
+        ASSERT_EQ(GetModalPopupId(), GameMenuPageId);
+        uitest::Click(730, 27);  // "New Game..."
+        ASSERT_TRUE(IsPageShown(NewGamePageId));
+        if (starChoice >= 0) {
+            SetChoiceIndex(GetStarCountChoice(), starChoice);
+            uitest::Click(403, 490);  // "Start a New Game!"
+            HideTextBox();
+            uitest::Frames(2);
+        }
+    };
+    startFromMenu(0);
+    ASSERT_TRUE(IsGameInProgress());
+    const int32_t stars = GetStarCount();
+    const std::string date = CurrentDateText();
+    ASSERT_TRUE(SaveGame("Alpha"));
+    HideTextBox();
+    startFromMenu(3);
+    ASSERT_GT(GetStarCount(), stars);
+
+    startFromMenu(-1);
+    uitest::Click(720, 6);
+    ASSERT_EQ(GetModalPopupId(), GameMenuPageId);
+    uitest::Click(730, 57);  // "Load Game..."
+    ASSERT_EQ(GetModalPopupId(), LoadGamePageId);
+    uitest::Click(400, 119);
+    HideTextBox();
+    uitest::Frames(2);
+    EXPECT_FALSE(IsPageShown(NewGamePageId));
+    ASSERT_EQ(GetStarCount(), stars);
+
+    ASSERT_TRUE(SaveGame("Again"));
+    HideTextBox();
+    EXPECT_TRUE(StartLoadGame("Again")) << "the saved game loads back";
+    HideTextBox();
+    EXPECT_EQ(GetStarCount(), stars);
+    EXPECT_EQ(CurrentDateText(), date);
+    headless::RemoveTempInstallFolder();
+    ResetForNewGame();
+    DeleteAllPlayers();
+    Shutdown();
+}
