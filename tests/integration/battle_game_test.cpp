@@ -28,6 +28,7 @@
 #include "galaxy/starship.h"
 #include "galaxy/starship_crew.h"
 #include "galaxy/world.h"
+#include "galaxy/cities.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "shell/galaxy_generation.h"
@@ -210,6 +211,36 @@ TEST_F(BattleGame, AnArmedSelfDestructOnAnUnarmedShipGoesOffAsTheGameRuns) {
         gone = !IsListedObject(ship) || ship->lifeState != LifeNormal;
     }
     EXPECT_TRUE(gone) << "the ship blew itself up";
+}
+
+// A shot at one of a world's cities meets the world's point defence, fired from that city.
+TEST_F(BattleGame, AWorldWithPointDefenceUnderFireIntercepts) {
+    DeclareWar(computers[0], computers[1]);
+    World* const world = HomeWorld(computers[0]);
+    ComponentSet* const defence = world->componentSet.get();
+    const int32_t pd = AddComponentByCode(defence, "DpBo", 0, 0, 0);
+    ASSERT_GE(pd, 0);
+    Component* const bolts = GetComponent(defence, pd);
+    bolts->charge = ComponentWeaponType(*bolts)->ChargeNeeded();
+    bolts->inactive = 0;
+    const int32_t cities = PtrListCount(&world->cities);
+    City* const city = PtrListGetPtr<City>(&world->cities, cities - 1);
+    ASSERT_NE(city, nullptr);
+    world->firingCity = 0;
+    Starship* const enemy = ArmShip(HomeWorld(computers[1]), 0);
+    ASSERT_NE(enemy, nullptr);
+    const int32_t home = world->GetStarIndex();
+    const StarRecord* const record = GetStarRecord(home);
+    PlaceShip(enemy, home, city->x + 40 - record->x, city->y - record->y);
+    enemy->componentSet->target = city;
+    const int8_t weapon = GetCategoryList(enemy->componentSet.get(), ListWeapons).front();
+
+    AttackEvent* const attack = NewAttackEvent(enemy, city, 0, 0, weapon, nullptr);
+    city->InterceptIncomingShot(attack);
+    EXPECT_EQ(GetAttackById(CurrentAttackId), attack) << "the world's point defence fired at the shot";
+    EXPECT_GT(ByteArrayCount(&InterceptSet), 0);
+    EXPECT_EQ(world->firingCity, city->index) << "from the city under fire";
+    FinishAttack(attack);
 }
 
 TEST_F(BattleGame, OneSavedBattleRunTwiceComesOutTheSame) {
