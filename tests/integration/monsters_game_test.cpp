@@ -202,7 +202,7 @@ TEST_F(MonstersGame, AnArmedShipWakingAPlanetsGuardsFiresBack) {
     scout = AsStarship(PlayerStarshipAt(GetPlayer(HumanPlayerId), 0));  // stays home, told to hold
     const std::vector<int32_t> computers = testgame::ComputerPlayers(1);
     ASSERT_EQ(computers.size(), 1u);
-    Starship* const ship = battle::ArmShip(battle::HomeWorld(computers[0]), 0);
+    Starship* const ship = battle::ArmShip(battle::HomeWorld(computers[0]), 1);
     ASSERT_NE(ship, nullptr);
     // The computer has settled beside guards: the relations between civilizations keep fights
     // out of a system with a world, but the guards belong to none.
