@@ -10,6 +10,9 @@
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
 #include "galaxy/object_list.h"
+#include "galaxy/object_save.h"
+#include "galaxy/planets.h"
+#include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "players/player_survival.h"
 #include "players/players.h"
@@ -99,6 +102,17 @@ TEST_F(SaveAgainGame, AGameWhoseLastPlayerWasDestroyedSavesAndLoadsTwice) {
     EXPECT_EQ(GetPlayerIdLimit(), last + 1) << "the empty slot is kept";
     EXPECT_TRUE(SaveAndLoad("Twice")) << "the game saved after the load loads back";
     EXPECT_EQ(GetPlayer(last), nullptr);
+}
+
+// The saved numbering: the planets of the planet records first, then the suns and the stars.
+TEST_F(SaveAgainGame, TheObjectListNumbersPlanetsBeforeSunsAndStars) {
+    BuildObjectList(1);
+    const int32_t planets = GetPlanetRecordCount();
+    ASSERT_GT(planets, 0);
+    EXPECT_EQ(PtrListGetPtr<SpaceObject>(&SpaceObjectList, 1), GetPlanetRecord(0)->object);
+    EXPECT_EQ(PtrListGetPtr<SpaceObject>(&SpaceObjectList, planets), GetPlanetRecord(planets - 1)->object);
+    EXPECT_EQ(PtrListGetPtr<SpaceObject>(&SpaceObjectList, planets + 1), GetSunObject(0));
+    EXPECT_TRUE(SaveAndLoad("Numbered"));
 }
 
 }  // namespace
