@@ -12,9 +12,11 @@
 #include "galaxy/object_list.h"
 #include "galaxy/object_save.h"
 #include "galaxy/planets.h"
+#include "galaxy/space_object.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "players/player_survival.h"
+#include "screens/view_settings.h"
 #include "players/players.h"
 #include "shell/saved_game.h"
 #include "support/headless.h"
@@ -113,6 +115,23 @@ TEST_F(SaveAgainGame, TheObjectListNumbersPlanetsBeforeSunsAndStars) {
     EXPECT_EQ(PtrListGetPtr<SpaceObject>(&SpaceObjectList, planets), GetPlanetRecord(planets - 1)->object);
     EXPECT_EQ(PtrListGetPtr<SpaceObject>(&SpaceObjectList, planets + 1), GetSunObject(0));
     EXPECT_TRUE(SaveAndLoad("Numbered"));
+}
+
+// A load brings back the view's clutter setting as saved, and leaves nothing of the object
+// module's settings of the game before: the battle warning starts again.
+TEST_F(SaveAgainGame, ALoadKeepsTheClutterSettingAndForgetsTheBattleWarning) {
+    ClutterShown = 0;
+    ASSERT_TRUE(SaveGame("Hidden"));
+    HideTextBox();
+    ClutterShown = 1;
+    BattleWarningDate = 77;
+    BattleWarningStar = 3;
+    ASSERT_TRUE(StartLoadGame("Hidden"));
+    HideTextBox();
+    EXPECT_EQ(ClutterShown, 0) << "\"Clutter Hidden\" as saved";
+    EXPECT_EQ(BattleWarningDate, 0u);
+    EXPECT_EQ(BattleWarningStar, -1);
+    ClutterShown = 1;
 }
 
 }  // namespace
