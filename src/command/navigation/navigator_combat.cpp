@@ -64,7 +64,7 @@ bool HoldsBack(const SpaceObject* unit) {
 
 void NavigatorCombatStep(Navigator* navigator) {
     SpaceObject* const unit = navigator ? navigator->owner : nullptr;
-    if (!unit || navigator->manoeuvreSpeed == 0 || !IsKind(unit, "Ship") || unit->HasContacts(0) == 0) return;
+    if (!unit || navigator->manoeuvreSpeed == 0 || !IsKind(unit, "Ship") || unit->HasContacts(1) == 0) return;
     if (navigator->inBattle && !HoldsBack(unit)) OrderCombatManeuver(navigator);
     else RunTacticalStep(navigator);
 }
