@@ -128,9 +128,8 @@ void ShipCaptain::RunMission(SpaceObject* unit) {
         SetNavOrder(navigator, NavOrderHoldPositionTimed, hold);
     }
     NavigatorUpdate(navigator);
-    // Only a unit idle for its player's order keeps the stage waiting on it.
-    if (!NavigatorAwaitsOrders(navigator)) SetPromptDoneState3(0);
     if (!navigator || navigator->orderKind != NavOrderFullStop) return;
+    navigator->clearedTarget = navigator->target;
     navigator->target = nullptr;
     const bool seesOpponents = unit->HasContacts(1) != 0;
     const int32_t mode = AutoPlay ? 2 : GetCombatMode(unit);
@@ -143,6 +142,8 @@ void ShipCaptain::RunMission(SpaceObject* unit) {
         if (ship && ship->departureStage) SetNavOrder(navigator, NavOrderHoldPosition, destination);
         if (owner->human && mode != 0 && OwnWorldBeneath(unit))
             PlanService(unit, 0, 0, static_cast<World*>(GetPlanetBeneath(unit)), 0);
+        // Marked before the combat move, which would leave the ship no longer waiting.
+        if (NavigatorAwaitsOrders(navigator)) SetPromptDoneState3(1);
         if (seesOpponents) {
             CheckSupplies(unit);
             // Still idle and not on alert: a ship in contact starts a combat move.
@@ -150,8 +151,8 @@ void ShipCaptain::RunMission(SpaceObject* unit) {
         }
     } else if (Mission* const kind = GetMission(mission)) {
         kind->Execute(unit);
+        if (NavigatorAwaitsOrders(navigator)) SetPromptDoneState3(1);
     }
-    if (NavigatorAwaitsOrders(navigator)) SetPromptDoneState3(1);
     if (!HasNavOrder(unit) && navigator->speed != 0 && !IsStranded(unit, unit))
         PlayerDecideUnit(owner, unit, 0);
 }
@@ -214,6 +215,7 @@ void PirateCaptain::RunMission(SpaceObject* unit) {
     if (!navigator) return;
     NavigatorUpdate(navigator);
     if (navigator->orderKind != NavOrderFullStop) return;
+    navigator->clearedTarget = navigator->target;
     navigator->target = nullptr;
     // Mission holds the pirate's state; 3 and above is leaving, which does not stop to fight.
     if (!navigator->inBattle || mission >= 3) return;
