@@ -250,7 +250,8 @@ bool RebuildFromSave(const SaveHeader& header, FieldReader& io) {
     ClearPirateRaids();
     ApplyHeader(header);
     // The galaxy comes back from the seed and the set-up; the blocks hold what changed since.
-    GenerateGalaxy(nullptr);
+    // Its picture is drawn as a new game's is, over the star-field background.
+    GenerateGalaxy(GalaxyBackground());
     if (!ReadBlocks(io) || !CheckLoadedObjectOwners()) return false;
     // As the game stood when saved: starting until its first date unit has passed, whatever the
     // game played before the load had come to.

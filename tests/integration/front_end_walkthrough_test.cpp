@@ -3,6 +3,7 @@
 // and Enter save the game into "games/"; the game menu's "Load Game..." and the name load it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -152,6 +153,34 @@ TEST(FrontEndWalkthrough, AGameLoadedFromTheNewGamePageSavesAndLoadsBack) {
     HideTextBox();
     EXPECT_EQ(GetStarCount(), stars);
     EXPECT_EQ(CurrentDateText(), date);
+    headless::RemoveTempInstallFolder();
+    ResetForNewGame();
+    DeleteAllPlayers();
+    Shutdown();
+}
+
+// The galaxy picture of a loaded game is the one the game showed before it was saved, its
+// star-field background and nebulae alike, pixel for pixel.
+TEST(FrontEndWalkthrough, ALoadedGameShowsTheGalaxyPictureItWasSavedWith) {
+    ASSERT_TRUE(headless::BootGame());
+    headless::StepFrames(2);
+    HideTextBox();
+    ASSERT_TRUE(headless::UseTempInstallFolder());
+    SavedGameNames.clear();
+    uitest::Click(720, 6);
+    ASSERT_EQ(GetModalPopupId(), GameMenuPageId);
+    uitest::Click(730, 27);  // "New Game..."
+    uitest::Click(403, 490);  // "Start a New Game!"
+    HideTextBox();
+    ASSERT_TRUE(IsGameInProgress());
+    const std::vector<uint16_t> before = GalaxyPicture;
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(SaveGame("Picture"));
+    HideTextBox();
+    std::fill(GalaxyPicture.begin(), GalaxyPicture.end(), 0);
+    ASSERT_TRUE(StartLoadGame("Picture"));
+    HideTextBox();
+    EXPECT_TRUE(GalaxyPicture == before) << "the loaded picture differs";
     headless::RemoveTempInstallFolder();
     ResetForNewGame();
     DeleteAllPlayers();
