@@ -33,6 +33,8 @@ uint32_t QueueEntryOnEvent(QueueEntry* entry, Button* button, uint32_t type) {
         SetTechHelpTopic(item->technology->serial, research ? research->techStates.data() : nullptr,
                          research ? research->itemStates.data() : nullptr);
         SetPopupLevel(0);
+        // Its Close returns here, whichever popup pointed it elsewhere before.
+        PointTechHelpReturnAt(ProductionPageId);
         ShowPage(TechHelpPageId, -1);
     }
     return 0;
