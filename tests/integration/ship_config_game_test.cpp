@@ -182,6 +182,10 @@ TEST_F(ConfigGame, AFullScoutGreysEveryChoiceAndAddsNothing) {
     ClickOn(lines[0]);
     EXPECT_EQ(ConfigTypes, before);
     EXPECT_EQ(AddToShipConfig(0), 0);
+    // A right click on a dark grey line opens no technology help either.
+    ClickOn(lines[0], true);
+    EXPECT_FALSE(IsPageShown(TechHelpPageId));
+    EXPECT_TRUE(IsPageShown(ConfigurationPageId));
 }
 
 TEST_F(ConfigGame, CopyingAScoutIntoACruiserAddsTheLargerHullsPlaces) {
