@@ -1,6 +1,7 @@
-// The human's scout and the orders prompt in a started game: its captain's mission step marks
-// the prompt step done while the scout waits for an order, before a combat move takes it on, and
-// never clears a mark raised meanwhile for a scout already under way.
+// The human player and its scout in a started game: the scout's captain marks the orders prompt
+// step done while the scout waits for an order, before a combat move takes it on, and never
+// clears a mark raised meanwhile for a scout under way; the combat mode and stance, the focus
+// unit's replacement, and the race name the news gives the human.
 #include <gtest/gtest.h>
 
 #include "../../bench/battle_fixture.h"
@@ -12,7 +13,14 @@
 #include "command/missions.h"
 #include "engine/program_entry.h"
 #include "galaxy/starship.h"
+#include "technology/component_set.h"
+#include "galaxy/race_names.h"
+#include "players/focus_unit.h"
+#include "players/player_names.h"
 #include "players/players.h"
+#include "screens/view_state.h"
+#include "ui/page_ids.h"
+#include "ui/page_manager.h"
 #include "shell/game_update.h"
 #include "shell/prompts.h"
 #include "support/headless.h"
@@ -72,6 +80,64 @@ TEST_F(CaptainPromptGame, AScoutUnderWayLeavesAWaitingMarkAlone) {
     scout->commander->RunMission(scout);
     ASSERT_EQ(scout->navigator->orderKind, NavOrderGoTo);
     EXPECT_EQ(PromptState.ordersWaiting, 1);
+}
+
+// Handing combat to the player shows the unit's attacks again, even when it was already the
+// player's; a unit of an owner without a player record is nobody's to handle.
+TEST_F(CaptainPromptGame, APlayerHandledUnitShowsItsAttacksAndAnOwnerlessOneIsNotComputerRun) {
+    SetCombatMode(scout, 0);
+    scout->stance = 2;
+    SetCombatMode(scout, 0);
+    EXPECT_EQ(scout->stance, 1);
+    std::unique_ptr<Commander> captain = std::move(scout->commander);
+    const int8_t owner = scout->owner;
+    scout->owner = 15;
+    ASSERT_EQ(GetPlayer(15), nullptr);
+    EXPECT_EQ(GetCombatMode(scout), 0);
+    scout->owner = owner;
+    scout->commander = std::move(captain);
+}
+
+// When the focus unit is lost, the main view does not follow the unit that takes its place.
+TEST_F(CaptainPromptGame, TheMainViewDoesNotFollowAReplacementFocusUnit) {
+    ShowPage(MainViewPageId, -1);
+    SetFocusUnit(scout);
+    ASSERT_EQ(GetFocusUnit(), scout);
+    ASSERT_EQ(AutoCenterOnFocus, 1);
+    scout->lifeState = LifeBeingDestroyed;
+    SpaceObject* const replacement = GetFocusUnit();
+    ASSERT_NE(replacement, nullptr);
+    EXPECT_NE(replacement, scout);
+    EXPECT_EQ(AutoCenterOnFocus, 0);
+    scout->lifeState = LifeNormal;
+}
+
+// The human's race is the face picked on the New Game page: the first face is the Orvani.
+TEST_F(CaptainPromptGame, TheHumansRaceNameIsThatOfItsFace) {
+    const Player* const human = GetPlayer(HumanPlayerId);
+    ASSERT_EQ(GameFace, 0);
+    EXPECT_STREQ(PlayerRaceName(human, 1), "Orvani");
+    EXPECT_STREQ(PlayerRaceName(human, 1), GetRaceName(GameFace, 1));
+}
+
+// The scout's drives shot away one by one: its speeds follow the drives left, and with the last
+// one gone it has no manoeuvre speed and stops where it is.
+TEST_F(CaptainPromptGame, AScoutWhoseLastDriveIsShotAwayStops) {
+    Destination far;
+    scout->GetPosition(&far.x, &far.y);
+    far.x += 3000;
+    far.star = scout->GetStarIndex();
+    SetNavOrder(scout->navigator.get(), NavOrderGoTo, far);
+    NavigatorUpdate(scout->navigator.get());
+    ASSERT_EQ(scout->navigator->orderKind, NavOrderGoTo);
+    ASSERT_GT(scout->navigator->manoeuvreSpeed, 0);
+    ComponentSet* const set = scout->componentSet.get();
+    ASSERT_FALSE(GetCategoryList(set, ListDrives).empty());
+    while (!GetCategoryList(set, ListDrives).empty()) RemoveComponent(set, GetCategoryList(set, ListDrives).back(), 0);
+    EXPECT_EQ(scout->navigator->manoeuvreSpeed, 0);
+    EXPECT_EQ(scout->navigator->speed, 0);
+    EXPECT_EQ(scout->navigator->orderKind, NavOrderFullStop);
+    EXPECT_EQ(scout->navigator->requestedKind, NavOrderFullStop);
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ TEST_F(ResearchGame, ThePickedProjectEndsTheResearchHoldAndGrowsAtTheMonthStep) 
             for (int32_t s = 0; s < PlayerStarshipCount(human); ++s)
                 if (Starship* const ship = AsStarship(PlayerStarshipAt(human, s))) ship->awaitsConfiguration = 0;
             if (IsPageShown(ResearchProjectsPageId)) CloseModalPopup(0);
+            playtest::HoldPromptedUnitWhenAsked();
             PressSpace();
             continue;
         }
