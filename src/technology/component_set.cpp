@@ -233,6 +233,8 @@ Component* GetComponent(ComponentSet* set, int32_t index) {
 int32_t GetComponentCount(const ComponentSet* set) { return set ? set->installed : 0; }
 int32_t GetFreeSpace(const ComponentSet* set) { return set ? set->freeSpace - set->launchReserve : 0; }
 
+int32_t GetLaunchSpace(const ComponentSet* set) { return set ? set->launchReserve : 0; }
+
 int32_t AddComponent(ComponentSet* set, int32_t typeIndex, int32_t valueA, int32_t valueB, int32_t side, int32_t damage,
                      const Component* source, int32_t keepSide) {
     const TechnologyItem* const t = set ? TechnologyItemByIndex(typeIndex) : nullptr;

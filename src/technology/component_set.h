@@ -79,6 +79,8 @@ void ComponentSetInit(ComponentSet* set, int32_t places, SpaceObject* unit);
 Component* GetComponent(ComponentSet* set, int32_t index);
 int32_t GetComponentCount(const ComponentSet* set);
 int32_t GetFreeSpace(const ComponentSet* set);
+// The launch places kept free for the set's fighters; 0 without any.
+int32_t GetLaunchSpace(const ComponentSet* set);
 // The index of the new component, or NoComponent for an unknown type or too little space.
 int32_t AddComponent(ComponentSet* set, int32_t typeIndex, int32_t valueA, int32_t valueB, int32_t side, int32_t damage,
                      const Component* source, int32_t keepSide);

@@ -7,6 +7,8 @@
 #include "../../bench/battle_fixture.h"
 #include "../support/new_game_fixture.h"
 #include "command/commander.h"
+#include "command/mission_routines.h"
+#include "command/ship_captain.h"
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
 #include "command/navigation/navigator_stop.h"
@@ -138,6 +140,63 @@ TEST_F(CaptainPromptGame, AScoutWhoseLastDriveIsShotAwayStops) {
     EXPECT_EQ(scout->navigator->speed, 0);
     EXPECT_EQ(scout->navigator->orderKind, NavOrderFullStop);
     EXPECT_EQ(scout->navigator->requestedKind, NavOrderFullStop);
+}
+
+
+// The ship holds where it stands: that spot is where it is bound.
+void HoldHere(Starship* ship) {
+    Destination here;
+    ship->GetPosition(&here.x, &here.y);
+    here.star = ship->GetStarIndex();
+    SetNavOrder(ship->navigator.get(), NavOrderGoTo, here);
+    NavigatorUpdate(ship->navigator.get());
+}
+
+// The engage choice: the nearest enemy unless another was hit more; a pirate far out from the
+// system's centre is never taken, not even when it is the only one.
+TEST_F(CaptainPromptGame, TheEngageChoiceWeighsNearnessAndHitsAndLeavesAFarPirate) {
+    const std::vector<int32_t> computers = testgame::ComputerPlayers(1);
+    ASSERT_EQ(computers.size(), 1u);
+    DeclareWar(HumanPlayerId, computers[0]);
+    const int32_t star = scout->GetStarIndex();
+    const StarRecord* const record = GetStarRecord(star);
+    Starship* const near = ArmShip(HomeWorld(computers[0]), 0);
+    Starship* const far = ArmShip(HomeWorld(computers[0]), 0);
+    ASSERT_TRUE(near && far);
+    PlaceShip(near, star, scout->x + 300 - record->x, scout->y - record->y);
+    PlaceShip(far, star, scout->x + 1500 - record->x, scout->y - record->y);
+    for (Starship* ship : {near, far}) HoldHere(ship);
+    EXPECT_EQ(ChooseEngageTarget(scout), near);
+    // 300 away scores 202, 1500 away 165: forty recent hits tip it.
+    far->recentHits = 40;
+    EXPECT_EQ(ChooseEngageTarget(scout), far);
+    far->recentHits = 0;
+
+    near->lifeState = LifeBeingDestroyed;
+    far->commander = std::make_unique<PirateCaptain>(star);
+    PlaceShip(far, star, 7000, 0);
+    HoldHere(far);
+    EXPECT_EQ(ChooseEngageTarget(scout), nullptr) << "a pirate 7000 out of the centre";
+    PlaceShip(far, star, 2000, 0);
+    HoldHere(far);
+    EXPECT_EQ(ChooseEngageTarget(scout), far);
+    near->lifeState = LifeNormal;
+}
+
+// A ship with launch places bound for another system gathers its fighters before it goes.
+TEST_F(CaptainPromptGame, AShipWithLaunchSpaceLeavingItsSystemSetsFightersOut) {
+    NavigatorStop(scout->navigator.get(), scout);
+    const int32_t other = scout->GetStarIndex() == 0 ? 1 : 0;
+    scout->commander->destination.star = other;
+    scout->componentSet->launchReserve = 0;
+    MissionCombatStep(scout, 1, 0);
+    EXPECT_EQ(scout->commander->fightersOut, 0) << "no launch places";
+    NavigatorStop(scout->navigator.get(), scout);
+    scout->componentSet->launchReserve = 1;
+    MissionCombatStep(scout, 1, 0);
+    EXPECT_EQ(scout->commander->fightersOut, 1);
+    EXPECT_EQ(scout->navigator->requested.star, other) << "and heads for the target's system";
+    scout->componentSet->launchReserve = 0;
 }
 
 }  // namespace
