@@ -23,6 +23,7 @@
 #include "galaxy/wormholes.h"
 #include "players/players.h"
 #include "screens/message_log.h"
+#include "screens/view_settings.h"
 #include "shell/calendar.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
@@ -597,6 +598,7 @@ TEST_F(ComponentRings, ShieldAndArmorRingsShowCharge) {
     std::vector<int32_t> aspect(std::begin(CircleYTable), std::end(CircleYTable));
     SetCircleAspect(1, 1);
     GetStarSystem(0)->orientation = 1;
+    ClutterShown = 0;
     const int32_t percents[] = {100, 50, 0};
     for (int32_t row = 0; row < 2; ++row) {
         const bool world = row == 1;
@@ -634,13 +636,20 @@ TEST_F(ComponentRings, ShieldAndArmorRingsShowCharge) {
             EXPECT_GT(right, 0) << row << col;
             EXPECT_GT(left, 0) << row << col;
             human->focusUnit = nullptr;
-            // Out of focus nothing is drawn.
+            // Out of focus nothing is drawn, unless the unit is hooked or clutter is shown.
             EXPECT_EQ(Type(armor).DrawStatus(canvas.Buffer(), cx, cy, 0, *armor), 0);
+            human->hook.object = unit;
+            EXPECT_EQ(Type(armor).DrawStatus(canvas.Buffer(), cx, cy, 0, *armor), 1) << "hooked";
+            human->hook.object = nullptr;
+            ClutterShown = 1;
+            EXPECT_EQ(Type(armor).DrawStatus(canvas.Buffer(), cx, cy, 0, *armor), 1) << "clutter shown";
+            ClutterShown = 0;
         }
     }
     const std::string png = ::testing::TempDir() + "component_rings.png";
     ASSERT_TRUE(headless::WritePng565(png, canvas.Buffer(), 800, 600, 800));
     std::printf("picture: %s\n", png.c_str());
+    ClutterShown = 1;
     std::copy(aspect.begin(), aspect.end(), CircleYTable);
     ClipViewRelease(&view);
 }
