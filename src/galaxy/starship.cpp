@@ -167,6 +167,9 @@ void Starship::StarshipUpsizeHull() {
     const int32_t grown = HullCrewCapacity[hullClass] - crewCapacity;
     crewCapacity = HullCrewCapacity[hullClass];
     crewMix[CrewKinds - 1] = static_cast<uint8_t>(crewMix[CrewKinds - 1] + grown);
+    // Over a world the larger crew is taken on at once.
+    SpaceObject* const beneath = GetPlanetBeneath(this);
+    if (beneath && beneath->kindFlags == KindWorld) ResupplyCrew(this, beneath);
 }
 
 void Starship::StarshipInitCrewMix() {

@@ -15,6 +15,7 @@
 #include "command/missions.h"
 #include "engine/program_entry.h"
 #include "galaxy/starship.h"
+#include "galaxy/starship_crew.h"
 #include "technology/component_set.h"
 #include "galaxy/race_names.h"
 #include "players/focus_unit.h"
@@ -197,6 +198,17 @@ TEST_F(CaptainPromptGame, AShipWithLaunchSpaceLeavingItsSystemSetsFightersOut) {
     EXPECT_EQ(scout->commander->fightersOut, 1);
     EXPECT_EQ(scout->navigator->requested.star, other) << "and heads for the target's system";
     scout->componentSet->launchReserve = 0;
+}
+
+// A hull upsized over its home world takes on the larger crew there and then.
+TEST_F(CaptainPromptGame, AHullUpsizedOverItsWorldFillsItsLargerCrew) {
+    ASSERT_NE(GetPlanetBeneath(scout), nullptr);
+    ASSERT_EQ(GetPlanetBeneath(scout)->kindFlags, KindWorld);
+    StarshipRedistributeCrew(scout);
+    const int32_t before = StarshipCrewTotal(scout);
+    scout->StarshipUpsizeHull();
+    EXPECT_EQ(StarshipCrewTotal(scout), scout->crewCapacity);
+    EXPECT_GT(StarshipCrewTotal(scout), before);
 }
 
 }  // namespace
