@@ -4,6 +4,10 @@
 // unit's replacement, and the race name the news gives the human.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "../../bench/battle_fixture.h"
 #include "../support/new_game_fixture.h"
 #include "command/commander.h"
@@ -15,6 +19,11 @@
 #include "command/missions.h"
 #include "engine/program_entry.h"
 #include "galaxy/starship.h"
+#include "galaxy/star_systems.h"
+#include "galaxy/stars.h"
+#include "galaxy/system_value.h"
+#include "galaxy/world.h"
+#include "engine/clip_view.h"
 #include "galaxy/starship_crew.h"
 #include "technology/component_set.h"
 #include "galaxy/race_names.h"
@@ -209,6 +218,37 @@ TEST_F(CaptainPromptGame, AHullUpsizedOverItsWorldFillsItsLargerCrew) {
     scout->StarshipUpsizeHull();
     EXPECT_EQ(StarshipCrewTotal(scout), scout->crewCapacity);
     EXPECT_GT(StarshipCrewTotal(scout), before);
+}
+
+// The home star as the human knows it: its sun tells what the system yields a year, and its
+// mark on the map has a dark centre once its world is found.
+TEST_F(CaptainPromptGame, TheKnownHomeSystemShowsItsYieldAndItsFoundWorld) {
+    const int32_t star = scout->GetStarIndex();
+    StarSystem* const system = GetStarSystem(star);
+    ASSERT_TRUE(system && system->hasWorld);
+    Sun* const sun = GetStarRecord(star)->sun;
+    ASSERT_NE(sun, nullptr);
+    ASSERT_EQ(sun->GetInfoText(), 2);
+    EXPECT_EQ(std::string(InfoTextLines[1]),
+              "System capable of $" + std::to_string(StarSystemValue(system, 1, 1)) + "/year");
+
+    World* const home = static_cast<World*>(system->world);
+    ASSERT_NE(WorldSeenBy(home, HumanPlayerId), 0);
+    std::vector<uint16_t> canvas(800 * 600, 0xFFFF);
+    ClipView view;
+    ClipViewInit(&view, 0, 0, 799, 599, canvas.data());
+    const uint16_t colour = 0x1234;
+    const auto centre = [&]() {
+        std::fill(canvas.begin(), canvas.end(), 0xFFFF);
+        EXPECT_NE(DrawStar(canvas.data(), star, 400, 300, colour, 0, 0), nullptr);
+        return canvas[300 * ClipStride + 400];
+    };
+    EXPECT_EQ(centre(), 0);
+    const uint32_t seen = home->discoveredMask;
+    home->discoveredMask = 0;
+    EXPECT_NE(centre(), 0) << "not found: the star as drawn";
+    home->discoveredMask = seen;
+    ClipViewRelease(&view);
 }
 
 }  // namespace
