@@ -94,6 +94,7 @@ TEST_F(ResearchGame, ThePickedProjectEndsTheResearchHoldAndGrowsAtTheMonthStep) 
     ClickOn(Labelled(popup, "Research this!"));
     EXPECT_EQ(research->project, chosen);
     EXPECT_FALSE(IsPageShown(ResearchProjectsPageId));
+    EXPECT_EQ(popup->buttons, nullptr) << "the closed popup drew itself back";
     EXPECT_EQ(LineText().find("Pick a Research Project"), std::string::npos);
 
     // Every other prompt of the first date units: the scout's configuration is answered as its
