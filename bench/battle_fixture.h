@@ -71,14 +71,15 @@ inline World* HomeWorld(int32_t owner) {
     return player && PlayerWorldCount(player) ? static_cast<World*>(PlayerWorldAt(player, 0)) : nullptr;
 }
 
-// The n-th ship of a fleet built at the world: shielded, armored, armed with five or six weapons
-// (hull and weapons vary with n) and charged; none when it cannot be built.
-inline Starship* ArmShip(World* home, int32_t n) {
+// The n-th ship of a fleet built at the world: shielded and armored unless not defended, armed
+// with five or six weapons (hull and weapons vary with n) and charged; none when it cannot be built.
+inline Starship* ArmShip(World* home, int32_t n, bool defended = true) {
     Starship* const ship = BuildStarshipOfHull(home, 3 + n % 3, 1);
     if (!ship) return nullptr;
     ComponentSet* const set = ship->componentSet.get();
     for (const char* code : FleetGenerators) AddComponentByCode(set, code, 0, 0, 0);
-    for (const char* code : FleetDefences) AddComponentByCode(set, code, 0, 0, 0);
+    if (defended)
+        for (const char* code : FleetDefences) AddComponentByCode(set, code, 0, 0, 0);
     for (int32_t w = 0; w < 5 + n % 2; ++w) AddComponentByCode(set, FleetWeapons[(n + w) % 6], 0, 0, w % 2);
     // Weapons and shields take the generator's power before the drives do.
     ShieldsBeforeDrives(set);

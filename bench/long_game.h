@@ -283,9 +283,9 @@ inline std::string Faults() {
         }
         if (player->missionTargets)
             for (const auto& bucket : player->missionTargets->buckets)
-                for (const MissionTargetEntry& entry : bucket)
-                    for (int32_t u = 0; u < MissionTargetUnitCount(&entry); ++u) {
-                        const SpaceObject* const unit = MissionTargetUnit(&entry, u);
+                for (const auto& entry : bucket)
+                    for (int32_t u = 0; u < MissionTargetUnitCount(entry.get()); ++u) {
+                        const SpaceObject* const unit = MissionTargetUnit(entry.get(), u);
                         if (!IsExistingObject(unit) || !IsLiveObject(unit) || unit->owner != id)
                             fault("a mission target of player " + std::to_string(id) +
                                   " holds a unit that is gone or another player's");

@@ -90,7 +90,21 @@ void ReleaseDamageSource(DamageSource* source) {
 
 void ReleaseAttackEvent(AttackEvent* attack) {
     if (!attack) return;
-    PtrListRemoveValue(&AttackList, reinterpret_cast<uintptr_t>(attack));
+    const int32_t position = PtrListIndexOf(&AttackList, reinterpret_cast<uintptr_t>(attack)) - 1;
+    if (position >= 0) {
+        PtrListRemoveAt(&AttackList, position);
+        // An id is a position in the list: the attacks after this one move up, and the id point
+        // defence is shooting at follows its attack (or goes with it), so no stale id outlives it.
+        for (int32_t i = position; i < GetAttackCount(); ++i)
+            PtrListGetPtr<AttackEvent>(&AttackList, i)->listIndex = static_cast<uint32_t>(i);
+        const uint32_t id = static_cast<uint32_t>(position) + 1;
+        if (CurrentAttackId == id) {
+            CurrentAttackId = 0;
+            ByteArrayClear(&InterceptSet);
+        } else if (CurrentAttackId > id) {
+            --CurrentAttackId;
+        }
+    }
     PutInPool(&AttackPool, attack);
     if (IsSelfInflicted(attack)) ReleaseDamageSource(attack->damageSource);
 }

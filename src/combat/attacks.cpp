@@ -114,7 +114,8 @@ bool ReportDue(const AttackEvent* attack) {
 bool ReportNow(const AttackEvent* attack, int32_t final) {
     if (!ReportDue(attack)) return false;
     if (!final) return attack->effectFrame != 0;
-    const SpaceObject* const target = GetAttackTarget(attack);
+    // The attack's own target: a self-inflicted one has none by now, and is reported.
+    const SpaceObject* const target = attack->target;
     return BattleFlag || !target || target->stance != 1 || (attack->attacker && attack->attacker->stance == 2);
 }
 
@@ -159,23 +160,29 @@ void ReportDamage(SpaceObject* object, int32_t damage, int32_t cause, SpaceObjec
 void ResolveSelfInflictedAttack(AttackEvent* attack) {
     DamageSource* const source = attack->damageSource;
     if (!source || !source->object) return;
-    int32_t timer = 10, side = Random(2);
+    // Munitions, self-destruct and ramming hit no side; only the others draw one.
+    int32_t timer = 10, side = 0;
     uint32_t flags = 0x08;
     switch (source->cause) {
         case CauseMunitions:
         case CauseSelfDestruct:
             timer = 16;
-            side = 0;
             flags = 0x0E;
             break;
-        case CauseRamming:
-            side = 0;
-            flags = HitRam;
+        case CauseRamming: flags = HitRam; break;
+        case CauseKillZone:
+            side = Random(2);
+            flags = 0x80;
             break;
-        case CauseKillZone: flags = 0x80; break;
-        case CauseKillZonePassing: flags = 0x82; break;
-        case CauseMine: timer = 18; break;
-        default: break;
+        case CauseKillZonePassing:
+            side = Random(2);
+            flags = 0x82;
+            break;
+        case CauseMine:
+            side = Random(2);
+            timer = 18;
+            break;
+        default: side = Random(2); break;
     }
     SetAttackHitResult(attack, side, source->damage, HitLanded, flags);
     attack->attackerTimer = static_cast<int16_t>(timer);

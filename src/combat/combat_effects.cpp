@@ -231,15 +231,17 @@ void DrawBeamLine(uint16_t* canvas, int32_t x0, int32_t y0, int32_t x1, int32_t 
     const int32_t majorStep = (xMajor ? x1 >= x0 : y1 >= y0) ? 1 : -1;
     const int32_t minorStep = (xMajor ? y1 >= y0 : x1 >= x0) ? 1 : -1;
     int32_t major = xMajor ? x0 : y0, minor = xMajor ? y0 : x0;
-    int32_t error = 0, w = 10, goal = Random(21);
+    int32_t error = 0, w = 10;
     for (int32_t i = 0; i <= length; ++i) {
-        if (w == goal) goal = Random(21);
-        w += goal > w ? 1 : -1;
+        // Every pixel a new goal: the beam jitters about its line.
+        const int32_t goal = Random(21);
+        if (goal > w) ++w;
+        else if (goal < w) --w;
         const int32_t m = minor + w - 10;
         const int32_t px = xMajor ? major : m, py = xMajor ? m : major;
         if (px > v->x0 && px < v->x1 && py > v->y0 && py < v->y1) {
             canvas[py * ScreenWidth + px] = core;
-            if (length - i > Random(length + 1)) {
+            if (length - i > Random(length)) {
                 const int32_t ax = xMajor ? 0 : 1, ay = xMajor ? 1 : 0;
                 canvas[(py - ay) * ScreenWidth + px - ax] = edge;
                 canvas[(py + ay) * ScreenWidth + px + ax] = edge;

@@ -277,19 +277,8 @@ int32_t PickWeightedManeuver(SpaceObject* ship) {
             if (sum > r) break;
         }
     }
-    Player* const player = ship ? GetPlayer(ship->owner) : nullptr;
-    SpaceObject* const target = GetCombatSituation().chosenTarget;
-    if (target) {
-        if (!player) return 0;
-        Destination hook;
-        hook.object = target;
-        hook.serial = 1;
-        target->GetPosition(&hook.x, &hook.y);
-        hook.star = target->GetStarIndex();
-        SetHook(player, hook);
-    } else if (player) {
-        SetHook(player, Destination{});
-    }
+    // The chosen target stays in the situation: the order takes it along, the player's hook is
+    // the player's own.
     return choice;
 }
 

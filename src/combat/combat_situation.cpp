@@ -286,7 +286,9 @@ void AnalyseCombatSituation(SpaceObject* ship) {
     ResetSituation();
     Navigator* const navigator = ship ? ship->navigator.get() : nullptr;
     if (!navigator) return;
-    gSituation.previousTarget = IsLiveObject(navigator->target) ? navigator->target : nullptr;
+    SpaceObject* const previous = navigator->target ? navigator->target : navigator->clearedTarget;
+    navigator->clearedTarget = nullptr;
+    gSituation.previousTarget = IsLiveObject(previous) ? previous : nullptr;
     navigator->target = nullptr;
 
     AnalyseMobileObjects(ship);
@@ -332,7 +334,7 @@ void AnalyseCombatSituation(SpaceObject* ship) {
         }
     }
 
-    if (target && ship->HasContacts(0) > 1) {
+    if (target && ship->CountLiveContacts() > 1) {
         int32_t distance = 0;
         gSituation.targetQuarter = BearingQuarter(BearingOf(ship, target, &distance));
         const bool city = IsKind(target, "City");

@@ -91,6 +91,9 @@ Choice ChooseTarget(SpaceObject* ship, int32_t low, int32_t top) {
     const int32_t count = ship->CountLiveContacts();
     const bool ownAnchor = IsLiveObject(ship->objectBeneath);
     const Point s = PositionOf(ship);
+    // The target of the last step, kept aside when the captain cleared it.
+    const Navigator* const nav = ship->navigator.get();
+    const SpaceObject* const previous = nav->target ? nav->target : nav->clearedTarget;
     int32_t best = INT_MIN;
     for (int32_t i = 0; i < count && i < PtrListCount(&ship->contacts); ++i) {
         SpaceObject* const c = PtrListGetPtr<SpaceObject>(&ship->contacts, i);
@@ -106,7 +109,7 @@ Choice ChooseTarget(SpaceObject* ship, int32_t low, int32_t top) {
         }
         score += std::max(0, 32 - distance / 32);
         if (ship->objectBeneath && c->objectBeneath == ship->objectBeneath) score += 1000;
-        if (c == ship->navigator->target) score += 600;
+        if (c == previous) score += 600;
         if (IsKind(c, "City") && !CityIsProtected(static_cast<City*>(c), 0)) score += 100;
         score += (100 - c->GetCondition()) / 2;
         if (count > 1 && score == best) score += Random(4);
@@ -134,6 +137,7 @@ void CombatTacticalStep(SpaceObject* ship) {
     const int32_t U = R == 0 ? 50 : R + 25;
 
     Choice choice = ChooseTarget(ship, R - 10, U);
+    navigator->clearedTarget = nullptr;
     if (!choice.target || !choice.anchor) return;
     SpaceObject* const target = choice.target;
     navigator->target = target;

@@ -342,8 +342,8 @@ int32_t WeaponInterceptChance(Component& component, AttackEvent* incoming) {
     if (!inArc) return 0;
     int32_t chance = weapon.InterceptStrength();
     if (!aimed || !shooter) return chance;
-    // The abilities belong to the defending unit (a city's are its world's).
-    const SpaceObject* const holder = UnitOf(component) ? UnitOf(component) : defended;
+    // The abilities are the defended object's.
+    const SpaceObject* const holder = defended;
     const int32_t q = chance >> 2;
     if (UnitHoldsAbility(holder, "#pod")) chance += q;
     if ((incoming->hit.flags & HitBoarding) && UnitHoldsAbility(holder, "#aad")) chance += q;

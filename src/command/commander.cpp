@@ -207,8 +207,9 @@ int8_t* CommanderPlayStyle(Commander* commander) { return commander ? &commander
 int32_t GetCombatMode(const SpaceObject* unit) {
     if (!unit) return 0;
     if (const Commander* const commander = unit->commander.get()) return commander->combatSettings & 7;
+    // Without a player record nobody handles the unit's combat.
     const Player* const owner = GetPlayer(unit->owner);
-    return owner && owner->human ? 0 : 2;
+    return !owner || owner->human ? 0 : 2;
 }
 
 void SetCombatMode(SpaceObject* unit, int32_t mode) {
@@ -218,9 +219,10 @@ void SetCombatMode(SpaceObject* unit, int32_t mode) {
     // A governor knows only 0 and 1.
     if (dynamic_cast<WorldGovernor*>(commander) && mode > 1) mode = 1;
     mode &= 7;
+    // A player-handled unit shows its attacks again, even when the mode was 0 already.
+    if (mode == 0 && unit->stance == 2) unit->stance = 1;
     if ((commander->combatSettings & 7) == mode) return;
     commander->combatSettings = static_cast<uint8_t>((commander->combatSettings & ~7) | mode);
-    if (mode == 0 && unit->stance == 2) unit->stance = 1;
     if (ComponentSet* const set = unit->componentSet.get()) {
         set->fightersOnStandby = 0;
         set->standoffsOnStandby = 0;

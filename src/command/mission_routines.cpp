@@ -9,6 +9,7 @@
 #include "command/navigation/navigator.h"
 #include "command/navigation/navigator_combat.h"
 #include "command/navigation/navigator_travel.h"
+#include "command/ship_captain.h"
 #include "engine/random.h"
 #include "engine/trig.h"
 #include "galaxy/object_refs.h"
@@ -20,11 +21,13 @@
 #include "galaxy/system_value.h"
 #include "players/attack_detection.h"
 #include "players/player_artifacts.h"
+#include "players/player_survival.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "players/unit_decision.h"
 #include "shell/prompts.h"
 #include "technology/component_set.h"
+#include "technology/fighters.h"
 #include "technology/components/power.h"
 
 namespace {
@@ -104,6 +107,11 @@ void MissionCombatStep(SpaceObject* unit, int32_t forMission, uint32_t ignoredCo
         return;
     }
     const int32_t star = c->destination.star;
+    const bool away = unit->navigator && unit->GetStarIndex() != star;
+    // Fighters launched here gather again before the ship leaves or once the fight is over.
+    if (!c->fightersOut && GetLaunchSpace(unit->componentSet.get()) != 0 &&
+        ((unit->hadContacts && contacts == 0) || away))
+        c->fightersOut = 1;
     if (unit->GetStarIndex() == star) return;
     const StarRecord* const record = GetStarRecord(star);
     if (!record) return;
@@ -150,6 +158,64 @@ void ApproachObject(SpaceObject* unit, SpaceObject* target) {
     target->GetPosition(&tx, &ty);
     const int32_t back = WrapDegrees(GetDirectionDistance(ux, uy, tx, ty, &distance) + 180);
     Approach(unit, PlaceOn(target, tx + 300 * CosDeg(back) / 128, ty + 300 * SinDeg(back) / 128));
+}
+
+SpaceObject* ChooseEngageTarget(SpaceObject* unit) {
+    Player* const player = unit ? GetPlayer(unit->owner) : nullptr;
+    const int32_t star = unit ? unit->GetStarIndex() : -1;
+    const StarSystem* const system = player ? GetStarSystem(star) : nullptr;
+    if (!system) return nullptr;
+    int32_t ux = 0, uy = 0;
+    unit->GetPosition(&ux, &uy);
+    const auto distanceTo = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        int32_t d = 0;
+        GetDirectionDistance(x0, y0, x1, y1, &d);
+        return d;
+    };
+    const auto nearness = [](int32_t d) { return d < 5120 ? 211 - (d >> 5) : (5148 - d) >> 10; };
+    // An own freighter bound for a system without a world of its own is worth guarding.
+    SpaceObject* freighter = system->hasWorld ? nullptr : FindFreighterForStar(player, star);
+    int32_t fx = 0, fy = 0, guard = 0;
+    if (freighter) {
+        Destination bound;
+        freighter->GetDestination(&bound);
+        if (freighter->GetStarIndex() != star || bound.star != star) {
+            freighter = nullptr;
+        } else {
+            freighter->GetPosition(&fx, &fy);
+            guard = 2 * distanceTo(ux, uy, fx, fy);
+        }
+    }
+    SpaceObject* best = nullptr;
+    int32_t bestScore = -999;
+    for (int32_t i = 0; i < PtrListCount(&system->mobile); ++i) {
+        SpaceObject* const object = PtrListGetPtr<SpaceObject>(&system->mobile, i);
+        if (!object || object == unit || !IsLiveObject(object)) continue;
+        if (object != freighter && !UnitMayAttack(unit, object)) continue;
+        Destination place;
+        object->GetDestination(&place);
+        // A pirate on its way out through a wormhole is left alone.
+        const bool leaving = object->kindFlags == KindPirateShip && object->commander &&
+                             object->commander->mission == MissionWormhole;
+        if (leaving || place.star != star) continue;
+        const int32_t distance = distanceTo(ux, uy, place.x, place.y);
+        int32_t score = nearness(distance) + object->recentHits + object->hitFlash;
+        if (freighter && object != freighter) {
+            if (guard < distance && !object->HasContacts(0))
+                score = -9999;
+            else
+                score += nearness(distanceTo(place.x, place.y, fx, fy));
+        }
+        // A pirate far out from the system's centre is not worth the chase.
+        if (dynamic_cast<const PirateCaptain*>(object->commander.get()) &&
+            distanceTo(system->extent[0], system->extent[1], place.x, place.y) > ArrivalDistance + 1000)
+            score = -999;
+        if (score > bestScore) {
+            best = object;
+            bestScore = score;
+        }
+    }
+    return best;
 }
 
 int32_t InterceptAttacker(SpaceObject* unit) {

@@ -16,6 +16,9 @@ void GoToDebris(SpaceObject* unit);
 void SetCourseToObject(SpaceObject* unit, SpaceObject* target);
 // Toward the point 300 from the target on the unit's side.
 void ApproachObject(SpaceObject* unit, SpaceObject* target);
+// The object in the unit's system most worth engaging (or the owner's freighter to guard); none
+// when nothing scores above -999.
+SpaceObject* ChooseEngageTarget(SpaceObject* unit);
 // The first starship in the system that attacks the unit's side gets met; 1 when it gave an order.
 int32_t InterceptAttacker(SpaceObject* unit);
 // The commander keeps out of that star system.

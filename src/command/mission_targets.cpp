@@ -23,7 +23,7 @@ namespace {
 
 // Entries that left a table, shared by the tables of every player: a new entry is taken from
 // here before one is made, so that starting and ending missions allocates nothing once warm.
-std::vector<MissionTargetEntry> gFreeEntries;
+std::vector<std::unique_ptr<MissionTargetEntry>> gFreeEntries;
 
 constexpr uint8_t FirstTargetKind = MissionRescue;
 constexpr uint8_t LastTargetKind = MissionCapture;
@@ -76,18 +76,18 @@ void AdviseAttack(const SpaceObject* unit, int32_t kind, int32_t key) {
 }
 
 // A free entry in the fresh state, or a new one.
-MissionTargetEntry TakeFreeEntry() {
-    if (gFreeEntries.empty()) return MissionTargetEntry{};
-    MissionTargetEntry entry = std::move(gFreeEntries.back());
+std::unique_ptr<MissionTargetEntry> TakeFreeEntry() {
+    if (gFreeEntries.empty()) return std::make_unique<MissionTargetEntry>();
+    std::unique_ptr<MissionTargetEntry> entry = std::move(gFreeEntries.back());
     gFreeEntries.pop_back();
-    entry.key = -1;
-    entry.kind = 0;
-    entry.assaultDate = 0;
-    PtrListClear(&entry.units);
+    entry->key = -1;
+    entry->kind = 0;
+    entry->assaultDate = 0;
+    PtrListClear(&entry->units);
     return entry;
 }
 
-std::vector<MissionTargetEntry>* BucketOf(MissionTargetTable* table, int32_t kind, int32_t key) {
+std::vector<std::unique_ptr<MissionTargetEntry>>* BucketOf(MissionTargetTable* table, int32_t kind, int32_t key) {
     return table && key != -1 ? &table->buckets[MissionTargetBucket(kind, key)] : nullptr;
 }
 
@@ -131,9 +131,9 @@ int32_t AddMissionTarget(MissionTargetTable* table, int32_t kind, const Destinat
         Join(*entry, unit, false);
         return key;
     }
-    std::vector<MissionTargetEntry>& bucket = *BucketOf(table, kind, key);
+    std::vector<std::unique_ptr<MissionTargetEntry>>& bucket = *BucketOf(table, kind, key);
     bucket.insert(bucket.begin(), TakeFreeEntry());
-    MissionTargetEntry& entry = bucket.front();
+    MissionTargetEntry& entry = *bucket.front();
     entry.kind = static_cast<uint8_t>(kind);
     entry.key = key;
     PtrListAppendPtr(&entry.units, unit);
@@ -143,16 +143,17 @@ int32_t AddMissionTarget(MissionTargetTable* table, int32_t kind, const Destinat
 }
 
 int32_t RemoveMissionTarget(MissionTargetTable* table, int32_t kind, int32_t key, SpaceObject* unit) {
-    std::vector<MissionTargetEntry>* const bucket = BucketOf(table, kind, key);
+    std::vector<std::unique_ptr<MissionTargetEntry>>* const bucket = BucketOf(table, kind, key);
     if (!bucket) return 0;
     for (auto it = bucket->begin(); it != bucket->end(); ++it) {
-        if (it->kind != kind || it->key != key) continue;
-        PtrListRemoveValue(&it->units, reinterpret_cast<uintptr_t>(unit));
-        if (PtrListCount(&it->units) > 0) {
-            Leave(*it, unit, false);
+        MissionTargetEntry& entry = **it;
+        if (entry.kind != kind || entry.key != key) continue;
+        PtrListRemoveValue(&entry.units, reinterpret_cast<uintptr_t>(unit));
+        if (PtrListCount(&entry.units) > 0) {
+            Leave(entry, unit, false);
             return 0;
         }
-        Leave(*it, unit, true);
+        Leave(entry, unit, true);
         gFreeEntries.push_back(std::move(*it));
         bucket->erase(it);
         return 1;
@@ -161,10 +162,10 @@ int32_t RemoveMissionTarget(MissionTargetTable* table, int32_t kind, int32_t key
 }
 
 MissionTargetEntry* FindMissionTargetEntry(MissionTargetTable* table, int32_t kind, int32_t key) {
-    std::vector<MissionTargetEntry>* const bucket = BucketOf(table, kind, key);
+    std::vector<std::unique_ptr<MissionTargetEntry>>* const bucket = BucketOf(table, kind, key);
     if (!bucket) return nullptr;
-    for (MissionTargetEntry& entry : *bucket)
-        if (entry.kind == kind && entry.key == key) return &entry;
+    for (const std::unique_ptr<MissionTargetEntry>& entry : *bucket)
+        if (entry->kind == kind && entry->key == key) return entry.get();
     return nullptr;
 }
 
@@ -190,7 +191,8 @@ void SaveMissionTargets(FieldWriter& io, MissionTargetTable& table) {
     for (auto& bucket : table.buckets) {
         uint32_t count = static_cast<uint32_t>(bucket.size());
         io.Field(count);
-        for (MissionTargetEntry& entry : bucket) {
+        for (const std::unique_ptr<MissionTargetEntry>& held : bucket) {
+            MissionTargetEntry& entry = *held;
             if (KeyedByObject(entry.kind)) SaveObjectRef(io, ObjectBySerial(static_cast<uint32_t>(entry.key)));
             else io.Field(entry.key);
             io.Field(entry.kind);
@@ -234,7 +236,8 @@ bool LoadMissionTargets(FieldReader& io, MissionTargetTable& table) {
         io.Field(count);
         if (!io.Check(io.Has(static_cast<uint64_t>(count) * EntryMinimumBytes))) return false;
         for (uint32_t i = 0; i < count; ++i) {
-            MissionTargetEntry entry;
+            auto held = std::make_unique<MissionTargetEntry>();
+            MissionTargetEntry& entry = *held;
             if (!LoadKey(io, entry)) return false;
             uint8_t padding[3] = {};
             io.Raw(padding, sizeof padding);
@@ -244,7 +247,7 @@ bool LoadMissionTargets(FieldReader& io, MissionTargetTable& table) {
             if (!KeyedByObject(entry.kind) && !io.Check(MissionTargetBucket(entry.kind, entry.key) == b))
                 return false;
             if (!io.Check(FindMissionTargetEntry(&table, entry.kind, entry.key) == nullptr)) return false;
-            table.buckets[MissionTargetBucket(entry.kind, entry.key)].push_back(std::move(entry));
+            table.buckets[MissionTargetBucket(entry.kind, entry.key)].push_back(std::move(held));
         }
     }
     return !io.Failed();

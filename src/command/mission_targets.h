@@ -4,6 +4,7 @@
 // rules of Raid, Attack and Capture keep the target system's targeted count and raider mask.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/growable_arrays.h"
@@ -29,8 +30,9 @@ struct MissionTargetEntry {
 };
 
 struct MissionTargetTable {
-    // Each bucket's chain, head (newest) first.
-    std::vector<MissionTargetEntry> buckets[MissionTargetBuckets];
+    // Each bucket's chain, head (newest) first. Entries stay where they are while others come
+    // and go, so a found entry may be held across adds and removes.
+    std::vector<std::unique_ptr<MissionTargetEntry>> buckets[MissionTargetBuckets];
 };
 
 // The key of a target for a kind: Rescue and Wormhole take the target object's serial, the other

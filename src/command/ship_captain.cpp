@@ -129,9 +129,8 @@ void ShipCaptain::RunMission(SpaceObject* unit) {
         SetNavOrder(navigator, NavOrderHoldPositionTimed, hold);
     }
     NavigatorUpdate(navigator);
-    // Only a unit idle for its player's order keeps the stage waiting on it.
-    if (!NavigatorAwaitsOrders(navigator)) SetPromptDoneState3(0);
     if (!navigator || navigator->orderKind != NavOrderFullStop) return;
+    navigator->clearedTarget = navigator->target;
     navigator->target = nullptr;
     const bool seesOpponents = unit->HasContacts(1) != 0;
     const int32_t mode = AutoPlay ? 2 : GetCombatMode(unit);
@@ -144,6 +143,8 @@ void ShipCaptain::RunMission(SpaceObject* unit) {
         if (ship && ship->departureStage) SetNavOrder(navigator, NavOrderHoldPosition, destination);
         if (owner->human && mode != 0 && OwnWorldBeneath(unit))
             PlanService(unit, 0, 0, static_cast<World*>(GetPlanetBeneath(unit)), 0);
+        // Marked before the combat move, which would leave the ship no longer waiting.
+        if (NavigatorAwaitsOrders(navigator)) SetPromptDoneState3(1);
         if (seesOpponents) {
             CheckSupplies(unit);
             // Still idle and not on alert: a ship in contact starts a combat move.
@@ -151,8 +152,8 @@ void ShipCaptain::RunMission(SpaceObject* unit) {
         }
     } else if (Mission* const kind = GetMission(mission)) {
         kind->Execute(unit);
+        if (NavigatorAwaitsOrders(navigator)) SetPromptDoneState3(1);
     }
-    if (NavigatorAwaitsOrders(navigator)) SetPromptDoneState3(1);
     if (!HasNavOrder(unit) && navigator->speed != 0 && !IsStranded(unit, unit))
         PlayerDecideUnit(owner, unit, 0);
 }
@@ -218,6 +219,7 @@ void PirateCaptain::RunMission(SpaceObject* unit) {
     if (!navigator) return;
     NavigatorUpdate(navigator);
     if (navigator->orderKind != NavOrderFullStop) return;
+    navigator->clearedTarget = navigator->target;
     navigator->target = nullptr;
     // Mission holds the pirate's state; 3 and above is leaving, which does not stop to fight.
     if (!navigator->inBattle || mission >= 3) return;

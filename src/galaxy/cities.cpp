@@ -30,6 +30,7 @@
 #include "technology/components/component.h"
 #include "technology/components/condition.h"
 #include "technology/components/power.h"
+#include "technology/weapon_set.h"
 #include "technology/item_types.h"
 #include "technology/technology_item.h"
 
@@ -151,6 +152,10 @@ int32_t City::AbsorbWithShields(HitResult* hit) {
     if (damage <= cap) return 0;
     HitResultDamage(hit, cap);
     return damage - cap;
+}
+
+void City::InterceptIncomingShot(AttackEvent* attack) {
+    if (world && world->componentSet) ::InterceptIncomingShot(world->componentSet.get(), attack);
 }
 
 int32_t City::OnAttacked(AttackEvent* attack) {

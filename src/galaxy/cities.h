@@ -37,6 +37,8 @@ public:
     // Caps the hit at what the world's components can still take, percent-raised by the city
     // level's protection; returns the excess.
     int32_t AbsorbWithShields(HitResult* hit) override;
+    // The world's point defence meets a shot at any of its cities.
+    void InterceptIncomingShot(AttackEvent* attack) override;
     // The saved body (city_save.cpp).
     void Save(FieldWriter& io) override;
     bool Load(FieldReader& io) override;

@@ -220,13 +220,15 @@ Monster::~Monster() {
     if (StarSystem* const system = GetStarSystem(GetStarIndex())) StarSystemRemoveObject(system, this);
 }
 
-void Monster::CreateNavigator(int32_t speed, int32_t turn) {
+void Monster::CreateNavigator(int32_t base, int32_t spread, int32_t bonus, int32_t turn) {
     navigator = std::make_unique<Navigator>(this);
     NavigatorInit(navigator.get());
     navigator->active = 0;
     const int32_t heading = Random(360);
     navigator->driftDirection = static_cast<int16_t>(heading);
     navigator->heading = navigator->desiredHeading = DegreesToAngle(heading);
+    int32_t speed = base + Random(spread);
+    if (bonus && AboveLowestSkill()) speed += bonus;
     navigator->speed = speed;
     navigator->turnLimit = turn;
 }
@@ -290,7 +292,7 @@ int32_t Monster::OnAttacked(AttackEvent* attack) {
 }
 
 Storm::Storm(int32_t planetIndex, int32_t x, int32_t y) : Monster(kStorm, planetIndex, x, y) {
-    CreateNavigator(20 + Random(11), 0);
+    CreateNavigator(20, 11, 0, 0);
     LoadMonsterSprites('S');
 }
 
@@ -310,7 +312,7 @@ void Storm::HandleComponentEvent(AttackEvent* attack, int32_t) {
 
 LightningStorm::LightningStorm(int32_t planetIndex, int32_t x, int32_t y)
     : Monster(kLightningStorm, planetIndex, x, y) {
-    CreateNavigator(20 + Random(16), 0);
+    CreateNavigator(20, 16, 0, 0);
     LoadMonsterSprites('L');
 }
 
@@ -320,9 +322,7 @@ void LightningStorm::PeriodicUpdate() {
 }
 
 PlasmaBug::PlasmaBug(int32_t planetIndex, int32_t x, int32_t y) : Monster(kPlasmaBug, planetIndex, x, y) {
-    int32_t speed = 10 + Random(11);
-    if (AboveLowestSkill()) speed += 10;
-    CreateNavigator(speed, 0);
+    CreateNavigator(10, 11, 10, 0);
     LoadMonsterSprites('B');
 }
 
@@ -336,9 +336,7 @@ PlagueMoss::PlagueMoss(int32_t planetIndex, int32_t x, int32_t y) : Monster(kPla
 
 DefensiveDrone::DefensiveDrone(int32_t planetIndex, int32_t x, int32_t y)
     : Monster(kDefensiveDrone, planetIndex, x, y) {
-    int32_t speed = 20 + Random(11);
-    if (AboveLowestSkill()) speed += 10;
-    CreateNavigator(speed, 180);
+    CreateNavigator(20, 11, 10, 180);
     LoadMonsterSprites('D');
 }
 
@@ -368,9 +366,7 @@ void SunflowerPatch::HandleComponentEvent(AttackEvent* attack, int32_t) {
 
 KillerSatellite::KillerSatellite(int32_t planetIndex, int32_t x, int32_t y)
     : Monster(kKillerSatellite, planetIndex, x, y) {
-    int32_t speed = 24 + Random(20);
-    if (AboveLowestSkill()) speed += 12;
-    CreateNavigator(speed, 0);
+    CreateNavigator(24, 20, 12, 0);
     LoadMonsterSprites('K');
 }
 
@@ -398,7 +394,7 @@ void KillerSatellite::AfterStrike(AttackEvent* attack) {
 }
 
 RamFish::RamFish(int32_t planetIndex, int32_t x, int32_t y) : Monster(kRamFish, planetIndex, x, y) {
-    CreateNavigator(25 + Random(16), 45);
+    CreateNavigator(25, 16, 0, 45);
     LoadMonsterSprites('R');
 }
 

@@ -56,7 +56,8 @@ public:
 protected:
     // What the strike does to the monster after the target took it.
     virtual void AfterStrike(AttackEvent*) {}
-    void CreateNavigator(int32_t speed, int32_t turn);
+    // The heading is drawn first, then the speed: base + Random(spread), + bonus above the lowest skill.
+    void CreateNavigator(int32_t base, int32_t spread, int32_t bonus, int32_t turn);
     // Every qualifying object of the mobile list becomes a target.
     int32_t TargetAllInRange();
     // Counts a disruption down (the two kinds that recover); true when the monster may move on.

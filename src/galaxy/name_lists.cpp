@@ -83,6 +83,8 @@ bool LoadShipNameLists(const std::string& folder) {
 void LoadShipIcons() {
     if (!gShipIconsPending) return;
     gShipIconsPending = false;
+    // The player's own list goes first: the archive fills only the lists still empty.
+    LoadShipNameLists(InstallFolder);
     GalaxyArchive archive;
     if (!archive.IsOpen()) return;
     {

@@ -46,6 +46,9 @@ static bool ReadObjects(FieldReader& io);
 void BuildObjectList(int32_t all) {
     PtrListClear(&SpaceObjectList);
     Append(nullptr);
+    // Planets first, then suns, stars and wormholes: the numbering saved files hold.
+    for (int32_t i = 0; i < GetPlanetRecordCount(); ++i)
+        if (SpaceObject* planet = GetPlanetRecord(i)->object) Append(planet);
     const int32_t stars = GetStarTableCount();
     for (int32_t i = 0; i < stars; ++i)
         if (Sun* sun = GetSunObject(i)) Append(sun);
@@ -53,8 +56,6 @@ void BuildObjectList(int32_t all) {
         if (Star* star = GetStarObject(i)) Append(star);
     for (int32_t i = 0; i < WormholeCount(); ++i)
         if (SpaceObject* wormhole = GetWormhole(i)) Append(wormhole);
-    for (int32_t i = 0; i < GetPlanetRecordCount(); ++i)
-        if (SpaceObject* planet = GetPlanetRecord(i)->object) Append(planet);
     if (!all) return;
     for (int32_t s = 0; s + 1 < GetStarCount(); ++s) {
         const StarSystem* const system = GetStarSystem(s);

@@ -167,11 +167,17 @@ Planet::Planet(int32_t index, char kindLetter, int32_t isPlaced, int8_t ownerId,
         return;
     }
     if (record) {
-        if (record->object) {
-            record->object->lifeState = LifeBeingDestroyed;
-            AddToRemoveList(record->object);
+        SpaceObject* const old = record->object;
+        if (old) {
+            old->lifeState = LifeBeingDestroyed;
+            AddToRemoveList(old);
         }
         record->object = this;
+        // The guards stand over the planet, not over the object it had: they follow the new one.
+        for (int32_t i = 0; old && i < PtrListCount(&record->sentries); ++i)
+            if (SpaceObject* const guard = PtrListGetPtr<SpaceObject>(&record->sentries, i);
+                guard && guard->objectBeneath == old)
+                guard->objectBeneath = this;
         record->lastCollectYear = GetYearCount();
     }
 }

@@ -385,9 +385,14 @@ void SpaceObject::SpaceObjectChangeStar(int32_t newStar) {
     if (StarSystem* from = GetStarSystem(oldStar)) StarSystemRemoveObject(from, this);
     SetStarIndex(newStar);
     if (StarSystem* to = GetStarSystem(newStar)) StarSystemAddObject(to, this);
-    // A listed ship takes its owner's presence along.
-    Player* const player = GetPlayer(owner);
-    if (player && oldStar != newStar && PtrListIndexOf(&player->starships, reinterpret_cast<uintptr_t>(this)) > 0)
+    // A unit its owner lists (and so counts as present) takes the presence along: starships,
+    // freighters and colony ships alike.
+    Player* const player = owner != 0 ? GetPlayer(owner) : nullptr;
+    if (!player || oldStar == newStar) return;
+    const auto listed = [this](const PtrList& list) {
+        return PtrListIndexOf(&list, reinterpret_cast<uintptr_t>(this)) > 0;
+    };
+    if (listed(player->starships) || listed(player->freighters) || listed(player->colonyShips))
         PlayerPresenceMove(player, oldStar, newStar);
     // The Star Map's selection follows the hooked object into its new system.
     const Player* const human = GetPlayer(HumanPlayerId);

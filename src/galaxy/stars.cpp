@@ -21,6 +21,8 @@
 #include "galaxy/object_save.h"
 #include "galaxy/planet_draw.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/system_value.h"
+#include "galaxy/world.h"
 #include "players/mission_destinations.h"
 #include "players/player_colours.h"
 #include "screens/view_settings.h"
@@ -200,9 +202,11 @@ void Sun::Draw(uint16_t* canvas, int32_t pass) {
 
 int32_t Sun::GetInfoText() {
     std::snprintf(InfoTextLines[0], InfoTextLineSize, "Major %s", EnvironmentName(this));
-    // The yearly value of a known system comes with its planets; until then only the unknown say so.
-    if (StarSystemKnownTo(GetStarSystem(GetStarIndex()), HumanPlayerId)) return 1;
-    std::snprintf(InfoTextLines[1], InfoTextLineSize, "Unexplored system");
+    StarSystem* const system = GetStarSystem(GetStarIndex());
+    if (StarSystemKnownTo(system, HumanPlayerId))
+        std::snprintf(InfoTextLines[1], InfoTextLineSize, "System capable of $%d/year", StarSystemValue(system, 1, 1));
+    else
+        std::snprintf(InfoTextLines[1], InfoTextLineSize, "Unexplored system");
     return 2;
 }
 
@@ -385,6 +389,15 @@ const Rect* DrawStar(uint16_t* canvas, int32_t starIndex, int32_t x, int32_t y, 
         if (ClipLine(&x0, &y0, &x1, &y1, 0)) DrawLineUnclipped(canvas, x0, y0, x1, y1, UiColours[Red]);
         x0 = result.x1, y0 = result.y0, x1 = result.x0, y1 = result.y1;
         if (ClipLine(&x0, &y0, &x1, &y1, 0)) DrawLineUnclipped(canvas, x0, y0, x1, y1, UiColours[Red]);
+        return drawn;
     }
+    // A dark centre marks a system whose world the player has found.
+    const World* const world = system->hasWorld && system->world && system->world->kindFlags == KindWorld
+                                   ? static_cast<const World*>(system->world)
+                                   : nullptr;
+    const ClipView* const view = CurrentClipView;
+    if (world && WorldSeenBy(world, HumanPlayerId) && view && x >= view->x0 && x <= view->x1 && y >= view->y0 &&
+        y <= view->y1)
+        canvas[static_cast<std::ptrdiff_t>(y) * ClipStride + x] = 0;
     return drawn;
 }

@@ -167,6 +167,9 @@ void Starship::StarshipUpsizeHull() {
     const int32_t grown = HullCrewCapacity[hullClass] - crewCapacity;
     crewCapacity = HullCrewCapacity[hullClass];
     crewMix[CrewKinds - 1] = static_cast<uint8_t>(crewMix[CrewKinds - 1] + grown);
+    // Over a world the larger crew is taken on at once.
+    SpaceObject* const beneath = GetPlanetBeneath(this);
+    if (beneath && beneath->kindFlags == KindWorld) ResupplyCrew(this, beneath);
 }
 
 void Starship::StarshipInitCrewMix() {
@@ -233,9 +236,11 @@ void StarshipDockRequest(Starship* ship) {
     }
     Navigator* const navigator = ship->navigator.get();
     if (!navigator || navigator->orderKind == 0 || navigator->orderKind == 2 || navigator->orderKind == 3) return;
-    // Full stop, aimed at the hooked place.
-    navigator->orderKind = NavOrderFullStop;
-    if (const Destination* const hook = GetHookedObject()) navigator->destination = *hook;
+    // Full stop, aimed at the hooked place; as an order, so the next update does not take the
+    // pending one back.
+    Destination place;
+    if (const Destination* const hook = GetHookedObject()) place = *hook;
+    SetNavOrder(navigator, NavOrderFullStop, place);
 }
 
 int32_t StarshipTurnRate(const Starship* ship) {

@@ -53,6 +53,9 @@ public:
     int32_t OnAttacked(AttackEvent* attack) override;
     void ClearAttacker(AttackEvent* attack) override;
     void SelfDestruct() override;
+    // An armed self-destruct keeps the ship in the battle stage with nothing in range.
+    int32_t GetComponentSetState() override;
+    int32_t AbsorbWithShields(HitResult* hit) override;
     int32_t IsHostileTo(const SpaceObject* other) const override;
     void SetCombatTarget(SpaceObject* target) override;
     void MoveStep(uint32_t elapsed, uint32_t periodStart) override;

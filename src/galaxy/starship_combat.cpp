@@ -101,7 +101,7 @@ bool WearOut(Starship* ship, int32_t index) {
 void CrewCheck(Starship* ship, int32_t crewBefore) {
     const int32_t now = CrewTotal(ship);
     const int32_t percent = now >= crewBefore ? 500 : now * 100 / std::max(1, ship->crewCapacity);
-    if (ship->commander && percent <= 25) ship->commander->requestMask |= RequestCrew;
+    if (percent <= 25) SetRequestBits(ship->commander.get(), RequestCrew);
 }
 
 // The attack notice: a hit from a unit on a raid, attack or capture mission against this system.
@@ -220,8 +220,8 @@ int32_t StarshipTakeHit(Starship* ship, AttackEvent* attack) {
     } else {
         if (hit->flags & HitPowerSurge) RecomputePower(set, 1);
         if (CrewTotal(ship) == 0) {
-            if (captain && (captain->requestMask & RequestCrew)) AddUpgradeRequest(captain, RequestCrew);
-        } else if (generatorTip && captain && (captain->requestMask & RequestGenerators)) {
+            if (IsRequestHeld(captain, RequestCrew)) AddUpgradeRequest(captain, RequestCrew);
+        } else if (generatorTip && IsRequestHeld(captain, RequestGenerators)) {
             // The automatic artifact use of the owner would come first; no artifact is used yet.
             QueueTip(GeneratorTip, 1);
         }
@@ -424,6 +424,8 @@ int32_t CaptureUnit(SpaceObject* unit, int32_t newOwner, int32_t quiet) {
 int32_t Starship::OnAttacked(AttackEvent* attack) { return StarshipTakeHit(this, attack); }
 void Starship::ClearAttacker(AttackEvent* attack) { StarshipAttackEnded(this, attack); }
 void Starship::SelfDestruct() { StarshipCombatTurn(this); }
+int32_t Starship::GetComponentSetState() { return selfDestructArmed ? 1 : SpaceObject::GetComponentSetState(); }
+int32_t Starship::AbsorbWithShields(HitResult* hit) { return StarshipAbsorbWithShields(this, hit); }
 int32_t Starship::IsHostileTo(const SpaceObject* other) const { return StarshipIsHostileTo(this, other); }
 void Starship::SetCombatTarget(SpaceObject* target) { StarshipTargetObject(this, target); }
 

@@ -222,13 +222,16 @@ void WorldLoseSkills(World* world, int32_t n) {
     if (RandomPercent() < chance) {
         const int32_t skilled = world->PopulationCount() - world->population.count[PersonnelUnskilled];
         int32_t loss = skilled >= 6 ? 2 + Random(4) : skilled;
+        // The whole order is drawn first, whatever the loss leaves to take.
         bool used[PersonnelUnskilled] = {};
-        for (int32_t picked = 0; picked < PersonnelUnskilled && loss > 0; ++picked) {
-            int32_t kind = Random(PersonnelUnskilled);
+        int32_t order[PersonnelUnskilled] = {};
+        for (int32_t& kind : order) {
+            kind = Random(PersonnelUnskilled);
             while (used[kind]) kind = Random(PersonnelUnskilled);
             used[kind] = true;
-            loss -= WorldRetrainPersonnel(world, kind, PersonnelUnskilled, loss);
         }
+        for (const int32_t kind : order)
+            if (loss > 0) loss -= WorldRetrainPersonnel(world, kind, PersonnelUnskilled, loss);
         AddUpkeepProblem(owner, world, 0);
     } else if (IsDisrupted(world) && world->disruptionTicks == 0) {
         world->lifeState = LifeNormal;

@@ -10,6 +10,8 @@
 #include "players/players.h"
 #include "screens/view_state.h"
 #include "shell/game.h"
+#include "ui/page_ids.h"
+#include "ui/page_manager.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ SpaceObject* FirstLive(const PtrList& list) {
 SpaceObject* FirstLiveUnitOf(const Player* player) {
     if (!player) return nullptr;
     if (IsLiveObject(player->focusUnit)) return player->focusUnit;
+    // A replacement the player did not pick: the main view does not follow it.
+    if (player == GetHumanPlayer() && IsPageShown(MainViewPageId)) AutoCenterOnFocus = 0;
     if (SpaceObject* ship = FirstLive(player->starships)) return ship;
     if (SpaceObject* world = FirstLive(player->worlds)) return world;
     return FirstLive(player->reservedLists[0]);

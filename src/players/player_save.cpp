@@ -343,6 +343,8 @@ bool LoadPlayers(FieldReader& io) {
         }
         if (!LoadPlayerPiece(io, *player)) return false;
     }
+    // A destroyed last player leaves its slot: the others still hold one withdrawal list for it.
+    RaisePlayerIdLimit(static_cast<int32_t>(slots));
     TableFields(io);
     // The graph ring: a start within its 101 samples, at most 101 of them.
     if (!io.Check(GraphFirstSample < GraphSamples && GraphSampleCount <= GraphSamples)) return false;

@@ -122,6 +122,10 @@ bool IsHumanFlagged() {
 
 int32_t GetPlayerIdLimit() { return gPlayerIdLimit; }
 
+void RaisePlayerIdLimit(int32_t limit) {
+    if (gPlayerIdLimit < limit) gPlayerIdLimit = limit;
+}
+
 int32_t PlayerWorldCount(const Player* player) { return player ? PtrListCount(&player->worlds) : 0; }
 SpaceObject* PlayerWorldAt(const Player* player, int32_t i) {
     return player ? PtrListGetPtr<SpaceObject>(&player->worlds, i) : nullptr;

@@ -179,6 +179,8 @@ uint32_t HasAutomation(const Player* player, uint32_t mask);
 bool IsComputerRun(const Player* player);
 // One past the highest id registered; 0 before a game.
 int32_t GetPlayerIdLimit();
+// A load keeps the saved slot count even when the last slots are empty.
+void RaisePlayerIdLimit(int32_t limit);
 
 int32_t PlayerWorldCount(const Player* player);
 SpaceObject* PlayerWorldAt(const Player* player, int32_t i);

@@ -1,6 +1,7 @@
 #include "screens/console_page.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "galaxy/space_object.h"
 #include "players/focus_unit.h"
 #include "players/player_colours.h"
+#include "players/players.h"
 #include "screens/bridge_sprites.h"
 #include "screens/console_buttons.h"
 #include "screens/message_log.h"
@@ -41,6 +43,8 @@ namespace {
 
 constexpr int32_t ConsoleTop = 544;
 constexpr int32_t AlignCentre = 0;
+constexpr int32_t AlignRight = 1;
+constexpr int32_t AlignLeft = 2;
 
 std::unique_ptr<ConsolePage> gConsole;
 
@@ -102,7 +106,7 @@ public:
 
 class CenterEventButtonHandler : public ButtonHandler {
 public:
-    uint32_t OnEvent(Button*, uint32_t type) override {
+    uint32_t OnEvent(Button* button, uint32_t type) override {
         if (type != EventLeftClick) return 0;
         if (IsShiftDown()) {
             ShowHelpText(
@@ -111,7 +115,31 @@ public:
                 "toggle back and forth between the event unit and the\nold focus unit by clicking on this button.");
             return 0;
         }
-        return 0;
+        Destination where;
+        if (!InGame() || IsButtonUnavailable(button) || !GetEventLinePosition(&where)) return 0;
+        PlaySample(SoundTable[SoundClick], 0);
+        SpaceObject* const object = where.object;
+        const auto centreOnPlace = [&where] {
+            SelectStarSystemView(where.star, where.x, where.y, 1);
+            AutoCenterOnFocus = 0;
+        };
+        if (!object || !IsLiveObject(object) || object->owner == 0 || !GetPlayer(object->owner) ||
+            !IsSelectableOwnUnit(object)) {
+            centreOnPlace();
+        } else {
+            // Clicks on an unchanged line toggle between the event unit and the old focus unit.
+            SpaceObject* const target =
+                !EventLine.changed && object == GetFocusUnit() ? GetPreviousFocusUnit() : object;
+            EventLine.changed = 0;
+            if (!IsLiveObject(target)) {
+                centreOnPlace();
+            } else {
+                if (target != GetFocusUnit()) SetFocusUnit(target);
+                CenterViewOnObject(target);
+            }
+        }
+        if (!IsPageShown(MainViewPageId)) ShowPage(MainViewPageId, -1);
+        return 1;
     }
     uint32_t Refresh(Button* button) override {
         Destination where;
@@ -238,9 +266,23 @@ uint32_t ConsolePage::Draw() {
     if (TheScreenCanvas && TheScreenCanvas->secondBuffer) CopyRect(FrameBuffer, TheScreenCanvas->secondBuffer, &outer);
     if (InGame()) {
         const Rect line = {inner.x0, inner.y1 - 15, inner.x1, inner.y1};
+        const uint16_t own = PlayerColour(HumanPlayerId, -1);
+        const SpaceObject* const focus = GetFocusUnit();
+        if (IsLiveObject(focus)) {
+            const Rect right = {line.x0, line.y0, line.x1 - 5, line.y1};
+            DrawString(&right, own, 2, AlignRight, focus->GetName(), 1);
+        }
         uint16_t colour = 0;
         if (const char* const text = GetEventLineText(&colour)) DrawString(&line, colour, 2, AlignCentre, text, 1);
-        else DrawString(&line, PlayerColour(HumanPlayerId, -1), 2, AlignCentre, CurrentDateText(), 1);
+        else DrawString(&line, own, 2, AlignCentre, CurrentDateText(), 1);
+        if (const Player* const human = GetPlayer(HumanPlayerId)) {
+            const int32_t net = human->income - human->expense;
+            char cash[40];
+            if (net >= 0) std::snprintf(cash, sizeof cash, "$%d ($%d)", human->cash, net);
+            else std::snprintf(cash, sizeof cash, "$%d (-$%d)", human->cash, -net);
+            const Rect left = {line.x0 + 5, line.y0, line.x1, line.y1};
+            DrawString(&left, own, 2, AlignLeft, cash, 1);
+        }
     }
     for (Button* button = buttons; button; button = button->next) {
         RefreshButton(button, 1);

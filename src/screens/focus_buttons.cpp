@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "command/commander.h"
+#include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
 #include "engine/app.h"
 #include "engine/input_events.h"
@@ -114,9 +115,9 @@ public:
         captain->serviceHold = RequestsHeld;
         const SpaceObject* const world = OwnWorldBeneath(ship);
         if (world && world->kindFlags == KindWorld && ship->navigator) {
-            // Full stop where it is, over its world.
-            ship->navigator->orderKind = NavOrderFullStop;
-            ship->navigator->destination = captain->destination;
+            // Full stop where it is, over its world; as an order, so the next update does not
+            // take the pending one back.
+            SetNavOrder(ship->navigator.get(), NavOrderFullStop, captain->pendingTarget);
         }
         return 1;
     }

@@ -27,7 +27,9 @@ uint32_t QueueEntryOnEvent(QueueEntry* entry, Button* button, uint32_t type) {
     if (type == EventLeftClick) {
         PlayGameSound(SoundClick);
         queue->selected = static_cast<int16_t>(queue->selected == row ? -1 : row);
-    } else if (type == EventRightClick) {
+    } else if (type == EventRightClick && item->technology) {
+        // Its Close returns here, whichever popup pointed it elsewhere before.
+        PointTechHelpReturnAt(ProductionPageId);
         ShowItemTechHelp(item);
     }
     return 0;

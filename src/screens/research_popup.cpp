@@ -293,7 +293,8 @@ uint32_t ResearchProjectsPopup::OnEvent(uint32_t type, Button* button) {
     if (KeyCommand(type)) return 0;
     if (button) {
         const uint32_t handled = ButtonEvent(button, type);
-        Draw();
+        // A button that closed the popup ("Research this!") leaves nothing to draw.
+        if (IsPageShown(id)) Draw();
         return handled;
     }
     if (type == EventLeftClick && IsShiftDown())

@@ -173,6 +173,8 @@ class ChoiceHandler : public ButtonHandler {
 public:
     uint32_t OnEvent(Button* button, uint32_t type) override {
         if (type == EventRightClick) {
+            // A dark grey line takes no click, either button.
+            if (IsButtonUnavailable(button)) return 0;
             const int32_t index = static_cast<int32_t>(button->userValue);
             if (index >= 0 && index < static_cast<int32_t>(ShipConfigChoices.size()))
                 ShowItemHelp(TypeOfValue(ShipConfigChoices[static_cast<size_t>(index)]));
@@ -273,6 +275,7 @@ public:
     uint32_t OnEvent(Button* button, uint32_t type) override {
         const int32_t entry = static_cast<int32_t>(button->userValue);
         if (type == EventRightClick) {
+            if (IsButtonUnavailable(button)) return 0;
             ShowItemHelp(ConfigEntryType(entry - 1));
             return 0;
         }

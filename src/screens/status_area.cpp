@@ -327,16 +327,18 @@ void DepthSortMobile(PtrList* list) {
 void DepthSortStationary(PtrList* list) {
     const int32_t n = PtrListCount(list);
     if (n < 2) return;
+    // A celestial body is drawn before everything else of the list.
+    const auto key = [](const SpaceObject* o) { return o->IsCelestialBody() ? 0 : o->sortY; };
     if (n == 2) {
         SpaceObject* const a = PtrListGetPtr<SpaceObject>(list, 0);
         SpaceObject* const b = PtrListGetPtr<SpaceObject>(list, 1);
-        if (b->sortY < a->sortY && !a->IsCelestialBody()) {
+        if (key(b) < key(a) && !a->IsCelestialBody()) {
             PtrListSetAtGrow(list, 0, reinterpret_cast<uintptr_t>(b));
             PtrListSetAtGrow(list, 1, reinterpret_cast<uintptr_t>(a));
         }
         return;
     }
-    CountingSort(list, [](const SpaceObject* o) { return o->IsCelestialBody() ? 0 : o->sortY; });
+    CountingSort(list, key);
 }
 
 void DrawStarfield(uint16_t* buffer, int32_t sx, int32_t sy) {

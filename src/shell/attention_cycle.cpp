@@ -3,6 +3,8 @@
 #include "combat/attack_lists.h"
 #include "command/commander.h"
 #include "command/fire_target.h"
+#include "command/mission_routines.h"
+#include "command/missions.h"
 #include "command/navigation/navigator.h"
 #include "galaxy/starship.h"
 #include "players/focus_unit.h"
@@ -46,7 +48,9 @@ void MoveOn() {
             NextEventMessage(1);
             break;
         case PromptBattles:
-            // No attack can be running or queued while the line waits here.
+            // The battle prompt stays while an attack runs, unless it was held without manual fire.
+            if ((GetAttackCount() != 0 || CountQueuedDamage() != 0) && !(PromptState.hold && !PromptState.manualFire))
+                break;
             ClosePopupIfShown(WeaponsPageId);
             if (kind > 1) {
                 if (PromptState.manualFire) AdvancePrompt();
@@ -74,10 +78,13 @@ bool NavigationPromptOpens(SpaceObject* target) {
         if (CategoryListLength(ship->componentSet.get(), ListWeapons, -1) == 0 && !ship->HasContacts(1)) return false;
         if (GetCombatMode(ship) == 2) return false;
     }
-    const bool popupOpen = IsPageShown(NavigationPageId) || (ship && IsPageShown(BestPlanetsPageId)) ||
-                           IsPageShown(FocusUnitPageId);
-    if (target->navigator && popupOpen) return false;
+    const bool navigationOpen = IsPageShown(NavigationPageId);
+    const bool popupOpen = navigationOpen || (ship && IsPageShown(BestPlanetsPageId)) || IsPageShown(FocusUnitPageId);
+    // A unit already under way passes; one still awaiting its order keeps the popup.
+    if (HasNavOrder(target) && popupOpen) return false;
     if (target->owner != HumanPlayerId) return true;
+    if (navigationOpen && ship && ship->commander && ship->commander->mission == MissionNone)
+        ship->commander->RunMission(ship);
     SetFocusUnit(target);
     if (target->GetStarIndex() != CurrentStarSystem || target->displayState == 0) CenterViewOnObject(target);
     SetPopupLevel(3);

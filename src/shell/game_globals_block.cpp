@@ -4,6 +4,7 @@
 #include "engine/field_io.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_refs.h"
+#include "screens/view_settings.h"
 #include "shell/calendar.h"
 #include "shell/game_update.h"
 #include "shell/new_game_settings.h"
@@ -12,7 +13,6 @@
 #include "shell/tips.h"
 
 uint32_t ResearchPopupTechCode = 0;
-uint8_t SolarViewClutter = 1;
 uint8_t GlobalsReservedA[2] = {};
 uint8_t GlobalsReservedB[8] = {};
 uint32_t GlobalsReservedWord = 1;
@@ -83,7 +83,8 @@ template <class Io>
 void GameGlobalsFields(Io& io) {
     ClockFields(io);
     io.Field(ResearchPopupTechCode);
-    io.Field(SolarViewClutter);
+    io.Field(ClutterShown);
+    io.Check(ClutterShown <= 1);
     io.Field(ResearchPromptPending);
     io.Field(TipCursor);
     io.Field(TipsPopupMode);

@@ -9,7 +9,6 @@ class FieldWriter;
 
 // Words block 5 carries for screens that do not keep them yet.
 extern uint32_t ResearchPopupTechCode;
-extern uint8_t SolarViewClutter;
 extern uint8_t GlobalsReservedA[2];
 extern uint8_t GlobalsReservedB[8];
 extern uint32_t GlobalsReservedWord;

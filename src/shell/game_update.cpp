@@ -248,6 +248,10 @@ void InterimStep() {
         SpaceObject* const o = PromptQueueAt(i);
         const bool vessel = o->kindLetter == 's' || o->kindLetter == 'f';
         if (o->lifeState >= LifeLimbo || (o->lifeState == LifeHidden && vessel)) o->MoveStep(elapsed, start);
+    }
+    // Every unit has moved before any tracks: a pursuer sees where its target is now.
+    for (int32_t i = 0; i < PromptQueueLength(); ++i) {
+        SpaceObject* const o = PromptQueueAt(i);
         if (o->navigator && o->lifeState >= LifeLimbo) NavigatorTrackTarget(o->navigator.get());
     }
 }

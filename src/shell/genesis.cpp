@@ -138,7 +138,7 @@ void Genesis() {
     SetRandomSeed(GalaxySeed);
     CreateHomeWorlds();
     GrantAllStartingTechnologies();
-    SetRandomSeed(GalaxySeed);
+    // The starting units draw on from the technologies' draws: no new seed.
     for (int32_t p = 1; p < PlayerCount; ++p) {
         Player* const player = GetPlayer(p);
         GiveStartingUnits(player, static_cast<World*>(PlayerWorldAt(player, 0)));

@@ -6,6 +6,7 @@
 #include "galaxy/space_object.h"
 #include "galaxy/world.h"
 #include "galaxy/race_profiles.h"
+#include "galaxy/space_object.h"
 #include "players/focus_unit.h"
 #include "players/mission_destinations.h"
 #include "players/players.h"
@@ -48,6 +49,8 @@ void ResetForNewGame() {
     // The attacks of the game before go first: nothing of them may reach a unit being freed.
     ReleaseAttacks();
     ResetGalaxy();
+    // The replacement options and the battle warning belong to the game before.
+    ResetSpaceObjectGlobals();
     ClearRaceProfiles();
     // The last game's discovery dates would cheapen this game's research.
     ResetTechDiscoveryStamps();

@@ -251,7 +251,8 @@ bool RebuildFromSave(const SaveHeader& header, FieldReader& io) {
     ClearPirateRaids();
     ApplyHeader(header);
     // The galaxy comes back from the seed and the set-up; the blocks hold what changed since.
-    GenerateGalaxy(nullptr);
+    // Its picture is drawn as a new game's is, over the star-field background.
+    GenerateGalaxy(GalaxyBackground());
     // The loaded civilian ships sit in their pools until the whole file is taken, so a refused
     // file's ships go with the pools at the reset.
     if (!ReadBlocks(io) || !CheckLoadedObjectOwners()) return false;
@@ -325,6 +326,8 @@ bool StartLoadGame(const std::string& name) {
         ShowSaveError(SaveCorruptText);
     }
     LoadingGame = 0;
+    // The loaded game's set-up is the one a New Game page open over it puts back when it closes.
+    if (loaded) SnapshotSetupSettings();
     ShowPage(ConsolePageId, -1);
     return loaded;
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "combat/weapon_targeting.h"
+#include "command/navigation/nav_orders.h"
+#include "command/navigation/navigator.h"
 #include "engine/field_io.h"
 #include "galaxy/object_refs.h"
 #include "galaxy/space_object.h"
@@ -306,6 +308,7 @@ void RemoveComponent(ComponentSet* set, int32_t index, int32_t) {
     Component* const c = GetComponent(set, index);
     if (!c || !c->inUse) return;
     const TechnologyItem* const t = TypeOf(*c);
+    const bool hadDrives = !GetCategoryList(set, ListDrives).empty();
     if (t) t->OnRemove(*c);
     // Attacks name their weapon by index: the removed one's end, the others follow the shift.
     ForgetRemovedWeapon(set, index);
@@ -333,6 +336,16 @@ void RemoveComponent(ComponentSet* set, int32_t index, int32_t) {
     }
     for (int32_t c2 = 0; c2 < CategoryListCount; ++c2)
         set->listLengths[c2] = static_cast<int32_t>(set->lists[c2].size());
+    // The speeds follow the drives left, now that the removed one is off the list; the last
+    // drive gone stops the unit where it is, unless it is jumping.
+    SpaceObject* const unit = set->unit;
+    Navigator* const navigator = unit ? unit->navigator.get() : nullptr;
+    if (!navigator || !hadDrives) return;
+    UpdateDriveSpeeds(navigator, unit);
+    if (set->lists[ListDrives].empty() && navigator->jumpState == 0) {
+        navigator->orderKind = NavOrderFullStop;
+        navigator->requestedKind = NavOrderFullStop;
+    }
 }
 
 const std::vector<int8_t>& GetCategoryList(ComponentSet* set, int32_t c) {

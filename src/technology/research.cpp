@@ -13,6 +13,7 @@
 #include "galaxy/world.h"
 #include "players/player_colours.h"
 #include "players/player_facts.h"
+#include "players/player_names.h"
 #include "players/players.h"
 #include "screens/news.h"
 #include "shell/attention_cycle.h"
@@ -224,7 +225,7 @@ void ReachNextAge(ResearchState* research) {
     const Player* const human = GetPlayer(HumanPlayerId);
     if (!human || !human->relations || !SpiesOn(human->relations.get(), player->id)) return;
     PlayGameSound(SoundMsg);
-    std::snprintf(text, sizeof text, "%s: %s reached the %s!", CurrentDateText(), GetRaceName(player->raceProfile, 1),
+    std::snprintf(text, sizeof text, "%s: %s reached the %s!", CurrentDateText(), PlayerRaceName(player, 1),
                   AgeName(player->age, 1));
     QueueEventMessage(text, PlayerColour(HumanPlayerId, -1), UiColours[Grey], 0, 1, nullptr);
 }

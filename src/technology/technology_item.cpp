@@ -138,7 +138,5 @@ int32_t IsShownFocusUnit(const SpaceObject* unit) {
 }
 
 int32_t IsComponentUnitInFocus(const Component& component) {
-    const SpaceObject* const unit = component.set ? component.set->unit : nullptr;
-    const Player* const viewer = GetPlayer(1);
-    return unit && viewer && viewer->focusUnit == unit ? 1 : 0;
+    return IsShownFocusUnit(component.set ? component.set->unit : nullptr);
 }

@@ -108,7 +108,7 @@ int32_t ComponentFailureCheck(Component& component, int32_t amount);
 // (and without a human player), else the human player's focus unit or hooked object, a city
 // counting as its world.
 int32_t IsShownFocusUnit(const SpaceObject* unit);
-// Whether the unit holding the component is the focus unit shown now.
+// IsShownFocusUnit of the unit holding the component.
 int32_t IsComponentUnitInFocus(const Component& component);
 
 // Saved type references: four code bytes, zero padded; four zero bytes for none. A loaded code

@@ -26,8 +26,7 @@
 #include "technology/component_set.h"
 #include "technology/components/component.h"
 #include "technology/fighters.h"
-
-int32_t IndicatorRing = 0;
+#include "technology/technology_item.h"
 
 namespace {
 
@@ -281,7 +280,7 @@ void DrawArmorShieldIndicators(ComponentSet* set, uint16_t* canvas, int32_t side
             const TechnologyItem* const type = ComponentType(c);
             const bool armor = IsCategory(type, "Armor");
             if (!armor && c.mountSide != side) return;
-            IndicatorRing = ring--;
+            ItemContextArg = ring--;
             if (!type->DrawStatus(canvas, x, y, side, c) && extra) ++ring;
         };
         for (auto& extra : set->extras)
@@ -298,7 +297,7 @@ void DrawArmorShieldIndicators(ComponentSet* set, uint16_t* canvas, int32_t side
     int32_t aft = set->shieldsPerSide[1] + set->armor - 1;
     for (auto& extra : set->extras) {
         if (!extra || !extra->inUse || !IsArmorOrShield(ComponentType(*extra))) continue;
-        IndicatorRing = std::max(fore, aft);
+        ItemContextArg = std::max(fore, aft);
         --fore;
         --aft;
         if (!ComponentType(*extra)->DrawStatus(canvas, x, y, 0, *extra)) {
@@ -311,11 +310,11 @@ void DrawArmorShieldIndicators(ComponentSet* set, uint16_t* canvas, int32_t side
         const TechnologyItem* const type = ComponentType(c);
         if (!IsArmorOrShield(type)) break;
         if (IsCategory(type, "Armor")) {
-            IndicatorRing = fore;
+            ItemContextArg = fore;
             --fore;
             --aft;
         } else {
-            IndicatorRing = c.mountSide == 1 ? aft-- : fore--;
+            ItemContextArg = c.mountSide == 1 ? aft-- : fore--;
         }
         type->DrawStatus(canvas, x, y, 0, c);
     }

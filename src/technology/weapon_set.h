@@ -8,9 +8,6 @@ class SpaceObject;
 struct AttackEvent;
 struct ComponentSet;
 
-// The ring the next armor or shield indicator is drawn at (0 innermost).
-extern int32_t IndicatorRing;
-
 // Rebuilds the targets list from every weapon, dropping fighter components without a fighter;
 // returns the number of targets.
 int32_t RetargetWeapons(ComponentSet* set);
@@ -22,6 +19,8 @@ int32_t PointDefenseWeaponPresent(ComponentSet* set);
 // Weapons that count as armament; with fighters, the fighters out too.
 int32_t CountArmament(ComponentSet* set, int32_t withFighters);
 void DrawWeaponArcs(ComponentSet* set, uint16_t* canvas, int32_t argument);
+// Each armor and shield ring of the focus unit, outermost first; the ring index goes to each
+// drawing in ItemContextArg.
 void DrawArmorShieldIndicators(ComponentSet* set, uint16_t* canvas, int32_t side);
 // The human player's units raise maximum to their sensor value.
 void RaiseToSensorValue(ComponentSet* set, int32_t* maximum);

@@ -8,6 +8,7 @@
 #include "combat/attack_sounds.h"
 #include "combat_fixture.h"
 #include "command/navigation/navigator.h"
+#include "engine/random.h"
 
 namespace {
 
@@ -110,6 +111,33 @@ TEST_F(Battle, ReportsOnlyHitsThatDidSomething) {
         } else {
             EXPECT_EQ(LastLogResult(), c.text);
         }
+    }
+}
+
+// Damage no weapon shot inflicts, on a computer's unit nobody watches: munitions, self-destruct
+// and ramming strike no side and draw nothing; a kill zone, a mine and a blast draw the side.
+// Each with a report is logged, its source's object being a unit of a computer player; a mine's
+// explosion makes none.
+TEST_F(Battle, SelfInflictedDamageDrawsASideOnlyWhereItHasOneAndIsLogged) {
+    const struct {
+        int32_t cause;
+        uint32_t draws;
+        int32_t lines;
+    } cases[] = {{CauseMunitions, 0, 1}, {CauseSelfDestruct, 0, 1},    {CauseRamming, 0, 1}, {3, 1, 1},
+                 {CauseKillZone, 1, 1},  {CauseKillZonePassing, 1, 1}, {CauseMine, 1, 0}};
+    for (const auto& c : cases) {
+        ResetCombatLog(&CombatLog);
+        CombatUnit* const unit = Unit(2, 0, 0);
+        constexpr uint32_t Seed = 4242;
+        SetRandomSeed(Seed);
+        ReportDamage(unit, 5, c.cause, nullptr);
+        if (c.cause == CauseMunitions) StepBattle(nullptr);
+        const uint32_t after = RandomSeed;
+        SetRandomSeed(Seed);
+        for (uint32_t i = 0; i < c.draws; ++i) NextRandom();
+        EXPECT_EQ(after, RandomSeed) << "cause " << c.cause;
+        EXPECT_EQ(CombatLogLineCount(&CombatLog), c.lines) << "cause " << c.cause;
+        delete unit;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "combat_fixture.h"
 #include "engine/engine_config.h"
+#include "engine/random.h"
 #include "support/test_canvas.h"
 
 namespace {
@@ -87,6 +88,29 @@ TEST_F(Effects, AClippedShotLineShowsNoHitSprites) {
     EXPECT_NE(line(miss, 600), background);
     EXPECT_EQ(line(hit, 600), line(miss, 600));
     EXPECT_NE(line(hit, 300), line(miss, 300));
+}
+
+// A lightning beam draws a new goal for its jitter at every pixel and, past a length of 1 (where
+// Random draws nothing), one for the glow of each pixel in view.
+TEST_F(Effects, ABeamLineDrawsTwiceForEveryPixel) {
+    const std::vector<uint16_t> background = Background();
+    const struct {
+        int32_t length, draws;
+    } cases[] = {{0, 1}, {1, 2}, {2, 6}, {100, 202}};
+    for (const auto& [length, expected] : cases) {
+        canvas.Pattern();
+        SetRandomSeed(777);
+        DrawBeamLine(canvas.Buffer(), 50, 100, 50 + length, 100, 0xFFFF, 0x7BEF, 0, 0);
+        const uint32_t after = RandomSeed;
+        SetRandomSeed(777);
+        int32_t draws = 0;
+        while (RandomSeed != after && draws < 1000) {
+            NextRandom();
+            ++draws;
+        }
+        EXPECT_EQ(draws, expected) << length;
+        EXPECT_NE(canvas.pixels, background) << length;
+    }
 }
 
 TEST_F(Effects, BoltSpritesBeyondTheTenSetsDrawNothing) {

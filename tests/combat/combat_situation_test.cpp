@@ -145,6 +145,29 @@ TEST_F(Tactics, FarWeightStaysFiveUntilOneObjectComesNear) {
     EXPECT_TRUE(s.farObjects.empty());
 }
 
+// The target the captain cleared before the step is the previous one: it keeps its bonus over a
+// nearer newcomer. With more than one live contact the attack-target weight applies.
+TEST_F(Tactics, TheClearedTargetIsThePreviousOneAndTwoContactsWeighTheAttack) {
+    CombatUnit* const far = Enemy(600, 0);
+    CombatUnit* const near = Enemy(400, 0);
+    AnalyseCombatSituation(ship);
+    const CombatSituation& s = GetCombatSituation();
+    ASSERT_EQ(s.chosenTarget, near) << "the nearer one without a previous target";
+    EXPECT_EQ(s.attackTargetWeight, 6) << "two contacts, the target a ship";
+
+    Nav()->clearedTarget = far;
+    Nav()->target = nullptr;
+    AnalyseCombatSituation(ship);
+    EXPECT_EQ(s.chosenTarget, far);
+    EXPECT_EQ(Nav()->target, far);
+    EXPECT_EQ(Nav()->clearedTarget, nullptr) << "taken once";
+
+    PtrListClear(&ship->contacts);
+    PtrListAppend(&ship->contacts, reinterpret_cast<uintptr_t>(near));
+    AnalyseCombatSituation(ship);
+    EXPECT_EQ(s.attackTargetWeight, 0) << "one contact";
+}
+
 TEST_F(Tactics, ACloakedObjectIsListedButNeverScored) {
     CombatUnit* const e = Enemy(0, 500);
     e->stealthBits = 4;  // a cloak our ship has no sensor for

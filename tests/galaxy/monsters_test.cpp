@@ -245,7 +245,7 @@ TEST_F(Monsters, ASeededSpawnIsPinned) {
     for (Sentry* s : guards)
         got.push_back({s->x - record->x, s->y - record->y, s->navigator->speed, AngleToDegrees(s->navigator->heading)});
     // Offset x, y, speed and heading of each drone.
-    const std::vector<std::vector<int32_t>> pinned = {{-89, -207, 40, 9}, {-63, 88, 30, 87}, {-38, -218, 32, 143}};
+    const std::vector<std::vector<int32_t>> pinned = {{-89, -207, 30, 329}, {-63, 88, 32, 17}, {-38, -218, 34, 71}};
     EXPECT_EQ(got, pinned);
 }
 

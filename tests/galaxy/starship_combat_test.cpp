@@ -23,6 +23,7 @@
 #include "screens/message_log.h"
 #include "screens/news.h"
 #include "shell/prompts.h"
+#include "shell/tips.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
 #include "technology/technology_item.h"
@@ -177,6 +178,42 @@ TEST_F(StarshipCombat, TheLastComponentLostDefeatsTheShip) {
     EXPECT_EQ(ship->lastAttackId, 0u);
     const std::string news = testnews::TakeQueuedTexts();
     EXPECT_NE(news.find(std::string(ship->GetName()) + " was destroyed!"), std::string::npos) << news;
+}
+
+// The last generator shot away holds the captain's generator request and queues tip 2 for a
+// human owner; a crew cut to a quarter raises the crew request, and a ship left without crew
+// holds it.
+TEST_F(StarshipCombat, TheLastGeneratorLostShowsItsTipAndACrewLossRaisesTheCrewRequest) {
+    const uint8_t tips = TipsOption;
+    SetTipsOption(1);
+    SetRandomSeed(5);
+    ResetTipStates();
+    ClearTipQueue();
+    Starship* const ship = Ship(1, {"FiGe", "ElCo", "ElCo"}, 1000);
+    ASSERT_NE(ship->commander, nullptr);
+    for (int32_t i = 0; i < 400 && ship->componentSet->generators != 0 && ship->lifeState == LifeNormal; ++i)
+        Hit(Shooter(0, 1), ship);
+    ASSERT_EQ(ship->componentSet->generators, 0);
+    EXPECT_TRUE(IsRequestHeld(ship->commander.get(), RequestGenerators));
+    EXPECT_EQ(TipStates[2], TipQueued) << "the generator tip";
+
+    // Only the crew can take the hits; a request already held is not raised again.
+    for (const bool held : {false, true}) {
+        Starship* const crewed = Ship(2, {"ElCo"}, 8);
+        crewed->crewCapacity = 8;
+        GetComponent(crewed->componentSet.get(), 0)->inUse = 0;
+        Commander* const captain = crewed->commander.get();
+        if (held) AddUpgradeRequest(captain, RequestCrew);
+        bool raised = false;
+        for (int32_t i = 0; i < 400 && CrewOf(crewed) > 0; ++i) {
+            Hit(Shooter(0, 1), crewed);
+            raised = raised || TestRequestBits(captain, RequestCrew) != 0;
+        }
+        ASSERT_EQ(CrewOf(crewed), 0);
+        EXPECT_EQ(raised, !held) << "the crew request, held " << held;
+        EXPECT_EQ(IsRequestHeld(captain, RequestCrew) != 0, held);
+    }
+    SetTipsOption(tips);
 }
 
 // The hit a player's unit lands at its turn counts for both players, the crew losses three

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/galaxy_fixture.h"
 #include "../support/players_fixture.h"
 #include "engine/random.h"
 #include "galaxy/object_list.h"
@@ -219,6 +220,18 @@ TEST_F(Starships, PresenceFollowsTheShips) {
     EXPECT_EQ(presence(), (Entries{{7, 1}}));
     // A ship off its owner's list moves no presence.
     a->SpaceObjectChangeStar(9);
+    EXPECT_EQ(presence(), (Entries{{7, 1}}));
+    // Freighters and colony ships take theirs along as starships do.
+    testgalaxy::TestUnit freighter('f', 2, 7, 0, 0, "Freighter");
+    testgalaxy::TestUnit colonist('c', 2, 7, 0, 0, "Colony Ship");
+    PlayerAddFreighter(computer, &freighter);
+    PlayerAddColonyShip(computer, &colonist);
+    EXPECT_EQ(presence(), (Entries{{7, 3}}));
+    freighter.SpaceObjectChangeStar(4);
+    colonist.SpaceObjectChangeStar(4);
+    EXPECT_EQ(presence(), (Entries{{7, 1}, {4, 2}}));
+    PlayerRemoveFreighter(computer, &freighter);
+    PlayerRemoveColonyShip(computer, &colonist);
     EXPECT_EQ(presence(), (Entries{{7, 1}}));
 }
 

@@ -222,4 +222,28 @@ TEST_F(WorldPeople, SkillLossTakesTwoToFiveOrAllOfAFewSkilled) {
     EXPECT_EQ(w->population.count[4], 20);
 }
 
+// The four skilled kinds are put in their whole random order before any gives up people, even
+// when the first of them covers the loss: the generator moves the same way every time.
+TEST_F(WorldPeople, SkillLossDrawsTheWholeOrderOfKinds) {
+    World* const w = Make(1, 3, 1, 0);
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        SetCounts(w, {5, 5, 5, 5, 20});
+        SetRandomSeed(seed);
+        WorldLoseSkills(w, 400);
+        const uint32_t after = RandomSeed;
+        SetRandomSeed(seed);
+        RandomPercent();
+        Random(4);
+        bool used[4] = {};
+        for (int32_t picked = 0; picked < 4; ++picked) {
+            int32_t kind = Random(4);
+            while (used[kind]) kind = Random(4);
+            used[kind] = true;
+        }
+        EXPECT_EQ(after, RandomSeed) << seed;
+        PtrListClear(&human->upkeepProblemUnits);
+        human->upkeepProblemKinds.clear();
+    }
+}
+
 }  // namespace

@@ -117,13 +117,15 @@ std::string TableFaults() {
                 faults += std::string(ship->GetName()) + " not on its target; ";
         }
         for (const auto& bucket : table->buckets)
-            for (const MissionTargetEntry& entry : bucket)
+            for (const auto& held : bucket) {
+                const MissionTargetEntry& entry = *held;
                 for (int32_t u = 0; u < MissionTargetUnitCount(&entry); ++u) {
                     const SpaceObject* const unit = MissionTargetUnit(&entry, u);
                     if (!IsLiveObject(unit) || unit->owner != id)
                         faults += "entry " + std::to_string(entry.kind) + "/" + std::to_string(entry.key) +
                                   " holds a unit that is dead or another player's; ";
                 }
+            }
     }
     return faults;
 }

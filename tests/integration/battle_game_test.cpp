@@ -16,6 +16,7 @@
 #include "combat/combat_log.h"
 #include "combat/shots_block.h"
 #include "combat/weapon_type.h"
+#include "command/fire_target.h"
 #include "engine/app.h"
 #include "engine/field_io.h"
 #include "engine/program_entry.h"
@@ -27,6 +28,7 @@
 #include "galaxy/starship.h"
 #include "galaxy/starship_crew.h"
 #include "galaxy/world.h"
+#include "galaxy/cities.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "shell/galaxy_generation.h"
@@ -152,6 +154,93 @@ TEST_F(BattleGame, AHumanFleetsBattleIsLogged) {
     for (int32_t row = 0; row < CombatLogLineCount(&CombatLog); ++row)
         std::printf("  %s | %s | %s\n", CombatLogText(&CombatLog, row, 0), CombatLogText(&CombatLog, row, 1),
                     CombatLogText(&CombatLog, row, 2));
+}
+
+// Shields and armour count when a weapon picks its target: of two ships in one place, equal but
+// for their defences, the defended one scores lower; and in a duel of equal arms the defended
+// ship takes less damage than the bare one.
+TEST_F(BattleGame, AShieldedShipScoresLowerAndTakesLessDamageThanAnUnshieldedOne) {
+    DeclareWar(computers[0], computers[1]);
+    World* const home0 = HomeWorld(computers[0]);
+    World* const home1 = HomeWorld(computers[1]);
+    Starship* const shooter = ArmShip(home1, 0);
+    Starship* const shielded = ArmShip(home0, 0);
+    Starship* const bare = ArmShip(home0, 0, false);
+    ASSERT_TRUE(shooter && shielded && bare);
+    PlaceShip(shooter, star, 1000, 400);
+    PlaceShip(shielded, star, 1040, 400);
+    PlaceShip(bare, star, 1040, 400);
+    shooter->SetCombatTarget(bare);
+    int32_t shieldedScore = 0, bareScore = 0, weapons = 0;
+    for (const int8_t w : GetCategoryList(shooter->componentSet.get(), ListWeapons)) {
+        int32_t found = 0, full = 0;
+        const int32_t onShielded = ChooseFireTarget(shooter, shielded, w, &found, &full, 0);
+        const int32_t onBare = ChooseFireTarget(shooter, bare, w, &found, &full, 0);
+        EXPECT_LE(onShielded, onBare) << "weapon " << int{w};
+        shieldedScore += onShielded;
+        bareScore += onBare;
+        weapons += onBare != 0;
+    }
+    ASSERT_GT(weapons, 0);
+    EXPECT_LT(shieldedScore, bareScore) << "the defences take part of every weapon's hit";
+
+    for (Starship* ship : {shooter, bare}) AddToDeleteList(ship);
+    DeletePendingObjects(1);
+    DeletePendingObjects(1);
+    Starship* const opponent = ArmShip(home1, 0, false);
+    ASSERT_NE(opponent, nullptr);
+    PlaceShip(opponent, star, 1000, 400);
+    const int32_t before = shielded->GetCondition();
+    for (int32_t i = 0; i < 6 && shielded->lifeState == LifeNormal && opponent->lifeState == LifeNormal; ++i) Round();
+    EXPECT_LT(before - shielded->GetCondition(), 100 - opponent->GetCondition())
+        << "the shielded ship lost less of its condition";
+}
+
+// The battle stage keeps a ship whose self-destruct is armed though nothing is in its reach: the
+// charges go off as the game runs.
+TEST_F(BattleGame, AnArmedSelfDestructOnAnUnarmedShipGoesOffAsTheGameRuns) {
+    Starship* const ship = BuildStarshipOfHull(HomeWorld(computers[0]), 3, 1);
+    ASSERT_NE(ship, nullptr);
+    ASSERT_TRUE(GetCategoryList(ship->componentSet.get(), ListWeapons).empty());
+    PlaceShip(ship, star, 1000, 400);
+    ship->selfDestructArmed = 1;
+    bool gone = false;
+    for (int32_t frame = 0; frame < 400 && !gone; ++frame) {
+        PassHumanPrompts();
+        headless::StepFrames(1);
+        gone = !IsListedObject(ship) || ship->lifeState != LifeNormal;
+    }
+    EXPECT_TRUE(gone) << "the ship blew itself up";
+}
+
+// A shot at one of a world's cities meets the world's point defence, fired from that city.
+TEST_F(BattleGame, AWorldWithPointDefenceUnderFireIntercepts) {
+    DeclareWar(computers[0], computers[1]);
+    World* const world = HomeWorld(computers[0]);
+    ComponentSet* const defence = world->componentSet.get();
+    const int32_t pd = AddComponentByCode(defence, "DpBo", 0, 0, 0);
+    ASSERT_GE(pd, 0);
+    Component* const bolts = GetComponent(defence, pd);
+    bolts->charge = ComponentWeaponType(*bolts)->ChargeNeeded();
+    bolts->inactive = 0;
+    const int32_t cities = PtrListCount(&world->cities);
+    City* const city = PtrListGetPtr<City>(&world->cities, cities - 1);
+    ASSERT_NE(city, nullptr);
+    world->firingCity = 0;
+    Starship* const enemy = ArmShip(HomeWorld(computers[1]), 0);
+    ASSERT_NE(enemy, nullptr);
+    const int32_t home = world->GetStarIndex();
+    const StarRecord* const record = GetStarRecord(home);
+    PlaceShip(enemy, home, city->x + 40 - record->x, city->y - record->y);
+    enemy->componentSet->target = city;
+    const int8_t weapon = GetCategoryList(enemy->componentSet.get(), ListWeapons).front();
+
+    AttackEvent* const attack = NewAttackEvent(enemy, city, 0, 0, weapon, nullptr);
+    city->InterceptIncomingShot(attack);
+    EXPECT_EQ(GetAttackById(CurrentAttackId), attack) << "the world's point defence fired at the shot";
+    EXPECT_GT(ByteArrayCount(&InterceptSet), 0);
+    EXPECT_EQ(world->firingCity, city->index) << "from the city under fire";
+    FinishAttack(attack);
 }
 
 TEST_F(BattleGame, OneSavedBattleRunTwiceComesOutTheSame) {

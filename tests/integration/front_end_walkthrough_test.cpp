@@ -3,6 +3,7 @@
 // and Enter save the game into "games/"; the game menu's "Load Game..." and the name load it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -100,6 +101,87 @@ TEST(FrontEndWalkthrough, TitleToNewGameThenSaveAndLoadByName) {
     EXPECT_EQ(StarSystemName(GetStarSystem(loaded->focusUnit->GetStarIndex())), home);
     headless::RemoveTempInstallFolder();
     // The loaded game goes before the tables it stands on.
+    ResetForNewGame();
+    DeleteAllPlayers();
+    Shutdown();
+}
+
+// A game loaded from the New Game page keeps its own set-up when the page closes, so the game
+// saved next loads back: save a 50-star game, start a 150-star one, open the page over it, load
+// the first, save and load again.
+TEST(FrontEndWalkthrough, AGameLoadedFromTheNewGamePageSavesAndLoadsBack) {
+    ASSERT_TRUE(headless::BootGame());
+    headless::StepFrames(2);
+    HideTextBox();
+    ASSERT_TRUE(headless::UseTempInstallFolder());
+    SavedGameNames.clear();
+    const auto startFromMenu = [](int32_t starChoice) {
+        uitest::Click(720, 6);
+        ASSERT_EQ(GetModalPopupId(), GameMenuPageId);
+        uitest::Click(730, 27);  // "New Game..."
+        ASSERT_TRUE(IsPageShown(NewGamePageId));
+        if (starChoice >= 0) {
+            SetChoiceIndex(GetStarCountChoice(), starChoice);
+            uitest::Click(403, 490);  // "Start a New Game!"
+            HideTextBox();
+            uitest::Frames(2);
+        }
+    };
+    startFromMenu(0);
+    ASSERT_TRUE(IsGameInProgress());
+    const int32_t stars = GetStarCount();
+    const std::string date = CurrentDateText();
+    ASSERT_TRUE(SaveGame("Alpha"));
+    HideTextBox();
+    startFromMenu(3);
+    ASSERT_GT(GetStarCount(), stars);
+
+    startFromMenu(-1);
+    uitest::Click(720, 6);
+    ASSERT_EQ(GetModalPopupId(), GameMenuPageId);
+    uitest::Click(730, 57);  // "Load Game..."
+    ASSERT_EQ(GetModalPopupId(), LoadGamePageId);
+    uitest::Click(400, 119);
+    HideTextBox();
+    uitest::Frames(2);
+    EXPECT_FALSE(IsPageShown(NewGamePageId));
+    ASSERT_EQ(GetStarCount(), stars);
+
+    ASSERT_TRUE(SaveGame("Again"));
+    HideTextBox();
+    EXPECT_TRUE(StartLoadGame("Again")) << "the saved game loads back";
+    HideTextBox();
+    EXPECT_EQ(GetStarCount(), stars);
+    EXPECT_EQ(CurrentDateText(), date);
+    headless::RemoveTempInstallFolder();
+    ResetForNewGame();
+    DeleteAllPlayers();
+    Shutdown();
+}
+
+// The galaxy picture of a loaded game is the one the game showed before it was saved, its
+// star-field background and nebulae alike, pixel for pixel.
+TEST(FrontEndWalkthrough, ALoadedGameShowsTheGalaxyPictureItWasSavedWith) {
+    ASSERT_TRUE(headless::BootGame());
+    headless::StepFrames(2);
+    HideTextBox();
+    ASSERT_TRUE(headless::UseTempInstallFolder());
+    SavedGameNames.clear();
+    uitest::Click(720, 6);
+    ASSERT_EQ(GetModalPopupId(), GameMenuPageId);
+    uitest::Click(730, 27);  // "New Game..."
+    uitest::Click(403, 490);  // "Start a New Game!"
+    HideTextBox();
+    ASSERT_TRUE(IsGameInProgress());
+    const std::vector<uint16_t> before = GalaxyPicture;
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(SaveGame("Picture"));
+    HideTextBox();
+    std::fill(GalaxyPicture.begin(), GalaxyPicture.end(), 0);
+    ASSERT_TRUE(StartLoadGame("Picture"));
+    HideTextBox();
+    EXPECT_TRUE(GalaxyPicture == before) << "the loaded picture differs";
+    headless::RemoveTempInstallFolder();
     ResetForNewGame();
     DeleteAllPlayers();
     Shutdown();

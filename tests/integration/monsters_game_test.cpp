@@ -202,7 +202,7 @@ TEST_F(MonstersGame, AnArmedShipWakingAPlanetsGuardsFiresBack) {
     scout = AsStarship(PlayerStarshipAt(GetPlayer(HumanPlayerId), 0));  // stays home, told to hold
     const std::vector<int32_t> computers = testgame::ComputerPlayers(1);
     ASSERT_EQ(computers.size(), 1u);
-    Starship* const ship = battle::ArmShip(battle::HomeWorld(computers[0]), 0);
+    Starship* const ship = battle::ArmShip(battle::HomeWorld(computers[0]), 1);
     ASSERT_NE(ship, nullptr);
     // The computer has settled beside guards: the relations between civilizations keep fights
     // out of a system with a world, but the guards belong to none.
@@ -242,5 +242,27 @@ TEST_F(MonstersGame, AnArmedShipWakingAPlanetsGuardsFiresBack) {
     EXPECT_TRUE(IsLiveObject(ship));
 }
 
-}  // namespace
+// A world founded on a planet whose guards are awake replaces the planet's object: the guards
+// stand over the new world and go on watching (under the sanitizers a guard reading the freed
+// planet would stop the test).
+TEST_F(MonstersGame, AWorldFoundedUnderAwakeGuardsIsTheGroundTheyWatch) {
+    scout = AsStarship(PlayerStarshipAt(GetPlayer(HumanPlayerId), 0));
+    ASSERT_NE(scout, nullptr);
+    const int32_t guarded = GuardedPlanet();
+    ASSERT_GE(guarded, 0);
+    PlanetRecord* const record = GetPlanetRecord(guarded);
+    PlaceScout(record, 900);
+    RunDateUnit();
+    ASSERT_EQ(record->sentriesAwake, 1);
+    ASSERT_GE(PtrListCount(&record->sentries), 1);
+    const std::vector<int32_t> computers = testgame::ComputerPlayers(1);
+    ASSERT_EQ(computers.size(), 1u);
+    World* const world = WorldInit(static_cast<int8_t>(computers[0]), 0, guarded, 40, 0);
+    ASSERT_NE(world, nullptr);
+    ASSERT_EQ(record->object, world);
+    for (int32_t i = 0; i < PtrListCount(&record->sentries); ++i)
+        EXPECT_EQ(PtrListGetPtr<Sentry>(&record->sentries, i)->objectBeneath, world) << i;
+    for (int32_t unit = 0; unit < 3; ++unit) RunDateUnit();
+}
 
+}  // namespace

@@ -8,6 +8,8 @@
 
 #include "../support/new_game_fixture.h"
 #include "command/destination.h"
+#include "command/navigation/nav_orders.h"
+#include "command/navigation/navigator.h"
 #include "engine/app.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
@@ -26,6 +28,7 @@
 #include "shell/genesis.h"
 #include "shell/new_game.h"
 #include "shell/new_game_setup.h"
+#include "shell/prompts.h"
 #include "shell/sound_table.h"
 #include "support/headless.h"
 #include "technology/component_set.h"
@@ -137,8 +140,19 @@ TEST_F(ProductionQueueGame, TheHomeWorldInstallsItsOrderAtTheLastMonthAndAnnounc
         if (AttentionKind != 0) {
             for (int32_t s = 0; s < PlayerStarshipCount(human); ++s)
                 if (Starship* const ship = AsStarship(PlayerStarshipAt(human, s))) ship->awaitsConfiguration = 0;
-            // The navigation popup stays: the next continue passes over the orders prompt.
-            if (GetModalPopupId() != NavigationPageId) CloseModalPopup(0);
+            // With the navigation popup open the orders prompt waits for an order: the unit is
+            // told to hold where it is, and the next continue passes on.
+            if (GetModalPopupId() == NavigationPageId) {
+                SpaceObject* const unit = GetPromptObject();
+                if (unit && unit->navigator) {
+                    Destination here;
+                    unit->GetPosition(&here.x, &here.y);
+                    here.star = unit->GetStarIndex();
+                    SetNavOrder(unit->navigator.get(), NavOrderHoldPosition, here);
+                }
+            } else {
+                CloseModalPopup(0);
+            }
             PressSpace();
         } else {
             headless::StepFrames(1);

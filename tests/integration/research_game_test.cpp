@@ -94,6 +94,7 @@ TEST_F(ResearchGame, ThePickedProjectEndsTheResearchHoldAndGrowsAtTheMonthStep) 
     ClickOn(Labelled(popup, "Research this!"));
     EXPECT_EQ(research->project, chosen);
     EXPECT_FALSE(IsPageShown(ResearchProjectsPageId));
+    EXPECT_EQ(popup->buttons, nullptr) << "the closed popup drew itself back";
     EXPECT_EQ(LineText().find("Pick a Research Project"), std::string::npos);
 
     // Every other prompt of the first date units: the scout's configuration is answered as its
@@ -110,6 +111,7 @@ TEST_F(ResearchGame, ThePickedProjectEndsTheResearchHoldAndGrowsAtTheMonthStep) 
             for (int32_t s = 0; s < PlayerStarshipCount(human); ++s)
                 if (Starship* const ship = AsStarship(PlayerStarshipAt(human, s))) ship->awaitsConfiguration = 0;
             if (IsPageShown(ResearchProjectsPageId)) CloseModalPopup(0);
+            playtest::HoldPromptedUnitWhenAsked();
             PressSpace();
             continue;
         }

@@ -12,6 +12,9 @@
 
 #include "../support/new_game_fixture.h"
 #include "command/commander.h"
+#include "command/missions.h"
+#include "command/navigation/nav_orders.h"
+#include "command/navigation/navigator.h"
 #include "engine/app.h"
 #include "engine/pixel_format.h"
 #include "engine/platform/platform.h"
@@ -22,6 +25,7 @@
 #include "galaxy/object_list.h"
 #include "galaxy/spacedocks.h"
 #include "galaxy/starship.h"
+#include "galaxy/starship_crew.h"
 #include "galaxy/starship_design.h"
 #include "galaxy/world.h"
 #include "players/focus_unit.h"
@@ -184,6 +188,10 @@ TEST_F(ConfigGame, AFullScoutGreysEveryChoiceAndAddsNothing) {
     ClickOn(lines[0]);
     EXPECT_EQ(ConfigTypes, before);
     EXPECT_EQ(AddToShipConfig(0), 0);
+    // A right click on a dark grey line opens no technology help either.
+    ClickOn(lines[0], true);
+    EXPECT_FALSE(IsPageShown(TechHelpPageId));
+    EXPECT_TRUE(IsPageShown(ConfigurationPageId));
 }
 
 TEST_F(ConfigGame, CopyingAScoutIntoACruiserAddsTheLargerHullsPlaces) {
@@ -367,6 +375,49 @@ TEST_F(ConfigGame, TheBuildListReplacesTheChoicesWhileDocked) {
     EXPECT_EQ(PtrListCount(&captain->targets[0]), 0);
     EXPECT_FALSE(ShipConfigBuilding(scout));
     EXPECT_EQ(Labelled(ConfigPage(), "Clear All"), nullptr) << "back to the choices";
+    dock->dockedShip = nullptr;
+}
+
+// A stop given from the popups is an order: the next navigator update keeps it and does not
+// take the Go to order back. Using the configuration of a moving ship on a mission over its own
+// world stops it there, as does the build list's "Clear All".
+TEST_F(ConfigGame, StopsFromTheConfigurationAndTheBuildListHold) {
+    World* const world = static_cast<World*>(PlayerWorldAt(human, 0));
+    ASSERT_NE(world, nullptr);
+    ASSERT_EQ(GetPlanetBeneath(scout), world);
+    Commander* const captain = scout->commander.get();
+    Navigator* const nav = scout->navigator.get();
+    ASSERT_TRUE(captain && nav);
+    const auto goFar = [&] {
+        Destination far;
+        scout->GetPosition(&far.x, &far.y);
+        far.x += 3000;
+        far.star = scout->GetStarIndex();
+        SetNavOrder(nav, NavOrderGoTo, far);
+        NavigatorUpdate(nav);
+        ASSERT_EQ(nav->orderKind, NavOrderGoTo);
+    };
+
+    captain->mission = MissionExplore;
+    goFar();
+    Open(scout);
+    ClickOn(Labelled(ConfigPage(), "Use this configuration!"));
+    NavigatorUpdate(nav);
+    EXPECT_EQ(nav->orderKind, NavOrderFullStop) << "configured over its world";
+
+    captain->mission = MissionNone;
+    Spacedock* const dock = world->spacedock ? world->spacedock : SpacedockCreate(world, 1);
+    ASSERT_NE(dock, nullptr);
+    PtrListAppendPtr(&captain->targets[0], const_cast<char*>(FindTechnologyItem("LaSc")->Code()));
+    PtrListAppendPtr(&captain->targets[1], static_cast<char*>(nullptr));
+    captain->serviceWorld = world;
+    dock->dockedShip = scout;
+    goFar();
+    Open(scout);
+    ASSERT_NE(Labelled(ConfigPage(), "Clear All"), nullptr);
+    ClickOn(Labelled(ConfigPage(), "Clear All"));
+    NavigatorUpdate(nav);
+    EXPECT_EQ(nav->orderKind, NavOrderFullStop) << "after Clear All";
     dock->dockedShip = nullptr;
 }
 

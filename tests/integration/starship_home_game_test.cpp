@@ -8,6 +8,7 @@
 
 #include "../support/new_game_fixture.h"
 #include "../support/queued_news.h"
+#include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
@@ -86,13 +87,31 @@ TEST_F(StarshipHomeGame, TheScoutUnloadsItsMoneyAtHomeInTheFirstDateUnit) {
     // The next date unit over the same world pays nothing more.
     scout->resourcesAboard = 300;
     const int32_t paid = human->cash;
+    bool tried = false;
     for (int i = 0; i < 400 && GetCurrentDate() < 2; ++i) {
         HideTextBox();
         if (AttentionKind != 0) {
             // The player passes over every prompt.
             scout->awaitsConfiguration = 0;
-            // The navigation popup stays: the next continue passes over the orders prompt.
-            if (GetModalPopupId() != NavigationPageId) CloseModalPopup(0);
+            // With the navigation popup open the orders prompt waits for an order: the player
+            // tells the scout to hold where it is, and the next continue passes on.
+            if (GetModalPopupId() == NavigationPageId) {
+                if (!tried) {
+                    // A continue without an order keeps the prompt and its popup.
+                    tried = true;
+                    PlatformInjectKey(KeySpace, true, 0);
+                    PlatformInjectKey(KeySpace, false, 0);
+                    headless::StepFrames(2);
+                    EXPECT_EQ(GetModalPopupId(), NavigationPageId);
+                    EXPECT_EQ(AttentionKind, 4);
+                }
+                Destination here;
+                scout->GetPosition(&here.x, &here.y);
+                here.star = scout->GetStarIndex();
+                SetNavOrder(scout->navigator.get(), NavOrderHoldPosition, here);
+            } else {
+                CloseModalPopup(0);
+            }
             PlatformInjectKey(KeySpace, true, 0);
             PlatformInjectKey(KeySpace, false, 0);
         }
@@ -102,6 +121,7 @@ TEST_F(StarshipHomeGame, TheScoutUnloadsItsMoneyAtHomeInTheFirstDateUnit) {
                                     << " attention " << int(AttentionKind) << " game time " << GameTime;
     EXPECT_EQ(scout->resourcesAboard, 300);
     EXPECT_EQ(human->cash, paid);
+    EXPECT_TRUE(tried) << "the orders prompt was shown";
 }
 
 TEST_F(StarshipHomeGame, ABattleEndingLiftsTheScoutFromLevelTwoToThree) {

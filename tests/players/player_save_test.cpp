@@ -14,6 +14,7 @@
 #include "engine/field_io.h"
 #include "command/destination.h"
 #include "command/mission_targets.h"
+#include "command/missions.h"
 #include "galaxy/cities.h"
 #include "galaxy/freighter.h"
 #include "galaxy/name_lists.h"
@@ -175,7 +176,8 @@ TEST_F(PlayerSave, LoadRulesForSlotsDealerHumanAgeAndArtifacts) {
     auto* const attacker = new testgalaxy::TestUnit('s', 3, 1, 0, 0);
     attacker->kindFlags = KindStarship;
     StarSystemAddObject(GetStarSystem(1), attacker);
-    MissionTargetEntry& target = rival->missionTargets->buckets[3].emplace_back();
+    MissionTargetEntry& target =
+        *rival->missionTargets->buckets[3].emplace_back(std::make_unique<MissionTargetEntry>());
     target.key = 3;
     target.kind = 7;
     target.assaultDate = 1234;
@@ -206,11 +208,11 @@ TEST_F(PlayerSave, LoadRulesForSlotsDealerHumanAgeAndArtifacts) {
     EXPECT_EQ(PtrListGetPtr<SpaceObject>(&GetPlayer(3)->reservedLists[1], 0), GetStarObject(2));
     const auto& bucket = GetPlayer(3)->missionTargets->buckets[3];
     ASSERT_EQ(bucket.size(), 1u);
-    EXPECT_EQ(bucket[0].key, 3);
-    EXPECT_EQ(bucket[0].kind, 7);
-    EXPECT_EQ(bucket[0].assaultDate, 1234u);
-    ASSERT_EQ(PtrListCount(&bucket[0].units), 1);
-    EXPECT_EQ(PtrListGetPtr<SpaceObject>(&bucket[0].units, 0), attacker);
+    EXPECT_EQ(bucket[0]->key, 3);
+    EXPECT_EQ(bucket[0]->kind, 7);
+    EXPECT_EQ(bucket[0]->assaultDate, 1234u);
+    ASSERT_EQ(PtrListCount(&bucket[0]->units), 1);
+    EXPECT_EQ(PtrListGetPtr<SpaceObject>(&bucket[0]->units, 0), attacker);
     DefaultAutomations = StartingAutomations;
 }
 
@@ -269,6 +271,39 @@ TEST_F(PlayerSave, HostilePiecesAreRefused) {
 
 // A Rescue target is keyed by its object's serial, which a load gives anew: the file holds the
 // object's reference and the loaded entry the loaded object's serial. Damaged entries are refused.
+// A found entry stays where it is while other entries of its bucket come and go: the missions
+// hold one while units change missions.
+TEST(MissionTargetPiece, AHeldEntryOutlivesAddsAndRemovesInItsBucket) {
+    testgalaxy::BuildGalaxy(80);
+    auto* const unit = new testgalaxy::TestUnit('s', 1, 0, 0, 0);
+    unit->kindFlags = KindStarship;
+    StarSystemAddObject(GetStarSystem(0), unit);
+    MissionTargetTable table;
+    // Stars 1, 33 and 65 share a bucket.
+    const auto place = [](int32_t star) {
+        Destination d;
+        d.star = star;
+        return d;
+    };
+    ASSERT_EQ(MissionTargetBucket(MissionExplore, 1), MissionTargetBucket(MissionExplore, 33));
+    const Destination first = place(1);
+    AddMissionTarget(&table, MissionExplore, &first, unit, 1);
+    MissionTargetEntry* const held = FindMissionTargetEntry(&table, MissionExplore, 1);
+    ASSERT_NE(held, nullptr);
+    for (const int32_t star : {33, 65}) {
+        const Destination d = place(star);
+        AddMissionTarget(&table, MissionExplore, &d, unit, 1);
+    }
+    const Destination gone = place(33);
+    RemoveMissionTarget(&table, MissionExplore, 33, unit);
+    EXPECT_EQ(FindMissionTargetEntry(&table, MissionExplore, gone.star), nullptr);
+    EXPECT_EQ(FindMissionTargetEntry(&table, MissionExplore, 1), held);
+    EXPECT_EQ(held->key, 1);
+    EXPECT_EQ(MissionTargetUnit(held, 0), unit);
+    ClearMissionTargets(&table);
+    testgalaxy::Teardown();
+}
+
 TEST(MissionTargetPiece, ObjectKeysTravelAsReferencesAndHostileEntriesAreRefused) {
     testgalaxy::BuildGalaxy(4);
     testgalaxy::TestUnit* units[2];

@@ -56,6 +56,9 @@ public:
 };
 
 const Rect ConsoleTextLine = {0, 584, 799, 599};
+// The left part, where the treasury stands, and the middle, where the date or the news does.
+const Rect ConsoleCashText = {0, 584, 199, 599};
+const Rect ConsoleMiddleText = {250, 584, 549, 599};
 
 }  // namespace
 
@@ -205,12 +208,20 @@ TEST(MainScreen, ConsoleInAGameShowsTheDateOrTheNewsAndItsButtonsAct) {
     const uint16_t playerColour = PlayerColour(1, -1);
     ASSERT_NE(playerColour, UiColours[Lime]);
     ASSERT_NE(playerColour, UiColours[Grey]);
-    EXPECT_GT(uitest::CountPixels(ConsoleTextLine, playerColour), 0);  // the date
+    EXPECT_GT(uitest::CountPixels(ConsoleMiddleText, playerColour), 0);  // the date
+    EXPECT_GT(uitest::CountPixels(ConsoleCashText, playerColour), 0);    // the treasury
 
+    // The treasury stays on the line while the news shows; it follows the player's cash.
     PostEventMessage("2200.01: A test colony was founded!", UiColours[Lime], UiColours[Grey], MessageNews, 0, 1,
                      nullptr);
     uitest::Frames(1);
-    EXPECT_EQ(uitest::CountPixels(ConsoleTextLine, playerColour), 0);
+    EXPECT_EQ(uitest::CountPixels(ConsoleMiddleText, playerColour), 0);
+    const int32_t poor = uitest::CountPixels(ConsoleCashText, playerColour);
+    EXPECT_GT(poor, 0);
+    human.cash = 88888;
+    human.income = 300;
+    uitest::Frames(1);
+    EXPECT_GT(uitest::CountPixels(ConsoleCashText, playerColour), poor) << "$88888 ($300)";
     EXPECT_GT(
         uitest::CountPixels(ConsoleTextLine, UiColours[Lime]) + uitest::CountPixels(ConsoleTextLine, UiColours[Grey]),
         0);

@@ -217,6 +217,7 @@ TEST_F(SolarView, StationaryDepthOrderKeepsCelestialBodiesFirst) {
     const Case cases[] = {
         {{{true, 300}, {false, 100}}, {0, 1}},  // a planet first is never swapped
         {{{false, 300}, {true, 100}}, {1, 0}},
+        {{{false, 50}, {true, 500}}, {1, 0}},  // a planet lower on screen still goes first
         {{{false, 300}, {false, 100}}, {1, 0}},
         {{{false, 100}, {true, 500}, {false, 50}, {true, 400}}, {1, 3, 2, 0}},
         {{{false, 70}, {false, 70}, {false, 20}}, {2, 0, 1}},  // equal keys keep their order

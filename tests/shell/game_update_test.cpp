@@ -9,6 +9,8 @@
 #include "../support/stub_units.h"
 #include "engine/app.h"
 #include "engine/text_box.h"
+#include "command/navigation/nav_orders.h"
+#include "command/navigation/navigator.h"
 #include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
 #include "players/players.h"
@@ -208,6 +210,40 @@ TEST(SortPromptQueue, GroupsByStarStrongestFirst) {
         EXPECT_EQ(got, c.expected) << c.name;
         for (TestObject* unit : c.units) delete unit;
     }
+    ClearPromptQueue();
+}
+
+// A unit moving 100 to the right each interim step.
+class MovingObject : public TestObject {
+public:
+    MovingObject() : TestObject("target", 1, 1) {}
+    void MoveStep(uint32_t, uint32_t) override { x += 100; }
+    int32_t IsVessel() const override { return 1; }
+    void GetPosition(int32_t* outX, int32_t* outY) const override {
+        *outX = x;
+        *outY = 0;
+    }
+    int32_t x = 0;
+};
+
+// Every unit moves before any tracks: a pursuer listed ahead of its target takes the point the
+// target has reached in this step, not the one it left.
+TEST(InterimStepOrder, APursuerListedFirstSeesItsTargetsNewPoint) {
+    TimeStopped = 0;
+    PromptWaiting = 0;
+    TestObject pursuer("pursuer", 1, 1);
+    MovingObject target;
+    for (SpaceObject* o : {static_cast<SpaceObject*>(&pursuer), static_cast<SpaceObject*>(&target)})
+        o->lifeState = LifeNormal;
+    pursuer.navigator = std::make_unique<Navigator>();
+    pursuer.navigator->orderKind = NavOrderGoTo;
+    pursuer.navigator->destination.object = &target;
+    ClearPromptQueue();
+    AppendToPromptQueue(&pursuer);
+    AppendToPromptQueue(&target);
+    InterimStep();
+    EXPECT_EQ(target.x, 100);
+    EXPECT_EQ(pursuer.navigator->destination.x, 100);
     ClearPromptQueue();
 }
 

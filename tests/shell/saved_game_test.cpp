@@ -19,6 +19,7 @@
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
 #include "galaxy/object_list.h"
+#include "galaxy/planets.h"
 #include "galaxy/race_names.h"
 #include "galaxy/space_object.h"
 #include "players/players.h"
@@ -177,10 +178,10 @@ TEST_F(SavedGameTest, SaveThenLoadGivesTheGameBack) {
     EXPECT_EQ(PromptState.state, PromptOrders);
     EXPECT_EQ(PromptState.index, 1);
     EXPECT_EQ(PromptState.ordersWaiting, 1);
-    // The load rebuilt the galaxy: the queue names the new suns of the same stars.
-    EXPECT_EQ(GetPromptObject(), GetSunObject(1));
+    // The load rebuilt the galaxy: the queue names the new planets of the same records.
+    EXPECT_EQ(GetPromptObject(), GetPlanetRecord(1)->object);
     ASSERT_EQ(PromptQueueLength(), 2);
-    EXPECT_EQ(PromptQueueAt(0), GetSunObject(0));
+    EXPECT_EQ(PromptQueueAt(0), GetPlanetRecord(0)->object);
     EXPECT_EQ(TipQueue, (std::vector<uint8_t>{4, 22, 8}));
     EXPECT_EQ(TipCursor, 2);
     EXPECT_EQ(TipStates[4], TipQueued);

@@ -1,12 +1,17 @@
 // What the tests that play the booted game as a player share: the event line's text, a button
-// found by its label, a click in a button's middle, the continue key, and the research prompt
-// answered with the first project offered.
+// found by its label, a click in a button's middle, the continue key, the research prompt
+// answered with the first project offered, and the orders prompt answered with a hold order.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "command/destination.h"
+#include "command/navigation/nav_orders.h"
+#include "command/navigation/navigator.h"
 #include "engine/platform/platform.h"
+#include "galaxy/space_object.h"
+#include "shell/prompts.h"
 #include "engine/virtual_keys.h"
 #include "screens/message_log.h"
 #include "support/headless.h"
@@ -43,6 +48,18 @@ inline void PressSpace() {
     PlatformInjectKey(KeySpace, true, 0);
     PlatformInjectKey(KeySpace, false, 0);
     headless::StepFrames(3);
+}
+
+// With the navigation popup open the orders prompt waits for an order: the prompted unit is told
+// to hold where it stands, so the next continue passes on.
+inline void HoldPromptedUnitWhenAsked() {
+    if (GetModalPopupId() != NavigationPageId) return;
+    SpaceObject* const unit = GetPromptObject();
+    if (!unit || !unit->navigator) return;
+    Destination here;
+    unit->GetPosition(&here.x, &here.y);
+    here.star = unit->GetStarIndex();
+    SetNavOrder(unit->navigator.get(), NavOrderHoldPosition, here);
 }
 
 // At the research prompt: the continue opens the Research Projects popup, where the first

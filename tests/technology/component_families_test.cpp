@@ -23,11 +23,13 @@
 #include "galaxy/wormholes.h"
 #include "players/players.h"
 #include "screens/message_log.h"
+#include "screens/view_settings.h"
 #include "shell/calendar.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
 #include "technology/components/component_checks.h"
 #include "technology/item_types.h"
+#include "technology/weapon_set.h"
 
 namespace {
 
@@ -596,6 +598,7 @@ TEST_F(ComponentRings, ShieldAndArmorRingsShowCharge) {
     std::vector<int32_t> aspect(std::begin(CircleYTable), std::end(CircleYTable));
     SetCircleAspect(1, 1);
     GetStarSystem(0)->orientation = 1;
+    ClutterShown = 0;
     const int32_t percents[] = {100, 50, 0};
     for (int32_t row = 0; row < 2; ++row) {
         const bool world = row == 1;
@@ -633,13 +636,55 @@ TEST_F(ComponentRings, ShieldAndArmorRingsShowCharge) {
             EXPECT_GT(right, 0) << row << col;
             EXPECT_GT(left, 0) << row << col;
             human->focusUnit = nullptr;
-            // Out of focus nothing is drawn.
+            // Out of focus nothing is drawn, unless the unit is hooked or clutter is shown.
             EXPECT_EQ(Type(armor).DrawStatus(canvas.Buffer(), cx, cy, 0, *armor), 0);
+            human->hook.object = unit;
+            EXPECT_EQ(Type(armor).DrawStatus(canvas.Buffer(), cx, cy, 0, *armor), 1) << "hooked";
+            human->hook.object = nullptr;
+            ClutterShown = 1;
+            EXPECT_EQ(Type(armor).DrawStatus(canvas.Buffer(), cx, cy, 0, *armor), 1) << "clutter shown";
+            ClutterShown = 0;
         }
     }
     const std::string png = ::testing::TempDir() + "component_rings.png";
     ASSERT_TRUE(headless::WritePng565(png, canvas.Buffer(), 800, 600, 800));
     std::printf("picture: %s\n", png.c_str());
+    ClutterShown = 1;
+    std::copy(aspect.begin(), aspect.end(), CircleYTable);
+    ClipViewRelease(&view);
+}
+
+// The rings follow one another out from the ship whatever the build list left in the context
+// argument: armor outside its shields.
+TEST_F(ComponentRings, TheIndicatorsDrawEachRingAtItsOwnIndex) {
+    testcanvas::Canvas canvas(800, 600);
+    canvas.Fill(0);
+    BuildUiColours();
+    ClipView view;
+    ClipViewInit(&view, 0, 0, 799, 599, canvas.Buffer());
+    std::vector<int32_t> aspect(std::begin(CircleYTable), std::end(CircleYTable));
+    SetCircleAspect(1, 1);
+    GetStarSystem(0)->orientation = 1;
+    FamilyUnit* const ship = MakeUnit(1);
+    ship->navigator->heading = 0;
+    ship->screenX = 400;
+    ship->screenY = 300;
+    human->focusUnit = ship;
+    Add(ship, "CeAr");
+    for (int32_t s = 0; s < 2; ++s) Add(ship, "LaSc")->charge = 40;
+    ItemContextArg = 14;
+    DrawArmorShieldIndicators(Set(ship), canvas.Buffer(), 0);
+    const uint16_t full = PercentColour(100);
+    int32_t inside = 0, outside = 0;
+    for (int32_t dy = -100; dy <= 100; ++dy)
+        for (int32_t dx = -100; dx <= 100; ++dx) {
+            if (canvas.At(400 + dx, 300 + dy) != full) continue;
+            const int32_t r2 = dx * dx + dy * dy;
+            (r2 <= 26 * 26 ? inside : outside) += 1;
+        }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0) << "a ring drawn at the build list's index";
+    human->focusUnit = nullptr;
     std::copy(aspect.begin(), aspect.end(), CircleYTable);
     ClipViewRelease(&view);
 }

@@ -67,8 +67,10 @@ World* ChooseHomeWorld(SpaceObject* unit) {
     bool forced = isWorld || isCity;
     World* pick = isWorld ? AsWorld(hooked) : isCity ? GetHostWorld(reinterpret_cast<const City*>(hooked)) : nullptr;
     const StarSystem* const system = GetStarSystem(hook.star);
-    World* const systemWorld = system && system->world && system->world->owner == unit->owner ? AsWorld(system->world)
-                                                                                              : nullptr;
+    // The system's own world only: a world-less system's record names the world that controls it.
+    World* const systemWorld = system && system->hasWorld && system->world && system->world->owner == unit->owner
+                                   ? AsWorld(system->world)
+                                   : nullptr;
     const bool mark = forced || systemWorld;
     if (!pick && mark) {
         if (!hooked || !hooked->navigator) forced = true;

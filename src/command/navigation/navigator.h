@@ -85,6 +85,9 @@ struct Navigator {
     Destination cruiseOrigin;
     SpaceObject* beacon = nullptr;  // the fleet rally point the unit belongs to; not owned
     SpaceObject* target = nullptr;  // combat target; not owned
+    // The combat target the captain cleared this date unit, for the battle analysis to weigh as
+    // the previous one; not owned, not saved.
+    SpaceObject* clearedTarget = nullptr;
     SpaceObject* owner = nullptr;
     uint32_t lastStepTime = 1;
     // The stranded test is made once per date.

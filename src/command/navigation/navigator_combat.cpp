@@ -64,7 +64,7 @@ bool HoldsBack(const SpaceObject* unit) {
 
 void NavigatorCombatStep(Navigator* navigator) {
     SpaceObject* const unit = navigator ? navigator->owner : nullptr;
-    if (!unit || navigator->manoeuvreSpeed == 0 || !IsKind(unit, "Ship") || unit->HasContacts(0) == 0) return;
+    if (!unit || navigator->manoeuvreSpeed == 0 || !IsKind(unit, "Ship") || unit->HasContacts(1) == 0) return;
     if (navigator->inBattle && !HoldsBack(unit)) OrderCombatManeuver(navigator);
     else RunTacticalStep(navigator);
 }
@@ -75,8 +75,13 @@ void OrderCombatManeuver(Navigator* navigator) {
     if (!player) return;
     const int32_t m = ChooseCombatManeuver(unit);
     const int32_t n = CountCombatManeuvers();
-    Destination place = player->hook;
-    place.serial = 0;
+    // The order carries the target chosen for it: other ships' choices and the player's hook
+    // leave it alone until it starts.
+    SpaceObject* const target = GetCombatSituation().chosenTarget;
+    Destination place;
+    place.object = target;
+    (target ? target : unit)->GetPosition(&place.x, &place.y);
+    place.star = (target ? target : unit)->GetStarIndex();
     int32_t kind = NavOrderCombatManeuver;
     if (m > n) {
         kind = NavOrderRotateToNewHeading;
@@ -84,8 +89,13 @@ void OrderCombatManeuver(Navigator* navigator) {
         kind = NavOrderFullStop;
     } else {
         place.x = m;
-        if (place.object && !place.object->IsCelestialBody()) place.param = AimAtTarget;
-        else place.param = static_cast<int16_t>(IsComputerRun(player) && RandomPercent() > 49 ? AimAtPoint : 0);
+        if (place.object && !place.object->IsCelestialBody()) {
+            place.param = AimAtTarget;
+        } else {
+            // Without a target there is no point to aim at; the draw is made all the same.
+            const bool point = IsComputerRun(player) && RandomPercent() > 49;
+            place.param = static_cast<int16_t>(point && place.object ? AimAtPoint : 0);
+        }
         if (player->human && unit->commander && GetCombatMode(unit) == 0 && (ManualControlLevel & 3) != ManualFiringOnly) {
             if (navigator->maneuverAim > 2) navigator->maneuverAim = 0;
             static constexpr int16_t AimOfChoice[3] = {AimAtTarget, 0, AimAtPoint};
@@ -131,9 +141,22 @@ void PlanCombatManeuver(Navigator* navigator, int32_t preview) {
 
     const Player* const player = GetPlayer(unit->owner);
     if (aim == 0 || !player) return;
+    // An order that came with its target aims at it; the player's own orders and the preview aim
+    // at the player's hook.
+    Destination aimAt = player->hook;
+    if (!preview && navigator->destination.object) {
+        aimAt.object = navigator->destination.object;
+        // A target gone before the order started leaves nothing to aim at.
+        if (!IsLiveObject(aimAt.object)) {
+            navigator->destination.object = nullptr;
+            navigator->destination.param = 0;
+            return;
+        }
+        aimAt.object->GetPosition(&aimAt.x, &aimAt.y);
+    }
     SpaceObject* object = nullptr;
     if (aim == AimAtTarget) {
-        SpaceObject* const hooked = player->hook.object;
+        SpaceObject* const hooked = aimAt.object;
         if (!hooked || (IsLiveObject(hooked) && hooked->IsVessel())) object = hooked;
         else aim = AimAtPoint;
     }
@@ -141,7 +164,7 @@ void PlanCombatManeuver(Navigator* navigator, int32_t preview) {
         navigator->destination.object = object;
         navigator->destination.param = static_cast<int16_t>(aim);
     }
-    const int32_t tx = player->hook.x, ty = player->hook.y;
+    const int32_t tx = aimAt.x, ty = aimAt.y;
     int32_t previous = AngleToDegrees(legs[0].facing);
     for (int32_t i = 0; i < ManeuverLegCount; ++i) {
         if (!HoldsFacing(*m, i)) {

@@ -130,7 +130,7 @@ TEST_F(ManeuverGame, ALevelAboveTheCountDrawsAmongAllChoicesAndNoMore) {
 }
 
 // Tables of our own in which the far criterion for the fore weapons weighs one choice only.
-TEST_F(ManeuverGame, TheChoiceOfTheCountStopsAndOneMoreRotatesTowardTheHook) {
+TEST_F(ManeuverGame, TheChoiceOfTheCountStopsAndOneMoreRotatesTowardTheTarget) {
     scout->experienceLevel = 2;  // six choices: all four maneuvers, stop and rotate
     scout->componentSet->weaponsPerSide[0] = 1;
     SpaceObject* const enemy = Pirate(0, 600);
@@ -152,13 +152,16 @@ TEST_F(ManeuverGame, TheChoiceOfTheCountStopsAndOneMoreRotatesTowardTheHook) {
         ReadManeuverCriterionWeights(sit.get());
 
         nav->requestedKind = NavOrderGoTo;
+        human->hook = Destination{};
         OrderCombatManeuver(nav);
         EXPECT_EQ(nav->requestedKind, c.kind) << c.choice;
-        EXPECT_EQ(human->hook.object, enemy);
+        EXPECT_EQ(human->hook.object, nullptr) << "the player's hook is the player's";
+        int32_t ex = 0, ey = 0;
+        enemy->GetPosition(&ex, &ey);
         if (c.kind == NavOrderRotateToNewHeading) {
             EXPECT_EQ(nav->requested.object, enemy);
-            EXPECT_EQ(nav->requested.x, human->hook.x);
-            EXPECT_EQ(nav->requested.y, human->hook.y);
+            EXPECT_EQ(nav->requested.x, ex);
+            EXPECT_EQ(nav->requested.y, ey);
         }
         if (c.kind == NavOrderCombatManeuver) EXPECT_EQ(nav->requested.x, 1);
     }
@@ -230,6 +233,41 @@ TEST_F(ManeuverGame, ATargetDyingInLegTwoLeavesTheAimOnTheFixedPoint) {
     EXPECT_EQ(nav->heading, planned[3]);
     Step();
     EXPECT_EQ(nav->orderKind, NavOrderFullStop);
+}
+
+// A ship's maneuver keeps the target chosen for it and leaves the player's hook alone, whatever
+// the player (or another ship's choice) hooks before the order starts.
+TEST_F(ManeuverGame, AManeuverKeepsItsOwnTargetAndLeavesThePlayersHook) {
+    SpaceObject* const enemy = Pirate(0, 600);
+    SpaceObject* const mark = testgalaxy::AddUnit('s', human->id, scout->GetStarIndex(), 0, 0);
+    AddSpaceObject(mark);
+    int32_t x = 0, y = 0;
+    scout->GetPosition(&x, &y);
+    mark->SetPosition(x + 900, y);
+    HookOn(mark);
+    const Destination hook = human->hook;
+    nav->requestedKind = NavOrderGoTo;
+    OrderCombatManeuver(nav);
+    ASSERT_EQ(nav->requestedKind, NavOrderCombatManeuver);
+    ASSERT_EQ(nav->requested.object, enemy);
+    ASSERT_EQ(nav->requested.param, 1) << "aimed at the target";
+    EXPECT_EQ(human->hook.object, hook.object);
+    EXPECT_EQ(human->hook.x, hook.x);
+    HookOn(scout);
+    nav->destination = nav->requested;
+    nav->orderKind = NavOrderCombatManeuver;
+    PlanCombatManeuver(nav, 0);
+    EXPECT_EQ(nav->destination.object, enemy);
+    EXPECT_EQ(nav->destination.param, 1);
+    // A target gone before the order starts leaves the legs unaimed.
+    nav->destination = nav->requested;
+    AddToDeleteList(enemy);
+    DeletePendingObjects(1);
+    pirate = nullptr;
+    PlanCombatManeuver(nav, 0);
+    EXPECT_EQ(nav->destination.object, nullptr);
+    EXPECT_EQ(nav->destination.param, 0);
+    AddToDeleteList(mark);
 }
 
 }  // namespace

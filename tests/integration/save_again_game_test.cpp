@@ -1,0 +1,137 @@
+// Games the running game saves must load back, and the game saved after that load too: a battle
+// saved right after point defence fired at one attack while an earlier one ended, and a game
+// whose computer player with the highest id was destroyed, saved, loaded, saved and loaded.
+#include <gtest/gtest.h>
+
+#include "../../bench/battle_fixture.h"
+#include "../support/new_game_fixture.h"
+#include "combat/attack_lists.h"
+#include "combat/attacks.h"
+#include "engine/program_entry.h"
+#include "engine/text_box.h"
+#include "galaxy/object_list.h"
+#include "galaxy/object_save.h"
+#include "galaxy/planets.h"
+#include "galaxy/space_object.h"
+#include "galaxy/stars.h"
+#include "galaxy/starship.h"
+#include "players/player_survival.h"
+#include "screens/view_settings.h"
+#include "players/players.h"
+#include "shell/saved_game.h"
+#include "support/headless.h"
+#include "technology/component_set.h"
+#include "technology/components/component.h"
+
+namespace {
+
+using namespace battle;
+
+class SaveAgainGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(testgame::BootGameInTempFolder(3, 2929));
+        ResearchSuspended = 1;
+        computers = testgame::ComputerPlayers(2);
+        ASSERT_EQ(computers.size(), 2u);
+    }
+    void TearDown() override {
+        ResearchSuspended = 0;
+        testgame::EndStartedGame();
+        headless::RemoveTempInstallFolder();
+        Shutdown();
+    }
+    static bool SaveAndLoad(const char* name) {
+        const bool saved = SaveGame(name);
+        HideTextBox();
+        const bool loaded = saved && StartLoadGame(name);
+        HideTextBox();
+        return loaded;
+    }
+
+    std::vector<int32_t> computers;
+};
+
+TEST_F(SaveAgainGame, ABattleSavedRightAfterPointDefenceFiredLoadsBack) {
+    DeclareWar(computers[0], computers[1]);
+    const int32_t star = HomeWorld(computers[0])->GetStarIndex();
+    Starship* const attacker = ArmShip(HomeWorld(computers[0]), 0);
+    Starship* const defender = ArmShip(HomeWorld(computers[1]), 0);
+    ASSERT_TRUE(attacker && defender);
+    PlaceShip(attacker, star, 900, 400);
+    PlaceShip(defender, star, 930, 400);
+    ComponentSet* const defence = defender->componentSet.get();
+    const int32_t pd = AddComponentByCode(defence, "DpBo", 0, 0, 0);
+    ASSERT_GE(pd, 0);
+    Component* const bolts = GetComponent(defence, pd);
+    bolts->charge = ComponentWeaponType(*bolts)->ChargeNeeded();
+    bolts->inactive = 0;
+    ComponentSet* const arms = attacker->componentSet.get();
+    arms->target = defender;
+    const int8_t weapon = GetCategoryList(arms, ListWeapons).front();
+
+    // Two shots on the way; point defence fires at the second, then the first one ends.
+    AttackEvent* const first = NewAttackEvent(attacker, defender, 0, 0, weapon, nullptr);
+    AttackEvent* const second = NewAttackEvent(attacker, defender, 0, 0, weapon, nullptr);
+    defender->InterceptIncomingShot(second);
+    ASSERT_EQ(GetAttackById(CurrentAttackId), second);
+    ASSERT_GT(ByteArrayCount(&InterceptSet), 0);
+    FinishAttack(first);
+    EXPECT_EQ(GetAttackById(CurrentAttackId), second) << "the point defence still shoots at its attack";
+
+    ASSERT_TRUE(SaveAndLoad("Defence")) << "the battle loads back";
+    EXPECT_EQ(GetAttackCount(), 1);
+    EXPECT_EQ(CurrentAttackId, 1u);
+    FinishAttack(GetAttackById(1));
+    EXPECT_EQ(CurrentAttackId, 0u) << "its end clears the point defence's attack";
+    EXPECT_EQ(ByteArrayCount(&InterceptSet), 0);
+    EXPECT_TRUE(SaveAndLoad("After"));
+}
+
+TEST_F(SaveAgainGame, AGameWhoseLastPlayerWasDestroyedSavesAndLoadsTwice) {
+    const int32_t last = GetPlayerIdLimit() - 1;
+    Player* const player = GetPlayer(last);
+    ASSERT_TRUE(player && !player->human);
+    for (int32_t i = 0; i < PlayerStarshipCount(player); ++i) AddToDeleteList(PlayerStarshipAt(player, i));
+    for (int32_t i = 0; i < PlayerWorldCount(player); ++i) AddToDeleteList(PlayerWorldAt(player, i));
+    DeletePendingObjects(1);
+    DeletePendingObjects(1);
+    ASSERT_EQ(CheckPlayerAlive(last), 0);
+    ASSERT_EQ(GetPlayer(last), nullptr);
+    ASSERT_TRUE(IsGameInProgress());
+
+    ASSERT_TRUE(SaveAndLoad("Once"));
+    EXPECT_EQ(GetPlayerIdLimit(), last + 1) << "the empty slot is kept";
+    EXPECT_TRUE(SaveAndLoad("Twice")) << "the game saved after the load loads back";
+    EXPECT_EQ(GetPlayer(last), nullptr);
+}
+
+// The saved numbering: the planets of the planet records first, then the suns and the stars.
+TEST_F(SaveAgainGame, TheObjectListNumbersPlanetsBeforeSunsAndStars) {
+    BuildObjectList(1);
+    const int32_t planets = GetPlanetRecordCount();
+    ASSERT_GT(planets, 0);
+    EXPECT_EQ(PtrListGetPtr<SpaceObject>(&SpaceObjectList, 1), GetPlanetRecord(0)->object);
+    EXPECT_EQ(PtrListGetPtr<SpaceObject>(&SpaceObjectList, planets), GetPlanetRecord(planets - 1)->object);
+    EXPECT_EQ(PtrListGetPtr<SpaceObject>(&SpaceObjectList, planets + 1), GetSunObject(0));
+    EXPECT_TRUE(SaveAndLoad("Numbered"));
+}
+
+// A load brings back the view's clutter setting as saved, and leaves nothing of the object
+// module's settings of the game before: the battle warning starts again.
+TEST_F(SaveAgainGame, ALoadKeepsTheClutterSettingAndForgetsTheBattleWarning) {
+    ClutterShown = 0;
+    ASSERT_TRUE(SaveGame("Hidden"));
+    HideTextBox();
+    ClutterShown = 1;
+    BattleWarningDate = 77;
+    BattleWarningStar = 3;
+    ASSERT_TRUE(StartLoadGame("Hidden"));
+    HideTextBox();
+    EXPECT_EQ(ClutterShown, 0) << "\"Clutter Hidden\" as saved";
+    EXPECT_EQ(BattleWarningDate, 0u);
+    EXPECT_EQ(BattleWarningStar, -1);
+    ClutterShown = 1;
+}
+
+}  // namespace
