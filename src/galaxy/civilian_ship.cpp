@@ -41,15 +41,8 @@ CivilianShip::~CivilianShip() {
     if (starIndex != -1) StarSystemRemoveObject(GetStarSystem(starIndex), this);
 }
 
-void CivilianShip::SetStarIndex(int32_t value) {
-    const int32_t old = starIndex;
-    starIndex = static_cast<int16_t>(value);
-    Player* const player = GetPlayer(owner);
-    if (!player || old == value) return;
-    const uintptr_t key = reinterpret_cast<uintptr_t>(this);
-    if (PtrListIndexOf(&player->colonyShips, key) > 0 || PtrListIndexOf(&player->freighters, key) > 0)
-        PlayerPresenceMove(player, old, value);
-}
+// The owner's presence follows the ship in SpaceObjectChangeStar, as it does every listed unit's.
+void CivilianShip::SetStarIndex(int32_t value) { starIndex = static_cast<int16_t>(value); }
 
 void CivilianShip::ResetShip() {
     stance = 1;

@@ -144,10 +144,11 @@ const char* GovernmentTitle(int32_t government) {
     return government >= 0 && government < 3 ? GovernmentTitles[government] : GovernmentTitles[0];
 }
 
-// The race name of a player id's race profile; a civilization's profile is its id.
+// The race name of a player id's race profile, a civilization's profile being its id: the race
+// of the face it was given, as in play.
 const char* ProfileRaceName(int32_t profileIndex, int32_t form) {
     const RaceProfile* const profile = GetRaceProfile(profileIndex);
-    return GetRaceName(profile ? profile->index : 0, form);
+    return GetRaceName(profile ? profile->portrait : 0, form);
 }
 
 int32_t OwnedGalaxyShare(int32_t playerId) {

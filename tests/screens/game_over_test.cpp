@@ -13,8 +13,10 @@
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
 #include "galaxy/race_names.h"
+#include "galaxy/race_profiles.h"
 #include "galaxy/stars.h"
 #include "players/player_colours.h"
+#include "players/player_names.h"
 #include "players/players.h"
 #include "screens/game_over_page.h"
 #include "screens/view_state.h"
@@ -91,7 +93,7 @@ TEST_F(GameOverTest, DestroyedOrConqueredTheSummarySaysSoAndListsEveryCivilizati
         human->score = 1234;
         BuiltLostTable[3][6][0] = 4;
         BuiltLostTable[3][6][1] = 3;
-        const std::string singular = GetRaceName(1, 0);
+        const std::string singular = PlayerRaceName(human, 0);
         // Player 3 was beaten earlier: still listed.
         DeletePlayer(3);
         if (c.lost) DeletePlayer(1);
@@ -129,7 +131,9 @@ TEST_F(GameOverTest, DestroyedOrConqueredTheSummarySaysSoAndListsEveryCivilizati
             const SummaryLine& row = lines[lines.size() - 4 + static_cast<size_t>(id)];
             EXPECT_EQ(row.row, c.header + 20 + 20 * id);
             EXPECT_EQ(row.colour, PlayerColour(id, -1));
-            EXPECT_EQ(row.text.rfind(GetRaceName(id, 1), 0), 0u) << row.text;
+            // The race of the face each was given, as in play.
+            ASSERT_NE(GetRaceProfile(id), nullptr);
+            EXPECT_EQ(row.text.rfind(GetRaceName(GetRaceProfile(id)->portrait, 1), 0), 0u) << row.text;
         }
         EXPECT_NE(lines.back().text.find(" 4/ 3"), std::string::npos) << lines.back().text;
 
