@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "combat/weapon_targeting.h"
+#include "command/commander.h"
+#include "command/navigation/navigator.h"
+#include "command/service_requests.h"
 #include "engine/field_io.h"
 #include "galaxy/object_refs.h"
 #include "galaxy/space_object.h"
@@ -179,6 +182,18 @@ void Fill(Component& c, const TechnologyItem* t, int32_t valueA, int32_t valueB,
     c.changed = 0;
 }
 
+// The unit's commander lets go of the requests the new component serves, and the stranded test is
+// made afresh.
+void AfterInstall(ComponentSet* set, const TechnologyItem* t) {
+    SpaceObject* const unit = set->unit;
+    if (!unit) return;
+    if (unit->commander) ClearServiceRequest(unit->commander.get(), unit, t->serial);
+    if (unit->navigator) {
+        ResetStrandedCache(unit);
+        IsOwnerStranded(unit);
+    }
+}
+
 int32_t AddExtra(ComponentSet* set, const TechnologyItem* t, int32_t valueA, int32_t valueB, int32_t side,
                  int32_t damage, const Component* source) {
     for (size_t e = 0; e < set->extras.size(); ++e)
@@ -194,6 +209,7 @@ int32_t AddExtra(ComponentSet* set, const TechnologyItem* t, int32_t valueA, int
     // A loaded game may ask for the power to be handed out afresh.
     if (PowerRecomputeFlag && set->unit && IsKind(set->unit, "Ship")) RecomputePower(set, 0);
     t->OnInstall(made);
+    AfterInstall(set, t);
     return made.index;
 }
 
@@ -288,6 +304,7 @@ int32_t AddComponent(ComponentSet* set, int32_t typeIndex, int32_t valueA, int32
         SetCloakEngaged(set, 0);
     }
     t->OnInstall(c);
+    AfterInstall(set, t);
     return at;
 }
 
