@@ -79,6 +79,7 @@ int32_t ColonyTarget(const Player* owner, const Destination& hook) {
     const Planet* const planet = static_cast<const Planet*>(object);
     PlanetRecord* const record = GetPlanetRecord(planet->planetIndex);
     if (!record || record->object != object) return -1;
+    if (!planet->CanColonizePlanet(owner->id)) return -1;
     return PlanetKnownTo(record, owner->id, -99) ? planet->planetIndex : -1;
 }
 

@@ -14,7 +14,9 @@
 #include "galaxy/sentry.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/starship.h"
+#include "galaxy/stars.h"
 #include "players/focus_unit.h"
+#include "players/players.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
 #include "shell/new_game_setup.h"
@@ -183,6 +185,26 @@ void Planet::PeriodicUpdate() { PlanetWatchSentries(planetIndex); }
 PlanetRecord& Planet::Record() const {
     // A planet outlives no table: generation makes the table before its planets.
     return gPlanetRecords[static_cast<size_t>(planetIndex)];
+}
+
+bool Planet::CanColonizePlanet(int32_t player) const {
+    const PlanetRecord& record = Record();
+    if (record.planetType < 1) return false;
+    const int32_t star = record.starIndex;
+    const StarSystem* const system = GetStarSystem(star);
+    if (!StarSystemKnownTo(system, player)) return false;
+    // A system where a world or a route was just destroyed cools down first.
+    if (StarSystemTimeLeft(system) != 0 && IsLiveObject(this)) return false;
+    const int32_t systemOwner = StarSystemOwner(system);
+    if (systemOwner != 0 && systemOwner != player) return false;
+    if (system && system->world) return false;
+    const Player* const who = GetPlayer(player);
+    if (!who || !who->research) return true;
+    for (int32_t i = 0; i < PlayerWorldCount(who); ++i) {
+        const SpaceObject* const world = PlayerWorldAt(who, i);
+        if (IsLiveObject(world) && StarDistance(world->GetStarIndex(), star) <= who->colonyRange) return true;
+    }
+    return false;
 }
 
 int32_t Planet::IsAt(int32_t x, int32_t y) const {

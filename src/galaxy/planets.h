@@ -68,6 +68,10 @@ public:
     bool Load(FieldReader&) override { return true; }
 
     PlanetRecord& Record() const;
+    // The player may found a world here: a living planet type, a known system without a world,
+    // no cool-down while the planet lives, unowned or the player's, and (for a player with
+    // research) within colony range of one of the player's live worlds.
+    bool CanColonizePlanet(int32_t player) const;
 
     int16_t planetIndex = 0;
     int16_t placed = 0;

@@ -14,6 +14,7 @@
 #include "command/navigation/navigator.h"
 #include "engine/input_events.h"
 #include "engine/pixel_format.h"
+#include "galaxy/build_queue.h"
 #include "galaxy/cities.h"
 #include "galaxy/jump_points.h"
 #include "galaxy/object_list.h"
@@ -500,6 +501,76 @@ TEST_F(BuildOrders, CrewComesAboardOnlyFromAWorldOfFifty) {
     EXPECT_EQ(home->population.count[PersonnelUnskilled], 25);
     StarshipTakeCrewFromWorld(scout, home, 0, 0);
     EXPECT_EQ(scout->crew[0], 5);
+}
+
+// A bare planet of a living type in another system within the human's colony range.
+Planet* PlanetNear(const World* home, const Player* human) {
+    for (int32_t i = 0; i < GetPlanetRecordCount(); ++i) {
+        PlanetRecord* const r = GetPlanetRecord(i);
+        auto* const planet = dynamic_cast<Planet*>(r->object);
+        if (!planet || planet->kindLetter != 'p' || r->planetType < 1 || r->starIndex == home->GetStarIndex()) continue;
+        const StarSystem* const system = GetStarSystem(r->starIndex);
+        if (!system->world && StarDistance(home->GetStarIndex(), r->starIndex) <= human->colonyRange) return planet;
+    }
+    return nullptr;
+}
+
+TEST_F(BuildOrders, ColonisingNeedsAKnownFreeSystemInRangeOfALiveWorld) {
+    Planet* const planet = PlanetNear(home, human);
+    ASSERT_NE(planet, nullptr);
+    PlanetRecord& r = planet->Record();
+    StarSystem* const system = GetStarSystem(r.starIndex);
+    Star* const star = GetStarObject(r.starIndex);
+    StarSystemDiscover(system, human->id);
+    ASSERT_TRUE(planet->CanColonizePlanet(human->id));
+    const int16_t type = r.planetType;
+    const uint16_t known = system->knownMask;
+    const uint8_t range = human->colonyRange;
+    const int32_t owner = star->ownerWord;
+    const int32_t rival = testgame::ComputerPlayers(1).at(0);
+    const struct {
+        const char* what;
+        void (*breakIt)(PlanetRecord&, StarSystem*, Star*, Player*, World*, int32_t);
+    } cases[] = {
+        {"a dead planet", [](PlanetRecord& rec, StarSystem*, Star*, Player*, World*, int32_t) { rec.planetType = 0; }},
+        {"an unknown system", [](PlanetRecord&, StarSystem* s, Star*, Player* p, World*, int32_t) {
+             s->knownMask = static_cast<uint16_t>(s->knownMask & ~(1u << p->id));
+         }},
+        {"a cooling system", [](PlanetRecord&, StarSystem* s, Star*, Player*, World*, int32_t) { StarSystemStartTimer(s, 300); }},
+        {"a rival's system", [](PlanetRecord&, StarSystem*, Star* st, Player*, World*, int32_t other) { st->ownerWord = other; }},
+        {"a system with a world", [](PlanetRecord&, StarSystem* s, Star*, Player*, World* w, int32_t) { s->world = w; }},
+        {"out of range", [](PlanetRecord&, StarSystem*, Star*, Player* p, World*, int32_t) { p->colonyRange = 0; }},
+        {"a dead home world", [](PlanetRecord&, StarSystem*, Star*, Player*, World* w, int32_t) { w->lifeState = LifeBeingDestroyed; }},
+    };
+    for (const auto& c : cases) {
+        c.breakIt(r, system, star, human, home, rival);
+        EXPECT_FALSE(planet->CanColonizePlanet(human->id)) << c.what;
+        r.planetType = type;
+        system->knownMask = known;
+        system->timedStateEnd = 0;
+        star->ownerWord = owner;
+        system->world = nullptr;
+        human->colonyRange = range;
+        home->lifeState = LifeNormal;
+        EXPECT_TRUE(planet->CanColonizePlanet(human->id)) << c.what;
+    }
+    // The system may be the player's own; the Dealer, without research, knows no range.
+    star->ownerWord = human->id;
+    EXPECT_TRUE(planet->CanColonizePlanet(human->id));
+    star->ownerWord = owner;
+    EXPECT_TRUE(planet->CanColonizePlanet(0));
+    // The queue takes no target the player may not settle.
+    human->hook = Destination{};
+    human->hook.object = planet;
+    human->cash = 100000;
+    PlanetKnownTo(&r, human->id, 1);
+    int32_t cost = 0, months = 0;
+    char reason = 0;
+    human->colonyRange = 0;
+    EXPECT_EQ(WorldCanBuild(home, Type("Col0"), &cost, &months, &reason), 0);
+    EXPECT_EQ(reason, '0');
+    human->colonyRange = range;
+    EXPECT_EQ(WorldCanBuild(home, Type("Col0"), &cost, &months, &reason), 1);
 }
 
 }  // namespace
