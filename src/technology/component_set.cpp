@@ -319,6 +319,18 @@ int32_t AddComponentByIndex(ComponentSet* set, int32_t typeIndex, int32_t valueA
                : NoComponent;
 }
 
+int32_t SetMountSide(ComponentSet* set, int32_t index, int32_t side) {
+    Component* const c = index >= 0 ? GetComponent(set, index) : nullptr;
+    const TechnologyItem* const t = c && c->inUse ? TypeOf(*c) : nullptr;
+    if (!t || !t->Mountable() || c->mountSide == side) return index;
+    // Out with the old side's counts, in again on the new side at its place in the order.
+    Component copy = *c;
+    copy.mountSide = static_cast<int16_t>(side);
+    RemoveComponent(set, index, 2);
+    const int32_t at = AddComponent(set, t->serial, copy.valueA, copy.valueB, side, copy.damage, &copy, 1);
+    return at == NoComponent ? index : at;
+}
+
 void RemoveComponent(ComponentSet* set, int32_t index, int32_t) {
     Component* const c = GetComponent(set, index);
     if (!c || !c->inUse) return;
