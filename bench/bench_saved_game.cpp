@@ -23,6 +23,9 @@
 #include "engine/program_entry.h"
 #include "galaxy/build_queue.h"
 #include "galaxy/debris.h"
+#include "technology/components/hulls.h"
+#include "galaxy/spacedocks.h"
+#include "galaxy/cities.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_refs.h"
 #include "galaxy/planets.h"
@@ -357,6 +360,44 @@ bool WriteMissionSeeds(const std::string& folder) {
     return WriteFile(folder + "/missions_3_twice.sav", SaveBytes());
 }
 
+// A ship docked at its home world's dock with a refit plan, another waiting over the world for the
+// dock, and the home world in the middle of its own plan.
+bool WriteServiceSeeds(const std::string& folder) {
+    bench::StartGame(0, 2, 906);
+    Player* const owner = GetPlayer(2);
+    World* const home = static_cast<World*>(PlayerWorldAt(owner, 0));
+    if (!home->spacedock) SpacedockCreate(home, 2);
+    SpaceObject* const docked = PlayerStarshipAt(owner, 0);
+    SpaceObject* const waiting = BuildStarshipOfHull(home, 1, 1);
+    if (!docked || !waiting || !home->spacedock) return false;
+    for (SpaceObject* ship : {docked, waiting}) {
+        Commander* const c = ship->commander.get();
+        for (const char* code : {"FuGe", "CeAr", "DlBe"}) {
+            PtrListAppend(&c->targets[CommanderInstallCodes], reinterpret_cast<uintptr_t>(FindTechnologyItem(code)->Code()));
+            PtrListAppend(&c->targets[CommanderReplacedCodes], 0);
+            ByteArrayAppend(&c->planOperations, PlanReplace);
+        }
+        PtrListAppend(&c->targets[CommanderRemovalCodes], reinterpret_cast<uintptr_t>(FindTechnologyItem("PaRo")->Code()));
+        c->serviceWorld = home;
+        c->atServiceWorld = 1;
+    }
+    SpacedockAttachShip(home->spacedock, docked);
+    home->spacedock->paidCost = 100;
+    home->spacedock->workLeft = 900;
+    Commander* const governor = home->commander.get();
+    for (const char* code : {"Lab", "FuGe"}) {
+        PtrListAppend(&governor->targets[CommanderInstallCodes], reinterpret_cast<uintptr_t>(FindTechnologyItem(code)->Code()));
+        PtrListAppend(&governor->targets[CommanderReplacedCodes], 0);
+        ByteArrayAppend(&governor->planOperations, PlanAdd);
+    }
+    home->servedUnit = home;
+    if (!WriteFile(folder + "/services_2.sav", SaveBytes()) || !LoadBytes(ReadFile(folder + "/services_2.sav"))) {
+        std::fprintf(stderr, "services_2.sav does not load\n");
+        return false;
+    }
+    return true;
+}
+
 bool WriteSeeds(const std::string& folder) {
     if (!bench::Boot()) return false;
     for (int32_t civilizations : {2, 5, 8}) {
@@ -449,6 +490,7 @@ bool WriteSeeds(const std::string& folder) {
     }
     GetDebris(0)->money = 65535;
     if (!WriteFile(folder + "/debris_2_money.sav", SaveBytes())) return false;
+    if (!WriteServiceSeeds(folder)) return false;
     return WriteMissionSeeds(folder);
 }
 

@@ -130,7 +130,21 @@ struct Planner {
         if (const TechnologyItem* const t = code ? FindTechnologyItem(code) : nullptr)
             TallyPlannedComponent(unit, t, adding, k);
     }
-    void MakeRoom() { MakeRoomForPlan(unit, &space, Profile(11), replacements, removals, k); }
+    // Room for the entry just added; when none can be made the entry is withdrawn again (false),
+    // for a dock could never fit it and the unit would come back for it for ever.
+    bool MakeRoom(const char* code = nullptr) {
+        MakeRoomForPlan(unit, &space, Profile(11), replacements, removals, k);
+        if (space >= 0) return true;
+        const int32_t last = PtrListCount(&Installs()) - 1;
+        const TechnologyItem* const t = last >= 0 ? FindTechnologyItem(PtrListGetPtr<const char>(&Installs(), last)) : nullptr;
+        if (!t) return false;
+        PtrListRemoveAt(&Installs(), last);
+        PtrListRemoveAt(&c->targets[CommanderReplacedCodes], last);
+        ByteArrayRemoveAt(&c->planOperations, last);
+        space += t->Size();
+        if (code) TallyPlannedComponent(unit, t, 0, k);
+        return false;
+    }
     void Outmatch() {
         outmatched = IsOutmatched(k.power, k.weaponCharge, k.driveCharge, k.shieldCharge, &ratio) != 0;
     }
@@ -594,7 +608,8 @@ void Fill(Planner& p) {
             }
             case FillShield: {
                 const char* const code = WeightedRandomPick(p.research);
-                if (!code) {
+                // Nothing makes room for it at the dock yet: a shield too large fails the draw.
+                if (!code || TypeSize(code) > p.space) {
                     ++failed;
                     break;
                 }
@@ -703,7 +718,11 @@ void Build(Planner& p) {
             p.Add(code, PlanReplace, old);
             p.Tally(code, 1);
         } else {
-            p.removals.Append(p.replacements.codes[i], p.replacements.indices[i]);
+            // An outdated drive, generator or computer with nothing better known stays: taken out,
+            // the mandatory parts below would only plan the same type back in, visit after visit.
+            const TechnologyItem* const t = FindTechnologyItem(p.replacements.codes[i]);
+            if (!t || !(Is(t, "Drive") || Is(t, "Generator") || Is(t, "Computer")))
+                p.removals.Append(p.replacements.codes[i], p.replacements.indices[i]);
             p.replacements.RemoveAt(i--);
         }
     }
@@ -713,7 +732,8 @@ void Build(Planner& p) {
         if (order && order->Size() != 0) {
             if (Is(order, "Research")) ++p.k.research;
             if (Is(order, "Riches")) ++p.k.riches;
-            p.MakeRoom();
+            // The world's own queue makes room for its order: it stays in the plan.
+            MakeRoomForPlan(p.unit, &p.space, p.Profile(11), p.replacements, p.removals, p.k);
         }
         if (!p.computerRun) return Finish(p);
     }
@@ -745,7 +765,7 @@ void Build(Planner& p) {
         if ((!smallNo1 && !smallNo2) || TypeSize(code) != 2) {
             p.Add(code, PlanAdd);
             p.Tally(code, 1);
-            p.MakeRoom();
+            p.MakeRoom(code);
         } else {
             p.c->requestMask &= ~(RequestWeapons | RequestWeapons * 2);
         }
@@ -763,11 +783,8 @@ void Build(Planner& p) {
             else code = WeightedRandomPick(p.research);
             if (!code || (!p.armorFound && code == p.armorCode)) break;
             p.Add(code, PlanAdd);
-            const int32_t before = p.k.protection[open];
             p.Tally(code, 1);
-            p.MakeRoom();
-            // A shield that went to another place still leaves this one open: the tally decides.
-            if (p.k.protection[open] == before && guard > 8) break;
+            if (!p.MakeRoom(code)) break;
         }
     }
     if (!p.autoUpgrade) {
@@ -795,7 +812,7 @@ void Build(Planner& p) {
         if (p.Profile(1) && p.capture && p.k.assaultPods == 0 && !p.c->keepFit && assaultCode) {
             p.Add(assaultCode, PlanReplace);
             p.Tally(assaultCode, 1);
-            p.MakeRoom();
+            p.MakeRoom(assaultCode);
         }
         const bool shipExchange = !p.ship || (!smallNo1 && p.missionFrom4);
         if (p.weapon.type && p.k.weapons >= 2 && p.space < 2 && shipExchange &&

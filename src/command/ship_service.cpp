@@ -84,8 +84,6 @@ bool Unavailable(const Player* owner, const TechnologyItem* type) {
     return known == 0 || known == 4;
 }
 
-bool IsCategory(const TechnologyItem* type, const char* name) { return std::strcmp(type->CategoryName(), name) == 0; }
-
 // The fighters-out rule before the ship sets course.
 void GatherFighters(Commander& c, SpaceObject* unit) {
     const Navigator* const navigator = unit->navigator.get();

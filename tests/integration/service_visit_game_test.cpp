@@ -124,7 +124,10 @@ TEST_F(ServiceVisitGame, AWornComputerShipDocksAtHomeAndIsRefitted) {
         return now && ComponentCondition(*now) == 100;
     })) << "the drive was never replaced";
     EXPECT_EQ(c->requestMask & (RequestDrives | RequestDrives * 2), 0u);
-    EXPECT_TRUE(SpacedockHasShip(dock, ship) || c->researchStamp == owner->research->itemsVersion);
+    // Months of dock work later the ship still has its drive: an outdated part with nothing better
+    // known is kept, never taken out and planned back in.
+    RunUntil(300, [] { return false; });
+    EXPECT_NE(FirstDrive(ship), nullptr);
 }
 
 TEST_F(ServiceVisitGame, AComputerPlayedGameKeepsPlansSetsAndDocksConsistent) {
