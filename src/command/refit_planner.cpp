@@ -721,8 +721,12 @@ void Build(Planner& p) {
             // An outdated drive, generator or computer with nothing better known stays: taken out,
             // the mandatory parts below would only plan the same type back in, visit after visit.
             const TechnologyItem* const t = FindTechnologyItem(p.replacements.codes[i]);
-            if (!t || !(Is(t, "Drive") || Is(t, "Generator") || Is(t, "Computer")))
+            if (t && (Is(t, "Drive") || Is(t, "Generator") || Is(t, "Computer"))) {
+                p.space -= t->Size();
+                p.Tally(t->Code(), 1);
+            } else {
                 p.removals.Append(p.replacements.codes[i], p.replacements.indices[i]);
+            }
             p.replacements.RemoveAt(i--);
         }
     }

@@ -128,6 +128,16 @@ TEST_F(ServiceVisitGame, AWornComputerShipDocksAtHomeAndIsRefitted) {
     // known is kept, never taken out and planned back in.
     RunUntil(300, [] { return false; });
     EXPECT_NE(FirstDrive(ship), nullptr);
+    // The plan worked through, the dock lets the ship go with the research of its visit taken.
+    uint32_t versionBefore = 0;  // the research items' version before the frame of the release
+    ASSERT_TRUE(RunUntil(3000, [&] {
+        if (!SpacedockHasShip(dock, ship)) return true;
+        versionBefore = owner->research->itemsVersion;
+        return false;
+    })) << "the ship was never released";
+    EXPECT_EQ(PtrListCount(&c->targets[CommanderInstallCodes]), 0);
+    EXPECT_EQ(c->requestMask & (RequestDrives | RequestDrives * 2), 0u);
+    EXPECT_GE(c->researchStamp, versionBefore);
 }
 
 TEST_F(ServiceVisitGame, AComputerPlayedGameKeepsPlansSetsAndDocksConsistent) {
