@@ -106,6 +106,7 @@ void BM_PlanRefitAllWorlds(benchmark::State& state) {
     AutoPlay = 1;
     for (SpaceObject* world : worlds) PlanRefit(world, 0, static_cast<World*>(world), 0);  // warm
     std::vector<double> times;
+    times.reserve(static_cast<size_t>(state.max_iterations));
     int64_t allocations = 0;
     for (auto _ : state) {
         const int64_t before = Allocations;
@@ -125,6 +126,7 @@ void BM_PlanRefitOneStarship(benchmark::State& state) {
     AutoPlay = 1;
     for (SpaceObject* ship : *ships) PlanRefit(ship, 0, nullptr, 0);  // warm
     std::vector<double> times;
+    times.reserve(static_cast<size_t>(state.max_iterations));
     int64_t allocations = 0;
     size_t next = 0;
     for (auto _ : state) {
@@ -165,6 +167,7 @@ void BM_ShipPlanServiceBusyDock(benchmark::State& state) {
     // Another ship holds the dock: every one of the 40 waits or looks for a less crowded world.
     SpacedockAttachShip(home->spacedock, ships.front());
     std::vector<double> times;
+    times.reserve(static_cast<size_t>(state.max_iterations));
     int64_t allocations = 0;
     for (SpaceObject* ship : ships) ship->commander->PlanService(ship, 0, 0, nullptr, 0);  // warm
     for (auto _ : state) {
