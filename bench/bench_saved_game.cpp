@@ -22,6 +22,7 @@
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
 #include "galaxy/build_queue.h"
+#include "galaxy/cities.h"
 #include "galaxy/colony_ship.h"
 #include "galaxy/debris.h"
 #include "galaxy/fighter.h"
@@ -31,6 +32,7 @@
 #include "galaxy/planets.h"
 #include "galaxy/sentry.h"
 #include "galaxy/space_object.h"
+#include "galaxy/spacedocks.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
@@ -53,6 +55,7 @@
 #include "shell/star_planets.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
+#include "technology/components/hulls.h"
 #include "technology/technology_item.h"
 
 namespace {
@@ -446,6 +449,44 @@ bool WriteCivilianSeeds(const std::string& folder) {
     return true;
 }
 
+// A ship docked at its home world's dock with a refit plan, another waiting over the world for the
+// dock, and the home world in the middle of its own plan.
+bool WriteServiceSeeds(const std::string& folder) {
+    bench::StartGame(0, 2, 906);
+    Player* const owner = GetPlayer(2);
+    World* const home = static_cast<World*>(PlayerWorldAt(owner, 0));
+    if (!home->spacedock) SpacedockCreate(home, 2);
+    SpaceObject* const docked = PlayerStarshipAt(owner, 0);
+    SpaceObject* const waiting = BuildStarshipOfHull(home, 1, 1);
+    if (!docked || !waiting || !home->spacedock) return false;
+    for (SpaceObject* ship : {docked, waiting}) {
+        Commander* const c = ship->commander.get();
+        for (const char* code : {"FuGe", "CeAr", "DlBe"}) {
+            PtrListAppend(&c->targets[CommanderInstallCodes], reinterpret_cast<uintptr_t>(FindTechnologyItem(code)->Code()));
+            PtrListAppend(&c->targets[CommanderReplacedCodes], 0);
+            ByteArrayAppend(&c->planOperations, PlanReplace);
+        }
+        PtrListAppend(&c->targets[CommanderRemovalCodes], reinterpret_cast<uintptr_t>(FindTechnologyItem("PaRo")->Code()));
+        c->serviceWorld = home;
+        c->atServiceWorld = 1;
+    }
+    SpacedockAttachShip(home->spacedock, docked);
+    home->spacedock->paidCost = 100;
+    home->spacedock->workLeft = 900;
+    Commander* const governor = home->commander.get();
+    for (const char* code : {"Lab", "FuGe"}) {
+        PtrListAppend(&governor->targets[CommanderInstallCodes], reinterpret_cast<uintptr_t>(FindTechnologyItem(code)->Code()));
+        PtrListAppend(&governor->targets[CommanderReplacedCodes], 0);
+        ByteArrayAppend(&governor->planOperations, PlanAdd);
+    }
+    home->servedUnit = home;
+    if (!WriteFile(folder + "/services_2.sav", SaveBytes()) || !LoadBytes(ReadFile(folder + "/services_2.sav"))) {
+        std::fprintf(stderr, "services_2.sav does not load\n");
+        return false;
+    }
+    return true;
+}
+
 bool WriteSeeds(const std::string& folder) {
     if (!bench::Boot()) return false;
     for (int32_t civilizations : {2, 5, 8}) {
@@ -539,6 +580,7 @@ bool WriteSeeds(const std::string& folder) {
     }
     GetDebris(0)->money = 65535;
     if (!WriteFile(folder + "/debris_2_money.sav", SaveBytes())) return false;
+    if (!WriteServiceSeeds(folder)) return false;
     return WriteMissionSeeds(folder);
 }
 

@@ -157,16 +157,18 @@ constexpr uint32_t RequestGenerators = 64;
 constexpr uint32_t RequestComputers = 256;
 // Sets the replacement bit 2c and clears the repair bit c.
 void AddUpgradeRequest(Commander* commander, uint32_t category);
-// Whether the unit must go for service now (forMission: asked by a mission's choice). Service
-// visits are not in the game yet: never.
-int32_t NeedsService(SpaceObject* unit, int32_t forMission);
-// The captain's weapons check, 0..3 (3: go home to restock). No supply check yet: 0.
+// Whether the unit should go for service now, by its request bits and play style; unless
+// alsoAtOwnWorld, never while it is over a world of its owner.
+int32_t NeedsService(SpaceObject* unit, int32_t alsoAtOwnWorld);
+// The captain's weapons check: 0 nothing to do, 1 weapons repair wanted, 2 weapons replacement
+// wanted, 3 nothing it carries can engage the hostile objects near it (go home).
 int32_t CheckWeaponSupply(SpaceObject* unit);
 // After a component of that type was destroyed: the replacement bit of its category once the
 // category is missing from the unit.
 void RaiseServiceRequests(Commander* commander, SpaceObject* unit, int32_t typeIndex);
-// After a component of that type was worn below 30 percent: the repair bit of its category.
-void RaiseRepairRequest(Commander* commander, int32_t typeIndex);
+// After a component of that type was worn below 30 percent: the repair bit of its category, once
+// the category's average condition is below the play style's limit and the pair is free.
+void RaiseRepairRequest(Commander* commander, SpaceObject* unit, int32_t typeIndex);
 
 // A unit taken over by another player: an errand the captor can pursue goes with the unit (its
 // registration moves to the captor), any other ends; the unit moves to the captor's lists.

@@ -18,6 +18,11 @@ public:
     // a ship left with a limited fold drive asks for new drives; last the energy tactics, damage
     // control and the cloak.
     void CombatThink(SpaceObject* unit) override;
+    // The service visit: the plan made (a human-run ship by its design record, a computer-run one
+    // by the refit planner), the trip to a dock world of the owner, the wait or a move on to a less
+    // crowded one, the dock and the release. 1 while a visit is under way or just finished.
+    int32_t PlanService(SpaceObject* unit, int32_t forMission, int32_t planOnly, World* world,
+                        int32_t nested) override;
     // Short of weapons or in need of service, the ship is sent home.
     void CheckSupplies(SpaceObject* unit) override;
     // With no world left, the owner's pending statements are dropped.
@@ -56,6 +61,10 @@ public:
     uint32_t nextUpgradeDate = 0;  // the next self-improvement pass may run from this date
     int32_t homeStar;
 };
+
+// The service plan of a human-run ship: what brings it back to its design record, made at the
+// dock of world (or for an Attack or Capture mission); the entries in its install codes.
+int32_t PlanDesignService(SpaceObject* unit, int32_t forMission, World* world);
 
 // The pirate's patrol route lives in the mission work: five route entries, the route position
 // and the route length (-1 until the route is built), each 32 bits.

@@ -5,6 +5,7 @@
 
 #include "combat/attack_rules.h"
 #include "command/energy_tactics.h"
+#include "command/refit_planner.h"
 #include "engine/field_io.h"
 #include "engine/pixel_format.h"
 #include "engine/random.h"
@@ -48,6 +49,16 @@ void ScrapWorst(World* world, const char* code) {
     if (worst) ScrapComponent(world, static_cast<int32_t>(worst - set->components.data()), nullptr);
 }
 
+// Components give way while the queue's first item does not fit; stops when none can.
+void MakeRoomForQueueHead(World* world, int32_t profileBits, int32_t tries) {
+    ComponentSet* const set = world->componentSet.get();
+    const TechnologyItem* const head = world->productionQueue.count > 0
+                                           ? TechnologyItemByIndex(world->productionQueue.entries[0].item)
+                                           : nullptr;
+    for (int32_t n = 0; n < tries && head && set && QueueHeadRemaining(world) != 0; ++n)
+        if (!RefitUnitComponent(set, head->Code(), nullptr, profileBits, 0)) return;
+}
+
 void ReleaseReservation(World* world) {
     world->servedUnit = nullptr;
     ProductionQueueEmptyNews(world, nullptr, 0);
@@ -88,6 +99,7 @@ int32_t WorldGovernor::PlanService(SpaceObject* unit, int32_t forMission, int32_
         if (!HasAutomation(owner, 2 + 8 + 16) && !IsCategory(order, "Colony")) return 0;
         if (!world->servedUnit && PtrListCount(&installs) == 0 && queueFlags) return 0;
     }
+    if (computer && !world->servedUnit) MakeRoomForQueueHead(world, refitProfile[10], 99);
     const bool labReady = owner->research && CanBuildAgeLaboratory(owner->research.get());
     if (PtrListCount(&installs) == 0 && (computer || !queueFlags)) {
         const uint32_t month = GetMonthBoundary();
@@ -99,8 +111,9 @@ int32_t WorldGovernor::PlanService(SpaceObject* unit, int32_t forMission, int32_
     }
     std::memcpy(refitProfile, WorldProfile, sizeof WorldProfile);
     if (PtrListCount(&installs) == 0 && (computer || !queueFlags)) {
-        // No improvement or refit plan is made yet, so the plan stays as it is.
-        (void)forMission;
+        if (inContact) forMission = 0;
+        PlanRefit(world, forMission, world, Random(2));
+        // What the plan gives up is scrapped at once.
         while (PtrListCount(&installs) > 0 && PtrListCount(&targets[CommanderRemovalCodes]) > 0) {
             ScrapWorst(world, PtrListGetPtr<const char>(&targets[CommanderRemovalCodes], 0));
             PtrListRemoveAt(&targets[CommanderRemovalCodes], 0);
@@ -126,6 +139,7 @@ int32_t WorldGovernor::PlanService(SpaceObject* unit, int32_t forMission, int32_
         // A full queue or short money keeps the entry for the next date.
     }
     if (PtrListCount(&installs) == 0 && world->servedUnit == world) ReleaseReservation(world);
+    MakeRoomForQueueHead(world, refitProfile[10], 1);
     return PtrListCount(&installs);
 }
 

@@ -134,6 +134,9 @@ void Fields(Io& io, BuildQueue& q) {
 constexpr char RefuseNoItem = ' ', RefuseOneOfAKind = '1', RefuseNotHere = '0', RefuseRouteTarget = 'o',
                RefuseMines = 'm', RefuseNoPartner = 'p', RefusePeople = 'c', RefuseMoney = '$';
 
+// How much more space the item of the queue's first entry needs than the world has free; 0 with
+// an empty queue or when it fits.
+int32_t QueueHeadRemaining(World* world);
 // 1 when the world can build the item now. Always gives cost and months (reason on refusal);
 // sets the item context for standalone items from the owner's hook.
 int32_t WorldCanBuild(World* world, const TechnologyItem* item, int32_t* cost, int32_t* months, char* reason);

@@ -137,6 +137,13 @@ int32_t FacilitiesShort(const World* world, int32_t have, const char* codeA, con
 
 }  // namespace
 
+int32_t QueueHeadRemaining(World* world) {
+    if (!world || world->productionQueue.count <= 0) return 0;
+    const TechnologyItem* const item = TechnologyItemByIndex(world->productionQueue.entries[0].item);
+    const int32_t need = (item ? item->Size() : 0) - GetFreeSpace(world->componentSet.get());
+    return need > 0 ? need : 0;
+}
+
 int32_t WorldCanBuild(World* world, const TechnologyItem* item, int32_t* cost, int32_t* months, char* reason) {
     *cost = 0;
     *months = 0;

@@ -118,6 +118,9 @@ void SpacedockReleaseShip(Spacedock* dock, int32_t force);
 // A ship's docking requests are its captain's install codes (with the replaced codes beside them);
 // a dock works on request 0 of the ship it holds (spacedock_requests.cpp).
 int32_t SpacedockHasShip(const Spacedock* dock, const SpaceObject* ship);
+// Docks the ship, with nothing paid yet for its first request, only while its captain has install
+// codes; 1 when docked.
+int32_t SpacedockAttachShip(Spacedock* dock, SpaceObject* ship);
 // Cancels request i of the docked ship; request 0, the item in work, refunds what the dock was
 // paid for it. Nothing for an index outside the requests.
 void SpacedockCancelItems(Spacedock* dock, SpaceObject* ship, int32_t index);

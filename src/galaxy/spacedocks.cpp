@@ -133,6 +133,14 @@ int32_t SpacedockItemTime(const Spacedock* dock, const SpaceObject* ship, int32_
     return amount / rate;
 }
 
+int32_t SpacedockAttachShip(Spacedock* dock, SpaceObject* ship) {
+    PtrList* const items = RefitItems(ship);
+    if (!dock || !items || PtrListCount(items) == 0) return 0;
+    dock->dockedShip = ship;
+    dock->paidCost = 0;
+    return 1;
+}
+
 void SpacedockReleaseShip(Spacedock* dock, int32_t force) {
     SpaceObject* const ship = dock ? dock->dockedShip : nullptr;
     if (!ship) return;

@@ -93,7 +93,7 @@ bool WearOut(Starship* ship, int32_t index) {
         RaiseServiceRequests(captain, ship, serial);
         return true;
     }
-    if (ComponentCondition(*c) < 30) RaiseRepairRequest(captain, type->serial);
+    if (ComponentCondition(*c) < 30) RaiseRepairRequest(captain, ship, type->serial);
     return false;
 }
 
@@ -150,7 +150,7 @@ bool SpreadDamage(Starship* ship, int32_t d, Player* player, SpaceObject* aggres
                 RaiseServiceRequests(captain, ship, serial);
                 slots = 3 * set->installed;
             } else if (ComponentCondition(*c) < 30) {
-                RaiseRepairRequest(captain, type->serial);
+                RaiseRepairRequest(captain, ship, type->serial);
             }
         } else {
             Personnel crew = CrewOf(ship);

@@ -47,7 +47,7 @@ bool AfterDamage(World* world, int32_t index) {
     }
     if ((durability - c->damage) * 100 / durability < 30)
         if (const TechnologyItem* const type = ComponentType(*c))
-            RaiseRepairRequest(world->commander.get(), type->serial);
+            RaiseRepairRequest(world->commander.get(), world, type->serial);
     return false;
 }
 

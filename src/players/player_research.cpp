@@ -1,6 +1,11 @@
 #include "players/player_research.h"
 
+#include <cstring>
+
+#include "command/commander.h"
+#include "galaxy/build_queue.h"
 #include "galaxy/object_list.h"
+#include "galaxy/world.h"
 #include "galaxy/space_object.h"
 #include "players/player_artifacts.h"
 #include "players/players.h"
@@ -34,4 +39,22 @@ void PlayerResearchUpdate(Player* player, int32_t hostile) {
     player->decisionBytes[DecisionResearchBehind] = rate < target ? 1 : 0;
     const int32_t extra = hostile ? 0 : player->advantage == AdvantageResearch ? target * 3 / 4 : target / 2;
     player->decisionBytes[DecisionResearchAhead] = rate > (target + extra) * 3 ? 1 : 0;
+    static const char* const Labs[2] = {"Lab", "ReCe"};
+    if (WantsResearchBuilding(player) && !PlayerBuildsItemOf(player, Labs, "Research")) WantsResearchBuilding(player) = 0;
+}
+
+bool PlayerBuildsItemOf(const Player* player, const char* const codes[2], const char* className) {
+    const auto named = [codes](const char* code) {
+        return code && (std::strcmp(code, codes[0]) == 0 || std::strcmp(code, codes[1]) == 0);
+    };
+    for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
+        SpaceObject* const unit = PlayerWorldAt(player, i);
+        if (!unit || unit->kindLetter != 'w' || unit->lifeState != LifeNormal || !unit->commander) continue;
+        const World* const world = static_cast<const World*>(unit);
+        if (named(world->pendingItem) || QueueHasItemOfClass(world, className)) return true;
+        const PtrList& installs = unit->commander->targets[CommanderInstallCodes];
+        for (int32_t k = 0; k < PtrListCount(&installs); ++k)
+            if (named(PtrListGetPtr<const char>(&installs, k))) return true;
+    }
+    return false;
 }

@@ -8,3 +8,6 @@ class Player;
 
 // hostile: the opponents in the player's hostility set (no head start for research then).
 void PlayerResearchUpdate(Player* player, int32_t hostile = 0);
+// Whether a normal world of the player with a governor builds, plans or queues an item of one of
+// the codes or of the class: what keeps a governor's building wish standing.
+bool PlayerBuildsItemOf(const Player* player, const char* const codes[2], const char* className);

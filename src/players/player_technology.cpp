@@ -3,8 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "combat/weapon_type.h"
 #include "galaxy/name_lists.h"
 #include "players/players.h"
+#include "technology/component_candidates.h"
 #include "technology/research.h"
 #include "technology/research_state.h"
 #include "technology/technology.h"
@@ -105,6 +107,24 @@ const char* ChooseWeaponCode(const Player* player, const char* code) {
     int32_t found = 0;
     const char* const best = BestTechOfKind(player, code, &found);
     return found ? best : nullptr;
+}
+
+const char* BestPackRocketCode(const Player* player, int32_t launcherIndex, const SpaceObject* unit) {
+    const TechnologyItem* const launcher = TechnologyItemByIndex(launcherIndex);
+    ResearchState* const research = player ? player->research.get() : nullptr;
+    const WeaponType* const weapon = launcher ? launcher->AsWeapon() : nullptr;
+    if (!launcher || !research) return "PaRo";
+    using Pick = const char* (*)(ResearchState*, int32_t, int32_t, const SpaceObject*);
+    const Pick a = PickCandidateFromListA, b = PickCandidateFromListB, c = PickCandidateFromListC;
+    const uint32_t flags = weapon ? weapon->targetRules : 0;
+    Pick order[3] = {};
+    if (flags & 0x800) order[0] = a, order[1] = b, order[2] = c;
+    else if (flags & 0x1000) order[0] = b, order[1] = c, order[2] = a;
+    else if (flags & 0x2000) order[0] = c, order[1] = b, order[2] = a;
+    for (const Pick pick : order)
+        if (pick)
+            if (const char* const code = pick(research, 99, 0, unit)) return code;
+    return "PaRo";
 }
 
 const char* NextStarshipName(Player* player, int32_t category) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class Player;
+class SpaceObject;
 
 // The code of the best known item of the class of code's item; code itself when nothing was
 // found (found then 0), none for a code that names no item (found untouched). A rating is the
@@ -21,6 +22,10 @@ const char* BestAssaultPodCode(const Player* player);
 // known weapon that supersedes an obsolete one, the best pod or item of its class; none when
 // the code names no item, is unknown, or nothing replaces it.
 const char* ChooseWeaponCode(const Player* player, const char* code);
+// The ordnance code a launcher type (by serial index) should carry on the unit: a draw from the
+// research state's candidate lists in the launcher's order of preference; "PaRo" when no list
+// offers one, the launcher is unknown or the player has no research.
+const char* BestPackRocketCode(const Player* player, int32_t launcherIndex, const SpaceObject* unit);
 // The next name of a ship-name list (a list number past the lists means list 0), the counter
 // wrapping to 0 at the list's size or past it; none when the list is empty.
 const char* NextStarshipName(Player* player, int32_t category);

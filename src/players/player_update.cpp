@@ -245,6 +245,8 @@ void PlayerYearlyBlock(Player* player, int32_t hostile) {
     if (player->turmoil >= 510 && Random(100) < SubversionChance(player->turmoil)) Subvert(player);
     player->balance = static_cast<int16_t>(Clamp16(player->income - player->expense));
     UpdateCashBand(player);
+    static const char* const Mines[2] = {"SMFa", "DMFa"};
+    if (WantsRichesBuilding(player) && !PlayerBuildsItemOf(player, Mines, "Riches")) WantsRichesBuilding(player) = 0;
     if (player->human && hostile && PlayerStarshipCount(player) > 4) {
         for (int32_t k = 0; k < hostile; ++k)
             if (FirstWorldKnownTo(GetPlayer(GetHostileAt(player->relations.get(), k)), player->id)) {

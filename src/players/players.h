@@ -144,6 +144,11 @@ public:
     std::unique_ptr<MissionTargetTable> missionTargets;
 };
 
+// Decision bytes 2 and 3: a world governor asked for a research building, for a money building;
+// each is cleared once no world builds or queues one.
+inline uint8_t& WantsResearchBuilding(Player* player) { return player->decisionBytes[2]; }
+inline uint8_t& WantsRichesBuilding(Player* player) { return player->decisionBytes[3]; }
+
 // Number of players of the game, the Dealer included.
 extern uint8_t PlayerCount;
 extern int16_t ComputerSkill;

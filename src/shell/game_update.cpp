@@ -9,9 +9,11 @@
 #include "engine/app.h"
 #include "engine/random.h"
 #include "engine/text_box.h"
+#include "galaxy/cities.h"
 #include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/world.h"
 #include "players/player_save.h"
 #include "players/player_survival.h"
 #include "players/player_update.h"
@@ -111,6 +113,10 @@ void QueueObjectsOf(const PtrList& objects) {
         if (!object) continue;
         if (object->lifeState == LifeBeingDestroyed) AddToDeleteList(object);
         else if (object->lifeState >= LifeHidden && object->NeedsTick()) AppendToPromptQueue(object);
+        // A world's spacedock stays out of the system's lists but works on its date with it.
+        if (object->kindLetter == 'w' && object->lifeState >= LifeHidden)
+            if (Spacedock* const dock = static_cast<World*>(object)->spacedock; dock && dock->lifeState >= LifeHidden)
+                AppendToPromptQueue(dock);
     }
 }
 

@@ -7,13 +7,18 @@
 struct ResearchState;
 class SpaceObject;
 
-// Upkeep when the player learns (added 1) or loses (added 0) the item type of that serial index.
-// Types other than weapons are ignored.
+// Upkeep when the player learns (added 1) or loses (added 0) the item type of that serial index:
+// weapons go to the lists they belong to, shields to the shield candidates; others are ignored.
 void UpdateComponentCandidates(ResearchState* research, int32_t itemIndex, int32_t added);
-// A weighted draw over list B or C: types larger than largestSize weigh 0; types of an earlier
-// age than the player's weigh 1; halveEnergy halves the weight of types that need charge. Returns
-// the code, or none when every weight is 0.
+// A weighted draw over list A (point defence), B or C: types larger than largestSize weigh 0; a
+// fighter bay weighs 0 for a unit of 19 people or fewer; on lists B and C types of an earlier age
+// than the player's weigh 1; halveEnergy halves the weight of types that need charge. Returns the
+// code, or none when every weight is 0.
+const char* PickCandidateFromListA(ResearchState* research, int32_t largestSize, int32_t halveEnergy,
+                                   const SpaceObject* unit);
 const char* PickCandidateFromListB(ResearchState* research, int32_t largestSize, int32_t halveEnergy,
                                    const SpaceObject* unit);
 const char* PickCandidateFromListC(ResearchState* research, int32_t largestSize, int32_t halveEnergy,
                                    const SpaceObject* unit);
+// A known shield type drawn by its rating; none without one.
+const char* WeightedRandomPick(ResearchState* research);

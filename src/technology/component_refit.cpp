@@ -100,3 +100,8 @@ Component* FindComponentByCode(ComponentSet* set, const char* code, int32_t wort
 const char* ComponentCodeToRefit(ComponentSet*, SpaceObject*, const char*, int32_t) { return nullptr; }
 
 int32_t RefitUnitComponent(ComponentSet*, const char*, SpaceObject*, int32_t, int32_t) { return 0; }
+
+int32_t RateComponentForDesign(SpaceObject*, const int8_t*, int32_t, int32_t, int32_t* outSecond) {
+    if (outSecond) *outSecond = NoComponent;
+    return NoComponent;
+}

@@ -19,6 +19,10 @@ Component* FindReplaceableByClass(ComponentSet* set, const char* className, int3
 // A component of the set the other unit could take in place of building the code. None yet:
 // the rules for sparing a component to another unit are not in the game.
 const char* ComponentCodeToRefit(ComponentSet* set, SpaceObject* other, const char* code, int32_t mode);
+// The installed component most worth removing for a refit, passing over the excluded indices:
+// its index, or NoComponent. None is named yet: the design ratings are not in the game.
+int32_t RateComponentForDesign(SpaceObject* unit, const int8_t* excluded, int32_t excludedCount, int32_t profileBits,
+                               int32_t* outSecond);
 // Makes room on the set for the code at the other unit (a world). Never done yet: choosing the
 // component to give up needs the design ratings, which are not in the game. 1 done, 0 not.
 int32_t RefitUnitComponent(ComponentSet* set, const char* code, SpaceObject* other, int32_t flags, int32_t scrap);

@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "combat/weapon_targeting.h"
+#include "command/commander.h"
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
+#include "command/service_requests.h"
 #include "engine/field_io.h"
 #include "galaxy/object_refs.h"
 #include "galaxy/space_object.h"
@@ -181,6 +183,18 @@ void Fill(Component& c, const TechnologyItem* t, int32_t valueA, int32_t valueB,
     c.changed = 0;
 }
 
+// The unit's commander lets go of the requests the new component serves, and the stranded test is
+// made afresh.
+void AfterInstall(ComponentSet* set, const TechnologyItem* t) {
+    SpaceObject* const unit = set->unit;
+    if (!unit) return;
+    if (unit->commander) ClearServiceRequest(unit->commander.get(), unit, t->serial);
+    if (unit->navigator) {
+        ResetStrandedCache(unit);
+        IsOwnerStranded(unit);
+    }
+}
+
 int32_t AddExtra(ComponentSet* set, const TechnologyItem* t, int32_t valueA, int32_t valueB, int32_t side,
                  int32_t damage, const Component* source) {
     for (size_t e = 0; e < set->extras.size(); ++e)
@@ -196,6 +210,7 @@ int32_t AddExtra(ComponentSet* set, const TechnologyItem* t, int32_t valueA, int
     // A loaded game may ask for the power to be handed out afresh.
     if (PowerRecomputeFlag && set->unit && IsKind(set->unit, "Ship")) RecomputePower(set, 0);
     t->OnInstall(made);
+    AfterInstall(set, t);
     return made.index;
 }
 
@@ -290,6 +305,7 @@ int32_t AddComponent(ComponentSet* set, int32_t typeIndex, int32_t valueA, int32
         SetCloakEngaged(set, 0);
     }
     t->OnInstall(c);
+    AfterInstall(set, t);
     return at;
 }
 
@@ -302,6 +318,18 @@ int32_t AddComponentByIndex(ComponentSet* set, int32_t typeIndex, int32_t valueA
     return TechnologyItemByIndex(typeIndex)
                ? AddComponent(set, typeIndex, valueA, valueB, MountNotPlaced, 0, nullptr, keepSide)
                : NoComponent;
+}
+
+int32_t SetMountSide(ComponentSet* set, int32_t index, int32_t side) {
+    Component* const c = index >= 0 ? GetComponent(set, index) : nullptr;
+    const TechnologyItem* const t = c && c->inUse ? TypeOf(*c) : nullptr;
+    if (!t || !t->Mountable() || c->mountSide == side) return index;
+    // Out with the old side's counts, in again on the new side at its place in the order.
+    Component copy = *c;
+    copy.mountSide = static_cast<int16_t>(side);
+    RemoveComponent(set, index, 2);
+    const int32_t at = AddComponent(set, t->serial, copy.valueA, copy.valueB, side, copy.damage, &copy, 1);
+    return at == NoComponent ? index : at;
 }
 
 void RemoveComponent(ComponentSet* set, int32_t index, int32_t) {

@@ -86,6 +86,10 @@ int32_t AddComponentByCode(ComponentSet* set, const char* code, int32_t valueA, 
 int32_t AddComponentByIndex(ComponentSet* set, int32_t typeIndex, int32_t valueA, int32_t valueB, int32_t keepSide);
 // mode 0 destroys, 1 takes off to move, 2 takes off to place again.
 void RemoveComponent(ComponentSet* set, int32_t index, int32_t mode);
+// Moves a mountable array component to another mount side, re-placed in the array's order by its
+// new side; the side counts of shields and weapons follow. Nothing for an extra or an unmountable
+// type. Returns its new index.
+int32_t SetMountSide(ComponentSet* set, int32_t index, int32_t side);
 // The list, rebuilt when stale; its length is CategoryListLength(set, c, -1).
 const std::vector<int8_t>& GetCategoryList(ComponentSet* set, int32_t c);
 int32_t CategoryListLength(ComponentSet* set, int32_t c, int32_t value);

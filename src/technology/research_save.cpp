@@ -87,9 +87,12 @@ void ResearchStateSave(FieldWriter& io, ResearchState& r) {
     ItemListField(io, r.candidatesA);
     ItemListField(io, r.candidatesB);
     ItemListField(io, r.candidatesC);
-    DroppedRun(io, CodeBytes);  // shield candidates
+    ItemListField(io, r.shieldCandidates);
     DroppedRun(io, CodeBytes);  // obsolete list
-    DroppedRun(io, 4);          // shield weights
+    r.shieldWeights.resize(static_cast<size_t>(PtrListCount(&r.shieldCandidates)), 0);
+    uint32_t weights = static_cast<uint32_t>(r.shieldWeights.size());
+    io.Field(weights);
+    for (int32_t& weight : r.shieldWeights) io.Field(weight);
     CounterFields(io, r);
 }
 
@@ -115,7 +118,17 @@ bool ResearchStateLoad(FieldReader& io, ResearchState& r) {
     for (int32_t& progress : r.storedProgress) io.Field(progress);
     if (!ItemListField(io, r.candidatesA) || !ItemListField(io, r.candidatesB) || !ItemListField(io, r.candidatesC))
         return false;
-    if (!DroppedRun(io, CodeBytes) || !DroppedRun(io, CodeBytes) || !DroppedRun(io, 4)) return false;
+    if (!ItemListField(io, r.shieldCandidates) || !DroppedRun(io, CodeBytes)) return false;
+    // One weight per shield candidate; a weight below 0 would break the weighted draw.
+    uint32_t weights = 0;
+    io.Field(weights);
+    if (!io.Check(weights == static_cast<uint32_t>(PtrListCount(&r.shieldCandidates)) && io.Has(weights * 4ull)))
+        return false;
+    r.shieldWeights.assign(weights, 0);
+    for (int32_t& weight : r.shieldWeights) {
+        io.Field(weight);
+        if (!io.Check(weight >= 0 && weight <= 100000)) return false;
+    }
     // The wisdom base is the game's own, set when the record was made: the file's is skipped.
     const int16_t wisdomBase = r.wisdomBase;
     CounterFields(io, r);

@@ -137,12 +137,14 @@ ResearchState::ResearchState(int32_t id)
     PtrListInit(&candidatesA, 8);
     PtrListInit(&candidatesB, 8);
     PtrListInit(&candidatesC, 8);
+    PtrListInit(&shieldCandidates, 8);
 }
 
 ResearchState::~ResearchState() {
     PtrListFree(&candidatesA);
     PtrListFree(&candidatesB);
     PtrListFree(&candidatesC);
+    PtrListFree(&shieldCandidates);
 }
 
 int32_t TechnologyStateOf(const ResearchState* research, const char* code) {

@@ -38,6 +38,9 @@ struct ResearchState {
     PtrList candidatesA{};
     PtrList candidatesB{};
     PtrList candidatesC{};
+    // Known shield types, highest rating first, with their ratings as the draw weights.
+    PtrList shieldCandidates{};
+    std::vector<int32_t> shieldWeights;
     uint32_t itemsVersion = 1;
     uint32_t availableCount = 0;
     uint32_t discoveredCount = 0;

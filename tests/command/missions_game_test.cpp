@@ -12,6 +12,7 @@
 #include "../support/new_game_fixture.h"
 #include "../support/queued_news.h"
 #include "command/commander.h"
+#include "technology/component_set.h"
 #include "command/mission_targets.h"
 #include "command/missions.h"
 #include "command/missions/home_mission.h"
@@ -113,6 +114,10 @@ protected:
         return place;
     }
     // Puts the ship over the object, in its system.
+    // Shields on both sides: a computer captain then finds its ship fit and plans no refit trip.
+    static void Shield(Starship* ship) {
+        for (int32_t side = 0; side < 2; ++side) AddComponentByCode(ship->componentSet.get(), "LaSc", 0, 0, 0);
+    }
     static void PlaceOver(Starship* ship, SpaceObject* object) {
         ship->SpaceObjectChangeStar(object->GetStarIndex());
         int32_t x = 0, y = 0;
@@ -280,6 +285,7 @@ TEST_F(MissionsGame, RaidersShareAnEntryAndAttacksAdviseTheHumanOnce) {
 
 TEST_F(MissionsGame, ExploringAPlanetHoldsTwoDateUnitsAndScansAfterFortyFrames) {
     Starship* const ship = Ship(2);
+    Shield(ship);
     const int32_t star = UnexploredStar(2);
     StarSystem* const system = GetStarSystem(star);
     Planet* const planet = FirstPlanet(system);
@@ -366,6 +372,7 @@ TEST_F(MissionsGame, AFreshAgeLetsAThoroughExplorerScanAgainForFullWisdom) {
 
 TEST_F(MissionsGame, ASystemWithNothingLeftIsMarkedExploredAndHandedBackInOneStep) {
     Starship* const ship = Ship(2);
+    Shield(ship);
     const int32_t star = UnexploredStar(2);
     StarSystem* const system = GetStarSystem(star);
     ASSERT_FALSE(system->hasWorld);

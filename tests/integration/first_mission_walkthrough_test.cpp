@@ -69,16 +69,12 @@ Button* ExploreEntry() {
 }
 
 // The configuration prompt answered: the first addition offered, then the configuration used.
+// The fit as it stands: an item added here would first be built into the scout at the home dock,
+// which takes months.
 void ConfigureTheShip() {
     PressSpace();
     ASSERT_TRUE(IsPageShown(ConfigurationPageId));
     Page* const page = GetPage(ConfigurationPageId);
-    for (Button* b = page->buttons; b; b = b->next)
-        if (b->look == GetButtonLook(16) && b->rect.y0 < page->inner.y0 + 8 * 15 &&
-            b->colours[0] != UiColours[DarkGrey]) {
-            ClickOn(b);
-            break;
-        }
     ClickOn(Labelled(page, "Use this configuration!"));
     EXPECT_FALSE(IsPageShown(ConfigurationPageId));
 }

@@ -85,6 +85,7 @@ TEST_F(FleetBattleGame, FleetsSentIntoOneSystemMeetThereAndFlyCombatManeuvers) {
     std::map<const Starship*, std::set<uint32_t>> maneuvers;
     std::map<const Starship*, int32_t> legs;
     std::map<const Starship*, bool> handedMission;
+    std::map<const Starship*, bool> wantsService;
     uint32_t until = UINT32_MAX;
     for (int frame = 0; frame < 40000 && GetCurrentDate() < until; ++frame) {
         std::map<const Starship*, int32_t> legBefore;
@@ -98,6 +99,8 @@ TEST_F(FleetBattleGame, FleetsSentIntoOneSystemMeetThereAndFlyCombatManeuvers) {
                 const Navigator* const nav = ship->navigator.get();
                 handedMission[ship] = handedMission[ship] || ship->commander->pendingMission != MissionNone ||
                                       (ship->commander->mission != MissionNone && ship->commander->mission != MissionHome);
+                wantsService[ship] = wantsService[ship] || ship->commander->serviceWorld != nullptr ||
+                                    ship->commander->requestMask != 0;
                 if (nav->orderKind != NavOrderCombatManeuver) continue;
                 if (until == UINT32_MAX) until = GetCurrentDate() + 100;
                 maneuvers[ship].insert(nav->destination.serial);
@@ -111,7 +114,9 @@ TEST_F(FleetBattleGame, FleetsSentIntoOneSystemMeetThereAndFlyCombatManeuvers) {
             SCOPED_TRACE("side " + std::to_string(side) + " ship " + std::to_string(n));
             // One maneuver after another: each ends after its legs and the captain starts the next.
             EXPECT_GT(maneuvers[ship].size(), 2u);
-            if (IsLiveObject(ship)) EXPECT_GT(legs[ship], 2 * static_cast<int32_t>(maneuvers[ship].size()));
+            // A ship asking for service looks for a dock between maneuvers and may break them off.
+            if (IsLiveObject(ship) && !wantsService[ship])
+                EXPECT_GT(legs[ship], 2 * static_cast<int32_t>(maneuvers[ship].size()));
             // Its captain makes the moves: the ship is never idle for its owner to give it a mission
             // (a damaged one may be sent home for repairs).
             EXPECT_FALSE(handedMission[ship]);

@@ -233,7 +233,13 @@ TEST_F(MonstersGame, AnArmedShipWakingAPlanetsGuardsFiresBack) {
     };
     const int32_t charged = charge();
     bool fired = false;
-    for (int i = 0; i < 300 && record->sentriesCleared == 0; ++i) {
+    for (int i = 0; i < 600 && record->sentriesCleared == 0; ++i) {
+        // Its owner may send it on before the last guard is down: it is brought back beside it.
+        if (!ship->navigator->inBattle && PtrListCount(&record->sentries) > 0) {
+            PtrListGetPtr<Sentry>(&record->sentries, 0)->GetPosition(&gx, &gy);
+            ship->SetPosition(gx + 30, gy);
+            NavigatorStop(ship->navigator.get(), ship);
+        }
         StepAnswering();
         fired = fired || charge() < charged;
     }

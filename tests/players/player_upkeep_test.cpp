@@ -25,6 +25,7 @@
 #include "players/focus_unit.h"
 #include "players/hostility.h"
 #include "players/pirate_raids.h"
+#include "players/player_research.h"
 #include "players/player_save.h"
 #include "players/player_services.h"
 #include "players/player_survival.h"
@@ -504,6 +505,32 @@ TEST_F(Upkeep, ShipNamesWrapAtTheListEndAndPastIt) {
         EXPECT_STREQ(NextStarshipName(computer, 0), c.name) << c.counter;
     }
     ShipNameLists[0].clear();
+}
+
+}  // namespace
+
+namespace {
+
+// A governor's wish for a lab or a mine stands while one of its worlds plans one, and goes once
+// none does: the research wish monthly, the riches wish in the yearly block.
+TEST_F(Upkeep, BuildingWishesLastWhileAWorldPlansTheBuilding) {
+    World* const w = Settle(2, 0);
+    ASSERT_NE(w->commander, nullptr);
+    PtrList& installs = w->commander->targets[CommanderInstallCodes];
+    static const char Lab[] = "Lab";
+    PtrListAppend(&installs, reinterpret_cast<uintptr_t>(Lab));
+    WantsResearchBuilding(computer) = 1;
+    WantsRichesBuilding(computer) = 1;
+    PlayerResearchUpdate(computer);
+    PlayerYearlyBlock(computer, 0);
+    EXPECT_EQ(WantsResearchBuilding(computer), 1) << "the lab is still planned";
+    EXPECT_EQ(WantsRichesBuilding(computer), 0) << "no world plans a mine";
+    PtrListClear(&installs);
+    PlayerResearchUpdate(computer);
+    EXPECT_EQ(WantsResearchBuilding(computer), 1) << "once a month only";
+    CurrentDate.nextMonthDate += 5;
+    PlayerResearchUpdate(computer);
+    EXPECT_EQ(WantsResearchBuilding(computer), 0);
 }
 
 }  // namespace

@@ -20,22 +20,24 @@ namespace {
 
 bool gArmed = false;
 uint64_t gCount = 0;
+// Only the thread that armed the counter counts: the audio thread allocates on its own time.
+thread_local bool tArming = false;
 
 #ifdef QUORVANE_COUNT_MALLOC
 void OnMalloc(const volatile void*, std::size_t) {
-    if (gArmed) ++gCount;
+    if (gArmed && tArming) ++gCount;
 }
 void OnFree(const volatile void*) {}
 #else
 void* Allocate(std::size_t size, bool nothrow) {
-    if (gArmed) ++gCount;
+    if (gArmed && tArming) ++gCount;
     void* const block = std::malloc(size ? size : 1);
     if (!block && !nothrow) throw std::bad_alloc();
     return block;
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align, bool nothrow) {
-    if (gArmed) ++gCount;
+    if (gArmed && tArming) ++gCount;
     const std::size_t a = static_cast<std::size_t>(align);
     void* const block = std::aligned_alloc(a, (size + a - 1) / a * a);
     if (!block && !nothrow) throw std::bad_alloc();
@@ -55,11 +57,13 @@ void Arm() {
     (void)hooked;
 #endif
     gCount = 0;
+    tArming = true;
     gArmed = true;
 }
 
 uint64_t Disarm() {
     gArmed = false;
+    tArming = false;
     return gCount;
 }
 

@@ -29,6 +29,7 @@
 #include "technology/components/component.h"
 #include "technology/components/component_checks.h"
 #include "technology/item_types.h"
+#include "technology/research_state.h"
 #include "technology/weapon_set.h"
 
 namespace {
@@ -407,6 +408,8 @@ TEST_F(ComponentFamilies, ASinglePhaseDeflectorAdaptsToTheFirstClassOfEachUpdate
 
 TEST_F(ComponentFamilies, RamAndInvincibleShieldsCountTheirCharges) {
     FamilyUnit* const ship = MakeUnit();
+    // An owner able to build armor asks for protection once the ship has none.
+    SetItemStateOf(GetPlayer(2)->research.get(), "CeAr", ItemKnown);
     Component* const ram = Add(ship, "RaSh");
     EXPECT_TRUE(HasUnitFlags(ship, 0x100));
     EXPECT_STREQ(Type(ram).StatusText(*ram), "2");

@@ -7,6 +7,7 @@
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
 #include "command/navigation/navigator_route.h"
+#include "command/service_requests.h"
 #include "command/navigation/nav_angles.h"
 #include "engine/growable_arrays.h"
 #include "engine/trig.h"
@@ -449,7 +450,8 @@ void ApproachDestination(Navigator* n, const Destination& destination) {
         return;
     }
     // Fighters still out hold the carrier where they can find it.
-    const Commander* const commander = owner->commander.get();
+    Commander* const commander = owner->commander.get();
+    if (commander && commander->fightersOut) CheckFightersOut(commander, owner);
     if (commander && commander->fightersOut) SetNavOrder(n, NavOrderHoldPositionTimed, destination);
     else TravelTo(n, destination);
 }
