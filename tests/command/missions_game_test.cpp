@@ -319,6 +319,9 @@ TEST_F(MissionsGame, ExploringAPlanetHoldsTwoDateUnitsAndScansAfterFortyFrames) 
 // own, so a thorough explorer, who scanned all it could, can win it again in the next age.
 TEST_F(MissionsGame, AFreshAgeLetsAThoroughExplorerScanAgainForFullWisdom) {
     Starship* const ship = Ship(2);
+    Shield(ship);
+    // What a refit would add, so the scans are not broken off by a trip home.
+    for (const char* code : {"FiGe", "PaRo"}) AddComponentByCode(ship->componentSet.get(), code, 0, 0, 0);
     Player* const p = GetPlayer(2);
     ResearchState* const research = p->research.get();
     Mission* const explore = GetMission(MissionExplore);

@@ -18,6 +18,7 @@
 #include "command/navigation/navigator_stop.h"
 #include "command/missions.h"
 #include "engine/program_entry.h"
+#include "galaxy/fighter.h"
 #include "galaxy/starship.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
@@ -29,6 +30,7 @@
 #include "galaxy/race_names.h"
 #include "players/focus_unit.h"
 #include "players/player_names.h"
+#include "players/player_services.h"
 #include "players/players.h"
 #include "screens/view_state.h"
 #include "ui/page_ids.h"
@@ -193,20 +195,37 @@ TEST_F(CaptainPromptGame, TheEngageChoiceWeighsNearnessAndHitsAndLeavesAFarPirat
     near->lifeState = LifeNormal;
 }
 
-// A ship with launch places bound for another system gathers its fighters before it goes.
+// A ship with launch places bound for another system gathers its fighters before it goes: held
+// while one is out, on its way once none is.
 TEST_F(CaptainPromptGame, AShipWithLaunchSpaceLeavingItsSystemSetsFightersOut) {
     NavigatorStop(scout->navigator.get(), scout);
-    const int32_t other = scout->GetStarIndex() == 0 ? 1 : 0;
+    const int32_t star = scout->GetStarIndex();
+    const int32_t other = star == 0 ? 1 : 0;
     scout->commander->destination.star = other;
     scout->componentSet->launchReserve = 0;
     MissionCombatStep(scout, 1, 0);
     EXPECT_EQ(scout->commander->fightersOut, 0) << "no launch places";
+
     NavigatorStop(scout->navigator.get(), scout);
     scout->componentSet->launchReserve = 1;
+    scout->componentSet->fighterBays = 1;
+    int32_t x = 0, y = 0;
+    scout->GetPosition(&x, &y);
+    Fighter* const fighter = new Fighter(scout->owner, scout, star, x + 200, y);
+    StarSystemAddObject(GetStarSystem(star), fighter);
+    PlayerAddFighter(GetPlayer(scout->owner), fighter);
     MissionCombatStep(scout, 1, 0);
     EXPECT_EQ(scout->commander->fightersOut, 1);
-    EXPECT_EQ(scout->navigator->requested.star, other) << "and heads for the target's system";
-    scout->componentSet->launchReserve = 0;
+    EXPECT_EQ(scout->navigator->orderKind, NavOrderHoldPositionTimed) << "held for the fighter out";
+
+    // The fighter aboard again: the hold ends and the ship heads for the target's system.
+    PlayerRemoveFighter(GetPlayer(scout->owner), fighter);
+    NavigatorStop(scout->navigator.get(), scout);
+    MissionCombatStep(scout, 1, 0);
+    EXPECT_EQ(scout->commander->fightersOut, 0);
+    EXPECT_EQ(scout->navigator->requested.star, other);
+    StarSystemRemoveObject(GetStarSystem(star), fighter);
+    delete fighter;
 }
 
 // A hull upsized over its home world takes on the larger crew there and then.

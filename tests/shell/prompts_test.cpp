@@ -168,6 +168,8 @@ TEST_F(OrdersStageTest, ShipsWithoutAMissionAwaitOrdersOnlyFromTheHuman) {
     Starship stranded("Drifter", 1, -1, 0, 0, 0, 0, 0);
     Settle(stranded);
     Install(stranded, {"RoDr", "FiGe"});
+    // Under the captain a stranded ship waits for no order; under the player's hand it does.
+    SetCombatMode(&stranded, 0);
     // Both can move: a ship without drives is never asked where to go.
     for (Starship* movable : {&ours, &stranded}) movable->navigator->speed = movable->navigator->manoeuvreSpeed = 10;
     // Its captain handles missions: it chooses its own and is passed.
