@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../support/new_game_fixture.h"
+#include "../support/player_clicks.h"
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
 #include "galaxy/starship.h"
@@ -108,29 +109,7 @@ protected:
                    : nullptr;
     }
 
-    // One frame; the human's ships asking for orders hold where they are and a waiting prompt is
-    // answered with Space, as a player would.
-    void StepAnswering() {
-        for (int32_t i = 0; i < PlayerStarshipCount(human); ++i) {
-            Starship* const s = AsStarship(PlayerStarshipAt(human, i));
-            if (!s) continue;
-            s->awaitsConfiguration = 0;
-            if (PromptState.state == PromptOrders && GetPromptEntry(-1) == s && NavigatorAwaitsOrders(s->navigator.get())) {
-                Destination here;
-                s->GetPosition(&here.x, &here.y);
-                here.star = s->GetStarIndex();
-                here.param = 10;
-                SetNavOrder(s->navigator.get(), NavOrderHoldPositionTimed, here);
-            }
-        }
-        if (AttentionKind != 0 || IsTextBoxShown()) {
-            HideTextBox();
-            if (GetModalPopupId() != NavigationPageId) CloseModalPopup(0);
-            PlatformInjectKey(KeySpace, true, 0);
-            PlatformInjectKey(KeySpace, false, 0);
-        }
-        headless::StepFrames(1);
-    }
+    void StepAnswering() { playtest::StepAnswering(human); }
 
     // Plays on until a world of the human's stands on the planet; false after the frame limit.
     bool RunUntilFounded(int32_t planet, ColonyShip* ship, bool picture) {

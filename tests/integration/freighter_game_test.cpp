@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../support/new_game_fixture.h"
+#include "../support/player_clicks.h"
 #include "combat/hit_result.h"
 #include "command/missions.h"
 #include "command/navigation/nav_orders.h"
@@ -57,27 +58,7 @@ protected:
         Shutdown();
     }
 
-    void StepAnswering() {
-        for (int32_t i = 0; i < PlayerStarshipCount(human); ++i) {
-            Starship* const s = AsStarship(PlayerStarshipAt(human, i));
-            if (!s) continue;
-            s->awaitsConfiguration = 0;
-            if (PromptState.state == PromptOrders && GetPromptEntry(-1) == s && NavigatorAwaitsOrders(s->navigator.get())) {
-                Destination here;
-                s->GetPosition(&here.x, &here.y);
-                here.star = s->GetStarIndex();
-                here.param = 10;
-                SetNavOrder(s->navigator.get(), NavOrderHoldPositionTimed, here);
-            }
-        }
-        if (AttentionKind != 0 || IsTextBoxShown()) {
-            HideTextBox();
-            if (GetModalPopupId() != NavigationPageId) CloseModalPopup(0);
-            PlatformInjectKey(KeySpace, true, 0);
-            PlatformInjectKey(KeySpace, false, 0);
-        }
-        headless::StepFrames(1);
-    }
+    void StepAnswering() { playtest::StepAnswering(human); }
 
     // An unowned system without a world and with a live planet, near home.
     int32_t ForeignStar() const {

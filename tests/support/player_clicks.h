@@ -10,6 +10,10 @@
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
 #include "engine/platform/platform.h"
+#include "engine/text_box.h"
+#include "galaxy/starship.h"
+#include "players/players.h"
+#include "shell/game_update.h"
 #include "galaxy/space_object.h"
 #include "shell/prompts.h"
 #include "engine/virtual_keys.h"
@@ -60,6 +64,30 @@ inline void HoldPromptedUnitWhenAsked() {
     unit->GetPosition(&here.x, &here.y);
     here.star = unit->GetStarIndex();
     SetNavOrder(unit->navigator.get(), NavOrderHoldPosition, here);
+}
+
+// One frame; the human's ships asking for orders hold where they are and a waiting prompt is
+// answered with Space, as a player would.
+inline void StepAnswering(const Player* human) {
+    for (int32_t i = 0; i < PlayerStarshipCount(human); ++i) {
+        Starship* const s = AsStarship(PlayerStarshipAt(human, i));
+        if (!s) continue;
+        s->awaitsConfiguration = 0;
+        if (PromptState.state == PromptOrders && GetPromptEntry(-1) == s && NavigatorAwaitsOrders(s->navigator.get())) {
+            Destination here;
+            s->GetPosition(&here.x, &here.y);
+            here.star = s->GetStarIndex();
+            here.param = 10;
+            SetNavOrder(s->navigator.get(), NavOrderHoldPositionTimed, here);
+        }
+    }
+    if (AttentionKind != 0 || IsTextBoxShown()) {
+        HideTextBox();
+        if (GetModalPopupId() != NavigationPageId) CloseModalPopup(0);
+        PlatformInjectKey(KeySpace, true, 0);
+        PlatformInjectKey(KeySpace, false, 0);
+    }
+    headless::StepFrames(1);
 }
 
 // At the research prompt: the continue opens the Research Projects popup, where the first
