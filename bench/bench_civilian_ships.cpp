@@ -11,29 +11,13 @@
 #include <new>
 #include <vector>
 
+#include "allocation_count.h"
 #include "galaxy/colony_ship.h"
 #include "galaxy/freighter.h"
 #include "galaxy/object_list.h"
 #include "players/pirate_raids.h"
 #include "shell/calendar.h"
 #include "starship_fixture.h"
-
-namespace {
-
-int64_t Allocations = 0;
-
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++Allocations;
-    if (void* const p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 

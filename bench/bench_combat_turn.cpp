@@ -4,8 +4,8 @@
 // energy tactics, damage-control order and cloak check. Attacks are left out. Between date units, untimed, the ships' components update,
 // so the charges the tactics work with move on. Reported beside the mean: the median and the
 // worst date unit in thread CPU time (the machine is shared: wall-clock outliers are other
-// programs), and the allocations per date unit once warm (counted by the replaced global operator
-// new below).
+// programs), and the allocations per date unit once warm (counted by the operator new of
+// allocation_count.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "allocation_count.h"
 #include "battle_fixture.h"
 #include "bench_game.h"
 #include "command/close_threat.h"
@@ -22,25 +23,6 @@
 #include "command/navigation/navigator_combat.h"
 #include "shell/prompts.h"
 #include "starship_fixture.h"
-
-namespace {
-
-int64_t Allocations = 0;
-
-}  // namespace
-
-// Every form goes through the counting operator new and the one operator delete, both out of
-// line, so the compiler does not pair a malloc and a free across them.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++Allocations;
-    if (void* const p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "allocation_count.h"
 #include "bench_game.h"
 #include "command/commander.h"
 #include "command/refit_planner.h"
@@ -24,23 +25,6 @@
 #include "technology/research_state.h"
 #include "technology/technology.h"
 #include "technology/technology_item.h"
-
-namespace {
-
-int64_t Allocations = 0;
-
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++Allocations;
-    if (void* const p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
