@@ -10,12 +10,13 @@
 
 namespace {
 
-bool IsFighterComponent(const Component* c) {
-    const TechnologyItem* const type = c && c->inUse ? ComponentType(*c) : nullptr;
-    return type && std::strcmp(type->ClassName(), "Fighter") == 0 && std::strcmp(type->Code(), "DfFi") != 0;
-}
+bool IsFighterComponent(const Component* c) { return IsFighterType(c && c->inUse ? ComponentType(*c) : nullptr); }
 
 }  // namespace
+
+bool IsFighterType(const TechnologyItem* type) {
+    return IsClass(type, "Fighter") && !HasCode(type, "DfFi");
+}
 
 int32_t RecountFighters(ComponentSet* set) {
     if (!set) return 0;

@@ -6,7 +6,11 @@
 
 struct ComponentSet;
 class SpaceObject;
+class TechnologyItem;
 struct PtrList;
+
+// A fighter bay: the Fighter class but the defence fighters.
+bool IsFighterType(const TechnologyItem* type);
 
 // Bays = the fighter components of the weapons list; reserve = 2 x (fighters out - bays), not
 // below 0. Returns the reserve.

@@ -44,10 +44,6 @@ const WeaponType* WeaponAt(ComponentSet* set, int32_t index, Component** out) {
     return weapon;
 }
 
-bool IsFighterComponent(const TechnologyItem* type) {
-    return IsClass(type, "Fighter") && std::strcmp(type->Code(), "DfFi") != 0;
-}
-
 bool SureHit(const WeaponType& weapon) { return (weapon.targetRules & 0x400) != 0; }
 
 bool ChargeWeapon(const WeaponType& weapon) { return weapon.FixedDamage() == 0; }
@@ -129,7 +125,7 @@ int32_t RetargetWeapons(ComponentSet* set) {
             const WeaponType* const weapon = WeaponAt(set, index, &c);
             if (!weapon) continue;
             // A bay whose fighter was lost goes; one with its fighter aboard (none) stays.
-            if (IsFighterComponent(weapon) && c->fighter && !IsLiveObject(c->fighter)) emptyBays.push_back(index);
+            if (IsFighterType(weapon) && c->fighter && !IsLiveObject(c->fighter)) emptyBays.push_back(index);
             else weapon->GatherTargets(*c);
         }
     }
@@ -166,7 +162,7 @@ int32_t CountArmament(ComponentSet* set, int32_t withFighters) {
     for (const int8_t index : ReadWeaponList(set)) {
         Component* c = nullptr;
         const WeaponType* const weapon = WeaponAt(set, index, &c);
-        if (weapon && !c->destroyed && weapon->Size() != 0 && !IsFighterComponent(weapon)) ++count;
+        if (weapon && !c->destroyed && weapon->Size() != 0 && !IsFighterType(weapon)) ++count;
     }
     if (withFighters) count += FighterCount(set, 0);
     return count;
