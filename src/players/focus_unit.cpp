@@ -5,6 +5,7 @@
 #include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/starship.h"
 #include "galaxy/world.h"
 #include "players/player_services.h"
 #include "players/players.h"
@@ -112,4 +113,14 @@ void SetHumanHook(const Destination& destination) {
     if (next.object && IsGone(next.object)) next.object = nullptr;
     next.serial = player->hook.serial + 1;
     SetHook(player, next);
+}
+
+Starship* HumanFocusShip() {
+    SpaceObject* const focus = GetHumanPlayer() ? GetFocusUnit() : nullptr;
+    return focus && focus->kindFlags == KindStarship ? static_cast<Starship*>(focus) : nullptr;
+}
+
+World* HumanFocusWorld() {
+    SpaceObject* const focus = GetHumanPlayer() ? GetFocusUnit() : nullptr;
+    return focus && focus->kindFlags == KindWorld ? static_cast<World*>(focus) : nullptr;
 }

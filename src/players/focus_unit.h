@@ -7,10 +7,15 @@
 
 class Player;
 class SpaceObject;
+class Starship;
+class World;
 struct Destination;
 
 // The focus unit while it is a live object; a dead one gives way to the first live unit.
 SpaceObject* GetFocusUnit();
+// The human's focus unit as a starship or as a world; none when it is not one (or no human plays).
+Starship* HumanFocusShip();
+World* HumanFocusWorld();
 // The previous focus unit while it is still live and the human player's.
 SpaceObject* GetPreviousFocusUnit();
 // A unit that may not take the focus gives it to the first live unit; a city to its world. The

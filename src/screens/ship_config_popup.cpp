@@ -78,17 +78,6 @@ uint16_t Colour(int32_t index) { return UiColours[index]; }
 void Tick() { PlaySample(SoundTable[SoundTick], 0); }
 
 
-Starship* FocusedShip() {
-    if (!GetHumanPlayer()) return nullptr;
-    SpaceObject* const focus = GetFocusUnit();
-    return focus && focus->kindFlags == KindStarship ? static_cast<Starship*>(focus) : nullptr;
-}
-
-bool FocusIsWorld() {
-    const SpaceObject* const focus = GetHumanPlayer() ? GetFocusUnit() : nullptr;
-    return focus && focus->kindFlags == KindWorld;
-}
-
 Commander* Captain(const Starship* ship) { return ship ? ship->commander.get() : nullptr; }
 
 // The dock of the captain's service world.
@@ -129,7 +118,7 @@ bool CanCopyFrom(const Starship* candidate, const Starship* focus) {
 }
 
 Starship* StepCopyCandidate(int32_t direction) {
-    Starship* const focus = FocusedShip();
+    Starship* const focus = HumanFocusShip();
     const int32_t count = focus ? PlayerStarshipCount(GetHumanPlayer()) : 0;
     for (int32_t step = 0; step < count; ++step) {
         CopyCandidateIndex += direction;
@@ -223,7 +212,7 @@ public:
                          "cursor outside any buttons."))
             return 0;
         if (!IsGameInProgress()) return 0;
-        Starship* const ship = FocusedShip();
+        Starship* const ship = HumanFocusShip();
         if (!ApplyShipConfig()) return 0;
         PlaySample(SoundTable[SoundClick], 0);
         CloseModalPopup(0);
@@ -243,7 +232,7 @@ public:
                          "Allows you to remove the selected item from the configuration.\nYou cannot remove the "
                          "last Generator, Computer or Drive as\nthese must be on all starships."))
             return 0;
-        if (!FocusedShip() || !RemoveSelectedConfigEntry()) return 0;
+        if (!HumanFocusShip() || !RemoveSelectedConfigEntry()) return 0;
         Tick();
         Redraw();
         return 1;
@@ -258,7 +247,7 @@ public:
                          "Allows you to change the facing of the selected component.\nWeapon and shield "
                          "components can face forwards or backwards."))
             return 0;
-        if (!FocusedShip() || !ToggleSelectedFacing()) return 0;
+        if (!HumanFocusShip() || !ToggleSelectedFacing()) return 0;
         Tick();
         Redraw();
         return 1;
@@ -364,11 +353,11 @@ uint32_t ShipConfigPopup::OnEvent(uint32_t type, Button* button) {
 
 void ShipConfigPopup::Open() {
     SetFocusedButton(nullptr);
-    if (FocusIsWorld()) {
+    if (HumanFocusWorld()) {
         ShowPage(ProductionPageId, -1);
         return;
     }
-    if (!FocusedShip()) return;
+    if (!HumanFocusShip()) return;
     PointTechHelpReturnAt(ConfigurationPageId);
     SelectedConfigEntry = 0;
     if (ConfigKeepOnReturn) {
@@ -389,11 +378,11 @@ void ShipConfigPopup::Close() {
 }
 
 uint32_t ShipConfigPopup::Update() {
-    if (FocusIsWorld()) {
+    if (HumanFocusWorld()) {
         ShowPage(ProductionPageId, -1);
         return 0;
     }
-    if (!FocusedShip() || GetFrameCount() < nextUpdateFrame) return 0;
+    if (!HumanFocusShip() || GetFrameCount() < nextUpdateFrame) return 0;
     nextUpdateFrame = GetFrameCount() + static_cast<uint32_t>(FramesPerSecond);
     for (Button* b = buttons; b; b = b->next) RefreshButton(b, 0);
     return 1;
@@ -413,11 +402,11 @@ void ShipConfigPopup::Reset() {
 }
 
 uint32_t ShipConfigPopup::Draw() {
-    if (FocusIsWorld()) {
+    if (HumanFocusWorld()) {
         ShowPage(ProductionPageId, -1);
         return 0;
     }
-    Starship* const ship = FocusedShip();
+    Starship* const ship = HumanFocusShip();
     if (!ship) return 0;
     const int32_t shipCount = PlayerStarshipCount(GetHumanPlayer());
 
@@ -596,7 +585,7 @@ void BuildShipConfigChoices() {
     ShipConfigChoices.clear();
     const Player* const human = GetHumanPlayer();
     const ResearchState* const research = human ? human->research.get() : nullptr;
-    if (!research || !FocusedShip()) return;
+    if (!research || !HumanFocusShip()) return;
     static const char* const Excluded[] = {"Gate", "Wonder", "Research", "Riches", "Production", "Terra", "Fed",
                                            "Ship", "Port",   "City",     "Route",  "Freighter",  "Colony"};
     const int32_t count = GetTechnologyItemCount();
@@ -647,12 +636,12 @@ void SyncShipConfigChoicesPage() {
 }
 
 void NextShipConfigChoicesPage() {
-    if (!gPopup || !FocusedShip()) return;
+    if (!gPopup || !HumanFocusShip()) return;
     NextChoicesPage(ShipConfigChoices.data(), static_cast<int32_t>(ShipConfigChoices.size()), *gPopup);
 }
 
 int32_t AddToShipConfig(int32_t index) {
-    Starship* const ship = FocusedShip();
+    Starship* const ship = HumanFocusShip();
     if (!ship || index < 0 || index >= static_cast<int32_t>(ShipConfigChoices.size())) return 0;
     const TechnologyItem* const type = TypeOfValue(ShipConfigChoices[static_cast<size_t>(index)]);
     // Size-0 items take no hull space: the record's length bounds the entries too.
@@ -704,7 +693,7 @@ int32_t AddToShipConfig(int32_t index) {
 }
 
 int32_t RemoveSelectedConfigEntry() {
-    if (!FocusedShip() || SelectedConfigEntry <= 0 || SelectedConfigEntry > EntryCount()) return 0;
+    if (!HumanFocusShip() || SelectedConfigEntry <= 0 || SelectedConfigEntry > EntryCount()) return 0;
     const size_t at = static_cast<size_t>(SelectedConfigEntry - 1);
     if (const TechnologyItem* const type = ConfigEntryType(SelectedConfigEntry - 1))
         ConfigFreeSlots = static_cast<int16_t>(ConfigFreeSlots + type->Size());
@@ -716,7 +705,7 @@ int32_t RemoveSelectedConfigEntry() {
 }
 
 int32_t ToggleSelectedFacing() {
-    if (!FocusedShip() || SelectedConfigEntry <= 0 || SelectedConfigEntry > EntryCount()) return 0;
+    if (!HumanFocusShip() || SelectedConfigEntry <= 0 || SelectedConfigEntry > EntryCount()) return 0;
     uint8_t& mount = ConfigMounts[static_cast<size_t>(SelectedConfigEntry - 1)];
     if (mount == MountForward) mount = MountAft;
     else if (mount == MountAft) mount = MountForward;
@@ -725,7 +714,7 @@ int32_t ToggleSelectedFacing() {
 }
 
 int32_t ApplyShipConfig() {
-    Starship* const ship = FocusedShip();
+    Starship* const ship = HumanFocusShip();
     if (!ship) return 0;
     Commander* const captain = Captain(ship);
     if (captain) captain->serviceHold = 0;
@@ -770,7 +759,7 @@ int32_t ApplyShipConfig() {
 }
 
 int32_t CopyConfigFromCandidate() {
-    Starship* const ship = FocusedShip();
+    Starship* const ship = HumanFocusShip();
     Starship* const candidate = CurrentCopyCandidate();
     if (!ship || !candidate) return 0;
     ConfigChanged = 1;
@@ -786,7 +775,7 @@ int32_t CopyConfigFromCandidate() {
 }
 
 Starship* CurrentCopyCandidate() {
-    Starship* const focus = FocusedShip();
+    Starship* const focus = HumanFocusShip();
     if (!focus) return nullptr;
     Starship* const ship = ShipAt(CopyCandidateIndex);
     if (ship && IsLiveObject(ship) && ship->hullClass <= focus->hullClass) return ship;

@@ -54,17 +54,6 @@ MixButtonHandler gValue(&CrewEdit, MixButtonHandler::Value, CrewMixPageId,
                         "(or Esc/right-click if you want to cancel the input).",
                         2, CrewInputDone);
 
-Starship* FocusedShip() {
-    if (!GetHumanPlayer()) return nullptr;
-    SpaceObject* const focus = GetFocusUnit();
-    return focus && focus->kindFlags == KindStarship ? static_cast<Starship*>(focus) : nullptr;
-}
-
-bool FocusIsWorld() {
-    const SpaceObject* const focus = GetHumanPlayer() ? GetFocusUnit() : nullptr;
-    return focus && focus->kindFlags == KindWorld;
-}
-
 bool MixUnchanged(const Starship* ship) {
     for (int32_t k = 0; k < MixSkills; ++k)
         if (CrewEdit.values[k] != ship->crewMix[k]) return false;
@@ -129,21 +118,21 @@ uint32_t CrewMixPopup::OnEvent(uint32_t type, Button* button) {
 
 void CrewMixPopup::Open() {
     SetFocusedButton(nullptr);
-    if (FocusIsWorld()) {
+    if (HumanFocusWorld()) {
         ShowPage(TrainingPageId, -1);
         return;
     }
-    if (!FocusedShip()) return;
+    if (!HumanFocusShip()) return;
     CrewEdit.reload = 1;
     Draw();
 }
 
 uint32_t CrewMixPopup::Update() {
-    if (FocusIsWorld()) {
+    if (HumanFocusWorld()) {
         ShowPage(TrainingPageId, -1);
         return 0;
     }
-    if (!FocusedShip() || GetFrameCount() < nextUpdateFrame) return 0;
+    if (!HumanFocusShip() || GetFrameCount() < nextUpdateFrame) return 0;
     nextUpdateFrame = GetFrameCount() + FramesPerSecond;
     for (Button* b = buttons; b; b = b->next) RefreshButton(b, 0);
     return 1;
@@ -155,11 +144,11 @@ void CrewMixPopup::Reset() {
 }
 
 uint32_t CrewMixPopup::Draw() {
-    if (FocusIsWorld()) {
+    if (HumanFocusWorld()) {
         ShowPage(TrainingPageId, -1);
         return 0;
     }
-    Starship* const ship = FocusedShip();
+    Starship* const ship = HumanFocusShip();
     if (!ship) return 0;
     FreeButtonList(buttons);
     buttons = nullptr;
@@ -247,17 +236,17 @@ CrewMixPopup* CrewMixPopupInit(int32_t pageId) {
 }
 
 void RebalanceCrew(int32_t skill) {
-    if (FocusedShip()) RebalanceMix(CrewEdit, skill);
+    if (HumanFocusShip()) RebalanceMix(CrewEdit, skill);
 }
 
 void CrewInputDone(const char* text) {
-    if (!FocusedShip()) return;
+    if (!HumanFocusShip()) return;
     TypedMixValue(CrewEdit, text, CrewEdit.total);
     Redraw();
 }
 
 int32_t ApplyCrewMix() {
-    Starship* const ship = FocusedShip();
+    Starship* const ship = HumanFocusShip();
     if (!ship) return 0;
     for (int32_t k = 0; k < MixSkills; ++k) {
         const int32_t count = CrewEdit.values[k];

@@ -55,17 +55,6 @@ char gChoiceTexts[ProductionChoiceRows][LineTextSize];
 uint16_t Colour(int32_t index) { return UiColours[index]; }
 void Tick() { PlayGameSound(SoundTick); }
 
-World* FocusedWorld() {
-    if (!GetHumanPlayer()) return nullptr;
-    SpaceObject* const focus = GetFocusUnit();
-    return focus && focus->kindFlags == KindWorld ? static_cast<World*>(focus) : nullptr;
-}
-
-bool FocusIsStarship() {
-    const SpaceObject* const focus = GetHumanPlayer() ? GetFocusUnit() : nullptr;
-    return focus && focus->kindFlags == KindStarship;
-}
-
 bool HasClient(const World* world) { return world->servedUnit != nullptr; }
 
 int32_t ChoiceCount() { return ByteArrayCount(&ProductionChoices); }
@@ -182,7 +171,7 @@ class ComponentHandler : public ButtonHandler {
 public:
     uint32_t OnEvent(Button* button, uint32_t type) override {
         const int32_t line = static_cast<int32_t>(button->userValue);
-        World* const world = FocusedWorld();
+        World* const world = HumanFocusWorld();
         if (type == EventRightClick) {
             if (world) ShowItemTechHelp(WorldComponentType(world, line - 1));
             return 0;
@@ -206,7 +195,7 @@ public:
                          "the item,\ndepending on its condition (e.g. damage/depletion).\n\nWill not scrap your "
                          "last generator or computer."))
             return 0;
-        World* const world = FocusedWorld();
+        World* const world = HumanFocusWorld();
         if (!world || !ScrapAllowed(world)) return 0;
         ScrapComponent(world, SelectedWorldComponent - 1, nullptr);
         SelectedWorldComponent = 0;
@@ -231,7 +220,7 @@ public:
 class QueueLineHandler : public ButtonHandler {
 public:
     uint32_t OnEvent(Button* button, uint32_t type) override {
-        World* const world = FocusedWorld();
+        World* const world = HumanFocusWorld();
         const int32_t row = static_cast<int32_t>(button->userValue);
         if (!world || row < 0 || row >= BuildQueueSize) return 0;
         const int16_t before = world->productionQueue.selected;
@@ -296,11 +285,11 @@ uint32_t ProductionPopup::OnEvent(uint32_t type, Button* button) {
 
 void ProductionPopup::Open() {
     SetFocusedButton(nullptr);
-    if (FocusIsStarship()) {
+    if (HumanFocusShip()) {
         ShowPage(ConfigurationPageId, -1);
         return;
     }
-    if (!FocusedWorld()) return;
+    if (!HumanFocusWorld()) return;
     PointTechHelpReturnAt(ProductionPageId);
     SelectedWorldComponent = 0;
     ProductionChoosing = 0;
@@ -313,11 +302,11 @@ void ProductionPopup::Close() {
 }
 
 uint32_t ProductionPopup::Update() {
-    if (FocusIsStarship()) {
+    if (HumanFocusShip()) {
         ShowPage(ConfigurationPageId, -1);
         return 0;
     }
-    if (!FocusedWorld() || GetFrameCount() < nextUpdateFrame) return 0;
+    if (!HumanFocusWorld() || GetFrameCount() < nextUpdateFrame) return 0;
     nextUpdateFrame = GetFrameCount() + FramesPerSecond;
     for (Button* b = buttons; b; b = b->next) RefreshButton(b, 0);
     return 1;
@@ -332,11 +321,11 @@ void ProductionPopup::Reset() {
 }
 
 uint32_t ProductionPopup::Draw() {
-    if (FocusIsStarship()) {
+    if (HumanFocusShip()) {
         ShowPage(ConfigurationPageId, -1);
         return 0;
     }
-    World* const world = FocusedWorld();
+    World* const world = HumanFocusWorld();
     if (!world || !world->componentSet) return 0;
     ComponentSet* const set = world->componentSet.get();
     BuildQueue& queue = world->productionQueue;
@@ -483,7 +472,7 @@ void FormatItemCost(char* out, int32_t size, int32_t cost) {
 }
 
 void LabelProductionChoice(Button* button, const TechnologyItem* item, char* text) {
-    World* const world = FocusedWorld();
+    World* const world = HumanFocusWorld();
     if (!button || !item || !world) return;
     int32_t cost = 0, months = 0;
     char reason = 0;
@@ -499,7 +488,7 @@ void LabelProductionChoice(Button* button, const TechnologyItem* item, char* tex
 }
 
 int32_t AddProductionChoice(int32_t index) {
-    World* const world = FocusedWorld();
+    World* const world = HumanFocusWorld();
     Player* const human = GetHumanPlayer();
     const TechnologyItem* const item = world ? ChoiceItem(index) : nullptr;
     if (!item || !human) return 0;
@@ -515,7 +504,7 @@ int32_t AddProductionChoice(int32_t index) {
 }
 
 int32_t RemoveSelectedQueueEntry() {
-    World* const world = FocusedWorld();
+    World* const world = HumanFocusWorld();
     if (!world) return 0;
     BuildQueue& queue = world->productionQueue;
     if (queue.selected < 0 || queue.selected >= queue.count) return 0;
@@ -525,7 +514,7 @@ int32_t RemoveSelectedQueueEntry() {
 }
 
 int32_t MoveSelectedQueueEntry(int32_t up) {
-    World* const world = FocusedWorld();
+    World* const world = HumanFocusWorld();
     if (!world) return 0;
     BuildQueue& queue = world->productionQueue;
     const int32_t from = queue.selected;
@@ -537,7 +526,7 @@ int32_t MoveSelectedQueueEntry(int32_t up) {
 }
 
 void NextProductionChoicesPage() {
-    if (!gPopup || !FocusedWorld()) return;
+    if (!gPopup || !HumanFocusWorld()) return;
     NextChoicesPage(ChoiceBytes(), ChoiceCount(), *gPopup);
     SyncProductionChoicesPage();
 }

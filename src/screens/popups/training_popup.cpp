@@ -55,17 +55,6 @@ MixButtonHandler gValue(&TrainingMix, MixButtonHandler::Value, TrainingPageId,
                         "(or Esc/right-click if you want to cancel the input).",
                         3, TrainingInputDone);
 
-World* FocusedWorld() {
-    if (!GetHumanPlayer()) return nullptr;
-    SpaceObject* const focus = GetFocusUnit();
-    return focus && focus->kindFlags == KindWorld ? static_cast<World*>(focus) : nullptr;
-}
-
-bool FocusIsStarship() {
-    const SpaceObject* const focus = GetHumanPlayer() ? GetFocusUnit() : nullptr;
-    return focus && focus->kindFlags == KindStarship;
-}
-
 WorldGovernor* GovernorOf(World* world) {
     return world ? static_cast<WorldGovernor*>(world->commander.get()) : nullptr;
 }
@@ -132,21 +121,21 @@ uint32_t TrainingPopup::OnEvent(uint32_t type, Button* button) {
 
 void TrainingPopup::Open() {
     SetFocusedButton(nullptr);
-    if (FocusIsStarship()) {
+    if (HumanFocusShip()) {
         ShowPage(CrewMixPageId, -1);
         return;
     }
-    if (!FocusedWorld()) return;
+    if (!HumanFocusWorld()) return;
     TrainingMix.reload = 1;
     Draw();
 }
 
 uint32_t TrainingPopup::Update() {
-    if (FocusIsStarship()) {
+    if (HumanFocusShip()) {
         ShowPage(CrewMixPageId, -1);
         return 0;
     }
-    if (!FocusedWorld() || GetFrameCount() < nextUpdateFrame) return 0;
+    if (!HumanFocusWorld() || GetFrameCount() < nextUpdateFrame) return 0;
     nextUpdateFrame = GetFrameCount() + FramesPerSecond;
     for (Button* b = buttons; b; b = b->next) RefreshButton(b, 0);
     return 1;
@@ -155,11 +144,11 @@ uint32_t TrainingPopup::Update() {
 void TrainingPopup::Reset() { nextUpdateFrame = 0; }
 
 uint32_t TrainingPopup::Draw() {
-    if (FocusIsStarship()) {
+    if (HumanFocusShip()) {
         ShowPage(CrewMixPageId, -1);
         return 0;
     }
-    World* const world = FocusedWorld();
+    World* const world = HumanFocusWorld();
     WorldGovernor* const governor = GovernorOf(world);
     if (!world || !governor) return 0;
     FreeButtonList(buttons);
@@ -246,17 +235,17 @@ TrainingPopup* TrainingPopupInit(int32_t pageId) {
 }
 
 void RebalanceTraining(int32_t skill) {
-    if (FocusedWorld()) RebalanceMix(TrainingMix, skill);
+    if (HumanFocusWorld()) RebalanceMix(TrainingMix, skill);
 }
 
 void TrainingInputDone(const char* text) {
-    if (!FocusedWorld()) return;
+    if (!HumanFocusWorld()) return;
     TypedMixValue(TrainingMix, text, Percent);
     Redraw();
 }
 
 int32_t ApplyTraining() {
-    World* const world = FocusedWorld();
+    World* const world = HumanFocusWorld();
     WorldGovernor* const governor = GovernorOf(world);
     if (!governor) return 0;
     for (int32_t k = 0; k < MixSkills; ++k)
