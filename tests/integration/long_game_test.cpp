@@ -63,14 +63,21 @@ protected:
     }
 };
 
-// The same game played twice in one process: the second run, a new game started after the
-// first one, plays to the same bytes at every year end.
+// Every civilization, the human's under AutoPlay too, researches; and the same game played twice
+// in one process: the second run, a new game started after the first one, plays to the same
+// bytes at every year end.
 TEST_F(LongGame, TwentyYearsKeepTheBooksSaveWholeAndReplay) {
     const longgame::Setup setup{0, 4, 2071};
     std::vector<std::vector<std::vector<uint8_t>>> first, second;
     longgame::Start(setup);
+    std::vector<int32_t> discovered;
+    for (int32_t id : longgame::LivePlayers()) discovered.push_back(longgame::PlayRecord().Row(id).discovered);
     PlayYears(20, 10, true, &first);
     if (HasFatalFailure()) return;
+    // Every civilization researches, the human's too: the computer picks its projects.
+    ASSERT_EQ(longgame::LivePlayers().size(), discovered.size());
+    for (size_t i = 0; i < discovered.size(); ++i)
+        EXPECT_GT(longgame::PlayRecord().Row(longgame::LivePlayers()[i]).discovered, discovered[i]) << "civ " << i + 1;
     const std::vector<uint8_t> firstFile = longgame::ReadFile(SaveGamePath("Long"));
     longgame::Start(setup);
     PlayYears(20, 10, false, &second);
