@@ -14,6 +14,9 @@
 #include "combat/attack_lists.h"
 #include "combat/attacks.h"
 #include "combat/hit_labels.h"
+#include "command/destination.h"
+#include "command/mission_targets.h"
+#include "command/missions.h"
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
 #include "galaxy/object_list.h"
@@ -22,6 +25,7 @@
 #include "galaxy/space_object.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
+#include "players/mission_registration.h"
 #include "players/player_survival.h"
 #include "screens/view_settings.h"
 #include "players/players.h"
@@ -167,6 +171,44 @@ TEST_F(SaveAgainGame, AHitLabelInFlightSavesAndLoadsToTheSameBytes) {
     ASSERT_TRUE(SaveGame("Again"));
     HideTextBox();
     EXPECT_TRUE(saved == ReadSave("Again"));
+}
+
+// Rescue targets are keyed by their object, whose running number a load gives anew: the game
+// saved after the load still writes the same bytes, and the loaded table finds each target.
+TEST_F(SaveAgainGame, MissionTargetsKeyedByObjectSaveAndLoadToTheSameBytes) {
+    Player* const player = GetPlayer(computers[0]);
+    std::vector<Starship*> ships;
+    for (int32_t n = 0; n < 3; ++n) ships.push_back(ArmShip(HomeWorld(computers[0]), n));
+    for (Starship* ship : ships) ASSERT_NE(ship, nullptr);
+    // Made and dropped first, so that the running numbers have gaps a load does not repeat.
+    for (int32_t n = 0; n < 6; ++n) AddToDeleteList(ArmShip(HomeWorld(computers[1]), n));
+    DeletePendingObjects(1);
+    DeletePendingObjects(1);
+    // A date unit of play first: what the first update computes is in place before the save.
+    GamePaused(0);
+    for (int32_t guard = 0; guard < 400 && GetCurrentDate() < 1; ++guard) {
+        PassHumanPrompts();
+        headless::StepFrames(1);
+    }
+    for (size_t i = 0; i < ships.size(); ++i) {
+        Destination target{};
+        target.object = ships[(i + 1) % ships.size()];
+        ASSERT_GE(PlayerAddMissionTarget(player, ships[i], MissionRescue, target, 1), 0);
+    }
+    ASSERT_TRUE(SaveGame("Targets"));
+    HideTextBox();
+    const std::vector<uint8_t> saved = ReadSave("Targets");
+    ASSERT_TRUE(StartLoadGame("Targets"));
+    HideTextBox();
+    ASSERT_TRUE(SaveGame("Again"));
+    HideTextBox();
+    EXPECT_TRUE(saved == ReadSave("Again"));
+    int32_t found = 0;
+    const Player* const loaded = GetPlayer(computers[0]);
+    for (int32_t i = 0; i < PlayerStarshipCount(loaded); ++i)
+        found += FindMissionTargetEntry(loaded->missionTargets.get(), MissionRescue,
+                                        static_cast<int32_t>(PlayerStarshipAt(loaded, i)->serial)) != nullptr;
+    EXPECT_EQ(found, 3);
 }
 
 }  // namespace
