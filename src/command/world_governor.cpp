@@ -19,6 +19,7 @@
 #include "players/player_survival.h"
 #include "players/player_technology.h"
 #include "players/player_update.h"
+#include "players/world_builds.h"
 #include "players/relations.h"
 #include "shell/game_options.h"
 #include "galaxy/starship_crew.h"
@@ -535,6 +536,7 @@ void GovernorOnUnitDestroyed(World* world) {
     }
     if (UnitArtifactCount(owner) > 0 && RandomPercent() < 20) LeaveDebris(world, 0);
     if (owner && PlayerWorldCount(owner) == 1) owner->fate = 1;
+    ReassignPatrols(owner, world->GetStarIndex());
 }
 
 void GovernorComponentHit(World* world) {

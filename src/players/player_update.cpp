@@ -30,6 +30,7 @@
 #include "players/relations.h"
 #include "players/relations_treaties.h"
 #include "players/upkeep_problems.h"
+#include "players/world_builds.h"
 #include "screens/news.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
@@ -388,10 +389,12 @@ void PlanningTurn(Player* player, int32_t hostile) {
         AiAusterity(player);
         return;
     }
-    // World builds and colonization plan nothing yet, so nothing was built.
+    const int32_t d = MayPlanBuilds(player);
+    const int32_t built = AiPlanWorldBuilds(player, d);
+    AiPlanColonization(player, d);
     const int32_t tier = ComputerSkillTier(0);
     const int32_t threshold = tier == 0 ? 2500 : tier == 1 ? 2000 : 1500;
-    if (player->human || player->colonyTarget != 0) return;
+    if (built || player->human || player->colonyTarget != 0) return;
     if (player->cash > threshold && player->balance > 0 && RandomPercent() < tier * 5 + 25)
         for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
             SpaceObject* const unit = PlayerWorldAt(player, i);
@@ -655,8 +658,9 @@ void AiAusterity(Player* player) {
     const bool computerRun = IsComputerRun(player);
     if (computerRun && player->cash < 1000 && first && player->cash < first->cash && ComputerSkillTier(0) == 2)
         player->cash += 1;
-    // No freighter route is planned yet; a computer-run player cuts its spies and training instead.
-    if (!computerRun) return;
+    player->routePending = 1;
+    // Without a new route a computer-run player cuts its spies and training.
+    if (AiPlanRoutes(player, -1) || !computerRun) return;
     Relations* const relations = player->relations.get();
     const int32_t ally = GetAllyId(relations);
     for (int32_t id = 1; relations && id < GetPlayerIdLimit(); ++id)
