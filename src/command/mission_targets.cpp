@@ -283,3 +283,15 @@ bool LoadMissionTargets(FieldReader& io, MissionTargetTable& table) {
     }
     return !io.Failed();
 }
+
+int32_t StarSystemTargetedCount(int32_t star) {
+    int32_t n = 0;
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id) {
+        Player* const player = GetPlayer(id);
+        if (!player || !player->missionTargets) continue;
+        for (const int32_t kind : {static_cast<int32_t>(MissionRaid), static_cast<int32_t>(MissionAttack),
+                                   static_cast<int32_t>(MissionCapture)})
+            n += FindMissionTargetEntry(player->missionTargets.get(), kind, star) != nullptr;
+    }
+    return n;
+}

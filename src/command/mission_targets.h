@@ -57,6 +57,9 @@ int32_t MissionTargetOtherUnitCount(const MissionTargetEntry* entry, const Space
 // the tables of every player.
 void ClearMissionTargets(MissionTargetTable* table);
 
+// The raid, attack and capture registrations of every player on the star system.
+int32_t StarSystemTargetedCount(int32_t star);
+
 void SaveMissionTargets(FieldWriter& io, MissionTargetTable& table);
 // Into a fresh, empty table; false refuses the piece: a kind outside 2..8, a star key off the
 // star table, an entry in another bucket than its key's or named twice, an entry without units

@@ -107,3 +107,7 @@ void ForgetSiteFreighter(const SpaceObject* freighter) {
             if (PirateFreighterCount) --PirateFreighterCount;
         }
 }
+
+int32_t PirateRaidNextTarget(int32_t) { return -1; }
+
+void PirateRaidClear(int32_t) {}

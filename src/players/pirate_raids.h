@@ -45,3 +45,8 @@ void ClearPirateRaids();
 // A saved game's sites in place of the running ones: refused (nothing changed) unless they
 // stand in strictly ascending star order.
 bool ReplacePirateRaids(const std::vector<PirateRaid>& sites);
+// The star of another site for a pirate leaving its raid at star, -1 for none. No raid sends
+// pirates on yet: always -1.
+int32_t PirateRaidNextTarget(int32_t star);
+// The site of the star loses its pirate; pirates are not placed at sites yet, so nothing changes.
+void PirateRaidClear(int32_t star);

@@ -28,6 +28,14 @@ void ChangeTurmoil(Player* player, int32_t amount);
 // The yearly chance of a change of government for a turmoil value, in percent (0 below 510).
 int32_t SubversionChance(int32_t turmoil);
 int32_t CanAffordAllyAction(const Player* player);
+// The player may still pass its Federation Law toward allyId: its ally, of its philosophy, no law
+// passed toward it yet and none queued on a world.
+int32_t ShouldBuildFederationLaw(const Player* player, int32_t allyId);
+// Both sides know the law, it may still be passed, and the alliance is ready for it: the ally
+// passed its own, or trust is high and the player is wary of player 1, or the alliance is old.
+int32_t AllyFederationReady(const Player* player);
+// The serial index of the Federation Law item, -1 without one; looked up once.
+int32_t FederationLawIndex();
 void PruneOpponentTargets(Player* player);
 void ExpireBlockedHailers(Player* player);
 void AiAusterity(Player* player);
