@@ -52,8 +52,8 @@ void Leave(const MissionTargetEntry& entry, SpaceObject* unit, bool isLast) {
         system->attackerMask &= ~(1u << (unit->owner & 31));
     } else if (entry.kind == MissionAttack || entry.kind == MissionCapture) {
         if (isLast && system && system->attackCount != 0) --system->attackCount;
-        // The attack mission's step restarts with the next attack.
-        if (unit && unit->commander) unit->commander->missionMarks[1] = 0;
+        // The mission step restarts with the next attack or capture.
+        if (unit && unit->commander) unit->commander->missionMarks[entry.kind == MissionCapture ? 2 : 1] = 0;
     }
 }
 

@@ -30,6 +30,11 @@ struct MissionTargetEntry {
 };
 
 struct MissionTargetTable {
+    // Room for a few entries per bucket from the start, so that targets coming and going in a
+    // running game do not grow the chains.
+    MissionTargetTable() {
+        for (auto& bucket : buckets) bucket.reserve(8);
+    }
     // Each bucket's chain, head (newest) first. Entries stay where they are while others come
     // and go, so a found entry may be held across adds and removes.
     std::vector<std::unique_ptr<MissionTargetEntry>> buckets[MissionTargetBuckets];

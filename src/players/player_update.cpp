@@ -644,6 +644,20 @@ void ExpireBlockedHailers(Player* player) {
     }
 }
 
+int32_t IsRecentRaidTarget(const Player* player, int32_t star) {
+    if (!player || star < 0) return 0;
+    for (const uint8_t entry : player->recentRaidTargets)
+        if (entry == star + 1) return 1;
+    return 0;
+}
+
+void AddRecentRaidTarget(Player* player, int32_t star) {
+    if (!player || star < -1 || star + 1 > 255 || IsRecentRaidTarget(player, star)) return;
+    std::memmove(player->recentRaidTargets + 1, player->recentRaidTargets, sizeof player->recentRaidTargets - 1);
+    player->recentRaidTargets[0] = static_cast<uint8_t>(star + 1);
+    if (star != -1) player->recentRaidHold = 8;
+}
+
 void AgeRecentRaidTargets(Player* player) {
     if (player->recentRaidHold > 0) {
         --player->recentRaidHold;

@@ -39,6 +39,11 @@ int32_t FederationLawIndex();
 void PruneOpponentTargets(Player* player);
 void ExpireBlockedHailers(Player* player);
 void AiAusterity(Player* player);
+// Whether the star is among the player's seven recent raid targets (never for -1).
+int32_t IsRecentRaidTarget(const Player* player, int32_t star);
+// The star goes first among them (the oldest drops out) and, unless it is -1, they are held
+// for 8 periods; nothing when it is there already.
+void AddRecentRaidTarget(Player* player, int32_t star);
 // Lowers the hold of the recent raid targets, or at 0 pushes an empty entry in front of them.
 void AgeRecentRaidTargets(Player* player);
 
