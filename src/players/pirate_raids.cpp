@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "galaxy/freighter.h"
+#include "galaxy/object_registry.h"
+#include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/world.h"
 #include "players/hostility.h"
@@ -52,6 +54,13 @@ void PirateRaidRemove(int32_t star, SpaceObject** pirateOut) {
 PirateRaid* GetPirateRaid(int32_t star) {
     const auto at = LowerBound(star);
     return at != gSites.end() && (*at)->star == star ? at->get() : nullptr;
+}
+
+SpaceObject* PirateRaidShip(int32_t star) {
+    const PirateRaid* const site = GetPirateRaid(star);
+    // The site keeps its pirate across date units: a freed one is never read.
+    SpaceObject* const pirate = site ? site->pirate : nullptr;
+    return IsExistingObject(pirate) && IsLiveObject(pirate) ? pirate : nullptr;
 }
 
 PirateRaid* PirateRaidAt(int32_t n) {

@@ -27,6 +27,8 @@ void PirateRaidAdd(int32_t star, SpaceObject* world, int32_t homeFlag, SpaceObje
 // Takes the star's site away, its pirate handed back when asked; nothing without a site.
 void PirateRaidRemove(int32_t star, SpaceObject** pirateOut);
 PirateRaid* GetPirateRaid(int32_t star);
+// The live pirate ship raiding the star's site, or none.
+SpaceObject* PirateRaidShip(int32_t star);
 // The n-th site in star order; none past the end.
 PirateRaid* PirateRaidAt(int32_t n);
 int32_t PirateRaidCount();
