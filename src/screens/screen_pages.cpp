@@ -12,8 +12,10 @@
 #include "screens/popups/crew_mix_popup.h"
 #include "screens/popups/energy_popup.h"
 #include "screens/popups/finances_popup.h"
+#include "screens/popups/graphs_popup.h"
 #include "screens/popups/production_popup.h"
 #include "screens/popups/training_popup.h"
+#include "screens/popups/unit_list_popup.h"
 #include "screens/popups/weapons_popup.h"
 #include "screens/research_popup.h"
 #include "screens/selection_popups.h"
@@ -47,4 +49,6 @@ void BuildScreenPages() {
     LogPopupInit(MessageLogPageId);
     FinancesPopupInit(FinancesPageId);
     SpecialAbilitiesPopupInit(SpecialAbilitiesPageId);
+    GraphsPopupInit(ComparisonGraphsPageId);
+    UnitListPopupInit(UnitListPageId);
 }
