@@ -8,7 +8,9 @@
 #include "screens/mission_targets_popup.h"
 #include "screens/navigation_popup.h"
 #include "screens/popups/abilities_popup.h"
+#include "screens/popups/advisors_popup.h"
 #include "screens/popups/artifacts_popup.h"
+#include "screens/popups/best_planets_popup.h"
 #include "screens/popups/crew_mix_popup.h"
 #include "screens/popups/energy_popup.h"
 #include "screens/popups/finances_popup.h"
@@ -51,4 +53,6 @@ void BuildScreenPages() {
     SpecialAbilitiesPopupInit(SpecialAbilitiesPageId);
     GraphsPopupInit(ComparisonGraphsPageId);
     UnitListPopupInit(UnitListPageId);
+    AdvisorsPopupInit(AdvisorsPageId);
+    ColonizePopupInit(BestPlanetsPageId);
 }
