@@ -10,6 +10,7 @@
 #include "players/player_facts.h"
 #include "screens/focus_popup.h"
 #include "screens/popups/abilities_popup.h"
+#include "shell/saved_game.h"
 #include "technology/artifacts.h"
 #include "info_popups_fixture.h"
 
@@ -107,6 +108,35 @@ TEST_F(AbilitiesGame, AFreighterOrColonyShipInFocusListsNothing) {
         CloseModalPopup(0);
         ship->kindFlags = was;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A saved unit's abilities come back; an id the ability list does not hold refuses the file and
+// the running game stays.
+TEST_F(AbilitiesGame, ASavedAbilityOutsideTheListRefusesTheFile) {
+    ASSERT_TRUE(headless::UseTempInstallFolder());
+    UnitAddSpecialAbility(ship, FindSpecialAbility("#crs"));
+    const std::string name = ship->GetName();
+    ASSERT_TRUE(SaveGame("Abilities"));
+    ASSERT_TRUE(StartLoadGame("Abilities"));
+    SpaceObject* const loaded = PlayerStarshipAt(GetPlayer(HumanPlayerId), 0);
+    ASSERT_EQ(UnitSpecialAbilityCount(loaded), 1);
+    EXPECT_EQ(UnitGetSpecialAbility(loaded, 0), FindSpecialAbility("#crs"));
+
+    UnitAddSpecialAbility(loaded, 100);
+    ASSERT_TRUE(SaveGame("Spoiled"));
+    ByteArrayRemoveValue(loaded->abilities.get(), 100);
+    UnitAddSpecialAbility(loaded, FindSpecialAbility("#rec"));
+    EXPECT_FALSE(StartLoadGame("Spoiled"));
+    // The game before the refused load, its latest change included.
+    SpaceObject* const kept = PlayerStarshipAt(GetPlayer(HumanPlayerId), 0);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetName(), name);
+    EXPECT_EQ(UnitSpecialAbilityCount(kept), 2);
+    headless::RemoveTempInstallFolder();
 }
 
 }  // namespace
