@@ -8,6 +8,7 @@
 
 #include "../../support/new_game_fixture.h"
 #include "../../support/ui_harness.h"
+#include "engine/pixel_format.h"
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
 #include "players/players.h"
