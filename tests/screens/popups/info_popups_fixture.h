@@ -64,14 +64,9 @@ protected:
         headless::StepFrames(2);
     }
     static std::string Help() { return TextBox.shown ? TextBox.body[0] : ""; }
-    // One date unit of game time, the popups drawn after it.
-    static void PassDateUnit() {
-        GamePaused(0);
-        const uint32_t date = GetCurrentDate();
-        for (int32_t i = 0; i < 200 && GetCurrentDate() == date; ++i) headless::StepFrames(1);
-        GamePaused(1);
-        headless::StepFrames(2);
-    }
+    // The calendar one date unit on, without the game's update: what a popup shows at its next
+    // draw.
+    static void NextDateUnit() { ++CurrentDate.currentDate; }
 
     Player* human = nullptr;
 };
