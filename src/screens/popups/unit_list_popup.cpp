@@ -6,6 +6,7 @@
 #include "engine/clip_view.h"
 #include "engine/display.h"
 #include "engine/input_events.h"
+#include "engine/lines.h"
 #include "engine/pixel_format.h"
 #include "engine/sound.h"
 #include "galaxy/object_registry.h"
@@ -212,7 +213,9 @@ uint32_t UnitListPopup::Draw() {
         if (unit == prompted && Blink(0)) colour = UiColours[Silver];
         SetAllColours(row, colour);
     }
-    DrawPopupButtons(this, false);
+    DrawPopupButtons(this, true);
+    // A disabled label draws no frame of its own.
+    DrawRectOutline(FrameBuffer, &stats->rect, UiColours[Charcoal], 0);
     return 1;
 }
 
