@@ -8,7 +8,10 @@
 #include "engine/pixel_format.h"
 #include "galaxy/object_list.h"
 #include "galaxy/starship.h"
+#include "galaxy/star_systems.h"
+#include "galaxy/world.h"
 #include "players/finance_report.h"
+#include "players/pirate_raids.h"
 #include "players/upkeep_problems.h"
 #include "screens/popups/finances_popup.h"
 #include "shell/saved_game.h"
@@ -83,6 +86,41 @@ TEST_F(FinancesGame, UpkeepEntriesNameTheirUnitsOrSpyCountsAndSkipFreedUnits) {
     EXPECT_EQ(ReportLines(), (std::vector<std::string>{ReportLines()[0], "  Upkeep Problems:",
                                                        std::string("    ") + world->GetName() + ": loses skilled labor",
                                                        "    Spies desert: 3"}));
+}
+
+TEST_F(FinancesGame, RaidedSystemsAreListedInLinesOfAtMostNinetyCharacters) {
+    auto* const home = static_cast<World*>(PlayerWorldAt(human, 0));
+    Starship* const pirate = StarshipInit("Corsair", 0, home->GetStarIndex(), 0, 0, 3, 0, 0);
+    std::string names;
+    std::vector<int32_t> stars;
+    for (int32_t star = 0; star < GetStarCount() - 1 && stars.size() < 20; ++star) {
+        if (star == home->GetStarIndex() || GetPirateRaid(star)) continue;
+        PtrListAppend(&home->controlledStars, static_cast<uint32_t>(star));
+        PirateRaidAdd(star, home, 0, pirate);
+        names += std::string("  ") + StarSystemName(GetStarSystem(star));
+        stars.push_back(star);
+    }
+    human->pirateLosses = 50;
+    human->raiderLosses = 0;
+    BuildFinanceReport(FinanceNoTable, 0, 0, 0, 0, 0, 0);
+    std::vector<std::string> lines = ReportLines();
+    ASSERT_GE(lines.size(), 5u);
+    ASSERT_EQ(lines[2], "  due to Pirates: $50");
+    std::string joined;
+    for (size_t i = 3; i < lines.size(); ++i) {
+        EXPECT_LE(lines[i].size(), 90u) << lines[i];
+        EXPECT_EQ(lines[i].substr(0, 2), "  ");
+        joined += lines[i].substr(2);
+    }
+    EXPECT_EQ(joined, names);
+
+    // A raid whose pirate is gone lists nothing.
+    AddToDeleteList(pirate);
+    DeletePendingObjects(1);
+    BuildFinanceReport(FinanceNoTable, 0, 0, 0, 0, 0, 0);
+    lines = ReportLines();
+    EXPECT_EQ(lines.back(), "  ");
+    for (const int32_t star : stars) PirateRaidRemove(star, nullptr);
 }
 
 TEST_F(FinancesGame, ALongReportPagesToItsEndAndNeverPastIt) {
