@@ -10,6 +10,7 @@
 #include "ui/page.h"
 
 class Planet;
+class World;
 
 constexpr int32_t ColonizeListSize = 20;
 constexpr int32_t NotACandidate = -9999;
@@ -62,6 +63,6 @@ void ScrollColonizeList(int32_t down);
 Planet* ColonizeSelectedPlanetObject();
 // What a colony ship for the planet would cost the human: the closest world's price of its best
 // colony ship, 10000 without either.
-int32_t ColonyCost(const Planet* planet, class World** closest, const char** code);
+int32_t ColonyCost(const Planet* planet, World** closest, const char** code);
 // 1 when a colony was ordered for the selected planet (or an artifact spent on it).
 int32_t ColonizeSelectedPlanet();

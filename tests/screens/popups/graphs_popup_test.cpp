@@ -12,6 +12,7 @@
 #include "players/player_save.h"
 #include "players/relations.h"
 #include "screens/popups/graphs_popup.h"
+#include "shell/galaxy_generation.h"
 #include "info_popups_fixture.h"
 
 namespace {
@@ -110,11 +111,13 @@ TEST_F(GraphsGame, OnTheHarderSkillsOnlyPlayersSpiedOnAreShown) {
 }
 
 TEST_F(GraphsGame, ANewGameStartsWithoutTheLastGamesHistory) {
-    History(3, 0, {5, 6, 7});
-    GraphStartDate = 600;
     CloseModalPopup(0);
     testgame::EndStartedGame();
-    ASSERT_TRUE(testgame::StartBootedGame(3, 33));
+    // What the last game left, whatever ended it.
+    History(3, 0, {5, 6, 7});
+    GraphStartDate = 600;
+    NewGame();
+    ASSERT_NE(GetHumanPlayer(), nullptr);
     EXPECT_EQ(GraphSampleCount, 0u);
     EXPECT_EQ(GraphStartDate, 0u);
     EXPECT_EQ(GraphRange[3][0][1], 0);
