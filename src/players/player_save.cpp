@@ -19,6 +19,7 @@
 #include "players/speaker_styles.h"
 #include "shell/calendar.h"
 #include "shell/game_options.h"
+#include "technology/artifacts.h"
 #include "technology/research_save.h"
 
 int32_t GraphHistory[GraphStatistics][GraphPlayers][GraphSamples] = {};
@@ -198,6 +199,13 @@ bool UpkeepListsHold(const Player& p) {
     return true;
 }
 
+// Every ability an entry of the special-ability list, in ascending order.
+bool AbilitiesHold(const Player& p) {
+    for (size_t i = 0; i < p.abilities.size(); ++i)
+        if (!GetSpecialAbility(p.abilities[i]) || (i > 0 && p.abilities[i - 1] >= p.abilities[i])) return false;
+    return true;
+}
+
 template <class Io>
 bool PieceFields(Io& io, Player& p) {
     uint32_t present = 0;
@@ -252,7 +260,8 @@ bool PieceFields(Io& io, Player& p) {
     if (!ListOfListsField(io, p.withdrawalRequests, true)) return false;
     if (!VectorField(io, p.blockedContacts) || !VectorField(io, p.blockedUntil)) return false;
     if constexpr (Io::kReading)
-        if (!io.Check(PresenceHolds(p) && UpkeepListsHold(p) && p.blockedContacts.size() == p.blockedUntil.size()))
+        if (!io.Check(PresenceHolds(p) && UpkeepListsHold(p) && AbilitiesHold(p) &&
+                      p.blockedContacts.size() == p.blockedUntil.size()))
             return false;
     return !io.Failed();
 }
