@@ -15,3 +15,6 @@ void RemoveMinesOfSystem(int32_t star) {
             AddToRemoveList(object);
         }
 }
+
+// No mine is laid yet, so there is nothing to hand over.
+void ChangeMinesOwner(int32_t, int32_t) {}
