@@ -1,7 +1,8 @@
 // Fleets and worlds under fire in the booted game: a new game of 150 stars and 8 civilizations.
 // Measured: one date unit's pass over 320 ships travelling in 40 beacons (five beacons a
 // civilization, eight ships each, none arriving), and a 2000-point hit on a world with four
-// cities and a full set of facilities, mended after each hit so every one is the same.
+// cities and a full set of facilities, on the world itself and on one of its cities, mended after
+// each hit so every one is the same.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -75,6 +76,7 @@ void BM_UpdateBeacons(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateBeacons)->Unit(benchmark::kMicrosecond);
 
+// Argument 0: the hit lands on the world itself; 1: on its first city.
 void BM_HitOnAFourCityWorld(benchmark::State& state) {
     if (!Fleets()) {
         state.SkipWithError("the game could not be built");
@@ -97,21 +99,26 @@ void BM_HitOnAFourCityWorld(benchmark::State& state) {
     std::vector<int32_t> cityPeople;
     for (int32_t i = 0; i < 4; ++i) cityPeople.push_back(PtrListGetPtr<City>(&world->cities, i)->people);
     for (auto _ : state) {
-        AttackEvent* const attack = NewAttackEvent(nullptr, world, 0, 0, 0, nullptr);
+        SpaceObject* const target = state.range(0) ? PtrListGetPtr<SpaceObject>(&world->cities, 0) : world;
+        AttackEvent* const attack = NewAttackEvent(nullptr, target, 0, 0, 0, nullptr);
         SetHitResult(&attack->hit, 0, 2000, HitLanded, 0);
-        world->OnAttacked(attack);
+        target->OnAttacked(attack);
         state.PauseTiming();
         ReleaseAttackEvent(attack);
         // Mended: the same world for the next hit.
         while (set->installed > 0) RemoveComponent(set, 0, 0);
         for (const int32_t type : types) AddComponentByCode(set, TechnologyItemByIndex(type)->Code(), 0, 0, 0);
         world->population = people;
-        for (int32_t i = 0; i < 4; ++i) PtrListGetPtr<City>(&world->cities, i)->people = cityPeople[static_cast<size_t>(i)];
+        for (int32_t i = 0; i < 4; ++i) {
+            City* const city = PtrListGetPtr<City>(&world->cities, i);
+            city->people = cityPeople[static_cast<size_t>(i)];
+            city->lifeState = LifeNormal;
+        }
         world->lifeState = LifeNormal;
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_HitOnAFourCityWorld)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitOnAFourCityWorld)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -12,6 +12,9 @@
 #include "../../bench/battle_fixture.h"
 #include "../support/new_game_fixture.h"
 #include "../support/player_clicks.h"
+#include "combat/attack_lists.h"
+#include "combat/attacks.h"
+#include "combat/weapon_type.h"
 #include "command/commander.h"
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
@@ -35,6 +38,8 @@
 #include "shell/saved_game.h"
 #include "support/headless.h"
 #include "technology/component_set.h"
+#include "technology/components/component.h"
+#include "technology/weapon_set.h"
 #include "technology/components/hulls.h"
 #include "ui/page_ids.h"
 #include "ui/page_manager.h"
@@ -218,6 +223,59 @@ TEST_F(FleetRallyGame, AComputerFleetStripsAHumanWorldAndItsOwnerTakesIt) {
     EXPECT_EQ(PtrListIndexOf(&human->presenceStars, static_cast<uintptr_t>(star)), 0);
     EXPECT_TRUE(GetPlayer(human->id));
     EXPECT_EQ(PlayerWorldCount(human), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The computer home world's own weapons (its rockets among them) fire at a human ship in the
+// viewed system: the shots are stepped from the world's firing city until they land.
+TEST_F(FleetRallyGame, AWorldsOwnShotsLandOnAShipAtWar) {
+    const std::vector<int32_t> computers = testgame::ComputerPlayers(1);
+    ASSERT_EQ(computers.size(), 1u);
+    World* const world = battle::HomeWorld(computers[0]);
+    ASSERT_TRUE(world);
+    ComponentSet* const set = world->componentSet.get();
+    std::vector<int32_t> weapons;
+    for (int32_t i = 0; i < set->installed; ++i)
+        if (const Component* const c = GetComponent(set, i); c && c->inUse && ComponentWeaponType(*c))
+            weapons.push_back(i);
+    ASSERT_FALSE(weapons.empty()) << "a home world starts armed";
+    battle::DeclareWar(human->id, computers[0]);
+    Starship* const ship = BuildStarshipOfHull(home, 3, 1);
+    ASSERT_TRUE(ship);
+    ship->commander.reset();
+    int32_t wx = 0, wy = 0;
+    world->GetPosition(&wx, &wy);
+    ship->SpaceObjectChangeStar(world->GetStarIndex());
+    ship->SetPosition(wx + 120, wy + 60);
+    ship->GetPosition(&ship->navigator->nextX, &ship->navigator->nextY);
+    CenterViewOnObject(ship);
+    headless::StepFrames(1);
+    const int32_t before = ship->GetCondition();
+    int32_t fired = 0;
+    for (int32_t round = 0; round < 20 && ship->GetCondition() == before; ++round) {
+        for (const int32_t i : weapons) {
+            Component* const c = GetComponent(set, i);
+            const WeaponType* const weapon = c ? ComponentWeaponType(*c) : nullptr;
+            if (!weapon) continue;
+            c->charge = weapon->ChargeNeeded();
+            c->inactive = 0;
+            SpaceObjectBattleStep(world);
+            world->SetCombatTarget(ship);
+            if (world->GetComponentSetState() == 0) continue;
+            const int32_t charge = c->charge;
+            const bool stepped = ComponentCanFireAt(set, i, ship);
+            const Component* const after = GetComponent(set, i);
+            fired += stepped || (after && after->charge != charge) ? 1 : 0;
+            for (int32_t guard = 0; guard < 4000 && (GetAttackCount() != 0 || CountQueuedDamage() != 0); ++guard)
+                StepBattle(nullptr);
+        }
+    }
+    EXPECT_GT(fired, 0);
+    EXPECT_LT(ship->GetCondition(), before) << "no shot of the world landed";
+    EXPECT_EQ(world->lastAttackId, 0u);
 }
 
 }  // namespace
