@@ -6,6 +6,7 @@
 
 #include "combat/combat_effects.h"
 #include "combat/fighter_bays.h"
+#include "combat/ordnance_types.h"
 #include "combat/weapon_kinds.h"
 #include "combat/weapon_type.h"
 #include "combat/weapon_type_display.h"
@@ -45,114 +46,6 @@ void MakeAssaultPod(const char* code, const char* name, int32_t size, int32_t in
     k.targetKinds = 0x601;
     k.soundCueSet = 31;
     Make(code, k);
-}
-
-// Rockets, missiles, torpedoes and the defensive launchers share the launcher timing.
-WeaponConstants Launcher(const char* name, const char* className, int32_t size, int32_t capacity, int32_t range,
-                         int32_t arc, int32_t damage, int32_t spread, DamageRoll roll) {
-    WeaponConstants k;
-    k.name = name;
-    k.className = className;
-    k.size = size;
-    k.capacity = capacity;
-    k.maxRange = range;
-    k.fireArc = arc;
-    k.damage = damage;
-    k.damageSpread = spread;
-    k.roll = roll;
-    k.flags = 8;
-    k.shotDuration = 22;
-    k.impactStep = 10;
-    k.jitterAim = 0;
-    k.attackEffect = 6;
-    k.interceptable = 1;
-    return k;
-}
-
-WeaponConstants DefensiveLauncher(const char* name, const char* className, int32_t range, int32_t damage,
-                                  int32_t spread, DamageRoll roll) {
-    WeaponConstants k = Launcher(name, className, 1, 40, range, 360, damage, spread, roll);
-    k.hitChance = 100;
-    k.interceptable = 0;
-    k.interceptStrength = 40;
-    return k;
-}
-
-WeaponConstants Standoff(const char* name, const char* className, int32_t size, int32_t cost, int32_t capacity,
-                         int32_t damage, int32_t blastRadius) {
-    WeaponConstants k;
-    k.name = name;
-    k.className = className;
-    k.size = size;
-    k.cost = cost;
-    k.durability = 8000;
-    k.capacity = capacity;
-    k.maxRange = 1;
-    k.damage = damage;
-    k.roll = DamageRoll::Fixed;
-    k.flags = 8;
-    k.shotDuration = 20;
-    k.blastRadius = blastRadius;
-    k.interceptable = 1;
-    return k;
-}
-
-void MakeMissilesAndTorpedoes() {
-    const char* const missileCodes[] = {"NuMi", "N+Mi", "FuMi", "F+Mi", "AmMi", "A+Mi", "SiMi", "S+Mi"};
-    const char* const missileNames[] = {"Nuclear Missiles",     "Adv Nuclear Missiles",    "Fusion Missiles",
-                                        "Adv Fusion Missiles",  "Anti-matter Missiles",    "Adv Anti-matter Missiles",
-                                        "Singularity Missiles", "Adv Singularity Missiles"};
-    Make("DeMi", DefensiveLauncher("Defensive Missiles", "Missile", 40, 4, 4, DamageRoll::FieldSpread));
-    for (int32_t i = 0; i < 8; ++i) {
-        WeaponConstants k = Launcher(missileNames[i], "Missile", 2, 20, 70, 100, 14 + 7 * i, 2 + i, DamageRoll::Field);
-        k.sided = true;
-        k.minRange = 40;
-        k.attackEffect = 9;
-        k.hitChance = 90;
-        Make(missileCodes[i], k);
-    }
-    const char* const torpCodes[] = {"NuTo", "N+To", "FuTo", "F+To", "AmTo", "A+To", "SiTo", "S+To"};
-    const char* const torpNames[] = {"Nuclear Torpedoes",     "Adv Nuclear Torpedoes",    "Fusion Torpedoes",
-                                     "Adv Fusion Torpedoes",  "Anti-matter Torpedoes",    "Adv Anti-matter Torpedoes",
-                                     "Singularity Torpedoes", "Adv Singularity Torpedoes"};
-    Make("DeTo", DefensiveLauncher("Defensive Torpedoes", "Torp", 40, 3, 2, DamageRoll::FieldSpread));
-    for (int32_t i = 0; i < 8; ++i) {
-        // The table gives torpedoes no spread: every torpedo hits for its full damage.
-        WeaponConstants k = Launcher(torpNames[i], "Torp", 2, 25, 150, 25, 10 + 5 * i, 0, DamageRoll::FieldSpread);
-        k.sided = true;
-        k.minRange = 100;
-        k.shotDuration = 31;
-        k.impactStep = 15;
-        k.attackEffect = 3;
-        k.blastRadius = 80;
-        k.hitChance = 80;
-        Make(torpCodes[i], k);
-    }
-}
-
-void MakeStandoffsAndMines() {
-    WeaponConstants defensive = DefensiveLauncher("Defensive Standoffs", "Standoff", 44, 5, 0, DamageRoll::Fixed);
-    Make("DeSt", defensive);
-    const char* const codes[] = {"NuSt", "N+St", "FuSt", "F+St", "AmSt", "A+St", "SiSt", "S+St"};
-    const char* const names[] = {"Nuclear Standoffs",     "Adv Nuclear Standoffs",    "Fusion Standoffs",
-                                 "Adv Fusion Standoffs",  "Anti-matter Standoffs",    "Adv Anti-matter Standoffs",
-                                 "Singularity Standoffs", "Adv Singularity Standoffs"};
-    for (int32_t i = 0; i < 8; ++i)
-        Make(codes[i], Standoff(names[i], "Standoff", 2, 60, 15, 20 + 10 * i, 30 + 2 * (i / 2)));
-    Make("Bomb", Standoff("Interstellar Standoff", "Bomb", 1, 200, 1, 300, 128));
-    const char* const mineCodes[] = {"NuMn", "FuMn", "AmMn", "SiMn"};
-    const char* const mineNames[] = {"Nuclear Mines", "Fusion Mines", "Anti-matter Mines", "Singularity Mines"};
-    for (int32_t i = 0; i < 4; ++i) {
-        WeaponConstants k = Standoff(mineNames[i], "Mine", 0, 100, 1, 30 * (i + 1), 35);
-        k.durability = 4000;
-        k.standalone = 1;
-        k.shotDuration = 8;
-        k.attackEffect = 6;
-        k.targetRules = 0x14;
-        k.targetKinds = 0x1FF5;
-        k.soundCueSet = 33;
-        Make(mineCodes[i], k);
-    }
 }
 
 struct BoltRow {
@@ -435,16 +328,7 @@ void CreateWeaponTypes() {
     MakeAssaultPod("AsPo", "Assault Pod", 2, 1);
     MakeAssaultPod("TAPo", "Teleporting Assault Pod", 1, 0);
 
-    WeaponConstants rockets = Launcher("Pack Rockets", "Rockets", 2, 20, 60, 140, 6, 3, DamageRoll::FieldSpread);
-    rockets.sided = true;
-    rockets.hitChance = 85;
-    rockets.targetRules = 0x1014;
-    rockets.targetKinds = 0x1FF5;
-    rockets.soundCueSet = 6;
-    rockets.rating = 1;
-    Make("PaRo", rockets);
-    MakeMissilesAndTorpedoes();
-    MakeStandoffsAndMines();
+    MakeOrdnanceTypes();
     for (const BoltRow& row : Bolts) MakeBolt(row);
 
     const ColourPair blue = Pair(80, 188, 255, 60, 141, 192);
