@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "combat/combat_effects.h"
+#include "combat/doomsday_weapons.h"
 #include "combat/fighter_bays.h"
 #include "combat/ordnance_types.h"
+#include "combat/ram.h"
 #include "combat/weapon_kinds.h"
 #include "combat/weapon_type.h"
 #include "combat/weapon_type_display.h"
@@ -286,45 +288,10 @@ void MakeRays(const RaysRow& row, uint16_t a, uint16_t b, uint16_t shade) {
     KeepTechnologyItem(std::make_unique<RaysType>(row.code, k, std::vector<uint16_t>{a, b, shade}));
 }
 
-void MakeDoomsdayWeapon(const char* code, const char* name, int32_t range, int32_t arc, int32_t damage, uint32_t flags,
-                        int32_t shotDuration, int32_t jitterAim, uint32_t rules, uint32_t kinds) {
-    WeaponConstants k;
-    k.name = name;
-    k.size = 0;
-    k.repairable = 0;
-    k.capacity = 1;
-    k.maxRange = range;
-    k.fireArc = arc;
-    k.damage = damage;
-    k.roll = DamageRoll::Fixed;
-    k.flags = flags;
-    k.shotDuration = shotDuration;
-    k.jitterAim = jitterAim;
-    k.hitChance = 100;
-    k.targetRules = rules;
-    k.targetKinds = kinds;
-    k.soundCueSet = 19;
-    Make(code, k);
-}
-
 }  // namespace
 
 void CreateWeaponTypes() {
-    WeaponConstants ram;
-    ram.name = "Ram";
-    ram.size = 0;
-    ram.repairable = 0;
-    ram.fixedDamage = 0;
-    ram.maxRange = 20;
-    ram.fireArc = 50;
-    ram.roll = DamageRoll::HullClass;
-    ram.flags = 0x100;
-    ram.shotDuration = 10;
-    ram.impactStep = 5;
-    ram.targetRules = 30;
-    ram.targetKinds = 0;
-    ram.soundCueSet = 25;
-    Make("Ram", ram);
+    KeepTechnologyItem(std::make_unique<RamType>());
     MakeAssaultPod("AsPo", "Assault Pod", 2, 1);
     MakeAssaultPod("TAPo", "Teleporting Assault Pod", 1, 0);
 
@@ -349,6 +316,6 @@ void CreateWeaponTypes() {
     for (int i = 5; i <= 6; ++i) MakeRays(Rays[i], green.a, green.b, 6);
     for (int i = 7; i <= 8; ++i) MakeRays(Rays[i], violet.a, violet.b, 9);
 
-    MakeDoomsdayWeapon("KiBe", "Killer Beam", 123, 60, 1000, 0x2026, 20, WeaponBase, 0x100, 0x600);
-    MakeDoomsdayWeapon("KiPl", "Planet Killer", 117, 70, 2000, 0x6026, 40, 0, 0x200, 1);
+    KeepTechnologyItem(std::make_unique<KillerBeamType>());
+    KeepTechnologyItem(std::make_unique<PlanetKillerType>());
 }
