@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/assault_pods.h"
 #include "combat/combat_effects.h"
 #include "combat/doomsday_weapons.h"
 #include "combat/fighter_bays.h"
@@ -26,28 +27,6 @@ struct ColourPair {
 
 ColourPair Pair(int r1, int g1, int b1, int r2, int g2, int b2) {
     return {ToDisplayPixel(Rgb565(r1, g1, b1)), ToDisplayPixel(Rgb565(r2, g2, b2))};
-}
-
-void MakeAssaultPod(const char* code, const char* name, int32_t size, int32_t interceptable) {
-    WeaponConstants k;
-    k.name = name;
-    k.className = "Assault";
-    k.size = size;
-    k.cost = 80;
-    k.sortKey = 101;
-    k.repairable = 0;
-    k.maxRange = 59;
-    k.roll = DamageRoll::Troops;
-    k.flags = 0x200;
-    k.shotDuration = 29;
-    k.impactStep = 9;
-    k.jitterAim = 0;
-    k.attackEffect = 4;
-    k.interceptable = interceptable;
-    k.targetRules = 0x1C;
-    k.targetKinds = 0x601;
-    k.soundCueSet = 31;
-    Make(code, k);
 }
 
 struct BoltRow {
@@ -292,8 +271,8 @@ void MakeRays(const RaysRow& row, uint16_t a, uint16_t b, uint16_t shade) {
 
 void CreateWeaponTypes() {
     KeepTechnologyItem(std::make_unique<RamType>());
-    MakeAssaultPod("AsPo", "Assault Pod", 2, 1);
-    MakeAssaultPod("TAPo", "Teleporting Assault Pod", 1, 0);
+    KeepTechnologyItem(std::make_unique<AssaultPodType>("AsPo", "Assault Pod", 2, 1));
+    KeepTechnologyItem(std::make_unique<AssaultPodType>("TAPo", "Teleporting Assault Pod", 1, 0));
 
     MakeOrdnanceTypes();
     for (const BoltRow& row : Bolts) MakeBolt(row);
