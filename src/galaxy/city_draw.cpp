@@ -1,4 +1,5 @@
 // The shapes of a world's cities and of its spacedock in the solar view.
+#include "combat/attack_lists.h"
 #include "engine/clip_view.h"
 #include "engine/lines.h"
 #include "engine/rl_mask.h"
@@ -9,6 +10,7 @@
 #include "galaxy/world.h"
 #include "players/player_colours.h"
 #include "shell/game.h"
+#include "technology/weapon_set.h"
 
 namespace {
 int32_t CityLevelOf(const City* city) { return city->world ? city->world->cityLevel : 0; }
@@ -19,6 +21,7 @@ void City::Draw(uint16_t* canvas, int32_t pass) {
     const int32_t level = CityLevelOf(this);
     if (const RLMask* fill = CityMask(level)) DrawRLMask(canvas, screenX, screenY, fill, PlayerColour(owner, -1));
     if (const RLMask* outline = CityOutlineMask(level)) DrawRLMask(canvas, screenX, screenY, outline, 0);
+    if (GetAttackCount() == 0 && world) DrawArmorShieldIndicators(world->componentSet.get(), canvas, index);
 }
 
 int32_t City::HitTest(int32_t px, int32_t py, Rect* box) {

@@ -297,6 +297,9 @@ TEST_F(FireTarget, StandoffsAreHeldAtShortRangeWhileNothingThreatensClosely) {
     const int32_t launcher = AddComponentByCode(set, "NuSt", 0, 0, 0);
     ASSERT_NE(launcher, NoComponent);
     GetComponent(set, launcher)->inactive = 0;
+    // A launcher aims at nothing of its own; the odds it holds (as a saved game may) keep the
+    // holding rule in play.
+    GetComponent(set, launcher)->hitChance = 90;
     const City* const city = PtrListGetPtr<City>(&world->cities, 0);
     ASSERT_TRUE(city);
     Starship* const enemy = Ship(computers[1], 0, world->GetStarIndex());
