@@ -153,6 +153,8 @@ SpaceObject* AssaultPodType::InstallOnUnitAt(SpaceObject* unit, int32_t) const {
 }
 
 void AssaultPodType::OnInstall(Component& c) const {
+    // Every pod carries its troops record, empty until loaded.
+    if (!c.troops) c.troops = NewTroops();
     c.inactive = 0;
     c.link = MaxRange();
     if (!c.set) return;
