@@ -259,7 +259,9 @@ void MinePeriodicUpdate(Mine* mine) {
                 SpaceObject* const o = PtrListGetPtr<SpaceObject>(&mine->blast, i);
                 const int32_t d = Distance(mine, o);
                 if ((o->kindFlags == KindStarship || o->kindFlags == KindPirateShip) && UnitMayAttack(mine, o)) {
-                    const int32_t score = (o == previous ? 2500 : 5000) - d;
+                    // The nearest starship, the one already chased kept against any up to 2500
+                    // nearer.
+                    const int32_t score = (o == previous ? 2500 : 5000) + d;
                     if (score < best) {
                         best = score;
                         nav->target = o;
