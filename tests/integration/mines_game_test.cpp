@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -361,6 +362,88 @@ TEST_F(MinesGame, AMineBlowsOnAnIntruderInTheRunningGame) {
     EXPECT_GE(PtrListCount(&MinePool), 1);
     if (present()) EXPECT_LT(whole(), before);
     WriteStrip("mine_blows_on_an_intruder");
+}
+
+// A save holding mines, a stand-off and a bomb in flight, a ram and a pod with troops loads and
+// saves the same bytes; each broken record in it makes the load refuse the file.
+TEST_F(MinesGame, SavedOrdnanceComesBackByteForByteAndBrokenRecordsAreRefused) {
+    struct Made {
+        Mine* mine = nullptr;
+        StandoffProjectile* standoff = nullptr;
+        BombProjectile* bomb = nullptr;
+        Component* ram = nullptr;
+        Component* pod = nullptr;
+    };
+    const auto make = [&] {
+        Made m;
+        for (int32_t i = 0; i < 8; ++i) Lay(star);
+        m.mine = MinesIn(star).at(0);
+        const PlanetRecord* const home = WorldRecord();
+        m.standoff = new StandoffProjectile();
+        m.standoff->type = AsWeaponType(FindTechnologyItem("NuSt"));
+        m.standoff->owner = static_cast<int8_t>(HumanPlayerId);
+        m.standoff->lifeState = LifeNormal;
+        m.standoff->SetStarIndex(star);
+        m.standoff->SetPosition(home->x + 40, home->y);
+        m.standoff->BuildName();
+        StarSystemAddObject(GetStarSystem(star), m.standoff);
+        m.bomb = new BombProjectile();
+        m.bomb->owner = static_cast<int8_t>(HumanPlayerId);
+        m.bomb->lifeState = LifeNormal;
+        m.bomb->SetStarIndex(star);
+        m.bomb->SetPosition(home->x - 40, home->y);
+        StarSystemAddObject(GetStarSystem(star), m.bomb);
+        Starship* const ship = ShipAt(HumanPlayerId, star, home->x + 200, home->y);
+        ComponentSet* const set = ship->componentSet.get();
+        m.ram = GetComponent(set, AddComponentByCode(set, "Ram", 0, 0, 0));
+        m.pod = GetComponent(set, AddComponentByCode(set, "AsPo", 0, 0, 0));
+        return m;
+    };
+    Made made = make();
+    ASSERT_TRUE(made.mine);
+    ASSERT_TRUE(made.ram);
+    ASSERT_TRUE(made.pod);
+    ASSERT_TRUE(made.pod->troops);
+    const std::vector<uint8_t> saved = SaveBytes();
+    ASSERT_TRUE(LoadBytes(saved));
+    EXPECT_EQ(SaveBytes(), saved);
+    const StarSystem* const system = GetStarSystem(star);
+    int32_t mines = 0, standoffs = 0, bombs = 0;
+    for (int32_t i = 0; i < PtrListCount(&system->mobile); ++i) {
+        const SpaceObject* const o = PtrListGetPtr<SpaceObject>(&system->mobile, i);
+        mines += IsKind(o, "Mine") && IsLiveObject(o);
+        standoffs += IsKind(o, "Standoff");
+        bombs += IsKind(o, "Bomb");
+    }
+    EXPECT_EQ(mines, 8);
+    EXPECT_EQ(standoffs, 1);
+    EXPECT_EQ(bombs, 1);
+
+    struct Broken {
+        const char* what;
+        void (*change)(Made&);
+    } const broken[] = {
+        {"mine planet", [](Made& m) { m.mine->planetRecord = GetPlanetRecordCount(); }},
+        {"mine star", [](Made& m) { m.mine->SetStarIndex(GetStarCount()); }},
+        {"mine name", [](Made& m) { std::memset(m.mine->mineName, 'x', sizeof m.mine->mineName); }},
+        {"standoff type", [](Made& m) { m.standoff->type = AsWeaponType(FindTechnologyItem("NuMi")); }},
+        {"standoff name", [](Made& m) { std::memset(m.standoff->standoffName, 'x', sizeof m.standoff->standoffName); }},
+        {"bomb star", [](Made& m) { m.bomb->star = -2; }},
+        {"pod troops", [](Made& m) { m.pod->troops->capacity = 12; }},
+        {"ram side", [](Made& m) { m.ram->mountSide = 1; }},
+        {"pod side", [](Made& m) { m.pod->mountSide = 0; }},
+    };
+    for (const Broken& b : broken) {
+        ResetForNewGame();
+        testgame::GenerateGame(2, 2929);
+        world = HomeWorld(HumanPlayerId);
+        Made fresh = make();
+        b.change(fresh);
+        const std::vector<uint8_t> bytes = SaveBytes();
+        // Back in its system before the refused load clears the game away.
+        fresh.mine->SetStarIndex(star);
+        EXPECT_FALSE(LoadBytes(bytes)) << b.what;
+    }
 }
 
 // The focus ship's reach is drawn under it: a missile launcher's ring between its ranges and a
