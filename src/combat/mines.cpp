@@ -244,8 +244,10 @@ void MinePeriodicUpdate(Mine* mine) {
         if (!GetPlayer(ally)) ally = -1;
         for (int32_t i = 0; i < PtrListCount(&system->mobile); ++i) {
             SpaceObject* const o = PtrListGetPtr<SpaceObject>(&system->mobile, i);
-            if (!o || o == mine || GetPlanetBeneath(o) != planet || !IsLiveObject(o) || !o->IsTargetable() ||
-                IsKind(o, "Mine"))
+            // The cheap tests first: every mine of the system is on this list too, and only the
+            // mine class has the letter 'n'.
+            if (!o || o == mine || o->kindLetter == 'n' || !o->objectBeneath || GetPlanetBeneath(o) != planet ||
+                !IsLiveObject(o) || !o->IsTargetable())
                 continue;
             if (o->owner == mine->owner || o->owner == ally) PtrListAppendPtr(&mine->guarded, o);
             else if (!((o->kindFlags & 0x600) && IsBlockedAgainst(o, nullptr))) PtrListAppendPtr(&mine->blast, o);
