@@ -13,7 +13,10 @@
 
 #include "../../bench/battle_fixture.h"
 #include "../support/new_game_fixture.h"
+#include "../support/ui_harness.h"
 #include "combat/assault_pods.h"
+#include "galaxy/personnel.h"
+#include "combat/boarding.h"
 #include "combat/attack_lists.h"
 #include "combat/mines.h"
 #include "combat/ordnance_types.h"
@@ -47,7 +50,10 @@
 #include "technology/action_handlers.h"
 #include "technology/research.h"
 #include "technology/weapon_set.h"
+#include "ui/button.h"
 #include "ui/page_manager.h"
+#include "ui/page.h"
+#include "ui/page_ids.h"
 
 namespace {
 
@@ -444,6 +450,56 @@ TEST_F(MinesGame, SavedOrdnanceComesBackByteForByteAndBrokenRecordsAreRefused) {
         fresh.mine->SetStarIndex(star);
         EXPECT_FALSE(LoadBytes(bytes)) << b.what;
     }
+}
+
+// The pod is topped up from the focus popup's "Ops" row, then the running game boards a crewless
+// derelict of the enemy with it and takes the ship.
+TEST_F(MinesGame, APodToppedUpFromTheOpsRowTakesACrewlessDerelict) {
+    DeclareWar(HumanPlayerId, computer);
+    const PlanetRecord* const home = WorldRecord();
+    Starship* const ship = ShipAt(HumanPlayerId, star, home->x + 400, home->y + 200);
+    ASSERT_TRUE(ship);
+    ComponentSet* const set = ship->componentSet.get();
+    Component* const pod = GetComponent(set, AddComponentByCode(set, "AsPo", 0, 0, 0));
+    ASSERT_TRUE(pod && pod->troops);
+    PersonnelClear(pod->troops.get());
+    pod->inactive = 0;
+    const int32_t crew = StarshipCrewTotal(ship);
+    ASSERT_GT(crew, 10);
+
+    if (!IsPageShown(4)) ShowPage(4, -1);
+    SetFocusUnit(ship);
+    ShowPage(FocusUnitPageId, -1);
+    headless::StepFrames(2);
+    const Page* const popup = GetPage(FocusUnitPageId);
+    const Button* row = nullptr;
+    for (const Button* b = popup->buttons; b && !row; b = b->next)
+        if (b->labels[0].text && std::string(b->labels[0].text).rfind("Add crew to ", 0) == 0) row = b;
+    ASSERT_TRUE(row);
+    uitest::Click((row->rect.x0 + row->rect.x1) / 2, (row->rect.y0 + row->rect.y1) / 2);
+    headless::StepFrames(1);
+    EXPECT_EQ(AssaultTroopCount(*pod), 10);
+    EXPECT_EQ(StarshipCrewTotal(ship), crew - 10);
+    CloseModalPopup(0);
+
+    // The derelict: no crew, adrift, within the pod's reach.
+    Starship* const derelict = ShipAt(computer, star, home->x + 440, home->y + 200);
+    ASSERT_TRUE(derelict);
+    for (int32_t& n : derelict->crew) n = 0;
+    derelict->lifeState = LifeLimbo;
+    ASSERT_TRUE(CanAssault(ship, derelict));
+    ship->SetCombatTarget(derelict);
+    for (int32_t frames = 0; frames < 1200 && derelict->owner != HumanPlayerId; ++frames) {
+        PassHumanPrompts();
+        headless::StepFrames(1);
+    }
+    EXPECT_EQ(derelict->owner, HumanPlayerId);
+    EXPECT_GT(StarshipCrewTotal(derelict), 0);
+    // The pod's troops took it: the pod is spent.
+    bool podLeft = false;
+    for (int32_t i = 0; i < set->installed; ++i)
+        podLeft = podLeft || HasCode(ComponentType(set->components[static_cast<size_t>(i)]), "AsPo");
+    EXPECT_FALSE(podLeft);
 }
 
 // The focus ship's reach is drawn under it: a missile launcher's ring between its ranges and a
