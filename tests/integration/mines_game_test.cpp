@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,6 +22,7 @@
 #include "combat/mines.h"
 #include "combat/ordnance_types.h"
 #include "combat/projectiles.h"
+#include "command/commander.h"
 #include "command/navigation/nav_angles.h"
 #include "engine/display.h"
 #include "engine/engine_config.h"
@@ -43,6 +45,7 @@
 #include "screens/view_state.h"
 #include "shell/attention_cycle.h"
 #include "shell/game.h"
+#include "shell/game_options.h"
 #include "shell/game_update.h"
 #include "shell/prompts.h"
 #include "shell/saved_game.h"
@@ -500,6 +503,47 @@ TEST_F(MinesGame, APodToppedUpFromTheOpsRowTakesACrewlessDerelict) {
     for (int32_t i = 0; i < set->installed; ++i)
         podLeft = podLeft || HasCode(ComponentType(set->components[static_cast<size_t>(i)]), "AsPo");
     EXPECT_FALSE(podLeft);
+}
+
+// Two ships at war in the running game: the computer's, its ram fitted and the human's ship just
+// ahead, rams it, and the blow throws the rammer too.
+TEST_F(MinesGame, AShipRamsTheOneJustAheadOfIt) {
+    DeclareWar(HumanPlayerId, computer);
+    const PlanetRecord* const home = WorldRecord();
+    const int32_t x = home->x + 600, y = home->y + 300;
+    Starship* const rammer = ShipAt(computer, star, x, y);
+    Starship* const rammed = ShipAt(HumanPlayerId, star, x + 300, y);
+    ASSERT_TRUE(rammed && rammer);
+    // The human's ship holds still under the player's hand.
+    ManualControlLevel = 3;
+    SetCombatMode(rammed, 0);
+    ComponentSet* const set = rammer->componentSet.get();
+    Component* const ram = GetComponent(set, AddComponentByCode(set, "Ram", 0, 0, 0));
+    ASSERT_TRUE(ram);
+    rammer->SetCombatTarget(rammed);
+    headless::StepFrames(1);
+    // Then it stands just ahead of the rammer, in the middle of the ram's arc.
+    const int32_t arc = (ram->geometry[2] - ram->geometry[1] + 360) % 360;
+    const double facing = (ram->geometry[1] + arc / 2) * 3.14159265358979 / 180;
+    int32_t rx = 0, ry = 0;
+    rammer->GetPosition(&rx, &ry);
+    rammed->SetPosition(rx + static_cast<int32_t>(15 * std::cos(facing)), ry + static_cast<int32_t>(15 * std::sin(facing)));
+    rammed->GetPosition(&rammed->navigator->nextX, &rammed->navigator->nextY);
+    rammed->UpdateObjectBeneath();
+    // The blow may end the rammed ship: it is read only while still in the system.
+    const auto inSystem = [&](const Starship* ship) {
+        return PtrListIndexOf(&GetStarSystem(star)->mobile, reinterpret_cast<uintptr_t>(ship)) > 0;
+    };
+    // A landed ram throws both ships, the rammer by half the blow.
+    bool thrown = false;
+    for (int32_t frames = 0; frames < 600 && !thrown && inSystem(rammer); ++frames) {
+        if (inSystem(rammed) && rammer->componentSet->target != rammed) rammer->SetCombatTarget(rammed);
+        PassHumanPrompts();
+        headless::StepFrames(1);
+        thrown = inSystem(rammer) && rammer->lifeState == LifeDisrupted;
+    }
+    ManualControlLevel = -1;
+    EXPECT_TRUE(thrown);
 }
 
 // The focus ship's reach is drawn under it: a missile launcher's ring between its ranges and a
