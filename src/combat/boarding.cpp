@@ -11,6 +11,7 @@
 #include "galaxy/starship_combat.h"
 #include "galaxy/starship_crew.h"
 #include "galaxy/world.h"
+#include "galaxy/world_combat.h"
 #include "galaxy/world_personnel.h"
 #include "players/player_facts.h"
 #include "players/players.h"
@@ -111,8 +112,10 @@ void ResolveBoarding(AttackEvent& attack) {
         return;
     }
     if (world) {
-        // A won boarding of a city or a world would invade the world: the invasion itself is the
-        // world-combat code's, not there yet.
+        // A city's world, or a world boarded itself, is invaded once none of its people are left;
+        // until then the pod stays.
+        if (PersonnelCount(&world->population, PersonnelAllKinds) == 0 && InvadeWorld(world, attacker, troops, 0, 0))
+            RemoveComponent(set, attack.source, 0);
         return;
     }
     if (CaptureUnit(target, attacker, troops, 0)) RemoveComponent(set, attack.source, 0);

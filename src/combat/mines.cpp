@@ -588,3 +588,4 @@ int32_t LayMines(SpaceObject* world) {
     }
     return remaining;
 }
+

@@ -19,6 +19,7 @@
 #include "galaxy/personnel.h"
 #include "combat/boarding.h"
 #include "combat/attack_lists.h"
+#include "combat/hit_result.h"
 #include "combat/mines.h"
 #include "combat/ordnance_types.h"
 #include "combat/projectiles.h"
@@ -31,6 +32,7 @@
 #include "engine/random.h"
 #include "engine/text_box.h"
 #include "galaxy/build_queue.h"
+#include "galaxy/cities.h"
 #include "galaxy/object_list.h"
 #include "galaxy/planets.h"
 #include "galaxy/star_systems.h"
@@ -544,6 +546,43 @@ TEST_F(MinesGame, AShipRamsTheOneJustAheadOfIt) {
     }
     ManualControlLevel = -1;
     EXPECT_TRUE(thrown);
+}
+
+// A landed boarding of a world, or of one of its cities, invades the world once none of its
+// people are left to defend it; the pod is spent by it.
+TEST_F(MinesGame, APodInvadesAWorldWithNobodyLeftToDefendIt) {
+    DeclareWar(HumanPlayerId, computer);
+    for (const bool atCity : {false, true}) {
+        World* const target = HomeWorld(computer);
+        ASSERT_TRUE(target);
+        const PlanetRecord* const record = GetPlanetRecord(target->planetIndex);
+        Starship* const ship = ShipAt(HumanPlayerId, target->GetStarIndex(), record->x + 30, record->y);
+        ASSERT_TRUE(ship);
+        ComponentSet* const set = ship->componentSet.get();
+        Component* const pod = GetComponent(set, AddComponentByCode(set, "AsPo", 0, 0, 0));
+        ASSERT_TRUE(pod && pod->troops);
+        PersonnelClear(pod->troops.get());
+        PersonnelAdd(pod->troops.get(), 3, 5);
+        PersonnelClear(&target->population);
+        SpaceObject* const boarded =
+            atCity ? static_cast<SpaceObject*>(PtrListGetPtr<City>(&target->cities, 0)) : target;
+        ASSERT_TRUE(boarded);
+        AttackEvent* const attack = NewAttackEvent(ship, boarded, 4, 0, pod->index, nullptr);
+        SetAttackHitResult(attack, 0, AssaultTroopCount(*pod), HitLanded, HitBoarding);
+        ResolveBoarding(*attack);
+        ReleaseAttacks();
+        EXPECT_EQ(target->owner, HumanPlayerId) << (atCity ? "city" : "world");
+        bool podLeft = false;
+        for (int32_t i = 0; i < set->installed; ++i)
+            podLeft = podLeft || HasCode(ComponentType(set->components[static_cast<size_t>(i)]), "AsPo");
+        EXPECT_FALSE(podLeft) << (atCity ? "city" : "world");
+        // The next case boards a fresh game's world.
+        ResetForNewGame();
+        testgame::GenerateGame(2, 2929);
+        world = HomeWorld(HumanPlayerId);
+        star = world->GetStarIndex();
+        DeclareWar(HumanPlayerId, computer);
+    }
 }
 
 // The focus ship's reach is drawn under it: a missile launcher's ring between its ranges and a

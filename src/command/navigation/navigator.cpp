@@ -3,6 +3,7 @@
 #include "combat/combat_maneuvers.h"
 #include "engine/app.h"
 #include "engine/field_io.h"
+#include "galaxy/beacons.h"
 #include "galaxy/jump_points.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_refs.h"
@@ -142,6 +143,9 @@ void DestroyNavigator(Navigator* navigator) {
     if (navigator->jumpPoint && IsExistingObject(navigator->jumpPoint))
         RetireJumpPoint(static_cast<JumpPoint*>(navigator->jumpPoint));
     navigator->jumpPoint = nullptr;
+    // A unit that goes leaves no beacon holding it.
+    if (navigator->beacon && IsExistingObject(navigator->beacon)) DropBeaconMember(navigator->beacon, navigator->owner);
+    navigator->beacon = nullptr;
     ByteArrayFree(&navigator->maneuverList);
 }
 
