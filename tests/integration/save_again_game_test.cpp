@@ -1,7 +1,7 @@
 // Games the running game saves must load back, and the game saved after that load too: a battle
 // saved right after point defence fired at one attack while an earlier one ended, and a game
-// whose computer player with the highest id was destroyed, saved, loaded, saved and loaded, and a
-// hit label in flight.
+// whose computer player with the highest id was destroyed, saved, loaded, saved and loaded, a hit
+// label in flight, and a ship under way on screen.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,6 +15,8 @@
 #include "combat/attacks.h"
 #include "combat/hit_labels.h"
 #include "command/destination.h"
+#include "command/navigation/nav_orders.h"
+#include "command/navigation/navigator.h"
 #include "command/mission_targets.h"
 #include "command/missions.h"
 #include "engine/program_entry.h"
@@ -35,6 +37,8 @@
 #include "support/headless.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
+#include "ui/page_ids.h"
+#include "ui/page_manager.h"
 
 namespace {
 
@@ -209,6 +213,44 @@ TEST_F(SaveAgainGame, MissionTargetsKeyedByObjectSaveAndLoadToTheSameBytes) {
         found += FindMissionTargetEntry(loaded->missionTargets.get(), MissionRescue,
                                         static_cast<int32_t>(PlayerStarshipAt(loaded, i)->serial)) != nullptr;
     EXPECT_EQ(found, 3);
+}
+
+// A ship under way in the system on screen, saved after a frame moved it on from where it was
+// drawn: the load gives back its screen place as saved, so the game saved after the load holds
+// the same bytes, and the next frame draws it where it has come to.
+TEST_F(SaveAgainGame, AShipUnderWayOnScreenSavesAndLoadsToTheSameBytes) {
+    Starship* const ship = static_cast<Starship*>(PlayerStarshipAt(GetPlayer(HumanPlayerId), 0));
+    ASSERT_NE(ship, nullptr);
+    CurrentStarSystem = ship->GetStarIndex();
+    Destination far;
+    ship->GetPosition(&far.x, &far.y);
+    far.x += 3000;
+    far.star = ship->GetStarIndex();
+    SetNavOrder(ship->navigator.get(), NavOrderGoTo, far);
+    ShowPage(ConsolePageId, -1);
+    GamePaused(0);
+    int32_t x0 = 0, y0 = 0;
+    ship->GetPosition(&x0, &y0);
+    int32_t x1 = x0, y1 = y0;
+    for (int32_t guard = 0; guard < 400 && x1 == x0; ++guard) {
+        PassHumanPrompts();
+        headless::StepFrames(1);
+        ship->GetPosition(&x1, &y1);
+    }
+    ASSERT_NE(x1, x0) << "the ship moved";
+    ASSERT_NE(ship->screenX, 0) << "the main view draws it";
+    ASSERT_TRUE(SaveGame("UnderWay"));
+    HideTextBox();
+    const std::vector<uint8_t> saved = ReadSave("UnderWay");
+    const int32_t drawnX = ship->screenX;
+    ASSERT_TRUE(StartLoadGame("UnderWay"));
+    HideTextBox();
+    ASSERT_TRUE(SaveGame("Again"));
+    HideTextBox();
+    EXPECT_TRUE(saved == ReadSave("Again"));
+    // The next frame draws the loaded game: the ship is shown where it has come to.
+    headless::StepFrames(1);
+    EXPECT_NE(PlayerStarshipAt(GetPlayer(HumanPlayerId), 0)->screenX, drawnX);
 }
 
 }  // namespace
