@@ -253,4 +253,19 @@ TEST_F(SaveAgainGame, AShipUnderWayOnScreenSavesAndLoadsToTheSameBytes) {
     EXPECT_NE(PlayerStarshipAt(GetPlayer(HumanPlayerId), 0)->screenX, drawnX);
 }
 
+// A new game saved before anything was drawn or its first date unit passed: the load leaves the
+// screen places of what stands in the view as saved, and the game saved after the load holds the
+// same bytes.
+TEST_F(SaveAgainGame, ANewGameSavedBeforeItsFirstDateUnitSavesAndLoadsToTheSameBytes) {
+    ASSERT_EQ(GetCurrentDate(), 0u);
+    ASSERT_TRUE(SaveGame("Fresh"));
+    HideTextBox();
+    const std::vector<uint8_t> saved = ReadSave("Fresh");
+    ASSERT_TRUE(StartLoadGame("Fresh"));
+    HideTextBox();
+    ASSERT_TRUE(SaveGame("Again"));
+    HideTextBox();
+    EXPECT_TRUE(saved == ReadSave("Again"));
+}
+
 }  // namespace
