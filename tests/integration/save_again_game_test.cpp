@@ -14,6 +14,7 @@
 #include "combat/attack_lists.h"
 #include "combat/attacks.h"
 #include "combat/hit_labels.h"
+#include "command/commander.h"
 #include "command/destination.h"
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
@@ -266,6 +267,32 @@ TEST_F(SaveAgainGame, ANewGameSavedBeforeItsFirstDateUnitSavesAndLoadsToTheSameB
     ASSERT_TRUE(SaveGame("Again"));
     HideTextBox();
     EXPECT_TRUE(saved == ReadSave("Again"));
+}
+
+// A ship on an errand that sees a ship already marked for deletion: the load's reset of the
+// running game ends the errand while the marked ship still stands, never reading it freed.
+TEST_F(SaveAgainGame, ALoadEndsErrandsBeforeTheMarkedShipsGo) {
+    ASSERT_TRUE(SaveGame("Before"));
+    HideTextBox();
+    Starship* const scout = ArmShip(HomeWorld(computers[0]), 0);
+    Starship* const doomed = ArmShip(HomeWorld(computers[1]), 0);
+    ASSERT_TRUE(scout && doomed && scout->commander);
+    Destination far;
+    scout->GetPosition(&far.x, &far.y);
+    far.x += 3000;
+    far.star = scout->GetStarIndex();
+    SetNavOrder(scout->navigator.get(), NavOrderGoTo, far);
+    GamePaused(0);
+    for (int32_t guard = 0; guard < 100 && scout->navigator->orderKind == NavOrderFullStop; ++guard) {
+        PassHumanPrompts();
+        headless::StepFrames(1);
+    }
+    ASSERT_NE(scout->navigator->orderKind, NavOrderFullStop) << "under way";
+    scout->commander->mission = MissionPatrol;
+    PtrListAppendPtr(&scout->contacts, doomed);
+    AddToDeleteList(doomed);
+    EXPECT_TRUE(StartLoadGame("Before"));
+    HideTextBox();
 }
 
 }  // namespace
