@@ -139,6 +139,31 @@ TEST_F(SaveAgainGame, TheObjectListNumbersPlanetsBeforeSunsAndStars) {
     EXPECT_TRUE(SaveAndLoad("Numbered"));
 }
 
+// Saved references name objects by their place in the object list: the lookup agrees with the
+// list after a save numbers it, after a ship is made and another deleted, and after a load.
+TEST_F(SaveAgainGame, TheObjectListLookupAgreesWithTheListThroughPlay) {
+    const auto agrees = [] {
+        for (int32_t i = 1; i < PtrListCount(&SpaceObjectList); ++i)
+            if (const SpaceObject* const o = PtrListGetPtr<SpaceObject>(&SpaceObjectList, i); o && ObjectListIndex(o) != i)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(SaveGame("Numbers"));
+    HideTextBox();
+    EXPECT_TRUE(agrees());
+    Starship* const made = ArmShip(HomeWorld(computers[0]), 0);
+    Starship* const gone = ArmShip(HomeWorld(computers[1]), 0);
+    ASSERT_TRUE(made && gone);
+    EXPECT_GT(ObjectListIndex(made), 0);
+    AddToDeleteList(gone);
+    DeletePendingObjects(1);
+    EXPECT_EQ(ObjectListIndex(gone), 0) << "a deleted ship is no longer listed";
+    EXPECT_TRUE(agrees());
+    ASSERT_TRUE(SaveAndLoad("Numbers"));
+    EXPECT_TRUE(agrees());
+    EXPECT_TRUE(SaveAndLoad("Again")) << "the numbers the save wrote load back";
+}
+
 // A load brings back the view's clutter setting as saved, and leaves nothing of the object
 // module's settings of the game before: the battle warning starts again.
 TEST_F(SaveAgainGame, ALoadKeepsTheClutterSettingAndForgetsTheBattleWarning) {
