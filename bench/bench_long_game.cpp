@@ -1,8 +1,9 @@
 // A century of computer play measured: a 150-star galaxy of 8 civilizations (the human's under
 // AutoPlay) played for 100 years through the game's own frames. One row per decade: live units by
 // kind, players alive, the date unit's median, 99th percentile and maximum time, one main-screen
-// frame, the save's size with its save and load times, and resident memory; then what each
-// civilization did. The same rows go to long_game.csv (or the file named by --csv=PATH) for plots.
+// frame, the save's size with its save time (and that of its bytes alone, before the disk's
+// syncs) and load time, and resident memory; then what each civilization did. The same rows go
+// to long_game.csv (or the file named by --csv=PATH) for plots.
 // A game that ends early is reported with its year, and a second seed carries on to the century.
 #include <algorithm>
 #include <chrono>
@@ -58,10 +59,10 @@ int main(int argc, char** argv) {
     FILE* const csv = std::fopen(csvPath.c_str(), "w");
     if (csv)
         std::fprintf(csv, "seed,year,players,worlds,cities,starships,freighters,colony_ships,mines,monsters,debris,"
-                          "unit_median_ms,unit_p99_ms,unit_max_ms,frame_ms,save_bytes,save_ms,load_ms,rss_mb\n");
-    std::printf("%-5s %-4s %3s %6s %6s %5s %5s %5s %5s %5s %5s %9s %9s %9s %8s %8s %7s %7s %7s\n", "seed", "year",
+                          "unit_median_ms,unit_p99_ms,unit_max_ms,frame_ms,save_bytes,save_ms,save_bytes_ms,load_ms,rss_mb\n");
+    std::printf("%-5s %-4s %3s %6s %6s %5s %5s %5s %5s %5s %5s %9s %9s %9s %8s %8s %7s %8s %7s %7s\n", "seed", "year",
                 "civ", "worlds", "cities", "ships", "frgt", "colon", "mines", "mons", "debr", "median ms", "p99 ms",
-                "max ms", "frame ms", "save KB", "save ms", "load ms", "RSS MB");
+                "max ms", "frame ms", "save KB", "save ms", "bytes ms", "load ms", "RSS MB");
     int32_t yearsPlayed = 0;
     for (uint32_t seed = 1; yearsPlayed < years && seed < 10; ++seed) {
         longgame::Start({3, 8, seed});
@@ -89,11 +90,11 @@ int main(int argc, char** argv) {
             const double frame = MainScreenFrameSeconds();
             const longgame::SaveCheck save = longgame::SaveLoadSave("Century");
             const double rss = static_cast<double>(longgame::ResidentBytes()) / (1024.0 * 1024.0);
-            std::printf("%-5u %-4d %3d %6d %6d %5d %5d %5d %5d %5d %5d %9.3f %9.3f %9.3f %8.3f %8.1f %7.2f %7.2f %7.1f\n",
+            std::printf("%-5u %-4d %3d %6d %6d %5d %5d %5d %5d %5d %5d %9.3f %9.3f %9.3f %8.3f %8.1f %7.2f %8.3f %7.2f %7.1f\n",
                         seed, year, c.players, c.worlds, c.cities, c.starships, c.freighters, c.colonyShips, c.mines,
                         c.monsters, c.debris, times.Percentile(0.5) * 1e3, times.Percentile(0.99) * 1e3,
                         times.Percentile(1.0) * 1e3, frame * 1e3, static_cast<double>(save.bytes) / 1024.0,
-                        save.saveSeconds * 1e3, save.loadSeconds * 1e3, rss);
+                        save.saveSeconds * 1e3, save.bytesSeconds * 1e3, save.loadSeconds * 1e3, rss);
             if (!save.fault.empty()) std::printf("  save check: %s\n", save.fault.c_str());
             for (int32_t id : longgame::LivePlayers()) {
                 const longgame::CivilizationRow r = record.Row(id);
@@ -103,11 +104,11 @@ int main(int argc, char** argv) {
                             r.warsDeclared, r.treatiesMade, r.worldsInvaded, r.spies);
             }
             if (csv)
-                std::fprintf(csv, "%u,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%.4f,%.4f,%.4f,%.4f,%zu,%.3f,%.3f,%.1f\n", seed,
+                std::fprintf(csv, "%u,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%.4f,%.4f,%.4f,%.4f,%zu,%.3f,%.3f,%.3f,%.1f\n", seed,
                              year, c.players, c.worlds, c.cities, c.starships, c.freighters, c.colonyShips, c.mines,
                              c.monsters, c.debris, times.Percentile(0.5) * 1e3, times.Percentile(0.99) * 1e3,
                              times.Percentile(1.0) * 1e3, frame * 1e3, save.bytes, save.saveSeconds * 1e3,
-                             save.loadSeconds * 1e3, rss);
+                             save.bytesSeconds * 1e3, save.loadSeconds * 1e3, rss);
             times.dateUnits.clear();
             if (ended) {
                 std::printf("seed %u ended in year %d: %zu civilizations left%s\n", seed, year,

@@ -317,7 +317,9 @@ inline void RemoveOwnFolder() {
 struct SaveCheck {
     std::string fault;  // empty when the two saves agree
     size_t bytes = 0;
-    double saveSeconds = 0, loadSeconds = 0;
+    // The save's time with the durable write, and of the game's bytes alone: the rest is the
+    // file's and the folder's syncs to the disk.
+    double saveSeconds = 0, loadSeconds = 0, bytesSeconds = 0;
 };
 
 // The running game's blocks as a save writes them, one byte string each.
@@ -349,6 +351,13 @@ inline std::string BlockAt(size_t at, size_t fileSize) {
 inline SaveCheck SaveLoadSave(const std::string& name) {
     SaveCheck check;
     auto t0 = std::chrono::steady_clock::now();
+    {
+        std::vector<uint8_t> bytes;
+        FieldWriter io(&bytes);
+        WriteSavedGame(io);
+    }
+    check.bytesSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    t0 = std::chrono::steady_clock::now();
     if (!SaveGame(name)) {
         check.fault = "the save failed";
         return check;

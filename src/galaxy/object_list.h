@@ -13,6 +13,14 @@ extern PtrList SpaceObjectList;
 extern PtrList PendingDeleteList;
 extern PtrList PendingRemoveList;
 
+// The object's number in the list, 0 when it is not listed; constant time, for the saved
+// references that name objects by it. The list keeps its first number for an object listed twice.
+int32_t ObjectListIndex(const SpaceObject* object);
+// The writes of the object list's numbering, which keep that lookup current: an empty list, an
+// object (or none) put at the end, an entry replaced (the list grows to reach it).
+void ObjectListClear();
+int32_t ObjectListAppend(SpaceObject* object);
+void ObjectListSet(int32_t index, SpaceObject* object);
 // Registers the object; returns its index.
 int32_t AddSpaceObject(SpaceObject* object);
 // Whether the object stands in the list (so a saved reference can name it).

@@ -14,15 +14,7 @@ namespace {
 // Larger arrays than this are not the game's: a player or prompt table has far fewer slots.
 constexpr uint32_t MaxArraySlots = 4096;
 
-uint32_t ObjectIndex(const SpaceObject* object) {
-    int32_t index = 0;
-    if (object) {
-        // IndexOf counts from 1; slot 0 of the list is the empty one.
-        index = PtrListIndexOf(&SpaceObjectList, reinterpret_cast<uintptr_t>(object)) - 1;
-        if (index < 0) index = 0;
-    }
-    return static_cast<uint32_t>(index);
-}
+uint32_t ObjectIndex(const SpaceObject* object) { return static_cast<uint32_t>(ObjectListIndex(object)); }
 
 bool InList(uint32_t index) { return index < static_cast<uint32_t>(PtrListCount(&SpaceObjectList)); }
 

@@ -25,7 +25,7 @@ LoadCreator gCreators[128] = {};
 
 constexpr uint32_t HeaderBytes = 4;
 
-void Append(SpaceObject* object) { PtrListAppendPtr(&SpaceObjectList, object); }
+void Append(SpaceObject* object) { ObjectListAppend(object); }
 
 void AppendUnlisted(SpaceObject* object) {
     if (object && !IsListedObject(object)) Append(object);
@@ -44,7 +44,7 @@ uint16_t HeaderWord(const uint8_t header[4]) { return static_cast<uint16_t>(head
 static bool ReadObjects(FieldReader& io);
 
 void BuildObjectList(int32_t all) {
-    PtrListClear(&SpaceObjectList);
+    ObjectListClear();
     Append(nullptr);
     // Planets first, then suns, stars and wormholes: the numbering saved files hold.
     for (int32_t i = 0; i < GetPlanetRecordCount(); ++i)
@@ -153,7 +153,7 @@ bool LoadAllSpaceObjects(FieldReader& io) {
         GameResetting = 1;
         for (int32_t i = 1; i < PtrListCount(&SpaceObjectList); ++i) {
             SpaceObject* const object = PtrListGetPtr<SpaceObject>(&SpaceObjectList, i);
-            PtrListSetAtGrow(&SpaceObjectList, i, 0);
+            ObjectListSet(i, nullptr);
             if (object && !existing.count(object)) delete object;
         }
         GameResetting = resetting;
@@ -168,8 +168,8 @@ static bool ReadObjects(FieldReader& io) {
     io.Field(n);
     if (!io.Check(n >= 1 && io.Has(static_cast<uint64_t>(n - 1) * HeaderBytes))) return false;
     // The file's numbering replaces the pre-filled order; each existing object takes one number.
-    PtrListClear(&SpaceObjectList);
-    PtrListSetAtGrow(&SpaceObjectList, static_cast<int32_t>(n - 1), 0);
+    ObjectListClear();
+    ObjectListSet(static_cast<int32_t>(n - 1), nullptr);
     std::unordered_set<const SpaceObject*> placed;
     for (uint32_t i = 1; i < n; ++i) {
         uint8_t header[HeaderBytes] = {};
@@ -177,7 +177,7 @@ static bool ReadObjects(FieldReader& io) {
         SpaceObject* const object = io.Failed() ? nullptr : CreateObjectForLoad(header);
         // An existing object named twice would take two bodies.
         if (!io.Check(object != nullptr && placed.insert(object).second)) return false;
-        PtrListSetAtGrow(&SpaceObjectList, static_cast<int32_t>(i), reinterpret_cast<uintptr_t>(object));
+        ObjectListSet(static_cast<int32_t>(i), object);
     }
     for (uint32_t i = 1; i < n; ++i)
         if (!PtrListGetPtr<SpaceObject>(&SpaceObjectList, static_cast<int32_t>(i))->Load(io)) return false;

@@ -14,6 +14,7 @@
 #include "screens/top_menu.h"
 #include "shell/game_update.h"
 #include "shell/key_commands.h"
+#include "shell/saved_game.h"
 #include "shell/shared_buttons.h"
 #include "ui/button.h"
 #include "ui/button_looks.h"
@@ -81,6 +82,12 @@ void MainViewPage::Open() {
     buttons = nullptr;
     Button** tail = &buttons;
     AppendTopMenuButtons(tail);
+    // A game being loaded is drawn by the next frame, in the frame's own order: drawing sets the
+    // objects' saved screen places, and the load gives them back as they were saved.
+    if (LoadingGame) {
+        nextUpdateFrame = 0;
+        return;
+    }
     Draw();
 }
 

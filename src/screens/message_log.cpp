@@ -248,7 +248,7 @@ void MessageLogPop() {
 namespace {
 // An object that has been deleted is no longer listed; it is never looked at through its pointer.
 bool IsListedLiveObject(const SpaceObject* object) {
-    return PtrListIndexOf(&SpaceObjectList, reinterpret_cast<uintptr_t>(object)) > 1 && IsLiveObject(object);
+    return ObjectListIndex(object) > 0 && IsLiveObject(object);
 }
 }  // namespace
 

@@ -43,9 +43,11 @@ void EndAllMissions() {
 
 void ResetForNewGame() {
     GameResetting = 1;
+    // Errands end before the marked objects go: a ship that stops reads its contacts, and those
+    // may name a marked one.
+    EndAllMissions();
     FlushRemoveList();
     DeletePendingObjects(0);
-    EndAllMissions();
     GameResetting = 0;
     // The attacks of the game before go first: nothing of them may reach a unit being freed.
     ReleaseAttacks();

@@ -328,9 +328,10 @@ bool StartLoadGame(const std::string& name) {
             ResetForNewGame();
         ShowSaveError(SaveCorruptText);
     }
-    LoadingGame = 0;
     // The loaded game's set-up is the one a New Game page open over it puts back when it closes.
     if (loaded) SnapshotSetupSettings();
+    // Still loading while the pages open: the main view waits for the next frame to draw.
     ShowPage(ConsolePageId, -1);
+    LoadingGame = 0;
     return loaded;
 }

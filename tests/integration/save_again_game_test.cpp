@@ -1,7 +1,7 @@
 // Games the running game saves must load back, and the game saved after that load too: a battle
 // saved right after point defence fired at one attack while an earlier one ended, and a game
-// whose computer player with the highest id was destroyed, saved, loaded, saved and loaded, and a
-// hit label in flight.
+// whose computer player with the highest id was destroyed, saved, loaded, saved and loaded, a hit
+// label in flight, and a ship under way on screen.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -14,7 +14,10 @@
 #include "combat/attack_lists.h"
 #include "combat/attacks.h"
 #include "combat/hit_labels.h"
+#include "command/commander.h"
 #include "command/destination.h"
+#include "command/navigation/nav_orders.h"
+#include "command/navigation/navigator.h"
 #include "command/mission_targets.h"
 #include "command/missions.h"
 #include "engine/program_entry.h"
@@ -35,6 +38,8 @@
 #include "support/headless.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
+#include "ui/page_ids.h"
+#include "ui/page_manager.h"
 
 namespace {
 
@@ -134,6 +139,31 @@ TEST_F(SaveAgainGame, TheObjectListNumbersPlanetsBeforeSunsAndStars) {
     EXPECT_TRUE(SaveAndLoad("Numbered"));
 }
 
+// Saved references name objects by their place in the object list: the lookup agrees with the
+// list after a save numbers it, after a ship is made and another deleted, and after a load.
+TEST_F(SaveAgainGame, TheObjectListLookupAgreesWithTheListThroughPlay) {
+    const auto agrees = [] {
+        for (int32_t i = 1; i < PtrListCount(&SpaceObjectList); ++i)
+            if (const SpaceObject* const o = PtrListGetPtr<SpaceObject>(&SpaceObjectList, i); o && ObjectListIndex(o) != i)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(SaveGame("Numbers"));
+    HideTextBox();
+    EXPECT_TRUE(agrees());
+    Starship* const made = ArmShip(HomeWorld(computers[0]), 0);
+    Starship* const gone = ArmShip(HomeWorld(computers[1]), 0);
+    ASSERT_TRUE(made && gone);
+    EXPECT_GT(ObjectListIndex(made), 0);
+    AddToDeleteList(gone);
+    DeletePendingObjects(1);
+    EXPECT_EQ(ObjectListIndex(gone), 0) << "a deleted ship is no longer listed";
+    EXPECT_TRUE(agrees());
+    ASSERT_TRUE(SaveAndLoad("Numbers"));
+    EXPECT_TRUE(agrees());
+    EXPECT_TRUE(SaveAndLoad("Again")) << "the numbers the save wrote load back";
+}
+
 // A load brings back the view's clutter setting as saved, and leaves nothing of the object
 // module's settings of the game before: the battle warning starts again.
 TEST_F(SaveAgainGame, ALoadKeepsTheClutterSettingAndForgetsTheBattleWarning) {
@@ -209,6 +239,85 @@ TEST_F(SaveAgainGame, MissionTargetsKeyedByObjectSaveAndLoadToTheSameBytes) {
         found += FindMissionTargetEntry(loaded->missionTargets.get(), MissionRescue,
                                         static_cast<int32_t>(PlayerStarshipAt(loaded, i)->serial)) != nullptr;
     EXPECT_EQ(found, 3);
+}
+
+// A ship under way in the system on screen, saved after a frame moved it on from where it was
+// drawn: the load gives back its screen place as saved, so the game saved after the load holds
+// the same bytes, and the next frame draws it where it has come to.
+TEST_F(SaveAgainGame, AShipUnderWayOnScreenSavesAndLoadsToTheSameBytes) {
+    Starship* const ship = static_cast<Starship*>(PlayerStarshipAt(GetPlayer(HumanPlayerId), 0));
+    ASSERT_NE(ship, nullptr);
+    CurrentStarSystem = ship->GetStarIndex();
+    Destination far;
+    ship->GetPosition(&far.x, &far.y);
+    far.x += 3000;
+    far.star = ship->GetStarIndex();
+    SetNavOrder(ship->navigator.get(), NavOrderGoTo, far);
+    ShowPage(ConsolePageId, -1);
+    GamePaused(0);
+    int32_t x0 = 0, y0 = 0;
+    ship->GetPosition(&x0, &y0);
+    int32_t x1 = x0, y1 = y0;
+    for (int32_t guard = 0; guard < 400 && x1 == x0; ++guard) {
+        PassHumanPrompts();
+        headless::StepFrames(1);
+        ship->GetPosition(&x1, &y1);
+    }
+    ASSERT_NE(x1, x0) << "the ship moved";
+    ASSERT_NE(ship->screenX, 0) << "the main view draws it";
+    ASSERT_TRUE(SaveGame("UnderWay"));
+    HideTextBox();
+    const std::vector<uint8_t> saved = ReadSave("UnderWay");
+    const int32_t drawnX = ship->screenX;
+    ASSERT_TRUE(StartLoadGame("UnderWay"));
+    HideTextBox();
+    ASSERT_TRUE(SaveGame("Again"));
+    HideTextBox();
+    EXPECT_TRUE(saved == ReadSave("Again"));
+    // The next frame draws the loaded game: the ship is shown where it has come to.
+    headless::StepFrames(1);
+    EXPECT_NE(PlayerStarshipAt(GetPlayer(HumanPlayerId), 0)->screenX, drawnX);
+}
+
+// A new game saved before anything was drawn or its first date unit passed: the load leaves the
+// screen places of what stands in the view as saved, and the game saved after the load holds the
+// same bytes.
+TEST_F(SaveAgainGame, ANewGameSavedBeforeItsFirstDateUnitSavesAndLoadsToTheSameBytes) {
+    ASSERT_EQ(GetCurrentDate(), 0u);
+    ASSERT_TRUE(SaveGame("Fresh"));
+    HideTextBox();
+    const std::vector<uint8_t> saved = ReadSave("Fresh");
+    ASSERT_TRUE(StartLoadGame("Fresh"));
+    HideTextBox();
+    ASSERT_TRUE(SaveGame("Again"));
+    HideTextBox();
+    EXPECT_TRUE(saved == ReadSave("Again"));
+}
+
+// A ship on an errand that sees a ship already marked for deletion: the load's reset of the
+// running game ends the errand while the marked ship still stands, never reading it freed.
+TEST_F(SaveAgainGame, ALoadEndsErrandsBeforeTheMarkedShipsGo) {
+    ASSERT_TRUE(SaveGame("Before"));
+    HideTextBox();
+    Starship* const scout = ArmShip(HomeWorld(computers[0]), 0);
+    Starship* const doomed = ArmShip(HomeWorld(computers[1]), 0);
+    ASSERT_TRUE(scout && doomed && scout->commander);
+    Destination far;
+    scout->GetPosition(&far.x, &far.y);
+    far.x += 3000;
+    far.star = scout->GetStarIndex();
+    SetNavOrder(scout->navigator.get(), NavOrderGoTo, far);
+    GamePaused(0);
+    for (int32_t guard = 0; guard < 100 && scout->navigator->orderKind == NavOrderFullStop; ++guard) {
+        PassHumanPrompts();
+        headless::StepFrames(1);
+    }
+    ASSERT_NE(scout->navigator->orderKind, NavOrderFullStop) << "under way";
+    scout->commander->mission = MissionPatrol;
+    PtrListAppendPtr(&scout->contacts, doomed);
+    AddToDeleteList(doomed);
+    EXPECT_TRUE(StartLoadGame("Before"));
+    HideTextBox();
 }
 
 }  // namespace
