@@ -586,3 +586,57 @@ TEST_F(WarMissionsGame, APeacefulRaidEndsAfterOneTourARaidAtWarToursOn) {
         if (atWar) EXPECT_EQ(c.pendingMission, MissionNone);
     }
 }
+
+TEST_F(WarMissionsGame, TwoFreightersSeenLeavingEndTheRaidAndPodsAreCountedAsFitted) {
+    War(2, 3);
+    const int32_t star = RaidableSystem(2, 3, 0);
+    ASSERT_GE(star, 0);
+    Starship* const ship = Ship(2);
+    Full(ship);
+    ship->SpaceObjectChangeStar(star);
+    Start(ship, MissionRaid, StarPlace(star));
+    Commander& c = *ship->commander;
+    ASSERT_EQ(c.mission, MissionRaid);
+    KeepFit(ship);
+    Freighter* const freighter = AllocFreighter(star, Home(3), 0);
+    ASSERT_NE(freighter, nullptr);
+    freighter->routeState = FreighterGoHome;
+    Idle(freighter);
+    freighter->PeriodicUpdate();
+    Idle(freighter);
+    int32_t sx = 0, sy = 0;
+    GetSunObject(star)->GetPosition(&sx, &sy);
+    freighter->navigator->nextX = sx + 7000;
+    freighter->navigator->nextY = sy;
+    // The first one seen leaving: the raid goes on; the second ends it.
+    Step(ship, star);
+    EXPECT_EQ(c.missionMarks[RaidStepMark], 1);
+    EXPECT_EQ(c.pendingMission, MissionNone);
+    Step(ship, star);
+    EXPECT_EQ(c.missionMarks[RaidStepMark], 2);
+    EXPECT_NE(c.pendingMission, MissionNone);
+    RetireFreighter(freighter);
+
+    // A fitted assault pod counts at once, on a world as on a ship, and a capture group with one
+    // has troops; a tractor beam goes in as an extra.
+    Player* const p = GetPlayer(2);
+    SetItemStateOf(p->research.get(), "AsPo", ItemKnown);
+    ComponentSet* const world = Home(2)->componentSet.get();
+    const int32_t at = AddComponentByCode(world, "AsPo", 0, 0, 0);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(world->assaultPods, 1);
+    RemoveComponent(world, at, 0);
+    EXPECT_EQ(world->assaultPods, 0);
+    Starship* const podded = Ship(2, 1);
+    ComponentSet* const set = podded->componentSet.get();
+    EXPECT_LT(AddComponentByCode(set, "TrBe", 0, 0, 0), 0) << "extras take negative indices";
+    EXPECT_NE(podded->unitFlags & 524288u, 0u);
+    ASSERT_GE(AddComponentByCode(set, "AsPo", 0, 0, 0), 0);
+    EXPECT_EQ(set->assaultPods, 1);
+    World* const target = Home(3);
+    StarSystemDiscover(GetStarSystem(target->GetStarIndex()), 2);
+    target->discoveredMask |= 1u << 2;
+    Start(podded, MissionCapture, StarPlace(target->GetStarIndex()));
+    ASSERT_EQ(podded->commander->mission, MissionCapture);
+    EXPECT_EQ(CountAssaultTroops(2, target->GetStarIndex()), 1);
+}
