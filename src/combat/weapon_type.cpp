@@ -116,6 +116,7 @@ void WeaponType::OnInstall(Component& c) const {
     if (c.set) {
         const int32_t side = ClampSide(c.mountSide) > 1 ? 0 : ClampSide(c.mountSide);
         ++c.set->weaponsPerSide[side];
+        if (std::strcmp(ClassName(), "Assault") == 0 && c.set->assaultPods < 255) ++c.set->assaultPods;
     }
 }
 
@@ -126,6 +127,7 @@ void WeaponType::OnRemove(Component& c) const {
     const int32_t side = ClampSide(c.mountSide) > 1 ? 0 : ClampSide(c.mountSide);
     --c.set->weaponsPerSide[side];
     for (int8_t& count : c.set->weaponsPerSide) count = std::max<int8_t>(count, 0);
+    if (std::strcmp(ClassName(), "Assault") == 0 && c.set->assaultPods > 0) --c.set->assaultPods;
 }
 
 void WeaponType::Update(Component& c, int32_t phase) const {

@@ -78,6 +78,9 @@ protected:
     static Starship* Ship(int32_t player, int32_t i = 0) { return AsStarship(PlayerStarshipAt(GetPlayer(player), i)); }
     static World* Home(int32_t player) { return static_cast<World*>(PlayerWorldAt(GetPlayer(player), 0)); }
     static void War(int32_t a, int32_t b) {
+        // Races at war have met: the raid choice asks for it.
+        EncounterUnit(GetPlayer(a)->relations.get(), Ship(b), nullptr);
+        EncounterUnit(GetPlayer(b)->relations.get(), Ship(a), nullptr);
         SetRelation(GetPlayer(a)->relations.get(), b, RelationAtWar);
         SetRelation(GetPlayer(b)->relations.get(), a, RelationAtWar);
         SetHostility(GetPlayer(a)->relations.get(), b, 1);
@@ -131,6 +134,31 @@ protected:
             SpacedockReleaseShip(dock, 1);
         ship->commander->keepFit = 1;
         ship->commander->ClearServicePlan(ship);
+    }
+    // No free space left: the raider keeps its fit instead of going off for weapons.
+    static void Full(SpaceObject* ship) {
+        ComponentSet* const set = ship->componentSet.get();
+        while (GetFreeSpace(set) > 0 && AddComponentByCode(set, "LaSc", 0, 0, 0) >= 0) {
+        }
+        ASSERT_EQ(GetFreeSpace(set), 0);
+    }
+    // One step of the ship's mission, its last order carried out: a body it was sent to is
+    // reached.
+    static void Step(SpaceObject* ship, int32_t star) {
+        SpaceObject* const to = ship->navigator->requested.object;
+        if (to && to->GetStarIndex() == star && to != ship && !to->IsVessel()) PlaceOver(ship, to);
+        Idle(ship);
+        CurrentDate.currentDate += 1;
+        GetMission(ship->commander->mission)->Execute(ship);
+    }
+    // A world-less system of the victim that it means to settle, known to the raider.
+    static int32_t RaidableSystem(int32_t raider, int32_t victim, int32_t planets) {
+        const int32_t star = WorldlessSystemOf(victim, planets);
+        if (star < 0) return star;
+        StarSystemDiscover(GetStarSystem(star), raider);
+        for (int32_t i = 0; i < GetPlanetRecordCount(); ++i)
+            if (GetPlanetRecord(i)->starIndex == star) GetPlayer(victim)->colonyTarget = static_cast<int16_t>(i + 1);
+        return star;
     }
     static void Crewless(Starship* ship) { std::fill(std::begin(ship->crew), std::end(ship->crew), 0); }
     static Destination On(SpaceObject* object) {
@@ -492,3 +520,123 @@ TEST_F(WarMissionsGame, AFreighterSlippingOutThroughTheRingCountsAgainstTheRaid)
 }
 
 }  // namespace
+
+TEST_F(WarMissionsGame, AComputersPatrolToursTheBodiesInTurnAndLeavesAfterItsTime) {
+    const int32_t star = WorldlessSystemOf(2, 0);
+    ASSERT_GE(star, 0);
+    Starship* const ship = Ship(2);
+    ship->SpaceObjectChangeStar(star);
+    Start(ship, MissionPatrol, StarPlace(star));
+    Commander& c = *ship->commander;
+    ASSERT_EQ(c.mission, MissionPatrol);
+    KeepFit(ship);
+    const int32_t count = ReadMissionWord(&c, PatrolCountAt);
+    ASSERT_GE(count, 2);
+    // Each quiet step heads for the next body; after the last the tour starts over.
+    for (int32_t visit = 1; visit <= count + 1; ++visit) {
+        Step(ship, star);
+        ASSERT_EQ(c.mission, MissionPatrol) << visit;
+        EXPECT_EQ(ReadMissionWord(&c, PatrolIndexAt), visit % count) << visit;
+        EXPECT_EQ(ship->navigator->requested.star, star);
+    }
+    // 160 quiet date units are allowed, the 161st ends the patrol.
+    const auto timed = [&](int32_t before) {
+        c.missionMarks[PatrolInSystemMark] = 1;
+        WriteMissionWord(&c, PatrolLastDateAt, static_cast<int32_t>(CurrentDate.currentDate));
+        WriteMissionWord(&c, PatrolTimeAt, before);
+        Step(ship, star);
+        return ReadMissionWord(&c, PatrolTimeAt) == before + 1 && c.pendingMission != MissionNone;
+    };
+    // Handed back, the ship is given its next mission: it starts at the captain's next step.
+    EXPECT_FALSE(timed(159));
+    EXPECT_TRUE(timed(160));
+}
+
+TEST_F(WarMissionsGame, APeacefulRaidEndsAfterOneTourARaidAtWarToursOn) {
+    for (const bool atWar : {false, true}) {
+        SCOPED_TRACE(atWar ? "at war" : "at peace");
+        if (atWar) War(2, 3);
+        const int32_t star = RaidableSystem(2, 3, 0);
+        ASSERT_GE(star, 0);
+        Starship* const ship = Ship(2, atWar ? 1 : 0);
+        Full(ship);
+        ship->SpaceObjectChangeStar(star);
+        Start(ship, MissionRaid, StarPlace(star));
+        Commander& c = *ship->commander;
+        ASSERT_EQ(c.mission, MissionRaid);
+        KeepFit(ship);
+        const int32_t length = ReadMissionWord(&c, RaidLengthAt);
+        ASSERT_GE(length, 2);
+        // Ten date units at each planet, a pass by the star; the tour then starts over.
+        for (int32_t tour = 1; tour <= 2; ++tour) {
+            int32_t steps = 0;
+            for (int32_t last = -1; steps < 30 * length; ++steps) {
+                ASSERT_EQ(c.pendingMission, MissionNone) << tour << " " << steps;
+                Step(ship, star);
+                const int32_t position = ReadMissionWord(&c, RaidPositionAt);
+                if (position < last) break;
+                last = position;
+            }
+            ASSERT_LT(steps, 30 * length) << "tour " << tour << " never came round";
+            if (!atWar) {
+                EXPECT_NE(c.pendingMission, MissionNone) << "handed back after its one tour";
+                break;
+            }
+        }
+        if (atWar) EXPECT_EQ(c.pendingMission, MissionNone);
+    }
+}
+
+TEST_F(WarMissionsGame, TwoFreightersSeenLeavingEndTheRaidAndPodsAreCountedAsFitted) {
+    War(2, 3);
+    const int32_t star = RaidableSystem(2, 3, 0);
+    ASSERT_GE(star, 0);
+    Starship* const ship = Ship(2);
+    Full(ship);
+    ship->SpaceObjectChangeStar(star);
+    Start(ship, MissionRaid, StarPlace(star));
+    Commander& c = *ship->commander;
+    ASSERT_EQ(c.mission, MissionRaid);
+    KeepFit(ship);
+    Freighter* const freighter = AllocFreighter(star, Home(3), 0);
+    ASSERT_NE(freighter, nullptr);
+    freighter->routeState = FreighterGoHome;
+    Idle(freighter);
+    freighter->PeriodicUpdate();
+    Idle(freighter);
+    int32_t sx = 0, sy = 0;
+    GetSunObject(star)->GetPosition(&sx, &sy);
+    freighter->navigator->nextX = sx + 7000;
+    freighter->navigator->nextY = sy;
+    // The first one seen leaving: the raid goes on; the second ends it.
+    Step(ship, star);
+    EXPECT_EQ(c.missionMarks[RaidStepMark], 1);
+    EXPECT_EQ(c.pendingMission, MissionNone);
+    Step(ship, star);
+    EXPECT_EQ(c.missionMarks[RaidStepMark], 2);
+    EXPECT_NE(c.pendingMission, MissionNone);
+    RetireFreighter(freighter);
+
+    // A fitted assault pod counts at once, on a world as on a ship, and a capture group with one
+    // has troops; a tractor beam goes in as an extra.
+    Player* const p = GetPlayer(2);
+    SetItemStateOf(p->research.get(), "AsPo", ItemKnown);
+    ComponentSet* const world = Home(2)->componentSet.get();
+    const int32_t at = AddComponentByCode(world, "AsPo", 0, 0, 0);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(world->assaultPods, 1);
+    RemoveComponent(world, at, 0);
+    EXPECT_EQ(world->assaultPods, 0);
+    Starship* const podded = Ship(2, 1);
+    ComponentSet* const set = podded->componentSet.get();
+    EXPECT_LT(AddComponentByCode(set, "TrBe", 0, 0, 0), 0) << "extras take negative indices";
+    EXPECT_NE(podded->unitFlags & 524288u, 0u);
+    ASSERT_GE(AddComponentByCode(set, "AsPo", 0, 0, 0), 0);
+    EXPECT_EQ(set->assaultPods, 1);
+    World* const target = Home(3);
+    StarSystemDiscover(GetStarSystem(target->GetStarIndex()), 2);
+    target->discoveredMask |= 1u << 2;
+    Start(podded, MissionCapture, StarPlace(target->GetStarIndex()));
+    ASSERT_EQ(podded->commander->mission, MissionCapture);
+    EXPECT_EQ(CountAssaultTroops(2, target->GetStarIndex()), 1);
+}
