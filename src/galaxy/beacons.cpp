@@ -386,13 +386,15 @@ void UpdateBeacons() {
 
 void ClearBeaconList() {
     InitLists();
-    PtrListClear(&BeaconList);
-    // Pooled beacons outlive the deletion passes: the next game must start without them, or it
-    // would reuse this game's beacons where a fresh game makes new ones.
-    while (PtrListCount(&BeaconPool) > 0) {
-        auto* const beacon = PtrListGetPtr<Beacon>(&BeaconPool, 0);
-        PtrListRemoveAt(&BeaconPool, 0);
-        ForgetSpaceObject(beacon);
-        delete beacon;
+    // The systems' teardown freed the beacons standing in a system; those outside every system
+    // and the pooled ones outlive it. The next game starts without them, or it would reuse this
+    // game's beacons where a fresh game makes new ones.
+    for (PtrList* list : {&BeaconList, &BeaconPool}) {
+        while (PtrListCount(list) > 0) {
+            auto* const beacon = PtrListGetPtr<Beacon>(list, 0);
+            PtrListRemoveAt(list, 0);
+            ForgetSpaceObject(beacon);
+            delete beacon;
+        }
     }
 }
