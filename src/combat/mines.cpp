@@ -15,3 +15,16 @@ void RemoveMinesOfSystem(int32_t star) {
             AddToRemoveList(object);
         }
 }
+
+void ChangeMinesOwner(int32_t star, int32_t owner) {
+    StarSystem* const system = GetStarSystem(star);
+    if (!system) return;
+    for (const PtrList* list : {&system->stationary, &system->mobile})
+        for (int32_t i = 0; i < PtrListCount(list); ++i) {
+            SpaceObject* const object = PtrListGetPtr<SpaceObject>(list, i);
+            if (!object || !(object->kindFlags & KindMine) || object->owner == owner) continue;
+            StarSystemDecPresence(system, object->owner);
+            object->owner = static_cast<int8_t>(owner);
+            StarSystemIncPresence(system, owner);
+        }
+}

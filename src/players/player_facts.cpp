@@ -17,6 +17,11 @@ void AddSpecialAbility(Player* player, int32_t id) {
     list.insert(std::upper_bound(list.begin(), list.end(), ability), ability);
 }
 
+int32_t SpecialAbilityAt(const Player* player, int32_t i) {
+    if (!player || i < 0 || i >= static_cast<int32_t>(player->abilities.size())) return 0;
+    return static_cast<int8_t>(player->abilities[static_cast<size_t>(i)]);
+}
+
 int32_t CountPlayersOfPhilosophy(int32_t philosophy, int32_t playerId) {
     const Player* const self = GetPlayer(playerId);
     const Relations* const own = self ? self->relations.get() : nullptr;

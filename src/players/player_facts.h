@@ -9,5 +9,7 @@ class Player;
 int32_t HasSpecialAbility(const Player* player, int32_t id);
 // Keeps the list ascending; an id already held is not added again.
 void AddSpecialAbility(Player* player, int32_t id);
+// Entry i of the list as a signed byte; 0 past it.
+int32_t SpecialAbilityAt(const Player* player, int32_t i);
 // Players of that philosophy, leaving out those the given player has no relation with (and itself).
 int32_t CountPlayersOfPhilosophy(int32_t philosophy, int32_t playerId);
