@@ -77,28 +77,22 @@ inline bool Boot(const std::string& tree) {
     return booted;
 }
 
-// A new game of the setup's size, every other choice as the booted game has it, AutoPlay set,
-// on the main view. Each start draws the same: the seed is set before anything draws.
+// A new game of the setup's size started as the player starts one (the New Game page's start
+// button), every other choice as the booted game has it, AutoPlay set, on the main view. The
+// clock's seed is fixed to the setup's, so each start draws the same.
 inline void Start(const Setup& setup) {
     AutoPlay = 0;
     CloseModalPopup(0);
-    ResetForNewGame();
-    DeleteAllPlayers();
-    SetRandomSeed(setup.seed);
-    FrameCount = 0;
-    GameTicks = 0;
+    HideTextBox();
     SetChoiceIndex(GetStarCountChoice(), setup.starChoice);
     SetChoiceIndex(GetCivilizationsChoice(), setup.civilizations - 1);
-    GalaxySeed = setup.seed;
-    GenerateGalaxy(nullptr);
-    PlayerCount = static_cast<uint8_t>(setup.civilizations + 1);
-    Genesis();
-    GalaxyRecord()->focusObject = nullptr;
+    TipsOption = 0;
+    FixTimeSeedForTests(true, setup.seed);
+    StartNewGameEvent(nullptr, EventLeftClick);
+    FixTimeSeedForTests(false, 0);
+    HideTextBox();
     GameSpeed = 2;
     AutoPlay = 1;
-    // The computer picks the human's research under AutoPlay; the prompt for it would hold time.
-    ResearchSuspended = 1;
-    TipsOption = 0;
     ShowPage(MainViewPageId, -1);
 }
 

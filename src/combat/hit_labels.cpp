@@ -78,20 +78,25 @@ void DrawLabel(uint16_t* canvas, HitLabel& label, const StarSystem* system) {
 
 }  // namespace
 
-void ShowHitReports(uint16_t* canvas, int32_t draw) {
+void StepHitLabels() {
     if (FloatingTextHidden) return;
-    const StarSystem* const system = GetStarSystem(CurrentStarSystem);
-    const bool shown = draw && canvas && system && GetSystemTallyA(system, HumanPlayerId) != 0;
     for (HitLabel& label : HitLabels) {
         if (label.life == 0) continue;
         if (!IsTimeStopped()) --label.life;
-        if (shown && label.unit) {
+        if (label.unit) {
             if (IsLiveObject(label.unit)) label.unit->GetPosition(&label.x, &label.y);
             else label.unit = nullptr;
         }
         if (label.life == 0) label.unit = nullptr;
-        if (shown) DrawLabel(canvas, label, system);
     }
+}
+
+void ShowHitReports(uint16_t* canvas, int32_t draw) {
+    if (FloatingTextHidden) return;
+    const StarSystem* const system = GetStarSystem(CurrentStarSystem);
+    if (!draw || !canvas || !system || GetSystemTallyA(system, HumanPlayerId) == 0) return;
+    for (HitLabel& label : HitLabels)
+        if (label.life != 0) DrawLabel(canvas, label, system);
 }
 
 void ClearHitLabels() {

@@ -1,5 +1,5 @@
 // The floating hit labels that rise from struck units for 80 frames: a ring of ten, filled by the
-// hit reports, aged and drawn by the solar view every picture, and saved with the attacks.
+// hit reports, aged by the game's frame, drawn by the solar view, and saved with the attacks.
 #pragma once
 #include <cstdint>
 
@@ -29,8 +29,13 @@ int32_t IsTimeStopped();
 
 // A label over target with the text, drifting away from `from` (the attacker, or the target).
 void AddHitLabel(SpaceObject* target, SpaceObject* from, const char* text);
-// Ages every live label by a frame (unless time is stopped) and, with draw set while the human
-// has units in the shown system, draws them. Nothing while floating text is hidden.
+// Once per game frame: ages every live label by a frame (unless time is stopped), moves its
+// anchor with its unit and forgets a unit that is gone or a label that ran out. Nothing while
+// floating text is hidden. The labels are saved, so the frame ages them, not the drawing: a
+// redraw (a load's, a second view's) leaves them as they are.
+void StepHitLabels();
+// With draw set while the human has units in the shown system, draws the live labels. Nothing
+// while floating text is hidden.
 void ShowHitReports(uint16_t* canvas, int32_t draw);
 // The label's 120 x 10 box on screen this frame, kept off the view's edges; 0 when it does not
 // fit inside the view and is not drawn.

@@ -1,5 +1,6 @@
 #include "command/mission_targets.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "command/commander.h"
@@ -188,19 +189,49 @@ void ClearMissionTargets(MissionTargetTable* table) {
 }
 
 void SaveMissionTargets(FieldWriter& io, MissionTargetTable& table) {
-    for (auto& bucket : table.buckets) {
-        uint32_t count = static_cast<uint32_t>(bucket.size());
+    // An object key is saved as its target's place in the object list, and filed under the bucket
+    // of that number rather than of the running serial: a load gives every object a new serial,
+    // and the game saved after the load must write the same bytes. Within a bucket the star keys
+    // keep their chain order and the object keys follow by saved place.
+    struct ObjectKeyed {
+        int32_t bucket;
+        uint32_t index;
+        const MissionTargetEntry* entry;
+    };
+    std::vector<ObjectKeyed> objectKeyed;
+    for (const auto& bucket : table.buckets)
+        for (const std::unique_ptr<MissionTargetEntry>& held : bucket)
+            if (KeyedByObject(held->kind)) {
+                const uint32_t index = ObjectRefIndex(ObjectBySerial(static_cast<uint32_t>(held->key)));
+                objectKeyed.push_back({MissionTargetBucket(held->kind, static_cast<int32_t>(index)), index, held.get()});
+            }
+    std::sort(objectKeyed.begin(), objectKeyed.end(), [](const ObjectKeyed& a, const ObjectKeyed& b) {
+        if (a.bucket != b.bucket) return a.bucket < b.bucket;
+        if (a.index != b.index) return a.index < b.index;
+        return a.entry->kind < b.entry->kind;
+    });
+    size_t next = 0;
+    for (int32_t b = 0; b < MissionTargetBuckets; ++b) {
+        const auto& bucket = table.buckets[b];
+        uint32_t count = 0;
+        for (const std::unique_ptr<MissionTargetEntry>& held : bucket) count += KeyedByObject(held->kind) ? 0 : 1;
+        const size_t first = next;
+        while (next < objectKeyed.size() && objectKeyed[next].bucket == b) ++next;
+        count += static_cast<uint32_t>(next - first);
         io.Field(count);
-        for (const std::unique_ptr<MissionTargetEntry>& held : bucket) {
-            MissionTargetEntry& entry = *held;
-            if (KeyedByObject(entry.kind)) SaveObjectRef(io, ObjectBySerial(static_cast<uint32_t>(entry.key)));
-            else io.Field(entry.key);
-            io.Field(entry.kind);
+        auto write = [&io](const MissionTargetEntry& entry, int32_t key) {
+            io.Field(key);
+            uint8_t kind = entry.kind;
+            io.Field(kind);
             uint8_t padding[3] = {};
             io.Raw(padding, sizeof padding);
-            io.Field(entry.assaultDate);
+            uint32_t assaultDate = entry.assaultDate;
+            io.Field(assaultDate);
             SaveObjectRefList(io, &entry.units);
-        }
+        };
+        for (const std::unique_ptr<MissionTargetEntry>& held : bucket)
+            if (!KeyedByObject(held->kind)) write(*held, held->key);
+        for (size_t i = first; i < next; ++i) write(*objectKeyed[i].entry, static_cast<int32_t>(objectKeyed[i].index));
     }
 }
 

@@ -41,6 +41,8 @@ uint32_t ReadCount(FieldReader& io) {
 
 }  // namespace
 
+uint32_t ObjectRefIndex(const SpaceObject* object) { return ObjectIndex(object); }
+
 void SaveObjectRef(FileWriter& file, const SpaceObject* object) { file.U32(ObjectIndex(object)); }
 
 SpaceObject* LoadObjectRef(FileReader& file) {

@@ -13,6 +13,8 @@ struct Destination;
 struct PtrArray;
 struct PtrList;
 
+// The object's index in SpaceObjectList as a save writes it: 0 when it is none or not listed.
+uint32_t ObjectRefIndex(const SpaceObject* object);
 // Writes u32: the object's index in SpaceObjectList, 0 when it is none or not listed.
 void SaveObjectRef(FileWriter& file, const SpaceObject* object);
 // Reads u32 and returns the object listed there; none for 0, an index past the list or a failed read.

@@ -24,8 +24,8 @@ void PlayerResearchUpdate(Player* player, int32_t hostile) {
     if (!research || PlayerWorldCount(player) == 0 || player->updateMark >= GetMonthBoundary()) return;
     const int32_t result = ResearchStep(research);
     const Technology* const chosen = research->project;
-    // A computer player starting an advanced project spends its research artifacts on it.
-    if (result == ResearchChoseProject && !player->human && chosen && chosen->value > 4 &&
+    // A computer-run player starting an advanced project spends its research artifacts on it.
+    if (result == ResearchChoseProject && IsComputerRun(player) && chosen && chosen->value > 4 &&
         chosen->name.rfind("Adv ", 0) == 0)
         for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
             SpaceObject* const world = PlayerWorldAt(player, i);

@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "combat/hit_labels.h"
 #include "command/navigation/nav_angles.h"
 #include "command/navigation/navigator.h"
 #include "engine/app.h"
@@ -363,7 +362,6 @@ uint32_t DrawStarMap(StarMapPage* page) {
     const uint32_t frame = GetFrameCount();
     if (frame != 0 && frame <= page->lastDrawnFrame) return 0;
     page->lastDrawnFrame = frame;
-    ShowHitReports(FrameBuffer, 0);
     Player* const human = GetHumanPlayer();
     if (!human || !GalaxyRecord()) return 0;
     SpaceObject* const focus = GetFocusUnit();

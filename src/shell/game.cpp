@@ -166,6 +166,9 @@ void GameLoadResources() {
 void GameInit() {
     CurrentDate.yearlyUpdateDate = 60;
     AppResetCounters();
+    // The frame count is the game's clock as well (saved with it; scans and landings time by it):
+    // a new game starts it at 0, as a load restores it.
+    FrameCount = 0;
     CalendarStartYear = 2200;
     CurrentDate.yearCount = 0;
     CurrentDate.currentDate = 0;

@@ -177,6 +177,7 @@ void GameUpdate() {
         }
     }
     if (AttentionKind || PromptWaiting) ClockPaused = 1;
+    StepHitLabels();
     TheApp->CountFrame();
     SavedTimeStop = static_cast<uint8_t>(TimeStopped);
 }

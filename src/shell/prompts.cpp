@@ -180,7 +180,8 @@ void PickResearchPrompt() {
     if (!EventLineHasMessage()) {
         ResearchPromptPending = 0;
         const Player* const human = GetPlayer(HumanPlayerId);
-        if (human && human->human && !ResearchSuspended && NeedsResearchProject(human->research.get())) {
+        // Under AutoPlay the computer picks the human's research: nothing to ask.
+        if (human && !IsComputerRun(human) && !ResearchSuspended && NeedsResearchProject(human->research.get())) {
             char text[EventLineTextSize];
             std::snprintf(text, sizeof text, "%s: Pick a Research Project", CurrentDateText());
             QueueEventMessage(text, PlayerColour(HumanPlayerId, 0), UiColours[Grey], 0, 2,

@@ -19,6 +19,7 @@
 #include "shell/attention_cycle.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
+#include "shell/game_options.h"
 #include "shell/game_update.h"
 #include "shell/new_game_setup.h"
 #include "shell/prompts.h"
@@ -144,10 +145,12 @@ int32_t ResearchStep(ResearchState* research) {
     research->stepByte = 0;
     UpdateAgeLaboratories(research);
     const Technology* const project = research->project;
-    if (research->playerId != 1 && project && research->ageDiscoveries < 5 && project->category == "Weapon" &&
+    // The human picks in the Research Projects popup, unless AutoPlay hands the human to the computer.
+    const bool computerPicks = research->playerId != 1 || AutoPlay != 0;
+    if (computerPicks && project && research->ageDiscoveries < 5 && project->category == "Weapon" &&
         project->group != 0 && GroupOrderValue(research, project->group) > 2)
         research->project = nullptr;
-    if (!research->project && research->playerId != 1 && !GameQuiet())
+    if (!research->project && computerPicks && !GameQuiet())
         return ChooseResearchProject(research) ? ResearchChoseProject : ResearchNothing;
     if (research->project) {
         research->progress += research->points;

@@ -100,7 +100,7 @@ TEST_F(Labels, ALabelDriftsForEightyFramesAndOutlivesItsUnit) {
     EXPECT_EQ(label.life, 80);
     const StarSystem* const system = GetStarSystem(0);
     // The first frame takes the live unit's position as the anchor.
-    ShowHitReports(canvas.Buffer(), 1);
+    StepHitLabels();
     EXPECT_EQ(label.x, 100);
     Rect before{};
     ASSERT_TRUE(HitLabelBox(label, system, &before));
@@ -109,6 +109,7 @@ TEST_F(Labels, ALabelDriftsForEightyFramesAndOutlivesItsUnit) {
             // The unit dies; the label keeps going from its last anchor.
             target->lifeState = LifeBeingDestroyed;
         }
+        StepHitLabels();
         ShowHitReports(canvas.Buffer(), 1);
         EXPECT_EQ(label.life, 80 - frame);
         if (frame == 39) {
@@ -128,8 +129,22 @@ TEST_F(Labels, ALabelDriftsForEightyFramesAndOutlivesItsUnit) {
         }
     }
     EXPECT_EQ(label.life, 0);
-    ShowHitReports(canvas.Buffer(), 1);
+    StepHitLabels();
     EXPECT_EQ(label.life, 0);
+}
+
+// The labels are saved: drawing them, however often, leaves them as they are.
+TEST_F(Labels, DrawingNeitherAgesNorMovesALabel) {
+    CombatUnit* const target = Unit(1, 100, 100);
+    target->owner = 1;
+    AddHitLabel(target, target, "(5)");
+    const HitLabel before = HitLabels[0];
+    target->SetPosition(300, 100);
+    canvas.Fill(0);
+    for (int32_t i = 0; i < 5; ++i) ShowHitReports(canvas.Buffer(), 1);
+    EXPECT_EQ(HitLabels[0].life, before.life);
+    EXPECT_EQ(HitLabels[0].x, before.x);
+    EXPECT_EQ(HitLabels[0].unit, target);
 }
 
 TEST_F(Labels, HiddenFloatingTextNeitherDrawsNorAges) {
@@ -137,11 +152,14 @@ TEST_F(Labels, HiddenFloatingTextNeitherDrawsNorAges) {
     AddHitLabel(target, target, "(5)");
     FloatingTextHidden = 1;
     canvas.Fill(0);
-    for (int32_t i = 0; i < 5; ++i) ShowHitReports(canvas.Buffer(), 1);
+    for (int32_t i = 0; i < 5; ++i) {
+        StepHitLabels();
+        ShowHitReports(canvas.Buffer(), 1);
+    }
     EXPECT_EQ(HitLabels[0].life, 80);
     for (const uint16_t pixel : canvas.pixels) ASSERT_EQ(pixel, 0);
     FloatingTextHidden = 0;
-    ShowHitReports(canvas.Buffer(), 0);
+    StepHitLabels();
     EXPECT_EQ(HitLabels[0].life, 79);
 }
 

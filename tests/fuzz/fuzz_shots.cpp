@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SaveShots(out);
         if (again.size() != io.Position() || !std::equal(again.begin(), again.end(), data)) std::abort();
         for (int32_t frame = 0; frame < 64 && GetAttackCount() > 0; ++frame) StepBattle(nullptr);
-        for (int32_t frame = 0; frame < 8; ++frame) ShowHitReports(nullptr, 0);
+        for (int32_t frame = 0; frame < 8; ++frame) StepHitLabels();
     }
     ReleaseAttacks();
     for (stubs::StubUnit& unit : gUnits) unit.lastAttackId = 0;

@@ -1,6 +1,6 @@
 // Long games played by the computer through the real frame and update: twenty years of a
-// 50-star galaxy of 4 civilizations keep the game's books straight every year and save and load
-// back to the same bytes. The century soak of a 150-star
+// 50-star galaxy of 4 civilizations keep the game's books straight every year, save and load
+// back to the same bytes, and play again to the same bytes from the same seed. The century soak of a 150-star
 // galaxy of 8 and a whole game to its end are the same loop, run by `make soak`.
 #include <gtest/gtest.h>
 
@@ -28,8 +28,10 @@ protected:
     }
 
     // Plays the started game to the year, checking the books at every year end and the save
-    // at every `saveEvery` years; the first fault, with its date, fails the test.
-    void PlayYears(int32_t years, int32_t saveEvery, bool report) {
+    // at every `saveEvery` years; the first fault, with its date, fails the test. With `yearly`,
+    // the game's save blocks at every year end go there.
+    void PlayYears(int32_t years, int32_t saveEvery, bool report,
+                   std::vector<std::vector<std::vector<uint8_t>>>* yearly = nullptr) {
         longgame::PlayRecord record;
         for (int32_t year = 1; year <= years; ++year) {
             std::string why;
@@ -38,6 +40,7 @@ protected:
             record.SampleYear();
             const std::string faults = longgame::Faults();
             ASSERT_EQ(faults, "") << "at " << CurrentDateText();
+            if (yearly) yearly->push_back(longgame::BlockBytes());
             if (year % saveEvery == 0) {
                 const longgame::SaveCheck check = longgame::SaveLoadSave("Long");
                 ASSERT_EQ(check.fault, "") << "at " << CurrentDateText();
@@ -60,9 +63,29 @@ protected:
     }
 };
 
-TEST_F(LongGame, TwentyYearsKeepTheBooksAndSaveWhole) {
-    longgame::Start({0, 4, 2071});
-    PlayYears(20, 10, true);
+// Every civilization, the human's under AutoPlay too, researches; and the same game played twice
+// in one process: the second run, a new game started after the first one, plays to the same
+// bytes at every year end.
+TEST_F(LongGame, TwentyYearsKeepTheBooksSaveWholeAndReplay) {
+    const longgame::Setup setup{0, 4, 2071};
+    std::vector<std::vector<std::vector<uint8_t>>> first, second;
+    longgame::Start(setup);
+    std::vector<int32_t> discovered;
+    for (int32_t id : longgame::LivePlayers()) discovered.push_back(longgame::PlayRecord().Row(id).discovered);
+    PlayYears(20, 10, true, &first);
+    if (HasFatalFailure()) return;
+    // Every civilization researches, the human's too: the computer picks its projects.
+    ASSERT_EQ(longgame::LivePlayers().size(), discovered.size());
+    for (size_t i = 0; i < discovered.size(); ++i)
+        EXPECT_GT(longgame::PlayRecord().Row(longgame::LivePlayers()[i]).discovered, discovered[i]) << "civ " << i + 1;
+    const std::vector<uint8_t> firstFile = longgame::ReadFile(SaveGamePath("Long"));
+    longgame::Start(setup);
+    PlayYears(20, 10, false, &second);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t year = 0; year < first.size(); ++year)
+        ASSERT_EQ(longgame::DifferingBlocks(first[year], second[year]), "") << "the replay differs in year " << year + 1;
+    EXPECT_TRUE(firstFile == longgame::ReadFile(SaveGamePath("Long"))) << "the year-20 saves differ";
 }
 
 // The century soak: run by `make soak`, not by `make test`.

@@ -1,12 +1,22 @@
 // Games the running game saves must load back, and the game saved after that load too: a battle
 // saved right after point defence fired at one attack while an earlier one ended, and a game
-// whose computer player with the highest id was destroyed, saved, loaded, saved and loaded.
+// whose computer player with the highest id was destroyed, saved, loaded, saved and loaded, and a
+// hit label in flight.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "../../bench/battle_fixture.h"
 #include "../support/new_game_fixture.h"
 #include "combat/attack_lists.h"
 #include "combat/attacks.h"
+#include "combat/hit_labels.h"
+#include "command/destination.h"
+#include "command/mission_targets.h"
+#include "command/missions.h"
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
 #include "galaxy/object_list.h"
@@ -15,9 +25,12 @@
 #include "galaxy/space_object.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
+#include "players/mission_registration.h"
 #include "players/player_survival.h"
 #include "screens/view_settings.h"
 #include "players/players.h"
+#include "screens/view_state.h"
+#include "shell/calendar.h"
 #include "shell/saved_game.h"
 #include "support/headless.h"
 #include "technology/component_set.h"
@@ -40,6 +53,10 @@ protected:
         testgame::EndStartedGame();
         headless::RemoveTempInstallFolder();
         Shutdown();
+    }
+    static std::vector<uint8_t> ReadSave(const std::string& name) {
+        std::ifstream file(SaveGamePath(name), std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     }
     static bool SaveAndLoad(const char* name) {
         const bool saved = SaveGame(name);
@@ -132,6 +149,66 @@ TEST_F(SaveAgainGame, ALoadKeepsTheClutterSettingAndForgetsTheBattleWarning) {
     EXPECT_EQ(BattleWarningDate, 0u);
     EXPECT_EQ(BattleWarningStar, -1);
     ClutterShown = 1;
+}
+
+// A hit label rising over the human's ship in the system on screen ages with the game's frames,
+// not with drawing: the load's redraw leaves it as saved, and the game saved after the load
+// holds the same bytes.
+TEST_F(SaveAgainGame, AHitLabelInFlightSavesAndLoadsToTheSameBytes) {
+    SpaceObject* const ship = PlayerStarshipAt(GetPlayer(HumanPlayerId), 0);
+    ASSERT_NE(ship, nullptr);
+    CurrentStarSystem = ship->GetStarIndex();
+    AddHitLabel(ship, ship, "(5)");
+    GamePaused(0);
+    headless::StepFrames(3);
+    ASSERT_EQ(HitLabels[0].life, HitLabelLife - 3) << "each frame ages the label once";
+    ASSERT_TRUE(SaveGame("Label"));
+    HideTextBox();
+    const std::vector<uint8_t> saved = ReadSave("Label");
+    ASSERT_TRUE(StartLoadGame("Label"));
+    HideTextBox();
+    EXPECT_EQ(HitLabels[0].life, HitLabelLife - 3) << "the load's redraw does not age it";
+    ASSERT_TRUE(SaveGame("Again"));
+    HideTextBox();
+    EXPECT_TRUE(saved == ReadSave("Again"));
+}
+
+// Rescue targets are keyed by their object, whose running number a load gives anew: the game
+// saved after the load still writes the same bytes, and the loaded table finds each target.
+TEST_F(SaveAgainGame, MissionTargetsKeyedByObjectSaveAndLoadToTheSameBytes) {
+    Player* const player = GetPlayer(computers[0]);
+    std::vector<Starship*> ships;
+    for (int32_t n = 0; n < 3; ++n) ships.push_back(ArmShip(HomeWorld(computers[0]), n));
+    for (Starship* ship : ships) ASSERT_NE(ship, nullptr);
+    // Made and dropped first, so that the running numbers have gaps a load does not repeat.
+    for (int32_t n = 0; n < 6; ++n) AddToDeleteList(ArmShip(HomeWorld(computers[1]), n));
+    DeletePendingObjects(1);
+    DeletePendingObjects(1);
+    // A date unit of play first: what the first update computes is in place before the save.
+    GamePaused(0);
+    for (int32_t guard = 0; guard < 400 && GetCurrentDate() < 1; ++guard) {
+        PassHumanPrompts();
+        headless::StepFrames(1);
+    }
+    for (size_t i = 0; i < ships.size(); ++i) {
+        Destination target{};
+        target.object = ships[(i + 1) % ships.size()];
+        ASSERT_GE(PlayerAddMissionTarget(player, ships[i], MissionRescue, target, 1), 0);
+    }
+    ASSERT_TRUE(SaveGame("Targets"));
+    HideTextBox();
+    const std::vector<uint8_t> saved = ReadSave("Targets");
+    ASSERT_TRUE(StartLoadGame("Targets"));
+    HideTextBox();
+    ASSERT_TRUE(SaveGame("Again"));
+    HideTextBox();
+    EXPECT_TRUE(saved == ReadSave("Again"));
+    int32_t found = 0;
+    const Player* const loaded = GetPlayer(computers[0]);
+    for (int32_t i = 0; i < PlayerStarshipCount(loaded); ++i)
+        found += FindMissionTargetEntry(loaded->missionTargets.get(), MissionRescue,
+                                        static_cast<int32_t>(PlayerStarshipAt(loaded, i)->serial)) != nullptr;
+    EXPECT_EQ(found, 3);
 }
 
 }  // namespace

@@ -112,7 +112,6 @@ TEST_F(SecondGame, PlaysAsTheFirstAfterTheBootByteForByte) {
     ASSERT_TRUE(IsGameInProgress());
     EXPECT_TRUE(std::all_of(std::begin(SaveHeaderReserved), std::end(SaveHeaderReserved),
                             [](uint8_t b) { return b == 0; }));
-    const uint32_t startFrame = FrameCount;
     const Snapshot first = TakeSnapshot();
     PlayUntil(PlayUnits);
     const Snapshot firstLater = TakeSnapshot();
@@ -135,7 +134,6 @@ TEST_F(SecondGame, PlaysAsTheFirstAfterTheBootByteForByte) {
 
     NewGameFromTitle();
     ASSERT_TRUE(IsGameInProgress());
-    FrameCount = startFrame;
     ExpectAlike(first, TakeSnapshot(), "at the start");
     PlayUntil(PlayUnits);
     ExpectAlike(firstLater, TakeSnapshot(), "300 units on");

@@ -16,6 +16,7 @@
 #include "players/player_services.h"
 #include "screens/message_log.h"
 #include "shell/calendar.h"
+#include "shell/game_options.h"
 #include "shell/new_game_setup.h"
 #include "shell/tips.h"
 #include "engine/field_io.h"
@@ -114,6 +115,25 @@ TEST_F(Research, ComputerDropsALateGroupWeaponWithFewAgeDiscoveries) {
         ResearchStep(r);
         EXPECT_EQ(r->project != nullptr, c.kept);
     }
+}
+
+// The human picks in the Research Projects popup; under AutoPlay the computer picks for the
+// human as for any other player.
+TEST_F(Research, TheMonthlyStepPicksTheHumansProjectOnlyUnderAutoPlay) {
+    const struct {
+        uint32_t autoPlay;
+        int32_t result;
+    } cases[] = {{0, ResearchNothing}, {1, ResearchChoseProject}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.autoPlay);
+        ResearchState* const r = human->research.get();
+        Open(r, "DlBe");
+        r->project = nullptr;
+        AutoPlay = c.autoPlay;
+        EXPECT_EQ(ResearchStep(r), c.result);
+        EXPECT_EQ(r->project != nullptr, c.autoPlay != 0);
+    }
+    AutoPlay = 0;
 }
 
 TEST_F(Research, WeaponGroupsTakeOrdersAndChargeTheirPenalty) {
