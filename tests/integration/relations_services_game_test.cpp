@@ -601,6 +601,8 @@ TEST_F(RelationsGame, AConquestHandsOverEveryUnitTechnologyCashAndArtifact) {
     const std::string news = testnews::TakeQueuedTexts();
     EXPECT_EQ(news.find("conquer"), std::string::npos) << "no human concerned: " << news;
 
+    // The running game draws its view before the save, as a load's redraw does after it.
+    headless::StepFrames(2);
     const longgame::SaveCheck check = longgame::SaveLoadSave("Merged");
     EXPECT_EQ(check.fault, "");
 }
