@@ -76,3 +76,20 @@ int32_t LoadAssaultTroops(Component* c, Personnel* source, int32_t n, int32_t re
     SetDamage(c, troops);
     return PersonnelCount(&troops, PersonnelAllKinds);
 }
+
+int32_t IsRescuable(SpaceObject* unit) {
+    Starship* const ship = AsStarship(unit);
+    ComponentSet* const set = ship ? ship->componentSet.get() : nullptr;
+    if (!set || StarshipCrewTotal(ship) != 0) return 0;
+    const std::vector<int8_t>& drives = GetCategoryList(set, ListDrives);
+    if (drives.empty()) return 0;
+    if (set->generators != 0) return 1;
+    for (const int8_t entry : drives) {
+        const Component* const drive = GetComponent(set, entry);
+        const TechnologyItem* const type = drive ? ComponentType(*drive) : nullptr;
+        if (!type) continue;
+        const int32_t needed = type->ChargeNeeded();
+        if (needed == 0 || drive->charge == needed) return 1;
+    }
+    return 0;
+}

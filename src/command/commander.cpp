@@ -3,13 +3,18 @@
 #include <cstring>
 
 #include "combat/attack_rules.h"
+#include "command/missions/attack_mission.h"
+#include "command/missions/patrol_mission.h"
+#include "command/missions/raid_mission.h"
 #include "command/navigation/nav_orders.h"
+#include "command/ship_captain.h"
 #include "command/navigation/navigator.h"
 #include "command/world_governor.h"
 #include "engine/field_io.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_refs.h"
 #include "galaxy/object_registry.h"
+#include "galaxy/planets.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
@@ -25,6 +30,8 @@
 
 namespace {
 
+// A mission flag is a target priority (up to 7), or 100 for a tow under way.
+constexpr uint8_t MissionFlagLimit = 100;
 // A pending mission may hold the small negative ids the pirate captain uses for its own errands.
 constexpr int16_t LowestPendingMission = -3;
 
@@ -114,13 +121,66 @@ void Fields(Io& io, Commander& c) {
 
 bool OnStarTable(int32_t star) { return star >= -1 && star < GetStarTableCount(); }
 
+int32_t Word(const Commander& c, int32_t at) {
+    int32_t value = 0;
+    std::memcpy(&value, c.missionWork + at, sizeof value);
+    return value;
+}
+
+bool IsPlanetRecord(int32_t v) { return v >= 0 && v < GetPlanetRecordCount(); }
+
+bool IsKindNamed(const SpaceObject* object, const char* kindName) {
+    return object && std::strcmp(object->GetKindName(), kindName) == 0;
+}
+
+// What the current mission keeps in its work and marks: places it tours, the player it strikes,
+// the object it pursues.
+bool MissionStateInRange(const Commander& c) {
+    // A pirate captain keeps its own errands in these fields.
+    if (!dynamic_cast<const ShipCaptain*>(&c) || dynamic_cast<const PirateCaptain*>(&c)) return true;
+    switch (c.mission) {
+        case MissionPatrol: {
+            const int32_t count = Word(c, PatrolCountAt), index = Word(c, PatrolIndexAt), sun = Word(c, PatrolSunAt);
+            if (count < 0 || count > PatrolWaypointSlots) return false;
+            if (count == 0) return index == 0;
+            if (index < 0 || index >= count || sun < 0 || sun >= count) return false;
+            for (int32_t i = 0; i < count; ++i) {
+                const int32_t v = Word(c, PatrolWaypointsAt + 4 * i);
+                if (i == sun ? !(v >= 0 && v < GetStarTableCount()) : !IsPlanetRecord(v)) return false;
+            }
+            return true;
+        }
+        case MissionRaid: {
+            const int32_t length = Word(c, RaidLengthAt), position = Word(c, RaidPositionAt);
+            if (length < 0 || length > RaidRouteSlots) return false;
+            if (length == 0 ? position != 0 : position < 0 || position >= length) return false;
+            for (int32_t i = 0; i < length; ++i) {
+                const int32_t v = Word(c, RaidRouteAt + 4 * i);
+                if (v != -1 && !IsPlanetRecord(v)) return false;
+            }
+            return static_cast<int8_t>(c.missionMarks[RaidOwnerMark]) >= 0 &&
+                   c.missionMarks[RaidOwnerMark] < MaxPlayerIds;
+        }
+        case MissionAttack:
+        case MissionCapture:
+            return static_cast<int8_t>(c.missionMarks[AssaultOwnerMark]) >= 0 &&
+                   c.missionMarks[AssaultOwnerMark] < MaxPlayerIds;
+        case MissionRescue:
+            return !c.destination.object || IsKindNamed(c.destination.object, "Ship");
+        case MissionWormhole:
+            return !c.destination.object || IsKindNamed(c.destination.object, "Worm");
+        default:
+            return true;
+    }
+}
+
 bool InRange(const Commander& c) {
     const int32_t installs = PtrListCount(&c.targets[CommanderInstallCodes]);
     bool ok =
         PtrListCount(&c.targets[CommanderReplacedCodes]) == installs && ByteArrayCount(&c.planOperations) == installs;
     for (int32_t i = 0; ok && i < installs; ++i) {
         const int32_t operation = ByteArrayGetAt(&c.planOperations, i);
-        ok = operation == PlanAdd || operation == PlanReplace;
+        ok = operation == PlanAdd || operation == PlanBuild || operation == PlanReplace;
     }
     const auto priority = [](int8_t p) { return p >= 0 && p <= 3; };
     const auto flag = [](uint32_t f) { return f <= 1; };
@@ -128,8 +188,8 @@ bool InRange(const Commander& c) {
     return ok && OnStarTable(c.destination.star) && OnStarTable(c.pendingTarget.star) && OnStarTable(c.alertStar) &&
            c.playStyle >= 0 && c.playStyle <= 3 && priority(c.drivePriority) && priority(c.defencePriority) &&
            priority(c.weaponPriority) && flag(c.ignoreRequests) && flag(c.resortEnergy) && flag(c.reselectRequest) &&
-           flag(c.fightersOut) && flag(c.alertFlag) && flag(c.atServiceWorld) && flag(c.missionFlag) &&
-           flag(c.pendingFlag) && flag(c.captureReady) && flag(c.keepFit) && flag(c.startPending) &&
+           flag(c.fightersOut) && flag(c.alertFlag) && flag(c.atServiceWorld) && c.missionFlag <= MissionFlagLimit &&
+           c.pendingFlag <= MissionFlagLimit && flag(c.captureReady) && flag(c.keepFit) && flag(c.startPending) &&
            c.pendingMission >= LowestPendingMission && c.pendingMission <= MissionKindCount && mission(c.mission) && c.hailRequest >= 0 && c.hailRequest <= 1 &&
            (c.combatSettings & 7) <= 2 && (c.combatSettings >> 3) <= 4 && flag(c.userEnergyOrder) &&
            flag(c.userCloakControl);
@@ -166,7 +226,7 @@ bool Commander::Load(FieldReader& io) {
     // The candidates are built afresh from the unit's contacts.
     PtrListClear(&hailCandidates);
     hailListDate = UINT32_MAX;
-    if (!io.Check(InRange(*this)) || io.Failed()) return false;
+    if (!io.Check(InRange(*this) && MissionStateInRange(*this)) || io.Failed()) return false;
     // A star key names a star, or nothing (-1).
     const bool starKey = mission >= MissionExplore && mission <= MissionCapture;
     if (!io.Check(!starKey || missionTargetKey == UINT32_MAX ||

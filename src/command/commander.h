@@ -26,6 +26,8 @@ constexpr int32_t MissionMarkBytes = 8;
 constexpr int32_t RefitProfileBytes = 12;
 // Plan operations, one per install code.
 constexpr uint8_t PlanAdd = 0;
+// An item the service world builds for the unit (a Rescue's assault pods).
+constexpr uint8_t PlanBuild = 1;
 constexpr uint8_t PlanReplace = 2;
 
 class Commander {
@@ -59,7 +61,7 @@ public:
     // (124 and 16 bytes). A kind with fields of its own writes them after it.
     virtual void Save(FieldWriter& io);
     // False for a service world that is not a World, lists that do not agree in length, a plan
-    // operation other than add or replace, or a state, priority or mission out of range.
+    // operation other than add, build or replace, or a state, priority or mission out of range.
     virtual bool Load(FieldReader& io);
     // The service plan goes and, with it, the service world (and the world's reservation of the
     // unit); an empty plan changes nothing.

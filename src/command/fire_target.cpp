@@ -14,7 +14,7 @@
 #include "combat/weapon_type.h"
 #include "command/close_threat.h"
 #include "command/commander.h"
-#include "command/missions/closed_mission.h"
+#include "command/missions/capture_mission.h"
 #include "command/navigation/navigator.h"
 #include "engine/app.h"
 #include "engine/random.h"

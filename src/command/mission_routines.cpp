@@ -81,6 +81,20 @@ bool IsImmobile(SpaceObject* unit) {
     return unit->componentSet && CanMove(unit->componentSet.get());
 }
 
+void MissionCombatTurn(SpaceObject* unit) {
+    Commander* const c = unit ? unit->commander.get() : nullptr;
+    if (!c) return;
+    NavigatorCombatStep(NavOf(unit));
+    Player* const owner = GetPlayer(unit->owner);
+    const StarSystem* const system = GetStarSystem(unit->GetStarIndex());
+    const SpaceObject* const world = system ? GetSystemWorld(system) : nullptr;
+    // A computer defending its own system against starships uses a Killer Beam it carries.
+    if (owner && !owner->human && HasAutomation(owner, 1) && HasNavOrder(unit) && (unit->contactKinds & KindStarship) &&
+        world && world->owner == unit->owner && !HasUnitFlags(unit, KillerBeamFlag))
+        UseArtifactByCode(owner, unit, "KiBe");
+    c->CheckSupplies(unit);
+}
+
 void MissionCombatStep(SpaceObject* unit, int32_t forMission, uint32_t ignoredContactKinds) {
     Commander* const c = unit ? unit->commander.get() : nullptr;
     if (!c || HasNavOrder(unit)) return;
@@ -89,17 +103,9 @@ void MissionCombatStep(SpaceObject* unit, int32_t forMission, uint32_t ignoredCo
     // A ship leaving the galaxy fights whatever it meets.
     if (const Starship* const ship = AsStarship(unit); ship && ship->departureStage) ignoredContactKinds = 0;
     if (contacts != 0 && (unit->contactKinds & ~ignoredContactKinds) != 0) {
+        MissionCombatTurn(unit);
         Navigator* const navigator = NavOf(unit);
-        NavigatorCombatStep(navigator);
-        Player* const owner = GetPlayer(unit->owner);
         const StarSystem* const system = GetStarSystem(unit->GetStarIndex());
-        const SpaceObject* const world = system ? GetSystemWorld(system) : nullptr;
-        // A computer defending its own system against starships uses a Killer Beam it carries.
-        if (owner && !owner->human && HasAutomation(owner, 1) && HasNavOrder(unit) &&
-            (unit->contactKinds & KindStarship) && world && world->owner == unit->owner &&
-            !HasUnitFlags(unit, KillerBeamFlag))
-            UseArtifactByCode(owner, unit, "KiBe");
-        c->CheckSupplies(unit);
         if (c->mission == MissionRaid && navigator && navigator->orderKind == NavOrderCombatManeuver &&
             unit->GetStarIndex() == c->destination.star)
             if (Player* const victim = GetPlayer(StarSystemOwner(system)))
@@ -249,4 +255,63 @@ int32_t InterceptAttacker(SpaceObject* unit) {
         return 1;
     }
     return 0;
+}
+
+int32_t ReadMissionWord(const Commander* c, int32_t at) {
+    int32_t value = 0;
+    std::memcpy(&value, c->missionWork + at, sizeof value);
+    return value;
+}
+
+void WriteMissionWord(Commander* c, int32_t at, int32_t value) {
+    std::memcpy(c->missionWork + at, &value, sizeof value);
+}
+
+int32_t ResearchGap(const SpaceObject* unit) {
+    const Player* const p = unit ? GetPlayer(unit->owner) : nullptr;
+    if (!p || !unit->commander) return 0;
+    const uint32_t count = p->research ? p->research->itemsVersion : 0;
+    const uint32_t stamp = unit->commander->researchStamp;
+    return static_cast<int32_t>(count > stamp ? count - stamp : stamp - count);
+}
+
+int32_t CaptainArea(SpaceObject* unit) {
+    const Player* const p = unit ? GetPlayer(unit->owner) : nullptr;
+    if (!p || !p->human || GetCombatMode(unit) != 2) return 0;
+    return AreaOfConcern(unit->commander.get(), -999);
+}
+
+void HoldHere(SpaceObject* unit, const Destination& place, int32_t param) {
+    Destination hold = place;
+    hold.param = static_cast<int16_t>(param);
+    SetNavOrder(NavOf(unit), NavOrderHoldPositionTimed, hold);
+    SetPromptDoneState3(0);
+}
+
+void ApproachStar(SpaceObject* unit, int32_t star) {
+    const StarRecord* const record = GetStarRecord(star);
+    if (!record) return;
+    const int32_t a = Random(360);
+    Destination place;
+    place.star = star;
+    place.x = record->x + 256 * CosDeg(a) / 128;
+    place.y = record->y + 512 * SinDeg(a) / 128;
+    Approach(unit, place);
+}
+
+int32_t DistanceTo(const SpaceObject* unit, int32_t x, int32_t y) {
+    int32_t ux = 0, uy = 0, d = 0;
+    unit->GetPosition(&ux, &uy);
+    GetDirectionDistance(ux, uy, x, y, &d);
+    return d;
+}
+
+int32_t PushedJitter(int32_t spread) {
+    const int32_t v = spread - Random(2 * spread);
+    return v >= 0 ? v + 50 : v - 50;
+}
+
+void UseOwnerArtifact(SpaceObject* unit, const char* code) {
+    Player* const owner = unit ? GetPlayer(unit->owner) : nullptr;
+    if (owner && IsComputerRun(owner)) UseArtifactByCode(owner, unit, code);
 }

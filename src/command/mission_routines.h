@@ -4,12 +4,16 @@
 #pragma once
 #include <cstdint>
 
+class Commander;
 class SpaceObject;
 struct Destination;
 
 // The fight or the move back into the current target's system that comes before a mission's own
 // work; the navigator then has an order unless there is nothing to do.
 void MissionCombatStep(SpaceObject* unit, int32_t forMission, uint32_t ignoredContactKinds);
+// The fight itself: the navigator's combat step, a computer's Killer Beam over its own world
+// against starships, and the supply check.
+void MissionCombatTurn(SpaceObject* unit);
 // Toward the first normal debris of the unit's system; nothing without one.
 void GoToDebris(SpaceObject* unit);
 // Toward a random point on the picture of a planet or world (planet type 1 for anything else).
@@ -29,3 +33,21 @@ bool IsImmobile(SpaceObject* unit);
 bool HasNavOrder(const SpaceObject* unit);
 // Hands the unit back to its owner's unit decision.
 void HandBack(SpaceObject* unit);
+
+// The mission work's 32-bit words, at a byte offset.
+int32_t ReadMissionWord(const Commander* c, int32_t at);
+void WriteMissionWord(Commander* c, int32_t at, int32_t value);
+// |owner's research count - the research count when the unit last left a dock|.
+int32_t ResearchGap(const SpaceObject* unit);
+// The captain's area of concern while it chooses missions for a human owner, else 0.
+int32_t CaptainArea(SpaceObject* unit);
+// Holds where the unit stands for param date units and tells the prompt the unit is busy.
+void HoldHere(SpaceObject* unit, const Destination& place, int32_t param);
+// Toward a random point around the star on the galaxy map (the way into its system).
+void ApproachStar(SpaceObject* unit, int32_t star);
+// The distance between the unit and a point.
+int32_t DistanceTo(const SpaceObject* unit, int32_t x, int32_t y);
+// A jitter of 50 or more either way: v = spread - Random(2 spread), pushed 50 away from 0.
+int32_t PushedJitter(int32_t spread);
+// Fires a carried artifact of the code on the unit when the owner is computer-run and has one.
+void UseOwnerArtifact(SpaceObject* unit, const char* code);

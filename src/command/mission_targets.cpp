@@ -52,8 +52,8 @@ void Leave(const MissionTargetEntry& entry, SpaceObject* unit, bool isLast) {
         system->attackerMask &= ~(1u << (unit->owner & 31));
     } else if (entry.kind == MissionAttack || entry.kind == MissionCapture) {
         if (isLast && system && system->attackCount != 0) --system->attackCount;
-        // The attack mission's step restarts with the next attack.
-        if (unit && unit->commander) unit->commander->missionMarks[1] = 0;
+        // The mission step restarts with the next attack or capture.
+        if (unit && unit->commander) unit->commander->missionMarks[entry.kind == MissionCapture ? 2 : 1] = 0;
     }
 }
 
@@ -282,4 +282,16 @@ bool LoadMissionTargets(FieldReader& io, MissionTargetTable& table) {
         }
     }
     return !io.Failed();
+}
+
+int32_t StarSystemTargetedCount(int32_t star) {
+    int32_t n = 0;
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id) {
+        Player* const player = GetPlayer(id);
+        if (!player || !player->missionTargets) continue;
+        for (const int32_t kind : {static_cast<int32_t>(MissionRaid), static_cast<int32_t>(MissionAttack),
+                                   static_cast<int32_t>(MissionCapture)})
+            n += FindMissionTargetEntry(player->missionTargets.get(), kind, star) != nullptr;
+    }
+    return n;
 }

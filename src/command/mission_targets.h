@@ -30,6 +30,11 @@ struct MissionTargetEntry {
 };
 
 struct MissionTargetTable {
+    // Room for a few entries per bucket from the start, so that targets coming and going in a
+    // running game do not grow the chains.
+    MissionTargetTable() {
+        for (auto& bucket : buckets) bucket.reserve(8);
+    }
     // Each bucket's chain, head (newest) first. Entries stay where they are while others come
     // and go, so a found entry may be held across adds and removes.
     std::vector<std::unique_ptr<MissionTargetEntry>> buckets[MissionTargetBuckets];
@@ -56,6 +61,9 @@ int32_t MissionTargetOtherUnitCount(const MissionTargetEntry* entry, const Space
 // Every entry goes, without the leave rules, and with them the free entries kept for reuse by
 // the tables of every player.
 void ClearMissionTargets(MissionTargetTable* table);
+
+// The raid, attack and capture registrations of every player on the star system.
+int32_t StarSystemTargetedCount(int32_t star);
 
 void SaveMissionTargets(FieldWriter& io, MissionTargetTable& table);
 // Into a fresh, empty table; false refuses the piece: a kind outside 2..8, a star key off the

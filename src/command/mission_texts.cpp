@@ -32,6 +32,28 @@ const Wording* WordingOf(int32_t id) {
 
 }  // namespace
 
+namespace {
+
+const char* Finish(int32_t mode, int32_t star, int32_t* outStar) {
+    const char* const suffix = mode == 2 ? " requested" : mode == 3 ? " req" : "";
+    const size_t used = std::strlen(gMissionText);
+    std::snprintf(gMissionText + used, sizeof gMissionText - used, "%s", suffix);
+    if (outStar) *outStar = star;
+    return gMissionText;
+}
+
+}  // namespace
+
+const char* DescribeSubject(int32_t missionId, const SpaceObject* subject, int32_t mode, int32_t* outStar) {
+    if (outStar) *outStar = -1;
+    gEmpty[0] = 0;
+    const Wording* const wording = WordingOf(missionId);
+    if (!wording || !subject) return gEmpty;
+    std::snprintf(gMissionText, sizeof gMissionText, "%s %s", mode == 0 ? wording->now : wording->verb,
+                  subject->GetName());
+    return Finish(mode, subject->GetStarIndex(), outStar);
+}
+
 const char* DescribeMission(int32_t missionId, SpaceObject* unit, const Destination* target, int32_t mode,
                             int32_t* outStar) {
     if (outStar) *outStar = -1;
@@ -53,9 +75,5 @@ const char* DescribeMission(int32_t missionId, SpaceObject* unit, const Destinat
         star = subject->object->GetStarIndex();
         std::snprintf(gMissionText, sizeof gMissionText, "%s %s", verb, subject->object->GetName());
     }
-    const char* const suffix = mode == 2 ? " requested" : mode == 3 ? " req" : "";
-    const size_t used = std::strlen(gMissionText);
-    std::snprintf(gMissionText + used, sizeof gMissionText - used, "%s", suffix);
-    if (outStar) *outStar = star;
-    return gMissionText;
+    return Finish(mode, star, outStar);
 }

@@ -13,3 +13,6 @@ struct Destination;
 // one buffer that the next call overwrites; a mission with nothing to say gives an empty text.
 const char* DescribeMission(int32_t missionId, SpaceObject* unit, const Destination* target, int32_t mode,
                             int32_t* outStar);
+// The same text of an object found by the mission itself (Rescue, Wormhole): the object's name
+// with the mode's verb and suffix; empty without one.
+const char* DescribeSubject(int32_t missionId, const SpaceObject* subject, int32_t mode, int32_t* outStar);

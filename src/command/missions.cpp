@@ -4,9 +4,14 @@
 #include <vector>
 
 #include "command/mission_texts.h"
-#include "command/missions/closed_mission.h"
+#include "command/missions/attack_mission.h"
+#include "command/missions/capture_mission.h"
 #include "command/missions/explore_mission.h"
 #include "command/missions/home_mission.h"
+#include "command/missions/patrol_mission.h"
+#include "command/missions/raid_mission.h"
+#include "command/missions/rescue_mission.h"
+#include "command/missions/wormhole_mission.h"
 
 namespace {
 
@@ -35,9 +40,13 @@ const char* Mission::Describe(SpaceObject* unit, const Destination* target, int3
 void CreateMissions() {
     if (!gMissions.empty()) return;
     gMissions.push_back(std::make_unique<ExploreMission>());
-    for (const int32_t id : {MissionWormhole, MissionPatrol, MissionRescue}) gMissions.push_back(std::make_unique<ClosedMission>(id));
+    gMissions.push_back(std::make_unique<WormholeMission>());
+    gMissions.push_back(std::make_unique<PatrolMission>());
+    gMissions.push_back(std::make_unique<RescueMission>());
     gMissions.push_back(std::make_unique<HomeMission>());
-    for (const int32_t id : {MissionRaid, MissionAttack, MissionCapture}) gMissions.push_back(std::make_unique<ClosedMission>(id));
+    gMissions.push_back(std::make_unique<RaidMission>());
+    gMissions.push_back(std::make_unique<AttackMission>());
+    gMissions.push_back(std::make_unique<CaptureMission>());
 }
 
 Mission* GetMission(int32_t id) { return id >= 1 && id <= MissionKindCount ? gMissionTypes[id - 1] : nullptr; }

@@ -25,11 +25,17 @@ public:
     // A human owner's production list goes too, and he hears that the queue is empty when he
     // asked to.
     void ClearServicePlan(SpaceObject* unit) override;
-    // A lost target is forgotten; a computer owner's queue flags are cleared; last the energy
-    // tactics and damage control.
+    // A lost target is forgotten; a computer owner's queue flags are cleared; a threatened
+    // computer world fires its defence artifact and drops its civil builds; interstellar weapons
+    // leave standby; last the energy tactics and damage control.
     void CombatThink(SpaceObject* unit) override;
     // Only civilizations' units at war, never freighters or colony ships.
     int32_t MayAttack(SpaceObject* unit, SpaceObject* target) override;
+    // A ship in the system it may talk to, else a known world of another civilization from
+    // player 2 on; none.
+    SpaceObject* TryHail(SpaceObject* unit) override;
+    // A computer world meets the ships passing it and hails whom its owner has something to say.
+    void DiplomacyStep(SpaceObject* unit) override;
     void RunMission(SpaceObject*) override {}
 
     PtrList productionList{};  // item type codes, or none for a code that named nothing
@@ -46,3 +52,14 @@ class World;
 void GovernorOnUnitDestroyed(World* world);
 // A hit on one of the world's components: the governor is no longer idle.
 void GovernorComponentHit(World* world);
+
+// Total personnel x 100 / personnel capacity; 0 for a world without capacity.
+int32_t WorldPopulationPercent(const World* world);
+// Once a month: the age laboratory, terraforming or a facility the world should build next,
+// stored as its current build order. 0 ends the planning for this date unit.
+int32_t ChooseWorldImprovement(World* world, int32_t inContact, int32_t labReady);
+// A human's world loses a current build order that his options or the world no longer call for.
+void DropUnwantedBuildOrder(World* world);
+// Enemy missions aim at the world's system while it builds and has contacts (never on dates
+// divisible by 8).
+bool WorldThreatened(World* world);

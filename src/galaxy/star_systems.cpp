@@ -487,3 +487,13 @@ bool LoadStarSystems(FieldReader& io) {
     UnrevealedStarCount = static_cast<int32_t>(unrevealed);
     return true;
 }
+
+bool SystemHasWorld(const StarSystem* system) {
+    if (system && system->hasWorld) return true;
+    if (!system) return false;
+    for (int32_t i = 0; i < PtrListCount(&system->stationary); ++i) {
+        const auto* const object = reinterpret_cast<const SpaceObject*>(PtrListGetAt(&system->stationary, i));
+        if (object && (object->kindFlags & KindWorld)) return true;
+    }
+    return false;
+}

@@ -75,6 +75,8 @@ int32_t GetSystemTallyB(const StarSystem* system, int32_t player);
 const char* StarSystemName(const StarSystem* system);
 // The owner of the system's star; 0 for the galaxy record or a star without one.
 int32_t StarSystemOwner(const StarSystem* system);
+// A World stands in the system (its flag, or one among its stationary objects).
+bool SystemHasWorld(const StarSystem* system);
 // The live, visible object of the stationary list at place's point: a City at once (searching
 // from the end), else the one nearest the front; beacons and jump objects skipped on request.
 SpaceObject* FindObjectAt(const StarSystem* system, const Destination& place, int32_t player, int32_t skipBeacons);

@@ -5,6 +5,7 @@
 
 #include "combat/hit_result.h"
 #include "command/commander.h"
+#include "command/missions/capture_mission.h"
 #include "command/world_governor.h"
 #include "engine/random.h"
 #include "galaxy/cities.h"
@@ -71,18 +72,6 @@ void LoseAllComponentsCheck(World* world) {
 }
 
 }  // namespace
-
-int32_t CountAssaultTroops(int32_t owner, int32_t star) {
-    const StarSystem* const system = GetStarSystem(star);
-    if (!system) return 0;
-    int32_t troops = 0;
-    for (int32_t i = 0; i < PtrListCount(&system->mobile); ++i) {
-        const SpaceObject* const unit = PtrListGetPtr<SpaceObject>(&system->mobile, i);
-        if (unit->owner == owner && unit->lifeState >= LifeLimbo && unit->componentSet)
-            troops += unit->componentSet->assaultPods;
-    }
-    return troops;
-}
 
 void WorldCityShieldsAbsorb(World* world, int32_t cityIndex, AttackEvent* attack) {
     ComponentSet* const set = world && attack ? world->componentSet.get() : nullptr;

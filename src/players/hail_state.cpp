@@ -22,3 +22,5 @@ bool LoadHailState(FieldReader& io, HailState& hail) {
     Fields(io, hail);
     return io.Check(hail.value < static_cast<uint32_t>(SpeakerStyleCount)) && !io.Failed();
 }
+
+void RequestHail(HailState*, SpaceObject*, SpaceObject*) {}

@@ -20,3 +20,6 @@ struct HailState {
 void SaveHailState(FieldWriter& io, HailState& hail);
 // False for a style outside the five.
 bool LoadHailState(FieldReader& io, HailState& hail);
+
+// A computer-run unit asks to hail target. No conversation can run yet, so nothing is queued.
+void RequestHail(HailState* hail, SpaceObject* unit, SpaceObject* target);

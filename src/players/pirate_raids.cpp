@@ -4,7 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "command/commander.h"
 #include "galaxy/freighter.h"
+#include "galaxy/object_refs.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/world.h"
 #include "players/hostility.h"
@@ -52,6 +54,14 @@ void PirateRaidRemove(int32_t star, SpaceObject** pirateOut) {
 PirateRaid* GetPirateRaid(int32_t star) {
     const auto at = LowerBound(star);
     return at != gSites.end() && (*at)->star == star ? at->get() : nullptr;
+}
+
+SpaceObject* PirateRaidShip(int32_t star) {
+    const PirateRaid* const site = GetPirateRaid(star);
+    SpaceObject* const pirate = site ? site->pirate : nullptr;
+    if (!IsLiveObject(pirate) || !pirate->commander) return nullptr;
+    // Mission 3 is a pirate on its way out.
+    return pirate->commander->alertFlag == 0 && pirate->commander->mission != 3 ? pirate : nullptr;
 }
 
 PirateRaid* PirateRaidAt(int32_t n) {
@@ -107,3 +117,7 @@ void ForgetSiteFreighter(const SpaceObject* freighter) {
             if (PirateFreighterCount) --PirateFreighterCount;
         }
 }
+
+int32_t PirateRaidNextTarget(int32_t) { return -1; }
+
+void PirateRaidClear(int32_t) {}

@@ -27,6 +27,8 @@ void PirateRaidAdd(int32_t star, SpaceObject* world, int32_t homeFlag, SpaceObje
 // Takes the star's site away, its pirate handed back when asked; nothing without a site.
 void PirateRaidRemove(int32_t star, SpaceObject** pirateOut);
 PirateRaid* GetPirateRaid(int32_t star);
+// The site's live pirate while it stays on its raid (not kept out, not leaving); else none.
+SpaceObject* PirateRaidShip(int32_t star);
 // The n-th site in star order; none past the end.
 PirateRaid* PirateRaidAt(int32_t n);
 int32_t PirateRaidCount();
@@ -45,3 +47,8 @@ void ClearPirateRaids();
 // A saved game's sites in place of the running ones: refused (nothing changed) unless they
 // stand in strictly ascending star order.
 bool ReplacePirateRaids(const std::vector<PirateRaid>& sites);
+// The star of another site for a pirate leaving its raid at star, -1 for none. No raid sends
+// pirates on yet: always -1.
+int32_t PirateRaidNextTarget(int32_t star);
+// The site of the star loses its pirate; pirates are not placed at sites yet, so nothing changes.
+void PirateRaidClear(int32_t star);

@@ -7,6 +7,7 @@
 #include "galaxy/object_list.h"
 #include "galaxy/world.h"
 #include "galaxy/space_object.h"
+#include "galaxy/star_systems.h"
 #include "players/player_artifacts.h"
 #include "players/players.h"
 #include "screens/event_line_query.h"
@@ -22,6 +23,8 @@ void PlayerResearchUpdate(Player* player, int32_t hostile) {
     if (research && player->id == 1 && !research->project && !(EventLineHasMessage() && AttentionKind == 2))
         ResearchPromptPending = 1;
     if (!research || PlayerWorldCount(player) == 0 || player->updateMark >= GetMonthBoundary()) return;
+    // The system it meant to claim has an owner now.
+    if (player->claimSystem && StarSystemOwner(GetStarSystem(player->claimSystem - 1))) player->claimSystem = 0;
     const int32_t result = ResearchStep(research);
     const Technology* const chosen = research->project;
     // A computer-run player starting an advanced project spends its research artifacts on it.

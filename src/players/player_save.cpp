@@ -139,7 +139,8 @@ void FirstRun(Io& io, Player& p, int8_t& savedId) {
     io.Field(p.researchHandicap);
     io.template As<int16_t>(p.turmoil);
     FieldArray(io, p.spareShorts);
-    FieldArray(io, p.spareBytes);
+    io.Field(p.spareByte);
+    io.Field(p.claimSystem);
     // Read beside the record: the id is the slot's, which the table keys the player by.
     savedId = static_cast<int8_t>(p.id);
     io.Field(savedId);

@@ -8,6 +8,7 @@
 #include "command/world_governor.h"
 #include "engine/pixel_format.h"
 #include "engine/random.h"
+#include "galaxy/build_queue.h"
 #include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
@@ -29,6 +30,7 @@
 #include "players/relations.h"
 #include "players/relations_treaties.h"
 #include "players/upkeep_problems.h"
+#include "players/world_builds.h"
 #include "screens/news.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
@@ -38,6 +40,7 @@
 #include "technology/components/component.h"
 #include "technology/components/hulls.h"
 #include "technology/item_types.h"
+#include "technology/research.h"
 #include "technology/research_state.h"
 #include "technology/technology_item.h"
 
@@ -386,10 +389,12 @@ void PlanningTurn(Player* player, int32_t hostile) {
         AiAusterity(player);
         return;
     }
-    // World builds and colonization plan nothing yet, so nothing was built.
+    const int32_t d = MayPlanBuilds(player);
+    const int32_t built = AiPlanWorldBuilds(player, d);
+    AiPlanColonization(player, d);
     const int32_t tier = ComputerSkillTier(0);
     const int32_t threshold = tier == 0 ? 2500 : tier == 1 ? 2000 : 1500;
-    if (player->human || player->colonyTarget != 0) return;
+    if (built || player->human || player->colonyTarget != 0) return;
     if (player->cash > threshold && player->balance > 0 && RandomPercent() < tier * 5 + 25)
         for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
             SpaceObject* const unit = PlayerWorldAt(player, i);
@@ -550,6 +555,53 @@ int32_t CanAffordAllyAction(const Player* player) {
     return player->cash > 1000 && player->balance > 10 ? 1 : 0;
 }
 
+int32_t FederationLawIndex() {
+    static int32_t index = -2;
+    if (index == -2) {
+        const TechnologyItem* const law = FindTechnologyItem("Fed");
+        index = law ? law->serial : -1;
+    }
+    return index;
+}
+
+namespace {
+
+bool KnowsFederationLaw(const Player* player) {
+    const int32_t law = FederationLawIndex();
+    return law >= 0 && player->research && KnowsTechnologyItem(player->research.get(), law);
+}
+
+}  // namespace
+
+int32_t ShouldBuildFederationLaw(const Player* player, int32_t allyId) {
+    const Relations* const relations = player ? player->relations.get() : nullptr;
+    if (!relations || player->id == 0 || allyId == 0 || GetAllyId(relations) != allyId) return 0;
+    if (!SamePhilosophy(relations, allyId) || HasFederationBit(relations, allyId)) return 0;
+    for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
+        const SpaceObject* const unit = PlayerWorldAt(player, i);
+        if (unit && unit->kindLetter == 'w' && unit->lifeState == LifeNormal &&
+            CountQueuedItemsWithCode(static_cast<const World*>(unit), "Fed"))
+            return 0;
+    }
+    return 1;
+}
+
+int32_t AllyFederationReady(const Player* player) {
+    const Relations* const relations = player ? player->relations.get() : nullptr;
+    if (!relations || player->id == 0) return 0;
+    const int32_t allyId = GetAllyId(relations);
+    const Player* const ally = GetPlayer(allyId);
+    if (!ally || !KnowsFederationLaw(player) || !KnowsFederationLaw(ally)) return 0;
+    if (!ShouldBuildFederationLaw(player, allyId)) return 0;
+    if (HasFederationBit(ally->relations.get(), player->id)) return 1;
+    if (TrustPercent(relations, allyId) < 90) return 0;
+    if (!player->human && GetRelation(relations, HumanPlayerId, 0) != RelationUnknown && allyId != HumanPlayerId &&
+        RelationsFlagBits(relations, HumanPlayerId, 8 | 16 | 64))
+        return 1;
+    if (PersonalityTrait(relations, 4096)) return 1;
+    return CurrentDate.currentDate - relations->allianceDate >= 6001 ? 1 : 0;
+}
+
 void PruneOpponentTargets(Player* player) {
     for (size_t opp = 0; opp < player->withdrawalRequests.size(); ++opp) {
         Player* const opponent = GetPlayer(static_cast<int32_t>(opp));
@@ -592,6 +644,20 @@ void ExpireBlockedHailers(Player* player) {
     }
 }
 
+int32_t IsRecentRaidTarget(const Player* player, int32_t star) {
+    if (!player || star < 0) return 0;
+    for (const uint8_t entry : player->recentRaidTargets)
+        if (entry == star + 1) return 1;
+    return 0;
+}
+
+void AddRecentRaidTarget(Player* player, int32_t star) {
+    if (!player || star < -1 || star + 1 > 255 || IsRecentRaidTarget(player, star)) return;
+    std::memmove(player->recentRaidTargets + 1, player->recentRaidTargets, sizeof player->recentRaidTargets - 1);
+    player->recentRaidTargets[0] = static_cast<uint8_t>(star + 1);
+    if (star != -1) player->recentRaidHold = 8;
+}
+
 void AgeRecentRaidTargets(Player* player) {
     if (player->recentRaidHold > 0) {
         --player->recentRaidHold;
@@ -606,8 +672,9 @@ void AiAusterity(Player* player) {
     const bool computerRun = IsComputerRun(player);
     if (computerRun && player->cash < 1000 && first && player->cash < first->cash && ComputerSkillTier(0) == 2)
         player->cash += 1;
-    // No freighter route is planned yet; a computer-run player cuts its spies and training instead.
-    if (!computerRun) return;
+    player->routePending = 1;
+    // Without a new route a computer-run player cuts its spies and training.
+    if (AiPlanRoutes(player, -1) || !computerRun) return;
     Relations* const relations = player->relations.get();
     const int32_t ally = GetAllyId(relations);
     for (int32_t id = 1; relations && id < GetPlayerIdLimit(); ++id)

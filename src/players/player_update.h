@@ -28,9 +28,22 @@ void ChangeTurmoil(Player* player, int32_t amount);
 // The yearly chance of a change of government for a turmoil value, in percent (0 below 510).
 int32_t SubversionChance(int32_t turmoil);
 int32_t CanAffordAllyAction(const Player* player);
+// The player may still pass its Federation Law toward allyId: its ally, of its philosophy, no law
+// passed toward it yet and none queued on a world.
+int32_t ShouldBuildFederationLaw(const Player* player, int32_t allyId);
+// Both sides know the law, it may still be passed, and the alliance is ready for it: the ally
+// passed its own, or trust is high and the player is wary of player 1, or the alliance is old.
+int32_t AllyFederationReady(const Player* player);
+// The serial index of the Federation Law item, -1 without one; looked up once.
+int32_t FederationLawIndex();
 void PruneOpponentTargets(Player* player);
 void ExpireBlockedHailers(Player* player);
 void AiAusterity(Player* player);
+// Whether the star is among the player's seven recent raid targets (never for -1).
+int32_t IsRecentRaidTarget(const Player* player, int32_t star);
+// The star goes first among them (the oldest drops out) and, unless it is -1, they are held
+// for 8 periods; nothing when it is there already.
+void AddRecentRaidTarget(Player* player, int32_t star);
 // Lowers the hold of the recent raid targets, or at 0 pushes an empty entry in front of them.
 void AgeRecentRaidTargets(Player* player);
 

@@ -106,7 +106,10 @@ public:
     int16_t expense = 0;
     int16_t financeFlags = 0;
     uint16_t spareShorts[2] = {};
-    uint8_t spareBytes[2] = {};
+    uint8_t spareByte = 0;
+    // Star index + 1 of the system the computer player means to claim with a freighter route, 0
+    // none; cleared once the system has an owner or a route is ordered.
+    uint8_t claimSystem = 0;
     uint8_t strengthRank = 0;
     uint8_t knowsWormholes = 0;
     // Gates the player owns: routes go through them while there is one. Recounted on load.

@@ -265,3 +265,37 @@ void SetFirstContactTrust(Relations* relations, int32_t opp, int32_t bothSides) 
 
 // Proposals come with diplomacy; until then a meeting changes nothing more.
 void AiDiplomacyTurn(Relations*, int32_t) {}
+
+int32_t PendingStatementFor(const Relations* relations, int32_t opp) {
+    return relations ? At(relations->pendingStatement, opp) : 0;
+}
+
+void SetPendingStatement(Relations* relations, int32_t opp, int32_t statement) {
+    if (uint8_t* const slot = relations ? Slot(relations->pendingStatement, opp) : nullptr)
+        *slot = static_cast<uint8_t>(statement);
+}
+
+uint32_t NextContactDate(const Relations* relations, int32_t opp) {
+    return relations ? static_cast<uint32_t>(At(relations->nextContact, opp)) : 0;
+}
+
+uint32_t ScheduleNextContact(Relations* relations, int32_t opp, uint32_t now) {
+    const uint32_t next = now + static_cast<uint32_t>(6 + Random(13)) * 5;
+    if (int32_t* const slot = relations ? Slot(relations->nextContact, opp) : nullptr)
+        *slot = static_cast<int32_t>(next);
+    return next;
+}
+
+int32_t GetRelationItem(const Relations* relations, int32_t opp) {
+    return relations ? At(relations->pirateArming, opp) : 0;
+}
+
+void SetRelationItem(Relations* relations, int32_t opp, int32_t value) {
+    if (int32_t* const slot = relations ? Slot(relations->pirateArming, opp) : nullptr) *slot = value;
+}
+
+int32_t RelationsFlagBits(const Relations* relations, int32_t opp, int32_t mask) {
+    return relations ? At(relations->assessment, opp) & mask : 0;
+}
+
+int32_t PersonalityTrait(const Relations*, int32_t) { return 0; }

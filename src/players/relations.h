@@ -112,3 +112,20 @@ void EncounterUnit(Relations* relations, const SpaceObject* unit, const SpaceObj
 void SetFirstContactTrust(Relations* relations, int32_t opp, int32_t bothSides);
 // A computer player's proposals toward the opponent.
 void AiDiplomacyTurn(Relations* relations, int32_t opp);
+
+// The statement the owner means to say to opp next (0 none); the conversation clears it once
+// dealt with.
+int32_t PendingStatementFor(const Relations* relations, int32_t opp);
+void SetPendingStatement(Relations* relations, int32_t opp, int32_t statement);
+// The date from which the owner may contact opp again (0 beyond the list).
+uint32_t NextContactDate(const Relations* relations, int32_t opp);
+// The next contact toward opp waits (6 + Random(13)) months from now; returns that date.
+uint32_t ScheduleNextContact(Relations* relations, int32_t opp, uint32_t now);
+// What opp's spies earned toward the owner's pirates: the pirate-arming count (0 beyond the list).
+int32_t GetRelationItem(const Relations* relations, int32_t opp);
+void SetRelationItem(Relations* relations, int32_t opp, int32_t value);
+// This year's assessment bits of opp, masked.
+int32_t RelationsFlagBits(const Relations* relations, int32_t opp, int32_t mask);
+// The owner's personality masked. The record keeps no personality value yet, so every trait
+// reads 0.
+int32_t PersonalityTrait(const Relations* relations, int32_t mask);

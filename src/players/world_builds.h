@@ -20,3 +20,27 @@ struct WorldStar {
 const std::vector<WorldStar>& GatherWorldStars(const Player* player);
 // The same distance measured to the gathered stars.
 int32_t NearestWorldDistance(const std::vector<WorldStar>& worldStars, int32_t star);
+
+// The yearly planning turn's builds. d, from MayPlanBuilds, lets the planner order at all.
+int32_t MayPlanBuilds(const Player* player);
+// One weighted draw among a warship, nothing, a Federation Law, mines, a jump gate, a spacedock,
+// a city and a colony ship, then perhaps a freighter route; 1 when something was ordered or
+// counted as handled.
+int32_t AiPlanWorldBuilds(Player* player, int32_t d);
+// A colony target when the fleet allows one; 1 when one was chosen (or the human hinted at).
+int32_t AiPlanColonization(Player* player, int32_t d);
+// The best planet to colonize: sets ColonyTarget (record index + 1, 0 none) and returns it.
+int32_t ChooseColonyTarget(Player* player);
+int32_t AiBuildStarship(Player* player);
+int32_t AiBuildFederationLaw(Player* player);
+int32_t AiLayMines(Player* player, int32_t star);
+// A freighter route to the best unclaimed system in reach. budget -1 only looks (no order, no
+// manual answer): 1 when a system was found.
+int32_t AiPlanRoutes(Player* player, int32_t budget);
+// A live colony ship of the player is bound for the planet record, or a world's order or queue
+// aims a colony ship at it.
+int32_t IsColonyTargetTaken(const Player* player, int32_t planetIndex);
+// Every computer-run ship patrolling the star system is decided again.
+void ReassignPatrols(Player* player, int32_t star);
+// The advisors' hint that a colony ship could be built, raised for the human by the planner.
+extern uint8_t AdvisorColonyHint;

@@ -73,7 +73,7 @@ bool PromptStarshipSetup(Starship* ship) {
     bool podsMissing = false;
     if (!ship->awaitsConfiguration && commander &&
         (commander->mission == MissionCapture || commander->pendingMission == MissionCapture) &&
-        !commander->captureReady && !(ship->componentSet && ship->componentSet->captureReady) &&
+        !commander->missionMarks[2] && !(ship->componentSet && ship->componentSet->captureReady) &&
         !CarriesAssaultPods(ship)) {
         ship->awaitsConfiguration = 1;
         podsMissing = true;

@@ -1,6 +1,7 @@
 #include "technology/component_candidates.h"
 
 #include <cstring>
+#include <string>
 
 #include "combat/weapon_type.h"
 #include "engine/random.h"
@@ -152,4 +153,16 @@ const char* WeightedRandomPick(ResearchState* research) {
                               : n;
     const int32_t at = DrawIndex(research->shieldWeights.data(), count, total);
     return at < 0 ? nullptr : reinterpret_cast<const char*>(PtrListGetAt(&research->shieldCandidates, at));
+}
+
+const char* PickObsoletedVariant(const char* code) {
+    const TechnologyItem* const item = code ? FindTechnologyItem(code) : nullptr;
+    const Technology* const technology = item ? item->technology : nullptr;
+    if (!technology) return code;
+    for (const std::string& name : technology->makesObsolete) {
+        if (name.empty()) break;
+        if (const Technology* const older = FindTechnology(name.c_str()); older && older->group != 0)
+            return older->code;
+    }
+    return code;
 }

@@ -22,3 +22,6 @@ const char* PickCandidateFromListC(ResearchState* research, int32_t largestSize,
                                    const SpaceObject* unit);
 // A known shield type drawn by its rating; none without one.
 const char* WeightedRandomPick(ResearchState* research);
+// The first technology the code's type makes obsolete that exists and belongs to a group, named
+// by its code; the code itself otherwise.
+const char* PickObsoletedVariant(const char* code);

@@ -105,3 +105,17 @@ int32_t RateComponentForDesign(SpaceObject*, const int8_t*, int32_t, int32_t, in
     if (outSecond) *outSecond = NoComponent;
     return NoComponent;
 }
+
+int32_t TransferComponentByCode(ComponentSet* set, SpaceObject* other, const char* code) {
+    ComponentSet* const to = other ? other->componentSet.get() : nullptr;
+    if (!set || !to || !code || other == set->unit) return 0;
+    for (int32_t i = 0; i < set->installed; ++i) {
+        const Component c = set->components[static_cast<size_t>(i)];
+        const TechnologyItem* const type = ComponentType(c);
+        if (!type || std::strcmp(type->Code(), code) != 0) continue;
+        if (AddComponent(to, c.typeIndex, c.valueA, c.valueB, 0, c.damage, &c, 0) == NoComponent) return 0;
+        RemoveComponent(set, i, 1);
+        return 1;
+    }
+    return 0;
+}

@@ -26,3 +26,6 @@ int32_t RateComponentForDesign(SpaceObject* unit, const int8_t* excluded, int32_
 // Makes room on the set for the code at the other unit (a world). Never done yet: choosing the
 // component to give up needs the design ratings, which are not in the game. 1 done, 0 not.
 int32_t RefitUnitComponent(ComponentSet* set, const char* code, SpaceObject* other, int32_t flags, int32_t scrap);
+// Moves the set's first array component of that code to the other unit, its state with it: 1
+// done; 0 without one, when the other unit is the set's own, or when it has no room.
+int32_t TransferComponentByCode(ComponentSet* set, SpaceObject* other, const char* code);

@@ -276,11 +276,14 @@ TEST_F(MissionsGame, RaidersShareAnEntryAndAttacksAdviseTheHumanOnce) {
     RemoveMissionTarget(human, MissionAttack, system->systemIndex, h);
     AddMissionTarget(human, MissionCapture, &target, h, 1);
     EXPECT_EQ(testnews::TakeQueuedTexts(), "");
-    // A unit not on the entry still has its attack step cleared.
+    // A unit not on the entry still has its mission step cleared: the second mark of an attack,
+    // the third of a capture.
     Starship* const other = Ship(3);
     other->commander->missionMarks[1] = 5;
+    other->commander->missionMarks[2] = 5;
     EXPECT_EQ(RemoveMissionTarget(human, MissionCapture, system->systemIndex, other), 0);
-    EXPECT_EQ(other->commander->missionMarks[1], 0);
+    EXPECT_EQ(other->commander->missionMarks[1], 5);
+    EXPECT_EQ(other->commander->missionMarks[2], 0);
 }
 
 TEST_F(MissionsGame, ExploringAPlanetHoldsTwoDateUnitsAndScansAfterFortyFrames) {

@@ -438,7 +438,7 @@ TEST_F(NewGameSave, HostileUnitPartsAreRefused) {
          [](const Units& u, bool undo) { u.ship->navigator->owner = undo ? u.ship : u.pirate; }},
         {"a ship as service world",
          [](const Units& u, bool undo) { u.ship->commander->serviceWorld = undo ? nullptr : u.pirate; }},
-        {"plan operation 1",
+        {"plan operation 3",
          [](const Units& u, bool undo) {
              Commander& c = *u.ship->commander;
              if (undo) {
@@ -447,7 +447,7 @@ TEST_F(NewGameSave, HostileUnitPartsAreRefused) {
              }
              PtrListAppend(&c.targets[CommanderInstallCodes], 0);
              PtrListAppend(&c.targets[CommanderReplacedCodes], 0);
-             ByteArrayAppend(&c.planOperations, 1);
+             ByteArrayAppend(&c.planOperations, 3);
          }},
         {"a replaced code without its install code",
          [](const Units& u, bool undo) {

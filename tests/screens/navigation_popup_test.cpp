@@ -192,9 +192,9 @@ TEST_F(NavigationPopupGame, AShipWithoutAMissionChoosesOneOrHolds) {
     EXPECT_EQ(scout->commander->mission, MissionNone);
 }
 
-TEST_F(NavigationPopupGame, TwoLinesADestinationAndFiveEntries) {
+TEST_F(NavigationPopupGame, TwoLinesADestinationAndNineEntries) {
     // A pending mission and the status: two lines; debris seen: the pick row; a second starship:
-    // the fleet entry makes five entries.
+    // the fleet entry makes five entries, and patrol, raid, attack and capture are always offered.
     SecondShip();
     scout->commander->pendingMission = MissionExplore;
     scout->commander->pendingTarget.star = scout->starIndex;
@@ -203,13 +203,13 @@ TEST_F(NavigationPopupGame, TwoLinesADestinationAndFiveEntries) {
     ASSERT_NE(debris, nullptr);
     debris->SetSeenBy(HumanPlayerId);
     Show(scout);
-    ASSERT_EQ(NavEntryCount, 5);
-    EXPECT_EQ(popup->inner.y0, 387);
-    EXPECT_EQ(popup->outer.y0, 384);
+    ASSERT_EQ(NavEntryCount, 9);
+    EXPECT_EQ(popup->inner.y0, 327);
+    EXPECT_EQ(popup->outer.y0, 324);
     Button* const pick = Find("Pick an important Mission Destination...");
     ASSERT_NE(pick, nullptr);
     EXPECT_EQ(pick, Rows().front());
-    EXPECT_EQ(pick->rect.y0, 387 + 45);
+    EXPECT_EQ(pick->rect.y0, 327 + 45);
     EXPECT_EQ(pick->handler, &popup->destinationPick);
     EXPECT_EQ(pick->colours[0], UiColours[Aqua]);
     EXPECT_EQ(Rows().back()->rect.y1, 537);

@@ -43,15 +43,6 @@ int32_t CrewCount(const SpaceObject* unit) {
     return total;
 }
 
-bool SystemHasWorld(const StarSystem* system) {
-    if (system && system->hasWorld) return true;
-    if (!system) return false;
-    for (int32_t i = 0; i < PtrListCount(&system->stationary); ++i) {
-        const auto* const object = reinterpret_cast<const SpaceObject*>(PtrListGetAt(&system->stationary, i));
-        if (object && (object->kindFlags & KindWorld)) return true;
-    }
-    return false;
-}
 
 int32_t ComputeStranded(SpaceObject* unit) {
     ComponentSet* const set = unit->componentSet.get();

@@ -1,0 +1,295 @@
+// The patrol, raid, attack, capture, rescue and wormhole missions in a real new game of three
+// civilizations on the booted engine: the priorities they give, the routes and tours they build,
+// the assault group's common date, and the targets they refuse.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "../support/new_game_fixture.h"
+#include "command/commander.h"
+#include "command/mission_routines.h"
+#include "command/mission_targets.h"
+#include "command/missions.h"
+#include "command/missions/attack_mission.h"
+#include "command/missions/capture_mission.h"
+#include "command/missions/patrol_mission.h"
+#include "command/missions/raid_mission.h"
+#include "command/missions/rescue_mission.h"
+#include "command/missions/wormhole_mission.h"
+#include "command/navigation/nav_orders.h"
+#include "command/navigation/navigator.h"
+#include "engine/text_box.h"
+#include "galaxy/planets.h"
+#include "galaxy/star_systems.h"
+#include "galaxy/stars.h"
+#include "galaxy/starship.h"
+#include "galaxy/starship_crew.h"
+#include "galaxy/world.h"
+#include "galaxy/world_economy.h"
+#include "galaxy/wormholes.h"
+#include "players/mission_registration.h"
+#include "players/player_services.h"
+#include "players/player_update.h"
+#include "players/players.h"
+#include "players/relations.h"
+#include "shell/calendar.h"
+#include "shell/game.h"
+#include "shell/new_game.h"
+#include "engine/program_entry.h"
+#include "support/headless.h"
+#include "technology/component_set.h"
+#include "technology/components/hulls.h"
+
+namespace {
+
+class WarMissionsGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(headless::BootGame());
+        headless::StepFrames(2);
+        HideTextBox();
+        ResetForNewGame();
+        testgame::GenerateGame(3, 91);
+        for (int32_t id = 1; id <= 3; ++id) {
+            ASSERT_NE(GetPlayer(id), nullptr);
+            while (PlayerStarshipCount(GetPlayer(id)) < 4) ASSERT_NE(BuildStarshipOfHull(Home(id), 4, 1), nullptr);
+        }
+    }
+    void TearDown() override {
+        testgame::EndStartedGame();
+        Shutdown();
+    }
+
+    static Starship* Ship(int32_t player, int32_t i = 0) { return AsStarship(PlayerStarshipAt(GetPlayer(player), i)); }
+    static World* Home(int32_t player) { return static_cast<World*>(PlayerWorldAt(GetPlayer(player), 0)); }
+    static void War(int32_t a, int32_t b) {
+        SetRelation(GetPlayer(a)->relations.get(), b, RelationAtWar);
+        SetRelation(GetPlayer(b)->relations.get(), a, RelationAtWar);
+        SetHostility(GetPlayer(a)->relations.get(), b, 1);
+        SetHostility(GetPlayer(b)->relations.get(), a, 1);
+    }
+    static Destination StarPlace(int32_t star) {
+        Destination place;
+        place.star = static_cast<int16_t>(star);
+        place.x = GetStarRecord(star)->x;
+        place.y = GetStarRecord(star)->y;
+        return place;
+    }
+    // A system without a world, with that many planets (any for 0), that the player's home world
+    // now controls.
+    static int32_t WorldlessSystemOf(int32_t player, int32_t planets) {
+        for (int32_t s = 0; s + 1 < GetStarCount(); ++s) {
+            StarSystem* const system = GetStarSystem(s);
+            if (!system || system->hasWorld || StarSystemOwner(system) != 0) continue;
+            int32_t n = 0;
+            for (int32_t i = 0; i < PtrListCount(&system->stationary); ++i) {
+                const SpaceObject* const o = PtrListGetPtr<SpaceObject>(&system->stationary, i);
+                if (o && o->kindLetter == 'p') ++n;
+            }
+            if (n == 0 || (planets != 0 && n != planets)) continue;
+            WorldAddStarSystem(Home(player), s, nullptr);
+            if (StarSystemOwner(system) == player) return s;
+        }
+        return -1;
+    }
+    // Starts the mission for the ship on the target through the owner's hook.
+    static void Start(Starship* ship, int32_t mission, const Destination& target) {
+        Player* const owner = GetPlayer(ship->owner);
+        const Destination saved = owner->hook;
+        SetHook(owner, target);
+        ship->commander->SetMission(ship, mission, 0);
+        SetHook(owner, saved);
+        StartPendingMission(ship);
+    }
+};
+
+TEST_F(WarMissionsGame, PatrolPriorityRatesTheSideOfTheSystemItsWorldAndTheWar) {
+    World* const home = Home(2);
+    const int32_t star = home->GetStarIndex();
+    StarSystem* const system = GetStarSystem(star);
+    Player* const p = GetPlayer(2);
+    const auto note = [&](bool on) {
+        p->attackNoteSystems.clear();
+        p->attackNotes.clear();
+        system->attackCount = on ? 1 : 0;
+        if (!on) return;
+        p->attackNoteSystems.push_back(static_cast<uint8_t>(star));
+        p->attackNotes.push_back({3u | (MissionAttack << 16)});
+    };
+    const struct {
+        bool war, attacked, weak;
+        int32_t priority;
+    } cases[] = {
+        {true, true, true, 7},   {true, true, false, 6},  {true, false, true, 5},
+        {true, false, false, 4}, {false, false, true, 4}, {false, true, false, 3},
+    };
+    for (const auto& c : cases) {
+        SetHostility(p->relations.get(), 3, c.war ? 1 : 0);
+        note(c.attacked);
+        ComponentSet* const set = home->componentSet.get();
+        while (!c.weak && set->installed < 5) ASSERT_GE(AddComponentByCode(set, "LaSc", 0, 0, 0), 0);
+        while (c.weak && set->installed >= 5) RemoveComponent(set, set->installed - 1, 0);
+        EXPECT_EQ(PatrolPriority(2, 3, star), c.priority) << c.war << c.attacked << c.weak;
+    }
+    // Someone else's system, and a player that does not exist.
+    EXPECT_EQ(PatrolPriority(3, 2, star), 0);
+    EXPECT_EQ(PatrolPriority(2, 7, star), 0);
+}
+
+TEST_F(WarMissionsGame, APatrolListsTheSystemsBodiesAndCountsNoTimeOnArrival) {
+    const int32_t star = WorldlessSystemOf(2, 0);
+    ASSERT_GE(star, 0);
+    Starship* const ship = Ship(2);
+    ship->SpaceObjectChangeStar(star);
+    Start(ship, MissionPatrol, StarPlace(star));
+    Commander& c = *ship->commander;
+    ASSERT_EQ(c.mission, MissionPatrol);
+    const int32_t count = ReadMissionWord(&c, PatrolCountAt);
+    EXPECT_GE(count, 2);
+    EXPECT_LE(count, PatrolWaypointSlots);
+    EXPECT_EQ(ReadMissionWord(&c, PatrolWaypointsAt + 4 * ReadMissionWord(&c, PatrolSunAt)), star);
+    // The first step in the system counts no time; quiet steps after it add up.
+    c.missionMarks[PatrolInSystemMark] = 0;
+    for (int32_t step = 0; step < 3; ++step) {
+        ship->navigator->orderKind = NavOrderFullStop;
+        ship->navigator->requestedKind = NavOrderFullStop;
+        ship->navigator->requested.serial = ship->navigator->destination.serial;
+        CurrentDate.currentDate += 3;
+        GetMission(MissionPatrol)->Execute(ship);
+        ASSERT_EQ(c.mission, MissionPatrol) << step;
+        EXPECT_EQ(ReadMissionWord(&c, PatrolTimeAt), 3 * step);
+    }
+}
+
+TEST_F(WarMissionsGame, RaidPriorityAndARouteOfOnePlanetAndTheStar) {
+    War(2, 3);
+    const int32_t star = WorldlessSystemOf(3, 0);
+    ASSERT_GE(star, 0);
+    StarSystemDiscover(GetStarSystem(star), 2);
+    const int32_t base = GetMission(MissionRaid)->ScoreTarget(2, 3, star);
+    EXPECT_GE(base, 3);
+    EXPECT_LE(base, 6);
+    // Route losses of the raider raise it; a peaceful raider gets nothing.
+    for (int32_t i = 0; i < 4; ++i) AddRouteLoss(GetPlayer(2)->relations.get(), 3);
+    EXPECT_EQ(GetMission(MissionRaid)->ScoreTarget(2, 3, star), base + 1);
+    SetRelation(GetPlayer(2)->relations.get(), 3, RelationNeutral);
+    SetHostility(GetPlayer(2)->relations.get(), 3, 0);
+    EXPECT_EQ(GetMission(MissionRaid)->ScoreTarget(2, 3, star), 0);
+    // At peace with money to spare: no raid.
+    GetPlayer(2)->cash = 2500;
+    Destination out;
+    int32_t area = 0;
+    EXPECT_EQ(GetMission(MissionRaid)->ChooseTarget(Ship(2), &out, &area), 0);
+
+    const int32_t single = WorldlessSystemOf(3, 1);
+    if (single < 0) GTEST_SKIP() << "no single-planet system in this galaxy";
+    StarSystemDiscover(GetStarSystem(single), 2);
+    Player* const victim = GetPlayer(3);
+    for (int32_t i = 0; i < GetPlanetRecordCount(); ++i)
+        if (GetPlanetRecord(i)->starIndex == single) victim->colonyTarget = static_cast<int16_t>(i + 1);
+    Starship* const ship = Ship(2);
+    Start(ship, MissionRaid, StarPlace(single));
+    Commander& c = *ship->commander;
+    ASSERT_EQ(c.mission, MissionRaid);
+    EXPECT_EQ(ReadMissionWord(&c, RaidLengthAt), 2);
+    EXPECT_EQ(GetPlanetRecord(ReadMissionWord(&c, RaidRouteAt))->starIndex, single);
+    EXPECT_EQ(ReadMissionWord(&c, RaidRouteAt + 4), -1);
+    // A raid begun at peace remembers the system.
+    EXPECT_EQ(c.missionMarks[RaidAtWarMark], 0);
+    EXPECT_EQ(IsRecentRaidTarget(GetPlayer(2), single), 1);
+    // A world in the system ends any claim to raid it.
+    GetStarSystem(single)->hasWorld = 1;
+    EXPECT_EQ(GetMission(MissionRaid)->IsTargetValid(ship, &c.destination), 0);
+    GetStarSystem(single)->hasWorld = 0;
+}
+
+TEST_F(WarMissionsGame, AttackersFixOneDateAndSetOutSoAsToArriveTogether) {
+    War(2, 3);
+    World* const target = Home(3);
+    const int32_t star = target->GetStarIndex();
+    StarSystemDiscover(GetStarSystem(star), 2);
+    target->discoveredMask |= 1u << 2;
+    Destination place = StarPlace(star);
+    const int32_t costs[3] = {10, 20, 30};
+    for (int32_t i = 0; i < 3; ++i) {
+        Start(Ship(2, i), MissionAttack, place);
+        ASSERT_EQ(Ship(2, i)->commander->mission, MissionAttack) << i;
+    }
+    const uint32_t day = CurrentDate.currentDate;
+    // Every member has its cost: the date is fixed for the group.
+    for (int32_t i = 0; i < 3; ++i) WriteMissionWord(Ship(2, i)->commander.get(), AssaultPathCostAt, costs[i]);
+    for (int32_t i = 0; i < 3; ++i) PlanAssaultLaunch(Ship(2, i), AttackMarks, false, false);
+    const MissionTargetEntry* const entry = FindMissionTargetEntry(GetPlayer(2)->missionTargets.get(), MissionAttack, star);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->assaultDate, day);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(static_cast<uint32_t>(ReadMissionWord(Ship(2, i)->commander.get(), AssaultLaunchDateAt)),
+                  day + 30 - costs[i]);
+
+    // The group starts over once three of its four engaged members are elsewhere; not with one.
+    Start(Ship(2, 3), MissionAttack, place);
+    const auto engage = [&](int32_t elsewhere) {
+        for (int32_t i = 0; i < 4; ++i) {
+            Commander* const c = Ship(2, i)->commander.get();
+            c->missionMarks[AttackMarks.step] = 1;
+            WriteMissionWord(c, AssaultPathCostAt, 5);
+            WriteMissionWord(c, AssaultLaunchDateAt, 7);
+            Ship(2, i)->SpaceObjectChangeStar(i < elsewhere ? Home(2)->GetStarIndex() : star);
+            Ship(2, i)->navigator->destination.star = static_cast<int16_t>(star);
+        }
+        Ship(2, 0)->SpaceObjectChangeStar(Home(2)->GetStarIndex());
+        PlanAssaultLaunch(Ship(2, 0), AttackMarks, true, false);
+        return ReadMissionWord(Ship(2, 1)->commander.get(), AssaultPathCostAt);
+    };
+    EXPECT_EQ(engage(1), 5);
+    EXPECT_EQ(engage(3), 0);
+}
+
+TEST_F(WarMissionsGame, ALoneAttackerSetsOutAtOnceAndCaptureNeedsTheAssaultPod) {
+    War(2, 3);
+    World* const target = Home(3);
+    const int32_t star = target->GetStarIndex();
+    StarSystemDiscover(GetStarSystem(star), 2);
+    target->discoveredMask |= 1u << 2;
+    Starship* const ship = Ship(2);
+    Start(ship, MissionAttack, StarPlace(star));
+    ASSERT_EQ(ship->commander->mission, MissionAttack);
+    WriteMissionWord(ship->commander.get(), AssaultPathCostAt, 40);
+    PlanAssaultLaunch(ship, AttackMarks, false, false);
+    EXPECT_EQ(static_cast<uint32_t>(ReadMissionWord(ship->commander.get(), AssaultLaunchDateAt)),
+              CurrentDate.currentDate);
+    EXPECT_EQ(std::string(GetMission(MissionAttack)->Describe(ship, nullptr, 0, nullptr)),
+              std::string("Attacking ") + target->GetName());
+    // Without the assault pod known no capture is valid.
+    Destination place = StarPlace(star);
+    EXPECT_EQ(GetMission(MissionCapture)->IsTargetValid(Ship(2, 1), &place), 0);
+    EXPECT_EQ(CountAssaultTroops(2, star), 0);
+}
+
+TEST_F(WarMissionsGame, AWormholeNeedsItsTapAndTheEvenEndIsTaken) {
+    if (WormholeCount() < 2) GTEST_SKIP() << "no wormhole in this galaxy";
+    Starship* const ship = Ship(2);
+    Destination out;
+    int32_t area = 0;
+    Wormhole* const even = GetWormholeEnd(0);
+    Wormhole* const odd = GetWormholeEnd(1);
+    for (Wormhole* end : {even, odd}) {
+        end->seen |= 1u << 2;
+        end->destinationKnown &= static_cast<uint16_t>(~(1u << 2));
+        StarSystemDiscover(GetStarSystem(end->GetStarIndex()), 2);
+    }
+    EXPECT_EQ(GetMission(MissionWormhole)->ChooseTarget(ship, &out, &area), 0);
+    EXPECT_EQ(GetMission(MissionWormhole)->IsAvailable(ship), 0);
+    ship->unitFlags |= WormholeTapFlag;
+    // Standing at the odd end, the even one is still chosen.
+    ship->SpaceObjectChangeStar(odd->GetStarIndex());
+    EXPECT_EQ(GetMission(MissionWormhole)->ChooseTarget(ship, &out, &area), 10);
+    EXPECT_EQ(out.object, even);
+    // Standing by a known, unpassed wormhole, an empty hook still finds it.
+    SetHook(GetPlayer(2), Destination());
+    Start(ship, MissionWormhole, Destination());
+    EXPECT_EQ(ship->commander->mission, MissionWormhole);
+    EXPECT_EQ(ship->commander->destination.object, odd);
+}
+
+}  // namespace
