@@ -16,6 +16,10 @@
 #include "engine/program_entry.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/stars.h"
+#include "galaxy/world.h"
+#include "galaxy/world_economy.h"
+#include "command/commander.h"
 #include "players/attack_detection.h"
 #include "players/mission_registration.h"
 #include "players/player_save.h"
@@ -39,11 +43,31 @@ void MeetEveryone() {
         }
 }
 
+// Each world takes over the income of up to two free star systems within 4 parsecs, as freighter
+// routes would: the system lists then have something to list.
+void ControlNearbySystems() {
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
+        for (int32_t i = 0; i < PlayerWorldCount(GetPlayer(id)); ++i) {
+            auto* const world = static_cast<World*>(PlayerWorldAt(GetPlayer(id), i));
+            for (int32_t s = 0; s + 1 < GetStarCount() && WorldControlledSystemCount(world) < 2; ++s) {
+                const StarSystem* const system = GetStarSystem(s);
+                if (system->hasWorld || StarSystemOwner(system) != 0 || StarDistance(s, world->GetStarIndex()) > 4) continue;
+                WorldAddStarSystem(world, s, nullptr);
+            }
+        }
+}
+
 void BM_RefreshTradeListsAfterGalaxyChange(benchmark::State& state) {
     if (!benchfixture::BuildStarshipGalaxyWithWorlds()) return state.SkipWithError("boot failed");
     MeetEveryone();
+    ControlNearbySystems();
     for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
         if (Player* const p = GetPlayer(id)) RefreshTradeLists(p->relations.get());
+    int32_t controlled = 0;
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
+        for (int32_t i = 0; i < PlayerWorldCount(GetPlayer(id)); ++i)
+            controlled += WorldControlledSystemCount(static_cast<World*>(PlayerWorldAt(GetPlayer(id), i)));
+    state.counters["controlled"] = controlled;
     for (auto _ : state) {
         ++GalaxyChangeCount;
         for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
@@ -63,15 +87,25 @@ void BM_DetectAttackWithDefence(benchmark::State& state) {
     target.star = star;
     PlayerAddMissionTarget(attacker, PlayerStarshipAt(attacker, 0), MissionRaid, target, 0);
     state.counters["ships"] = PlayerStarshipCount(defender);
+    int64_t sent = 0;
     for (auto _ : state) {
         DetectAttack(defender, attacker->id, MissionRaid, star, 0, 0, 0);
         state.PauseTiming();
-        // The next report is a new attack again: the note goes, the ships keep their missions.
+        // The next report is a new attack again: the note goes, the patrols it sent are called back.
         int32_t index = -1;
         FindAttackNote(defender, star, &index);
         RemoveAttackNoteEntry(defender, index, -1, -1);
+        for (int32_t i = 0; i < PlayerStarshipCount(defender); ++i) {
+            SpaceObject* const ship = PlayerStarshipAt(defender, i);
+            Commander* const c = ship ? ship->commander.get() : nullptr;
+            if (c && (c->pendingMission == MissionPatrol || c->mission == MissionPatrol)) {
+                ++sent;
+                c->SetMission(ship, MissionNone, 0);
+            }
+        }
         state.ResumeTiming();
     }
+    state.counters["patrols"] = static_cast<double>(sent) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_DetectAttackWithDefence)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5);
 

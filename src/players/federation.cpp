@@ -161,7 +161,8 @@ void FormFederationOrConquer(Player* player, int32_t absorbedId, int32_t federat
         StarSystem* const system = GetStarSystem(ship->GetStarIndex());
         StarSystemDecPresence(system, absorbedId);
         StarSystemIncPresence(system, player->id);
-        StarSetOwner(GetStarObject(ship->GetStarIndex()), player->id, 0);
+        // Only a system of the absorbed race changes hands with the ship in it, never a third's.
+        if (StarSystemOwner(system) == absorbedId) StarSetOwner(GetStarObject(ship->GetStarIndex()), player->id, 0);
     }
     // Each list is walked once over a copy: a unit that does not change hands cannot hold the merger.
     for (SpaceObject* const world : Copy(absorbed->worlds))

@@ -34,6 +34,7 @@
 #include "players/player_artifacts.h"
 #include "players/player_names.h"
 #include "players/player_survival.h"
+#include "players/player_update.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "players/relations_treaties.h"
@@ -218,6 +219,30 @@ TEST_F(RelationsGame, AHumanDefenderKeepsItsShipsAndAComputerRaiderIsHeardThroug
         << news;
     for (int32_t i = 0; i < PlayerStarshipCount(human); ++i)
         EXPECT_EQ(PlayerStarshipAt(human, i)->commander->mission, missions[static_cast<size_t>(i)]);
+}
+
+TEST_F(RelationsGame, AComputerDefenderSendsAPatrolToItsAttackedSystem) {
+    Player* const defender = computers[0];
+    Player* const raider = computers[1];
+    const int32_t star = HomeStar(defender);
+    Relate(defender, raider, RelationAtWar);
+    SetHostility(defender->relations.get(), raider->id, 1);
+    Strike(raider, MissionAttack, star);
+    const int32_t hookStar = defender->hook.star;
+    const auto patrols = [defender, star]() {
+        int32_t n = 0;
+        for (int32_t i = 0; i < PlayerStarshipCount(defender); ++i) {
+            const Commander* const c = PlayerStarshipAt(defender, i)->commander.get();
+            if ((c->pendingMission == MissionPatrol && c->pendingTarget.star == star) ||
+                (c->mission == MissionPatrol && c->destination.star == star))
+                ++n;
+        }
+        return n;
+    };
+    const int32_t before = patrols();
+    DetectAttack(defender, raider->id, MissionAttack, star, 0, 0, 0);
+    EXPECT_GT(patrols(), before);
+    EXPECT_EQ(defender->hook.star, hookStar) << "the hook is restored";
 }
 
 TEST_F(RelationsGame, SpyMissionsNeedFewerThan31SpiesAndShowCombinedOdds) {
@@ -652,6 +677,20 @@ TEST_F(RelationsGame, TheHumanHearsOfItsConquestAndKeepsItsNotes) {
     EXPECT_EQ(NoteEntries(human, star), 1) << "the note is taken over";
     const std::string news = testnews::TakeQueuedTexts();
     EXPECT_NE(news.find(std::string(PlayerRaceName(human, 1)) + " conquer"), std::string::npos) << news;
+}
+
+TEST_F(RelationsGame, TheRaidMemoryHoldsItsTargetsAndNeverAnEmptySlot) {
+    Player* const p = computers[0];
+    std::fill(std::begin(p->recentRaidTargets), std::end(p->recentRaidTargets), 0);
+    p->recentRaidHold = 0;
+    EXPECT_EQ(IsRecentRaidTarget(p, -1), 0) << "empty slots are no target";
+    AddRecentRaidTarget(p, 5);
+    EXPECT_EQ(IsRecentRaidTarget(p, 5), 1);
+    EXPECT_EQ(p->recentRaidHold, 8);
+    for (int32_t period = 0; period < 8; ++period) AgeRecentRaidTargets(p);
+    EXPECT_EQ(p->recentRaidTargets[0], 6) << "held for 8 periods";
+    for (int32_t period = 0; period < 7; ++period) AgeRecentRaidTargets(p);
+    EXPECT_EQ(IsRecentRaidTarget(p, 5), 0) << "then aged out one slot a period";
 }
 
 class TwoCivilizationGame : public RelationsGame {
