@@ -5,5 +5,5 @@
 
 // Every mine of the star system leaves play (life state 1, the removal list).
 void RemoveMinesOfSystem(int32_t star);
-// The system's mines go over to the new owner with the system.
-void ChangeMinesOwner(int32_t star, int32_t owner);
+// The mines of the star system pass to the new owner with the system (a world taken over).
+void ChangeMinesOwner(int32_t star, int32_t newOwner);

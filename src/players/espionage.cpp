@@ -572,3 +572,6 @@ int32_t AiChooseSpyMission(Player* player, int32_t opponentId, int32_t kind, int
     }
     return best;
 }
+
+// Spies watch no unit yet, so nobody hears of it.
+void RevealUnitToSpies(Relations*, SpaceObject*, int32_t) {}

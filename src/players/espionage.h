@@ -6,7 +6,9 @@
 #include <cstdint>
 
 class Player;
+class SpaceObject;
 class World;
+struct Relations;
 
 enum SpyMissionKind : int32_t {
     SpyStealResources = 0,
@@ -58,3 +60,5 @@ void SpySabotageComponents(Player* player, World* world, int32_t successes);
 // holding position.
 int32_t WorldHasSabotageTargets(const World* world);
 int32_t SpySabotageStarship(Player* player, World* world, int32_t spies);
+// Players with spies on the owner learn of the unit. No spy reports units yet.
+void RevealUnitToSpies(Relations* relations, SpaceObject* unit, int32_t player);

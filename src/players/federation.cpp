@@ -5,9 +5,7 @@
 
 #include "engine/pixel_format.h"
 #include "engine/random.h"
-#include "galaxy/cities.h"
 #include "galaxy/colony_ship.h"
-#include "galaxy/jump_points.h"
 #include "galaxy/personnel.h"
 #include "galaxy/planets.h"
 #include "galaxy/space_object.h"
@@ -17,7 +15,7 @@
 #include "galaxy/starship_crew.h"
 #include "galaxy/stars.h"
 #include "galaxy/world.h"
-#include "galaxy/world_economy.h"
+#include "galaxy/world_combat.h"
 #include "galaxy/wormholes.h"
 #include "players/attack_detection.h"
 #include "players/hostility.h"
@@ -88,28 +86,16 @@ void TakeShip(Player* player, Player* absorbed, SpaceObject* unit) {
     }
 }
 
-// The world changes owner with its cities, dock and gate, its star and the systems it controls;
-// its build queue stays with it.
+// The world is invaded quietly by a copy of its own people: it changes owner with its cities,
+// dock, gate, freighters and the systems it controls. Anything else on the list changes hands as
+// it is.
 void TakeWorld(Player* player, Player* absorbed, SpaceObject* unit) {
-    const int32_t former = unit->owner;
-    PlayerRemoveWorld(absorbed, unit, 1);
-    StarSystem* const system = GetStarSystem(unit->GetStarIndex());
-    StarSystemDecPresence(system, former);
-    unit->owner = static_cast<int8_t>(player->id);
-    StarSystemIncPresence(system, player->id);
-    if (unit->componentSet) unit->componentSet->owner = player->id;
-    if (unit->kindFlags & KindWorld) {
-        auto* const world = static_cast<World*>(unit);
-        for (int32_t i = 0; i < PtrListCount(&world->cities); ++i)
-            if (SpaceObject* const city = PtrListGetPtr<SpaceObject>(&world->cities, i)) city->owner = unit->owner;
-        if (SpaceObject* const dock = world->spacedock) dock->owner = unit->owner;
-        if (SpaceObject* const gate = world->jumpGate) gate->owner = unit->owner;
-        StarSetOwner(GetStarObject(world->GetStarIndex()), player->id, 0);
-        for (int32_t i = 0; i < WorldControlledSystemCount(world); ++i)
-            StarSetOwner(WorldStarSystemStar(world, i), player->id, 0);
+    if (auto* const world = dynamic_cast<World*>(unit); world && world->owner == absorbed->id) {
+        Personnel people = world->population;
+        if (InvadeWorldFor(world, player->id, &people, 1, 1)) return;
     }
+    PlayerRemoveWorld(absorbed, unit, 1);
     PlayerAddWorld(player, unit);
-    if (unit->kindFlags & KindWorld) WorldDiscoveredBy(static_cast<World*>(unit), player->id);
 }
 
 void MergeNews(Player* player, const Player* absorbed, bool federation, bool allyWasHuman) {

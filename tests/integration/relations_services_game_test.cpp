@@ -25,6 +25,7 @@
 #include "galaxy/stars.h"
 #include "galaxy/system_value.h"
 #include "galaxy/world.h"
+#include "galaxy/world_combat.h"
 #include "galaxy/world_economy.h"
 #include "players/attack_detection.h"
 #include "players/espionage.h"
@@ -592,7 +593,7 @@ std::map<int32_t, int32_t> Presence(const Player* player) {
     return counts;
 }
 
-TEST_F(RelationsGame, AConquestHandsOverEveryUnitTechnologyCashAndArtifact) {
+TEST_F(RelationsGame, InvadingTheLastWorldHandsOverEveryUnitTechnologyCashAndArtifact) {
     Player* const conqueror = computers[0];
     Player* const conquered = computers[1];
     const int32_t conqueredId = conquered->id;
@@ -613,7 +614,14 @@ TEST_F(RelationsGame, AConquestHandsOverEveryUnitTechnologyCashAndArtifact) {
     const Holdings before = HoldingsOf(conquered);
     const Holdings own = HoldingsOf(conqueror);
 
-    FormFederationOrConquer(conqueror, conqueredId, 0);
+    // Troops from the conqueror's world take the conquered's last world.
+    ASSERT_EQ(PlayerWorldCount(conquered), 1);
+    auto* const lastWorld = static_cast<World*>(PlayerWorldAt(conquered, 0));
+    Personnel troops{};
+    PersonnelInit(&troops, 40);
+    PersonnelAdd(&troops, 0, 30);
+    ASSERT_EQ(InvadeWorld(lastWorld, PlayerWorldAt(conqueror, 0), &troops, 0, 0), 1);
+    EXPECT_EQ(lastWorld->PopulationCount(), 30) << "the troops live on the world";
     EXPECT_EQ(GetPlayer(conqueredId), nullptr) << "the conquered race leaves the game";
     EXPECT_EQ(conqueror->polityForm, 1) << "an Empire";
     for (SpaceObject* const unit : before.units) EXPECT_EQ(unit->owner, conqueror->id);
