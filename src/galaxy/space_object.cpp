@@ -367,6 +367,8 @@ bool SpaceObject::Load(FieldReader& io) {
         for (uint32_t i = 0; i < count; ++i) {
             int8_t id = 0;
             io.Field(id);
+            // An id the special-ability list does not hold would be looked up and read.
+            if (!io.Check(GetSpecialAbility(id) != nullptr)) return false;
             ByteArrayAppend(abilities.get(), id);
         }
     }

@@ -7,6 +7,8 @@
 #include "command/commander.h"
 #include "galaxy/freighter.h"
 #include "galaxy/object_refs.h"
+#include "galaxy/object_registry.h"
+#include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/world.h"
 #include "players/hostility.h"
@@ -58,8 +60,9 @@ PirateRaid* GetPirateRaid(int32_t star) {
 
 SpaceObject* PirateRaidShip(int32_t star) {
     const PirateRaid* const site = GetPirateRaid(star);
+    // The site keeps its pirate across date units: a freed one is never read.
     SpaceObject* const pirate = site ? site->pirate : nullptr;
-    if (!IsLiveObject(pirate) || !pirate->commander) return nullptr;
+    if (!IsExistingObject(pirate) || !IsLiveObject(pirate) || !pirate->commander) return nullptr;
     // Mission 3 is a pirate on its way out.
     return pirate->commander->alertFlag == 0 && pirate->commander->mission != 3 ? pirate : nullptr;
 }

@@ -17,9 +17,13 @@ void AddSpecialAbility(Player* player, int32_t id) {
     list.insert(std::upper_bound(list.begin(), list.end(), ability), ability);
 }
 
-int32_t SpecialAbilityAt(const Player* player, int32_t i) {
-    if (!player || i < 0 || i >= static_cast<int32_t>(player->abilities.size())) return 0;
-    return static_cast<int8_t>(player->abilities[static_cast<size_t>(i)]);
+int32_t SpecialAbilityCount(const Player* player) {
+    return player ? static_cast<int32_t>(player->abilities.size()) : 0;
+}
+
+int32_t SpecialAbilityAt(const Player* player, int32_t index) {
+    if (index < 0 || index >= SpecialAbilityCount(player)) return -1;
+    return player->abilities[static_cast<size_t>(index)];
 }
 
 int32_t CountPlayersOfPhilosophy(int32_t philosophy, int32_t playerId) {

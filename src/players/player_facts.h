@@ -9,7 +9,8 @@ class Player;
 int32_t HasSpecialAbility(const Player* player, int32_t id);
 // Keeps the list ascending; an id already held is not added again.
 void AddSpecialAbility(Player* player, int32_t id);
-// Entry i of the list as a signed byte; 0 past it.
-int32_t SpecialAbilityAt(const Player* player, int32_t i);
+// The player's abilities in ascending order: how many, and the id at an index (-1 outside).
+int32_t SpecialAbilityCount(const Player* player);
+int32_t SpecialAbilityAt(const Player* player, int32_t index);
 // Players of that philosophy, leaving out those the given player has no relation with (and itself).
 int32_t CountPlayersOfPhilosophy(int32_t philosophy, int32_t playerId);

@@ -19,6 +19,7 @@
 #include "players/speaker_styles.h"
 #include "shell/calendar.h"
 #include "shell/game_options.h"
+#include "technology/artifacts.h"
 #include "technology/research_save.h"
 
 int32_t GraphHistory[GraphStatistics][GraphPlayers][GraphSamples] = {};
@@ -213,21 +214,25 @@ bool AttackNotesHold(const Player& p) {
     return true;
 }
 
-// Stars named by the raid memory and the war target lie in the galaxy; abilities stay ascending.
+// Stars named by the raid memory and the war target lie in the galaxy.
 bool TargetsHold(const Player& p) {
     const int32_t stars = GetStarCount() - 1;
     for (uint8_t target : p.recentRaidTargets)
         if (target > stars) return false;
-    if (p.recentRaidHold > 8 || p.warTargetSystem < 0 || p.warTargetSystem > stars) return false;
-    for (size_t i = 1; i < p.abilities.size(); ++i)
-        if (p.abilities[i] < p.abilities[i - 1]) return false;
-    return true;
+    return p.recentRaidHold <= 8 && p.warTargetSystem >= 0 && p.warTargetSystem <= stars;
 }
 
 bool UpkeepListsHold(const Player& p) {
     if (static_cast<size_t>(PtrListCount(&p.upkeepProblemUnits)) != p.upkeepProblemKinds.size()) return false;
     for (uint8_t kind : p.upkeepProblemKinds)
         if (kind > 4) return false;
+    return true;
+}
+
+// Every ability an entry of the special-ability list, in ascending order.
+bool AbilitiesHold(const Player& p) {
+    for (size_t i = 0; i < p.abilities.size(); ++i)
+        if (!GetSpecialAbility(p.abilities[i]) || (i > 0 && p.abilities[i - 1] >= p.abilities[i])) return false;
     return true;
 }
 
@@ -285,8 +290,8 @@ bool PieceFields(Io& io, Player& p) {
     if (!ListOfListsField(io, p.withdrawalRequests, true)) return false;
     if (!VectorField(io, p.blockedContacts) || !VectorField(io, p.blockedUntil)) return false;
     if constexpr (Io::kReading)
-        if (!io.Check(PresenceHolds(p) && UpkeepListsHold(p) && p.blockedContacts.size() == p.blockedUntil.size() &&
-                      AttackNotesHold(p) && TargetsHold(p)))
+        if (!io.Check(PresenceHolds(p) && UpkeepListsHold(p) && AbilitiesHold(p) &&
+                      p.blockedContacts.size() == p.blockedUntil.size() && AttackNotesHold(p) && TargetsHold(p)))
             return false;
     return !io.Failed();
 }

@@ -258,9 +258,8 @@ void PlayerYearlyBlock(Player* player, int32_t hostile) {
             }
     }
     if (player->id == HumanPlayerId) {
-        const int32_t figures[FinanceFigureCount] = {worldGains,       worldLosses,       shipResources, shipLosses,
-                                                     improvementGains, improvementLosses, spyLosses};
-        BuildFinanceReport(figures);
+        BuildFinanceReport(worldGains, worldLosses, shipResources, shipLosses, improvementGains, improvementLosses,
+                           spyLosses);
     }
     PtrListClear(&player->upkeepProblemUnits);
     player->upkeepProblemKinds.clear();

@@ -15,6 +15,7 @@
 #include "galaxy/starship.h"
 #include "galaxy/system_value.h"
 #include "galaxy/world.h"
+#include "players/colony_targets.h"
 #include "players/fleet_strength.h"
 #include "players/player_artifacts.h"
 #include "players/player_technology.h"
@@ -164,8 +165,6 @@ const PlanetRecord* ColonyPlanet(const Player* player) {
 
 }  // namespace
 
-uint8_t AdvisorColonyHint = 0;
-
 int32_t MayPlanBuilds(const Player* player) {
     const bool allowed = AutoPlay || !player->human || HasAutomation(player, 2);
     if (player->research && CanBuildAgeLaboratory(player->research.get()) && player->cash > 1000 &&
@@ -179,29 +178,6 @@ int32_t MayPlanBuilds(const Player* player) {
             return 0;
     }
     return 1;
-}
-
-int32_t IsColonyTargetTaken(const Player* player, int32_t planetIndex) {
-    if (!player) return 0;
-    for (int32_t i = 0; i < PtrListCount(&player->colonyShips); ++i) {
-        const SpaceObject* const unit = PtrListGetPtr<SpaceObject>(&player->colonyShips, i);
-        if (IsLiveObject(unit) && unit->kindLetter == 'c' &&
-            static_cast<const ColonyShip*>(unit)->TargetPlanet() == planetIndex)
-            return 1;
-    }
-    const PlanetRecord* const record = GetPlanetRecord(planetIndex);
-    for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
-        const World* const world = WorldAt(player, i);
-        if (!world || !IsLiveObject(world)) continue;
-        if (world->pendingItem && std::strncmp(world->pendingItem, "Col", 3) == 0 && record && record->object &&
-            world->pendingPlace.object == record->object)
-            return 1;
-        for (int32_t q = 0; q < world->productionQueue.count; ++q) {
-            const QueueEntry& entry = world->productionQueue.entries[q];
-            if (entry.target == planetIndex && IsClass(TechnologyItemByIndex(entry.item), "Colony")) return 1;
-        }
-    }
-    return 0;
 }
 
 void ReassignPatrols(Player* player, int32_t star) {
@@ -719,7 +695,7 @@ int32_t AiPlanColonization(Player* player, int32_t d) {
     if (!eager && ships / worlds < (tier != 0 ? 2 : 3)) return 0;
     if (hostile != 0 || !(UnitFindArtifact(player, "InCo") != 0 || price < player->cash)) return 0;
     if (manualColony) {
-        AdvisorColonyHint = 1;
+        ColonyAdviceFlag = 1;
         return 1;
     }
     return ChooseColonyTarget(player) != 0 ? 1 : 0;

@@ -37,10 +37,5 @@ int32_t AiLayMines(Player* player, int32_t star);
 // A freighter route to the best unclaimed system in reach. budget -1 only looks (no order, no
 // manual answer): 1 when a system was found.
 int32_t AiPlanRoutes(Player* player, int32_t budget);
-// A live colony ship of the player is bound for the planet record, or a world's order or queue
-// aims a colony ship at it.
-int32_t IsColonyTargetTaken(const Player* player, int32_t planetIndex);
 // Every computer-run ship patrolling the star system is decided again.
 void ReassignPatrols(Player* player, int32_t star);
-// The advisors' hint that a colony ship could be built, raised for the human by the planner.
-extern uint8_t AdvisorColonyHint;

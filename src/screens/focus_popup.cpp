@@ -35,7 +35,6 @@ int32_t AbilitiesSourcePage = 0;
 
 namespace {
 
-constexpr int32_t SpecialAbilitiesPageId = 41;
 constexpr uint32_t KindFighter = 2;
 constexpr int32_t RowLook = 6;
 constexpr int32_t RowHeight = 16;

@@ -3,14 +3,21 @@
 #include "screens/console_page.h"
 #include "screens/focus_popup.h"
 #include "screens/front_end_pages.h"
+#include "screens/log_popup.h"
 #include "screens/main_view_page.h"
 #include "screens/mission_targets_popup.h"
 #include "screens/navigation_popup.h"
+#include "screens/popups/abilities_popup.h"
+#include "screens/popups/advisors_popup.h"
 #include "screens/popups/artifacts_popup.h"
+#include "screens/popups/best_planets_popup.h"
 #include "screens/popups/crew_mix_popup.h"
 #include "screens/popups/energy_popup.h"
+#include "screens/popups/finances_popup.h"
+#include "screens/popups/graphs_popup.h"
 #include "screens/popups/production_popup.h"
 #include "screens/popups/training_popup.h"
+#include "screens/popups/unit_list_popup.h"
 #include "screens/popups/weapons_popup.h"
 #include "screens/research_popup.h"
 #include "screens/selection_popups.h"
@@ -41,4 +48,11 @@ void BuildScreenPages() {
     TargetSelectPopupInit(TargetSelectPageId);
     AlliedUnitsPopupInit(AlliedUnitsPageId);
     HailSelectPopupInit(HailSelectPageId);
+    LogPopupInit(MessageLogPageId);
+    FinancesPopupInit(FinancesPageId);
+    SpecialAbilitiesPopupInit(SpecialAbilitiesPageId);
+    GraphsPopupInit(ComparisonGraphsPageId);
+    UnitListPopupInit(UnitListPageId);
+    AdvisorsPopupInit(AdvisorsPageId);
+    ColonizePopupInit(BestPlanetsPageId);
 }

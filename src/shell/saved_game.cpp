@@ -15,6 +15,7 @@
 #include "galaxy/galaxy_list_blocks.h"
 #include "galaxy/object_save.h"
 #include "galaxy/ship_icons.h"
+#include "players/finance_report.h"
 #include "players/pirate_raids.h"
 #include "players/player_blocks.h"
 #include "players/player_colours.h"
@@ -263,6 +264,8 @@ bool RebuildFromSave(const SaveHeader& header, FieldReader& io) {
     SkipCleanupOnce = 1;
     // The game as loaded is the one on disk: no autosave for 300 units, no offer to save it unchanged.
     LastSaveDate = GetCurrentDate();
+    // The year's tallies are not saved: the report comes back without its table.
+    BuildFinanceReport(FinanceNoTable, 0, 0, 0, 0, 0, 0);
     return true;
 }
 

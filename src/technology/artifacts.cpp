@@ -64,7 +64,7 @@ void AddPlayerSpecialists() {
     };
     for (const auto& s : specialists) {
         const std::string line =
-            std::string("The special ability allows the player to research ") + s[2] + " 25%% faster.";
+            std::string("The special ability allows the player to research ") + s[2] + " 25% faster.";
         AddAbility(s[0], s[1], 1, 1, line.c_str());
     }
 }
@@ -101,22 +101,22 @@ void CreateArtifactKinds() {
     Add(F::Personnel, "PoTo", "Instant Population", "Will create up to 50 Unskilled personnel.", 3);
     Add(F::Instant, "Upsz", "Upsize Starship",
         "Instantly upsizes the Starship over a world to the next larger size.\nCruisers can't be upsized.", 8);
-    Add(F::Instant, "Expe", "100% Combat Experience", "Gives the starship that uses it 100%% combat experience.", 5);
+    Add(F::Instant, "Expe", "100% Combat Experience", "Gives the starship that uses it 100% combat experience.", 5);
     AddAbility("#sce", "Master engineer", 0, 5,
-               "The special ability cuts down repair and production times by 10%%.\nThe production benefit is only "
+               "The special ability cuts down repair and production times by 10%.\nThe production benefit is only "
                "applicable to worlds.");
     AddAbility("#msc", "Scientific genius", 0, 3,
                "The special ability adds the equivalent of 5 scientists to the unit.");
     AddAbility("#rec", "Repair crew", 0, 4, "The special ability is to half the time of repairs.");
-    AddAbility("#pod", "Point defender", 0, 3, "The special ability is to increases point-defense accuracy by 25%%.");
+    AddAbility("#pod", "Point defender", 0, 3, "The special ability is to increases point-defense accuracy by 25%.");
     AddAbility("#afd", "Anti-fighter defender", 0, 2,
-               "The special ability is to increases point-defense accuracy against fighters by 25%%.");
+               "The special ability is to increases point-defense accuracy against fighters by 25%.");
     AddAbility("#asd", "Anti-standoff defender", 0, 2,
-               "The special ability is to increases point-defense accuracy against standoffs by 25%%.");
+               "The special ability is to increases point-defense accuracy against standoffs by 25%.");
     AddAbility("#aad", "Anti-assault pod defender", 0, 1,
-               "The special ability is to increases point-defense accuracy against assault pods by 25%%.");
+               "The special ability is to increases point-defense accuracy against assault pods by 25%.");
     AddAbility("#crs", "Crack shot", 0, 3,
-               "The special ability makes all non-point defense weapon attacks 10%% more accurate.");
+               "The special ability makes all non-point defense weapon attacks 10% more accurate.");
     AddAbility("#owd", "Overload weapons without damage", 0, 2,
                "The special ability is to allow energy weapons to be overloaded (so they\ncan shoot again that turn) "
                "without being damaged in the process.");

@@ -39,4 +39,5 @@ enum PageIdValue : int32_t {
     CrewMixPageId = 34,
     ConfigurationPageId = 35,
     AdvisorsPageId = 40,
+    SpecialAbilitiesPageId = 41,
 };

@@ -34,6 +34,7 @@
 #include "shell/game_options.h"
 #include "shell/genesis.h"
 #include "shell/new_game_setup.h"
+#include "technology/artifacts.h"
 
 namespace {
 
@@ -468,6 +469,8 @@ TEST_F(PlayerSave, InconsistentUpkeepPresenceAndGraphValuesAreRefused) {
         {"a blocked contact without its date", [](Player& p) { p.blockedContacts.push_back(7); }},
         {"a graph ring starting past 100", [](Player&) { GraphFirstSample = 101; }},
         {"a graph ring of 102 samples", [](Player&) { GraphSampleCount = 102; }},
+        {"an ability past the ability list", [](Player& p) { p.abilities = {1, 200}; }},
+        {"an ability held twice", [](Player& p) { p.abilities = {3, 3}; }},
     };
     for (const Case& c : cases) {
         NewGame(2, 9);
@@ -485,9 +488,14 @@ TEST_F(PlayerSave, InconsistentUpkeepPresenceAndGraphValuesAreRefused) {
     NumberObjects();
     PlayerPresenceAdd(GetPlayer(1), 2);
     GetPlayer(1)->presenceCounts[0] = 200;
+    // The first and the last ability of the list are abilities like any other.
+    uint8_t lastAbility = 0;
+    while (GetSpecialAbility(lastAbility + 1)) ++lastAbility;
+    GetPlayer(1)->abilities = {0, lastAbility};
     const std::vector<uint8_t> many = Block7();
     ASSERT_TRUE(LoadBlock7(many));
     EXPECT_EQ(GetPlayer(1)->presenceCounts[0], 200);
+    EXPECT_EQ(GetPlayer(1)->abilities, (std::vector<uint8_t>{0, lastAbility}));
 }
 
 // Attack notes, raid memory, abilities, war target, spies and trade selections that no game
@@ -536,7 +544,7 @@ TEST_F(PlayerSave, DamagedNotesTargetsAbilitiesAndSpiesAreRefused) {
     note(*human, 3, {raid, attack});
     human->recentRaidTargets[0] = Stars;
     human->recentRaidHold = 8;
-    human->abilities = {2, 2, 5};
+    human->abilities = {2, 5};
     human->warTargetSystem = Stars;
     human->relations->spies[2] = 127;
     const std::vector<uint8_t> good = Block7();

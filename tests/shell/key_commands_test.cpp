@@ -140,8 +140,7 @@ TEST_F(KeyCommandsTest, KeysOfPagesNotBuiltLeaveTheGameAsItWas) {
     // The main view's first pictures open the system overlay above it.
     headless::StepFrames(2);
     const ShownPagesState before = ShownPages;
-    for (const uint32_t key :
-         std::initializer_list<uint32_t>{LetterKey('d'), LetterKey('f'), LetterKey('g'), LetterKey('p'), LetterKey('u')}) {
+    for (const uint32_t key : std::initializer_list<uint32_t>{LetterKey('d')}) {
         SCOPED_TRACE(key);
         Press(key);
         EXPECT_EQ(ShownPages.popupId, before.popupId);

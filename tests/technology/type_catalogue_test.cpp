@@ -149,7 +149,7 @@ TEST_F(BuiltCatalogue, ArtifactKindsFormTwoWeightedGroups) {
     EXPECT_EQ(FindSpecialAbility("Upgr"), -1);
     EXPECT_EQ(std::string(FindArtifactByName("#ras")->description()),
               "Adds a special ability to the player that activates it. Only one per player.\nThe special ability "
-              "allows the player to research Death Rays weapon technologies 25%% faster.");
+              "allows the player to research Death Rays weapon technologies 25% faster.");
 
     // Over every generator state, a pick lands on each kind in proportion to its weight.
     const Artifact* planetKiller = FindArtifactByName("KiPl");
