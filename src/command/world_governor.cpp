@@ -136,6 +136,10 @@ void DropUnwantedBuildOrder(World* world) {
     if (!keep) world->pendingItem = nullptr;
 }
 
+int32_t ResearchCheckOdds(int32_t tier, int32_t advantage) {
+    return (3 - tier) * 5 - (advantage == AdvantageResearch ? 3 : 0);
+}
+
 int32_t ChooseWorldImprovement(World* world, int32_t inContact, int32_t labReady) {
     Player* const owner = world ? GetPlayer(world->owner) : nullptr;
     if (!owner) return 1;
@@ -176,7 +180,7 @@ int32_t ChooseWorldImprovement(World* world, int32_t inContact, int32_t labReady
         const int32_t margin = tier == 1 ? 10000 : tier == 2 ? 7500 : 15000;
         moneyLean = owner->cash < first->cash - margin;
     }
-    const int32_t researchOdds = (3 - tier) * 5 - (owner->advantage == AdvantageResearch ? 3 : 0);
+    const int32_t researchOdds = ResearchCheckOdds(tier, owner->advantage);
     if (!researchLean && computer && tier != 0 && Random(researchOdds) == 0)
         researchLean = first && ResearchDelta(first) > ResearchDelta(owner) + 6;
     const int32_t productionStep = production && production->Size() == 1 ? 1 : 2;

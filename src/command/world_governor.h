@@ -55,6 +55,8 @@ void GovernorComponentHit(World* world);
 
 // Total personnel x 100 / personnel capacity; 0 for a world without capacity.
 int32_t WorldPopulationPercent(const World* world);
+// The odds (1 in n) of a computer world's check whether player 1 is ahead in research.
+int32_t ResearchCheckOdds(int32_t tier, int32_t advantage);
 // Once a month: the age laboratory, terraforming or a facility the world should build next,
 // stored as its current build order. 0 ends the planning for this date unit.
 int32_t ChooseWorldImprovement(World* world, int32_t inContact, int32_t labReady);

@@ -37,6 +37,7 @@ void City::Draw(uint16_t* canvas, int32_t pass) {
         // The world's own shot leaves from the city it fires from.
         ComponentStartShotEffect(world->componentSet.get(), canvas, shot);
     }
+    if (GetAttackCount() == 0) DrawArmorShieldIndicators(world->componentSet.get(), canvas, index);
     if (firing) DrawInterceptFire(canvas, world, -1);
 }
 

@@ -2,6 +2,8 @@
 // of its own fields. Loading makes the ship from its header with every part the base load fills.
 #include <cstring>
 
+#include "command/ship_captain.h"
+
 #include "engine/field_io.h"
 #include "engine/field_vectors.h"
 #include "galaxy/object_refs.h"
@@ -112,6 +114,10 @@ bool Starship::Load(FieldReader& io) {
     if (!io.Check(hullClass >= 0 && hullClass < HullClassCount && crewCapacity == HullCrewCapacity[hullClass] &&
                   departureStage <= MaxDepartureStage && combatExperience <= CombatExperienceCap && beneathHolds))
         return false;
+    // The header's owner chose the captain: a pirate's piece belongs to the pirates alone, and
+    // a pirate is only whole with its piece (it gives the home star).
+    const auto* const pirate = dynamic_cast<const PirateCaptain*>(commander.get());
+    if (!io.Check((owner == 0) == (pirate != nullptr) && (!pirate || pirate->homeStar >= 0))) return false;
     if (awaitsConfiguration > 1) awaitsConfiguration = 0;
     return !io.Failed();
 }

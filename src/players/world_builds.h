@@ -34,8 +34,8 @@ int32_t ChooseColonyTarget(Player* player);
 int32_t AiBuildStarship(Player* player);
 int32_t AiBuildFederationLaw(Player* player);
 int32_t AiLayMines(Player* player, int32_t star);
-// A freighter route to the best unclaimed system in reach. budget -1 only looks (no order, no
-// manual answer): 1 when a system was found.
+// A freighter route to the best unclaimed system in reach; 1 when one was ordered (for a manual
+// player 1 without an order, or with budget -1 whether a system was found).
 int32_t AiPlanRoutes(Player* player, int32_t budget);
 // Every computer-run ship patrolling the star system is decided again.
 void ReassignPatrols(Player* player, int32_t star);
