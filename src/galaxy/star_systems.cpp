@@ -16,6 +16,7 @@
 #include "galaxy/planets.h"
 #include "galaxy/space_object.h"
 #include "galaxy/stars.h"
+#include "players/attack_detection.h"
 #include "galaxy/world.h"
 #include "galaxy/wormholes.h"
 #include "players/focus_unit.h"
@@ -375,9 +376,9 @@ void MarkStarRevealed(StarSystem* system) {
 
 void StarSystemStartTimer(StarSystem* system, int32_t duration) {
     system->timedStateEnd = GetCurrentDate() + static_cast<uint32_t>(duration);
-    // The attack notes of other players come with the missions; the counts end here.
     system->attackCount = 0;
     system->attackerMask = 0;
+    RemoveAttackNotes(system->systemIndex);
 }
 
 int32_t StarSystemTimeLeft(const StarSystem* system) {

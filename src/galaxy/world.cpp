@@ -359,6 +359,13 @@ int32_t WorldProductionOutput(const World* world, int32_t raw) {
     return result < 0 ? 0 : result;
 }
 
+int32_t WorldIsVulnerable(const World* world) {
+    if (!world) return 0;
+    if (world->PopulationCount() < 50) return 1;
+    const ComponentSet* const set = world->componentSet.get();
+    return !set || 2 * GetComponentCount(set) < WorldComponentPlaces(world->SizeIndex()) ? 1 : 0;
+}
+
 int32_t WorldSpyChance(const World* world) {
     const Player* const player = GetPlayer(world->owner);
     if (!player || world->PopulationCapacity() <= 0) return 0;

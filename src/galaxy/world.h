@@ -113,6 +113,8 @@ World* WorldInit(int8_t owner, int8_t portrait, int32_t recordIndex, int32_t ini
 int32_t WorldSizeRating(const World* world);
 int32_t WorldResearchOutput(const World* world, int32_t raw);
 int32_t WorldProductionOutput(const World* world, int32_t raw);
+// A weak world: fewer than 50 people or fewer components than half its places.
+int32_t WorldIsVulnerable(const World* world);
 // Percent 1..25: one spy's odds against the world; 0 without an owner.
 int32_t WorldSpyChance(const World* world);
 // The odds that at least one of spies succeeds.

@@ -11,3 +11,7 @@ class Player;
 int32_t FleetStrength(const Player* player, int32_t withWorlds);
 // The same plus that of the player's ally.
 int32_t FleetStrengthWithAlly(const Player* player, int32_t withWorlds);
+// The weighted count of active starships: 10 a Scout up to 20 a Cruiser.
+int32_t FleetSizeRating(const Player* player);
+// 1 as soon as one of the player's normal worlds is weak.
+int32_t HasVulnerableWorld(const Player* player);

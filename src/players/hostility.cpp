@@ -10,6 +10,7 @@
 #include "players/player_save.h"
 #include "players/players.h"
 #include "players/relations.h"
+#include "players/trade_lists.h"
 #include "shell/calendar.h"
 
 namespace {
@@ -42,10 +43,15 @@ int32_t UnitStanceToward(const Player* player, const SpaceObject* unit) {
     return relation == RelationNeutral ? 1 : relation == RelationAlly ? 2 : 0;
 }
 
-void FirstEncounter(Relations* relations, int32_t player) {
-    if (!relations || GetRelation(relations, player, 0) != RelationUnknown) return;
+void FirstEncounter(Relations* relations, int32_t player, int32_t, const SpaceObject*) {
+    if (!relations || player == 0 || GetRelation(relations, player, 0) != RelationUnknown) return;
     SetRelation(relations, player, RelationRival);
-    if (GetRelation(relations, player, 0) == RelationRival) ++relations->racesMet;
+    // A player that is gone stores no status and is not met.
+    if (GetRelation(relations, player, 0) != RelationRival) return;
+    ++relations->racesMet;
+    const Player* const other = GetPlayer(player);
+    if (!other || !other->relations) return;
+    SetFirstContactTrust(relations, player, 0);
 }
 
 void RequestWithdrawal(Player* player, int32_t opponent, int32_t star) {
@@ -109,9 +115,7 @@ void BlockContact(Player* player, const SpaceObject* unit, int32_t months) {
 }
 
 void InvalidatePlayerTradeLists(Player* player) {
-    // The player's tradable lists are rebuilt here once the trade offers keep them; until then
-    // nothing is held that could go stale.
-    (void)player;
+    if (player && player->relations) RefreshTradeLists(player->relations.get());
 }
 
 void InvalidateTradeLists() {

@@ -15,9 +15,9 @@ struct Relations;
 int32_t IsHostileUnit(const Player* player, const SpaceObject* unit);
 // 3 own unit, 2 the owner is an ally, 1 neutral, 0 anything else (a Union too) or not live.
 int32_t UnitStanceToward(const Player* player, const SpaceObject* unit);
-// The relations' owner meets player for the first time: Unknown becomes Rival and the race
-// counts as met. Nothing once they have met.
-void FirstEncounter(Relations* relations, int32_t player);
+// The relations' owner meets player for the first time: Unknown becomes Rival on the owner's side,
+// the race counts as met and first-contact trust is rolled. Nothing once they have met.
+void FirstEncounter(Relations* relations, int32_t player, int32_t isRecursive = 0, const SpaceObject* object = nullptr);
 
 // The player asks opponent's units to leave the star system: their ships there are told to go.
 void RequestWithdrawal(Player* player, int32_t opponent, int32_t star);

@@ -10,6 +10,7 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/world.h"
+#include "players/attack_detection.h"
 #include "players/player_artifacts.h"
 #include "players/player_services.h"
 #include "players/players.h"
@@ -33,13 +34,21 @@ bool Serves(const World* world, const SpaceObject* unit) {
 int32_t PlayerAddMissionTarget(Player* player, SpaceObject* unit, int32_t kind, const Destination& target,
                                int32_t newOwner) {
     if (!HasTable(player) || !IsListedKind(kind)) return 0;
-    return AddMissionTarget(player->missionTargets.get(), kind, &target, unit, newOwner);
+    const int32_t key = AddMissionTarget(player->missionTargets.get(), kind, &target, unit, newOwner);
+    // The target's owner may hear of a new strike through its spies.
+    if (key >= 0 && kind >= MissionRaid) SpyOnAttackMission(player, kind, key);
+    return key;
 }
 
 void PlayerRemoveMissionTarget(Player* player, SpaceObject* unit, int32_t kind, int32_t key, int32_t newOwner) {
     if (!HasTable(player)) return;
     int32_t gone = 0;
     if (IsListedKind(kind)) gone = RemoveMissionTarget(player->missionTargets.get(), kind, key, unit);
+    if (gone && kind >= MissionRaid) {
+        // The others' notes of this strike follow the unit to its captor, or end with the mission.
+        if (newOwner) HandOverAttackNoteEntries(player, kind, key, newOwner);
+        else WithdrawAttackNoteEntries(player, kind, key);
+    }
     if (gone && kind >= MissionAttack && player->warTargetSystem - 1 == key && player->warMissionKind == kind) {
         if (!newOwner && player->human && player->relations) {
             if (Player* const ally = GetPlayer(GetAllyId(player->relations.get()))) RedecideTargetUnits(ally, key, kind);

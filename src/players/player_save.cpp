@@ -192,6 +192,36 @@ bool PresenceHolds(const Player& p) {
     return true;
 }
 
+// One note per noted star of the galaxy, no star twice; each note holds at least one entry, none
+// twice, of a raid, attack or capture by a player of the game.
+bool AttackNotesHold(const Player& p) {
+    const int32_t stars = GetStarCount() - 1;
+    if (p.attackNoteSystems.size() != p.attackNotes.size()) return false;
+    for (size_t i = 0; i < p.attackNoteSystems.size(); ++i) {
+        if (p.attackNoteSystems[i] >= stars) return false;
+        for (size_t j = 0; j < i; ++j)
+            if (p.attackNoteSystems[j] == p.attackNoteSystems[i]) return false;
+        const std::vector<uint32_t>& note = p.attackNotes[i];
+        if (note.empty()) return false;
+        for (size_t k = 0; k < note.size(); ++k) {
+            const uint32_t kind = note[k] >> 16;
+            const uint32_t attacker = note[k] & 0xFFFFu;
+            if (kind < 6 || kind > 8 || attacker < 1 || attacker >= PlayerCount) return false;
+            for (size_t m = 0; m < k; ++m)
+                if (note[m] == note[k]) return false;
+        }
+    }
+    return true;
+}
+
+// Stars named by the raid memory and the war target lie in the galaxy.
+bool TargetsHold(const Player& p) {
+    const int32_t stars = GetStarCount() - 1;
+    for (uint8_t target : p.recentRaidTargets)
+        if (target > stars) return false;
+    return p.recentRaidHold <= 8 && p.warTargetSystem >= 0 && p.warTargetSystem <= stars;
+}
+
 bool UpkeepListsHold(const Player& p) {
     if (static_cast<size_t>(PtrListCount(&p.upkeepProblemUnits)) != p.upkeepProblemKinds.size()) return false;
     for (uint8_t kind : p.upkeepProblemKinds)
@@ -261,7 +291,7 @@ bool PieceFields(Io& io, Player& p) {
     if (!VectorField(io, p.blockedContacts) || !VectorField(io, p.blockedUntil)) return false;
     if constexpr (Io::kReading)
         if (!io.Check(PresenceHolds(p) && UpkeepListsHold(p) && AbilitiesHold(p) &&
-                      p.blockedContacts.size() == p.blockedUntil.size()))
+                      p.blockedContacts.size() == p.blockedUntil.size() && AttackNotesHold(p) && TargetsHold(p)))
             return false;
     return !io.Failed();
 }

@@ -5,6 +5,8 @@
 
 #include "engine/random.h"
 #include "galaxy/space_object.h"
+#include "players/federation.h"
+#include "players/hostility.h"
 #include "players/players.h"
 
 namespace {
@@ -49,6 +51,14 @@ Relations RelationsInit(int32_t ownerId) {
         list->assign(slots, 0);
     r.cooldowns.assign(slots, {});
     r.cashGiftAmount.assign(slots, 500);
+    for (auto* list : {&r.offerableSystems, &r.wantedSystems, &r.offerableTechs, &r.wantedTechs}) list->assign(slots, {});
+    for (auto* list : {&r.territoryLead, &r.recommendedWantedSystem, &r.recommendedOfferedSystem, &r.wantedSystem,
+                       &r.offeredSystem})
+        list->assign(slots, 0);
+    for (auto* list : {&r.recommendedWantedTech, &r.recommendedOfferedTech, &r.offeredTech, &r.wantedTech})
+        list->assign(slots, nullptr);
+    for (auto* list : {&r.offerableTechMin, &r.offerableTechMax, &r.wantedTechMin, &r.wantedTechMax, &r.knownItemsStamp})
+        list->assign(slots, 0);
     return r;
 }
 
@@ -70,6 +80,7 @@ void SetRelation(Relations* relations, int32_t opp, int32_t newStatus) {
         if (uint8_t* const p = Slot(relations->pendingStatement, opp)) *p = 0;
         Player* const other = GetPlayer(opp);
         if (!other) return;
+        if (n == RelationAtWar) UseInvincibilityOnWorlds(GetPlayer(relations->ownerId));
         if (Relations* const theirs = other->relations.get()) {
             if (uint8_t* const p = Slot(theirs->pendingStatement, relations->ownerId)) *p = 0;
             if (uint8_t* const p = Slot(theirs->spyIncidents, relations->ownerId)) *p = 0;
@@ -238,13 +249,18 @@ int32_t CashGiftAmount(const Relations* relations, int32_t opp) {
     return relations ? At(relations->cashGiftAmount, opp) : 0;
 }
 
-void EncounterUnit(Relations* relations, const SpaceObject* unit, const SpaceObject*) {
-    if (!relations || !unit) return;
-    if (GetRelation(relations, unit->owner, 0) != RelationUnknown) return;
-    if (uint8_t* const entry = Slot(relations->status, unit->owner)) {
-        *entry = static_cast<uint8_t>((*entry & 0x80) | RelationRival);
-        ++relations->racesMet;
-    }
+void EncounterUnit(Relations* relations, const SpaceObject* unit, const SpaceObject* other) {
+    if (relations && unit) FirstEncounter(relations, unit->owner, 0, other);
+}
+
+void SetFirstContactTrust(Relations* relations, int32_t opp, int32_t bothSides) {
+    Player* const other = GetPlayer(opp);
+    if (!relations || opp == relations->ownerId || !other || !other->relations) return;
+    Relations* const theirs = other->relations.get();
+    const bool same = SamePhilosophy(relations, opp) != 0;
+    if (int32_t* const trust = Slot(relations->trust, opp)) *trust = ((same ? 50 : 30) + Random(11)) * 600;
+    if (!bothSides) return;
+    if (int32_t* const trust = Slot(theirs->trust, relations->ownerId)) *trust = ((same ? 50 : 30) + Random(11)) * 600;
 }
 
 // Proposals come with diplomacy; until then a meeting changes nothing more.

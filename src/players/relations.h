@@ -7,6 +7,7 @@
 #include <vector>
 
 class SpaceObject;
+struct Technology;
 
 // Status toward an opponent (the low 7 bits of a status entry; bit 7 is the hostility flag).
 enum RelationLevel : int8_t {
@@ -49,6 +50,15 @@ struct Relations {
     std::vector<int32_t> cashGiftAmount, nextContact, warDate, assessment;
     // Opponents at war with or flagged hostile, in the order they were added.
     std::vector<int8_t> hostileSet;
+
+    // What could change hands with each opponent (rebuilt by RefreshTradeLists). Systems are star
+    // index + 1, 0 none; the technology lists hold technology indices in ascending level.
+    std::vector<std::vector<uint8_t>> offerableSystems, wantedSystems, offerableTechs, wantedTechs;
+    std::vector<uint8_t> territoryLead, recommendedWantedSystem, recommendedOfferedSystem, wantedSystem, offeredSystem;
+    std::vector<const Technology*> recommendedWantedTech, recommendedOfferedTech, offeredTech, wantedTech;
+    std::vector<int32_t> offerableTechMin, offerableTechMax, wantedTechMin, wantedTechMax;
+    // The known-item counts of each player at the last rebuild of the technology lists.
+    std::vector<int32_t> knownItemsStamp;
 };
 
 // The record of player owner for a game of PlayerCount slots: philosophy Random(2), then spy
@@ -95,8 +105,11 @@ int32_t AddRouteLoss(Relations* relations, int32_t opp);
 int32_t GetRouteLossCount(const Relations* relations, int32_t opp);
 int32_t CashGiftAmount(const Relations* relations, int32_t opp);
 
-// The first meeting with the owner of unit: Unknown becomes Rival and the race counts as met.
+// The first meeting with the owner of unit (FirstEncounter of that owner).
 void EncounterUnit(Relations* relations, const SpaceObject* unit, const SpaceObject* other);
+// Trust toward opp rolled afresh: 50..60 percent for the same philosophy, 30..40 otherwise; with
+// bothSides opp's trust toward the owner too, with a roll of its own.
+void SetFirstContactTrust(Relations* relations, int32_t opp, int32_t bothSides);
 // A computer player's proposals toward the opponent.
 void AiDiplomacyTurn(Relations* relations, int32_t opp);
 

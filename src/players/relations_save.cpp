@@ -2,8 +2,10 @@
 
 #include "engine/field_io.h"
 #include "engine/field_vectors.h"
+#include "galaxy/stars.h"
 #include "players/players.h"
 #include "players/relations.h"
+#include "technology/technology.h"
 
 namespace {
 
@@ -23,16 +25,32 @@ bool CooldownFields(Io& io, Relations& r) {
     return !io.Failed();
 }
 
-// The trade lists of each slot, which no record keeps yet: written absent, a present one read past.
+// A counted run of technology references, each as its four-character code (zeros for none); an
+// unknown code reads as none.
 template <class Io>
-bool TradeListFields(Io& io, const Relations& r) {
-    for (int32_t list = 0; list < 4; ++list)
-        for (size_t slot = 0; slot < r.cooldowns.size(); ++slot) {
-            uint32_t present = 0;
-            io.Field(present);
-            if (!io.Check(present <= 1)) return false;
-            if (present && !DroppedRun(io, 1)) return false;
-        }
+bool TechRefsField(Io& io, std::vector<const Technology*>& refs) {
+    uint32_t count = static_cast<uint32_t>(refs.size());
+    io.Field(count);
+    if constexpr (Io::kReading) {
+        if (!io.Check(io.Has(static_cast<uint64_t>(count) * TechCodeBytes))) return false;
+        refs.assign(count, nullptr);
+        for (const Technology*& t : refs) t = LoadTechnologyRef(io);
+    } else {
+        for (const Technology* t : refs) SaveTechnologyRef(io, t);
+    }
+    return !io.Failed();
+}
+
+// One byte list per player slot, each behind a presence flag; a slot flagged absent keeps what the
+// loading record holds for it.
+template <class Io>
+bool TradeListFields(Io& io, std::vector<std::vector<uint8_t>>& lists) {
+    for (std::vector<uint8_t>& list : lists) {
+        uint32_t present = 1;
+        io.Field(present);
+        if (!io.Check(present <= 1)) return false;
+        if (present && !VectorField(io, list)) return false;
+    }
     return !io.Failed();
 }
 
@@ -60,19 +78,15 @@ bool Fields(Io& io, Relations& r) {
         if (!VectorField(io, *list)) return false;
     if (!CooldownFields(io, r)) return false;
     if (!VectorField(io, r.demandKind) || !VectorField(io, r.requestKind)) return false;
-    // Territory lead and the recommended systems.
-    for (int32_t i = 0; i < 3; ++i)
-        if (!DroppedRun(io, 1)) return false;
-    // The recommended, offered and wanted technologies.
-    for (int32_t i = 0; i < 4; ++i)
-        if (!DroppedRun(io, TechCodeBytes)) return false;
-    // The wanted and offered systems.
-    for (int32_t i = 0; i < 2; ++i)
-        if (!DroppedRun(io, 1)) return false;
-    if (!TradeListFields(io, r)) return false;
-    // The trade bounds and the known-items stamp.
-    for (int32_t i = 0; i < 5; ++i)
-        if (!DroppedRun(io, 4)) return false;
+    for (auto* list : {&r.territoryLead, &r.recommendedWantedSystem, &r.recommendedOfferedSystem})
+        if (!VectorField(io, *list)) return false;
+    for (auto* list : {&r.recommendedWantedTech, &r.recommendedOfferedTech, &r.offeredTech, &r.wantedTech})
+        if (!TechRefsField(io, *list)) return false;
+    if (!VectorField(io, r.wantedSystem) || !VectorField(io, r.offeredSystem)) return false;
+    for (auto* lists : {&r.offerableTechs, &r.wantedTechs, &r.offerableSystems, &r.wantedSystems})
+        if (!TradeListFields(io, *lists)) return false;
+    for (auto* list : {&r.offerableTechMin, &r.offerableTechMax, &r.wantedTechMin, &r.wantedTechMax, &r.knownItemsStamp})
+        if (!VectorField(io, *list)) return false;
     if (!VectorField(io, r.cashGiftAmount) || !VectorField(io, r.assessment)) return false;
     if (!VectorField(io, r.pendingStatement) || !VectorField(io, r.warCause) || !VectorField(io, r.hostileSet))
         return false;
@@ -83,6 +97,22 @@ bool Fields(Io& io, Relations& r) {
         // Every hostile entry names a player slot.
         for (int8_t opp : r.hostileSet)
             if (!io.Check(opp >= 0 && opp < MaxPlayerIds)) return false;
+        // Spies are counted in a signed byte.
+        for (uint8_t n : r.spies)
+            if (!io.Check(n <= 127)) return false;
+        // Systems are star index + 1 of a star of the galaxy; technology lists name technologies.
+        const int32_t stars = GetStarTableCount();
+        for (const auto* list : {&r.recommendedWantedSystem, &r.recommendedOfferedSystem, &r.wantedSystem, &r.offeredSystem})
+            for (uint8_t star : *list)
+                if (!io.Check(star <= stars)) return false;
+        for (const auto* lists : {&r.offerableSystems, &r.wantedSystems})
+            for (const std::vector<uint8_t>& list : *lists)
+                for (uint8_t star : list)
+                    if (!io.Check(star >= 1 && star <= stars)) return false;
+        for (const auto* lists : {&r.offerableTechs, &r.wantedTechs})
+            for (const std::vector<uint8_t>& list : *lists)
+                for (uint8_t t : list)
+                    if (!io.Check(t < GetTechnologyCount())) return false;
     }
     return !io.Failed();
 }

@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "combat/mines.h"
+#include "command/commander.h"
+#include "command/missions.h"
+#include "command/navigation/navigator.h"
 #include "engine/pixel_format.h"
 #include "galaxy/build_queue.h"
 #include "galaxy/object_list.h"
@@ -48,6 +51,16 @@ void DestroyFreighterRoute(Player* owner, SpaceObject* unit, int32_t star) {
     Player* const attacker = GetPlayer(unit->owner);
     if (!attacker) return;
     AddRouteLoss(owner->relations.get(), attacker->id);
+    // Patrols on their way to guard the lost route turn back.
+    for (int32_t i = 0; i < PlayerStarshipCount(owner); ++i) {
+        SpaceObject* const ship = PlayerStarshipAt(owner, i);
+        Commander* const c = ship ? ship->commander.get() : nullptr;
+        if (!IsLiveObject(ship) || !c || c->mission != MissionPatrol || c->destination.star != star) continue;
+        if (ship->GetStarIndex() == star) continue;
+        const Navigator* const n = ship->navigator.get();
+        if (n && n->cruiseStage >= 2 && n->cruiseDriveCount + n->jumpDriveCount == 0) continue;
+        c->SetMission(ship, MissionNone, 0);
+    }
     RemoveMinesOfSystem(star);
     CancelQueuedMines(owner, star);
     const char* const system = StarSystemName(GetStarSystem(star));

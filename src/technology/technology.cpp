@@ -219,3 +219,5 @@ void SaveTechnologyList(FieldWriter& io, const PtrList& list) {
 bool LoadTechnologyList(FieldReader& io, PtrList* list) {
     return LoadCodeList(io, list, [](const char* code) { return reinterpret_cast<uintptr_t>(FindTechnology(code)); });
 }
+
+int32_t TechnologyLevel(const Technology* technology) { return technology ? technology->value : 0; }

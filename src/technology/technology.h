@@ -53,6 +53,8 @@ Technology* TechnologyByIndex(int32_t index);
 Technology* FirstTechnology();
 Technology* NextTechnology();
 int32_t GetTechnologyCount();
+// The level technologies are ordered and priced by in trade; 0 for none.
+int32_t TechnologyLevel(const Technology* technology);
 
 // The space-separated tokens of text; none for no text. A token over 15 characters is refused.
 std::vector<std::string> SplitCodeList(const char* text);

@@ -28,6 +28,7 @@
 #include "players/player_save.h"
 #include "players/player_services.h"
 #include "players/players.h"
+#include "players/relations.h"
 #include "players/speaker_styles.h"
 #include "shell/calendar.h"
 #include "shell/game_options.h"
@@ -495,6 +496,62 @@ TEST_F(PlayerSave, InconsistentUpkeepPresenceAndGraphValuesAreRefused) {
     ASSERT_TRUE(LoadBlock7(many));
     EXPECT_EQ(GetPlayer(1)->presenceCounts[0], 200);
     EXPECT_EQ(GetPlayer(1)->abilities, (std::vector<uint8_t>{0, lastAbility}));
+}
+
+// Attack notes, raid memory, abilities, war target, spies and trade selections that no game
+// writes are refused whole; a sound note of two entries comes back.
+TEST_F(PlayerSave, DamagedNotesTargetsAbilitiesAndSpiesAreRefused) {
+    const uint32_t raid = 2u | (6u << 16);
+    const uint32_t attack = 2u | (7u << 16);
+    const auto note = [](Player& p, uint8_t star, std::vector<uint32_t> entries) {
+        p.attackNoteSystems.push_back(star);
+        p.attackNotes.push_back(std::move(entries));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Player&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"a note without its star", [raid](Player& p) { p.attackNotes.push_back({raid}); }},
+        {"a noted star past the galaxy", [&note, raid](Player& p) { note(p, Stars, {raid}); }},
+        {"a star noted twice", [&note, raid, attack](Player& p) { note(p, 3, {raid}); note(p, 3, {attack}); }},
+        {"an empty note", [&note](Player& p) { note(p, 3, {}); }},
+        {"a mission kind of 5", [&note](Player& p) { note(p, 3, {2u | (5u << 16)}); }},
+        {"a mission kind of 9", [&note](Player& p) { note(p, 3, {2u | (9u << 16)}); }},
+        {"the Dealer as attacker", [&note](Player& p) { note(p, 3, {6u << 16}); }},
+        {"an attacker past the players", [&note](Player& p) { note(p, 3, {3u | (6u << 16)}); }},
+        {"an entry twice", [&note, raid](Player& p) { note(p, 3, {raid, raid}); }},
+        {"a raid target past the galaxy", [](Player& p) { p.recentRaidTargets[2] = Stars + 1; }},
+        {"a raid hold of 9", [](Player& p) { p.recentRaidHold = 9; }},
+        {"abilities out of order", [](Player& p) { p.abilities = {4, 2}; }},
+        {"a war target past the galaxy", [](Player& p) { p.warTargetSystem = Stars + 1; }},
+        {"128 spies", [](Player& p) { p.relations->spies[2] = 128; }},
+        {"an offered system past the galaxy", [](Player& p) { p.relations->offeredSystem[2] = Stars + 1; }},
+        {"a wanted system past the galaxy", [](Player& p) { p.relations->wantedSystem[2] = Stars + 1; }},
+    };
+    for (const Case& c : cases) {
+        NewGame(2, 9);
+        NumberObjects();
+        c.damage(*GetPlayer(1));
+        const std::vector<uint8_t> bad = Block7();
+        EXPECT_FALSE(LoadBlock7(bad)) << c.what;
+        ClearPlayerTables();
+        EndGame();
+    }
+    NewGame(2, 9);
+    NumberObjects();
+    Player* const human = GetPlayer(1);
+    note(*human, 3, {raid, attack});
+    human->recentRaidTargets[0] = Stars;
+    human->recentRaidHold = 8;
+    human->abilities = {2, 5};
+    human->warTargetSystem = Stars;
+    human->relations->spies[2] = 127;
+    const std::vector<uint8_t> good = Block7();
+    ASSERT_TRUE(LoadBlock7(good));
+    ASSERT_EQ(GetPlayer(1)->attackNotes.size(), 1u);
+    EXPECT_EQ(GetPlayer(1)->attackNotes[0], (std::vector<uint32_t>{raid, attack}));
+    EXPECT_EQ(SpiesOn(GetPlayer(1)->relations.get(), 2), 127);
 }
 
 }  // namespace
