@@ -88,11 +88,6 @@ std::shared_ptr<Personnel> NewTroops() {
     return troops;
 }
 
-bool OwnerHasSap(const SpaceObject* unit) {
-    static const int32_t sap = FindSpecialAbility("#sap");
-    return unit && HasSpecialAbility(GetPlayer(unit->owner), sap) != 0;
-}
-
 bool Jumping(const SpaceObject* unit) {
     const Navigator* const nav = unit->navigator.get();
     return nav && (nav->jumpState != 0 || nav->gateJump != 0);
@@ -380,4 +375,9 @@ int32_t IsRescuable(SpaceObject* unit) {
         if (type && (type->ChargeNeeded() == 0 || c->charge == type->ChargeNeeded())) return 1;
     }
     return 0;
+}
+
+bool OwnerHasSap(const SpaceObject* unit) {
+    static const int32_t sap = FindSpecialAbility("#sap");
+    return unit && HasSpecialAbility(GetPlayer(unit->owner), sap) != 0;
 }

@@ -46,5 +46,7 @@ void RemoveAssaultTroops(Component* component, int32_t n, int32_t kind);
 int32_t AssaultTroopCount(const Component& component);
 // A crewless ship with a drive that could still move: one the Rescue mission may save.
 int32_t IsRescuable(SpaceObject* unit);
+// The unit's owner holds the ability that lets pods pass shields.
+bool OwnerHasSap(const SpaceObject* unit);
 // The "Add crew to ..." row: tops the pod up from the unit's people, keeping one aboard.
 uint32_t AddCrewHandler(ActionHandler* handler, Button* button, uint32_t type);

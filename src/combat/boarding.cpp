@@ -28,11 +28,6 @@ bool NeverBoarded(const SpaceObject* o) {
            IsKind(o, "Mine");
 }
 
-int32_t OwnerHasSap(const SpaceObject* unit) {
-    static const int32_t sap = FindSpecialAbility("#sap");
-    return HasSpecialAbility(GetPlayer(unit->owner), sap) ? 1 : 0;
-}
-
 bool ShipOpen(SpaceObject* unit, SpaceObject* target, int32_t sap) {
     Starship* const ship = AsStarship(target);
     return target->lifeState == LifeLimbo || (ship && !StarshipIsProtected(ship, GetAttackSide(unit, target), sap));

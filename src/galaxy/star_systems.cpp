@@ -495,6 +495,12 @@ bool LoadStarSystems(FieldReader& io) {
     return true;
 }
 
+World* StarSystemWorld(const StarSystem* system) {
+    return system && system->hasWorld && system->world && (system->world->kindFlags & KindWorld)
+               ? static_cast<World*>(system->world)
+               : nullptr;
+}
+
 bool SystemHasWorld(const StarSystem* system) {
     if (system && system->hasWorld) return true;
     if (!system) return false;

@@ -10,6 +10,7 @@
 class FieldReader;
 class FieldWriter;
 class SpaceObject;
+class World;
 struct Destination;
 
 struct StarSystem {
@@ -80,6 +81,8 @@ const char* StarSystemName(const StarSystem* system);
 int32_t StarSystemOwner(const StarSystem* system);
 // A World stands in the system (its flag, or one among its stationary objects).
 bool SystemHasWorld(const StarSystem* system);
+// The system's World when it has one.
+World* StarSystemWorld(const StarSystem* system);
 // The live, visible object of the stationary list at place's point: a City at once (searching
 // from the end), else the one nearest the front; beacons and jump objects skipped on request.
 SpaceObject* FindObjectAt(const StarSystem* system, const Destination& place, int32_t player, int32_t skipBeacons);

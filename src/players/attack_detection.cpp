@@ -40,12 +40,6 @@ const StarSystem* TargetedSystem(int32_t star) {
     return system && system->attackCount != 0 ? system : nullptr;
 }
 
-const World* SystemWorld(const StarSystem* system) {
-    return system && system->hasWorld && system->world && (system->world->kindFlags & KindWorld)
-               ? static_cast<const World*>(system->world)
-               : nullptr;
-}
-
 void QueueNews(const char* text, int32_t colourOf, int32_t star) {
     QueueEventMessage(text, PlayerColour(colourOf, -1), UiColours[Grey], 0, 1, GetSunObject(star));
 }
@@ -54,7 +48,7 @@ void QueueNews(const char* text, int32_t colourOf, int32_t star) {
 void AttackNews(const Player* player, const Player* attacker, const StarSystem* system, int32_t star, int32_t source,
                 int32_t relay) {
     char text[160];
-    const World* const world = SystemWorld(system);
+    const World* const world = StarSystemWorld(system);
     const char* const name = StarSystemName(system);
     if (source == SensorSource && world) {
         std::snprintf(text, sizeof text, "%s: %s sensors detect enemy attacking", CurrentDateText(), world->GetName());
@@ -278,7 +272,7 @@ void PlanSystemDefence(Player* player, int32_t attacker, int32_t kind, int32_t s
         : 0;
     int32_t spyWeight = 0;
     for (const uint32_t entry : *note) spyWeight += 2 * SpyCoverage(mine, static_cast<int32_t>(entry & 0xFFFFu));
-    const World* const world = SystemWorld(system);
+    const World* const world = StarSystemWorld(system);
     const int32_t tier = ComputerSkillTier(0);
     const Player* const enemyAlly = GetPlayer(GetAllyId(RelationsOf(enemy)));
     int32_t need = 0;

@@ -62,6 +62,10 @@ Relations RelationsInit(int32_t ownerId) {
     return r;
 }
 
+bool AtWarWith(const Player* p, int32_t other) {
+    return p && p->relations && GetRelation(p->relations.get(), other, 1) == RelationAtWar;
+}
+
 int32_t GetRelation(const Relations* relations, int32_t opp, int32_t hostileAsWar) {
     if (!relations) return RelationUnknown;
     const int32_t raw = RawStatus(relations, opp);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+class Player;
 class SpaceObject;
 struct Technology;
 
@@ -67,6 +68,8 @@ Relations RelationsInit(int32_t ownerId);
 
 // The status toward opp; with hostileAsWar a flagged entry reads as At War. Unknown out of range.
 int32_t GetRelation(const Relations* relations, int32_t opp, int32_t hostileAsWar);
+// The player is at war with the other, hostility counting as war; false without relations.
+bool AtWarWith(const Player* p, int32_t other);
 void SetRelation(Relations* relations, int32_t opp, int32_t newStatus);
 // value -99 reads; else sets or clears the flag. Returns 128 when the flag is set afterwards.
 int32_t SetHostility(Relations* relations, int32_t opp, int32_t value);

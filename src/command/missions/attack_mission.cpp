@@ -46,17 +46,6 @@ uint32_t Today() { return CurrentDate.currentDate; }
 
 int32_t AllyOf(const Player* p) { return p && p->relations ? GetAllyId(p->relations.get()) : 0; }
 
-World* SystemWorld(int32_t star) {
-    const StarSystem* const system = GetStarSystem(star);
-    return system && system->hasWorld && system->world && system->world->kindLetter == 'w'
-               ? static_cast<World*>(system->world)
-               : nullptr;
-}
-
-bool AtWar(const Player* p, int32_t other) {
-    return p && p->relations && GetRelation(p->relations.get(), other, 1) == RelationAtWar;
-}
-
 bool NoDriveLeft(SpaceObject* unit) {
     return !unit->componentSet || GetCategoryList(unit->componentSet.get(), ListDrives).empty();
 }
@@ -92,9 +81,9 @@ AssaultGroup GatherAssaultGroup(const Player* owner, int32_t kind, int32_t star)
 int32_t ScoreAssaultTarget(int32_t attacker, int32_t victim, int32_t star) {
     const Player* const a = GetPlayer(attacker);
     StarSystem* const system = GetStarSystem(star);
-    const World* const world = SystemWorld(star);
+    const World* const world = StarSystemWorld(GetStarSystem(star));
     if (!a || !GetPlayer(victim) || !world || StarSystemOwner(system) != victim ||
-        !StarSystemKnownTo(system, attacker) || !WorldSeenBy(world, attacker) || !AtWar(a, victim))
+        !StarSystemKnownTo(system, attacker) || !WorldSeenBy(world, attacker) || !AtWarWith(a, victim))
         return 0;
     return 6;
 }
@@ -113,10 +102,10 @@ int32_t IsAssaultTargetValid(SpaceObject* unit, const Destination* target, const
         if (!p || !p->research || !pod || TechnologyItemKnownValue(p->research.get(), pod->serial) < 1) return 0;
     }
     StarSystem* const system = GetStarSystem(s);
-    const World* const world = SystemWorld(s);
+    const World* const world = StarSystemWorld(GetStarSystem(s));
     const int32_t owner = StarSystemOwner(system);
     if (!p || !world || !StarSystemKnownTo(system, unit->owner) || !WorldSeenBy(world, unit->owner) || owner == 0 ||
-        owner == unit->owner || !GetPlayer(owner) || !p->relations || !AtWar(p, owner))
+        owner == unit->owner || !GetPlayer(owner) || !p->relations || !AtWarWith(p, owner))
         return 0;
     if (!(c && c->captureReady && unit->GetStarIndex() != s && c->mission == marks.kind && c->destination.star == s))
         return 1;
@@ -149,7 +138,7 @@ void StartAssault(SpaceObject* unit, const AssaultMarks& marks, const uint8_t* p
     c->destination = hook;
     c->destination.serial = 0;
     c->destination.object = nullptr;
-    if (const World* const world = SystemWorld(s)) world->GetPosition(&c->destination.x, &c->destination.y);
+    if (const World* const world = StarSystemWorld(GetStarSystem(s))) world->GetPosition(&c->destination.x, &c->destination.y);
     c->missionMarks[AssaultOwnerMark] = static_cast<uint8_t>(StarSystemOwner(GetStarSystem(s)));
     WriteMissionWord(c, AssaultPathCostAt, 0);
     WriteMissionWord(c, AssaultLaunchDateAt, 0);
@@ -270,7 +259,7 @@ bool PlanAssaultLaunch(SpaceObject* unit, const AssaultMarks& marks, bool fighti
         if (group.own) {
             const int16_t cell = GetGalaxyGridCell(c->destination.x, c->destination.y);
             if (cell != -1 && cell != group.own->key)
-                if (const World* const world = SystemWorld(group.own->key))
+                if (const World* const world = StarSystemWorld(GetStarSystem(group.own->key)))
                     world->GetPosition(&c->destination.x, &c->destination.y);
         }
         Starship* const ship = AsStarship(unit);
@@ -337,7 +326,7 @@ void AssaultRunOrWait(SpaceObject* unit, bool inTarget, bool contacts) {
     const uint32_t launch = static_cast<uint32_t>(ReadMissionWord(c, AssaultLaunchDateAt));
     if (inTarget || (launch != 0 && Today() >= launch)) {
         int32_t ax = 0, ay = 0;
-        if (const World* const world = SystemWorld(s)) {
+        if (const World* const world = StarSystemWorld(GetStarSystem(s))) {
             world->GetPosition(&ax, &ay);
         } else if (const Sun* const sun = GetSunObject(s)) {
             sun->GetPosition(&ax, &ay);
@@ -380,7 +369,7 @@ const char* DescribeAssault(int32_t kind, SpaceObject* unit, const Destination* 
     const Destination* subject = &c->destination;
     if (mode != 0 && target) subject = target;
     else if (mode == 2 || mode == 3) subject = &c->pendingTarget;
-    const World* const world = SystemWorld(subject->star);
+    const World* const world = StarSystemWorld(GetStarSystem(subject->star));
     if (world && IsLiveObject(world)) return DescribeSubject(kind, world, mode, outStar);
     return DescribeMission(kind, unit, subject, mode == 0 ? 0 : mode, outStar);
 }
@@ -422,14 +411,14 @@ void AttackMission::Execute(SpaceObject* unit) {
         for (int32_t i = 0; i < PtrListCount(&unit->contacts); ++i) {
             const SpaceObject* const o = PtrListGetPtr<SpaceObject>(&unit->contacts, i);
             if (o && IsStateNormal(o) && o->owner > 0 && (o->kindFlags & (KindStarship | KindCity | KindWorld)) &&
-                AtWar(p, o->owner)) {
+                AtWarWith(p, o->owner)) {
                 c->captureReady = 1;
                 c->missionMarks[AttackMarks.step] = 1;
                 break;
             }
         }
     }
-    World* const world = SystemWorld(s);
+    World* const world = StarSystemWorld(GetStarSystem(s));
     bool keepFit = true;
     ComponentSet* const set = unit->componentSet.get();
     if (world && c->captureReady && fighting && inTarget && c->weaponUnmet == 0 && set && world->componentSet &&
@@ -463,7 +452,7 @@ void AttackMission::Execute(SpaceObject* unit) {
         HasHostilityToward(p->relations.get(), sysOwner))
         c->missionMarks[AssaultOwnerMark] = static_cast<uint8_t>(sysOwner);
     const int32_t owner = static_cast<int8_t>(c->missionMarks[AssaultOwnerMark]);
-    const bool peace = p->relations && !AtWar(p, owner);
+    const bool peace = p->relations && !AtWarWith(p, owner);
     if (!world || sysOwner != owner || peace) {
         c->missionFlag = 0;
         if (contacts == 0) {

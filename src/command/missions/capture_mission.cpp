@@ -69,17 +69,6 @@ bool NeedsPods(const SpaceObject* unit, const Player* p) {
     return Pods(unit) == 0 && DesignListsPods(unit);
 }
 
-World* SystemWorld(int32_t star) {
-    const StarSystem* const system = GetStarSystem(star);
-    return system && system->hasWorld && system->world && system->world->kindLetter == 'w'
-               ? static_cast<World*>(system->world)
-               : nullptr;
-}
-
-bool AtWar(const Player* p, int32_t other) {
-    return p && p->relations && GetRelation(p->relations.get(), other, 1) == RelationAtWar;
-}
-
 bool BoundFor(const SpaceObject* o, int32_t star) {
     Destination bound;
     o->GetDestination(&bound);
@@ -173,15 +162,15 @@ void CaptureMission::Execute(SpaceObject* unit) {
         HasHostilityToward(p->relations.get(), sysOwner))
         c->missionMarks[AssaultOwnerMark] = static_cast<uint8_t>(sysOwner);
     const int32_t owner = static_cast<int8_t>(c->missionMarks[AssaultOwnerMark]);
-    const bool peace = p->relations && !AtWar(p, owner);
-    World* const world = SystemWorld(s);
+    const bool peace = p->relations && !AtWarWith(p, owner);
+    World* const world = StarSystemWorld(GetStarSystem(s));
     const bool ended = !world || sysOwner != owner || peace;
     const AssaultGroup group = GatherAssaultGroup(p, MissionCapture, s);
     if (fighting && !c->captureReady && inTarget) {
         for (int32_t i = 0; i < PtrListCount(&unit->contacts); ++i) {
             const SpaceObject* const o = PtrListGetPtr<SpaceObject>(&unit->contacts, i);
             if (o && IsStateNormal(o) && o->owner > 0 && (o->kindFlags & (KindStarship | KindCity | KindWorld)) &&
-                AtWar(p, o->owner)) {
+                AtWarWith(p, o->owner)) {
                 c->captureReady = 1;
                 c->missionMarks[CaptureMarks.step] = 1;
                 break;

@@ -69,13 +69,6 @@ MissionTargetEntry* PatrolEntry(Player* p, int32_t star) {
 
 int32_t Installed(const SpaceObject* o) { return o && o->componentSet ? o->componentSet->installed : 0; }
 
-World* SystemWorld(int32_t star) {
-    const StarSystem* const system = GetStarSystem(star);
-    return system && system->hasWorld && system->world && system->world->kindLetter == 'w'
-               ? static_cast<World*>(system->world)
-               : nullptr;
-}
-
 int32_t PlanetRecordOf(const SpaceObject* body) {
     return body->kindLetter == 'p' || body->kindLetter == 'w' ? static_cast<const Planet*>(body)->Record().index : -1;
 }
@@ -132,7 +125,7 @@ int32_t PatrolPriority(int32_t a, int32_t b, int32_t star) {
         side = ally ? GetPlayer(ally) : nullptr;
         if (!side || owner != ally) return 0;
     }
-    const World* const world = SystemWorld(star);
+    const World* const world = StarSystemWorld(GetStarSystem(star));
     const bool weak = world && Installed(world) < 5;
     const bool attacked = system->attackCount != 0 && FindAttackNote(side, star);
     if (HostileCount(pa) != 0) {
@@ -464,7 +457,7 @@ void PatrolMission::Begin(SpaceObject* unit) {
     c->missionMarks[PatrolEngagedMark] = 0;
     c->missionMarks[PatrolInSystemMark] = Here(unit, hook.star) ? 1 : 0;
     std::memcpy(c->refitProfile, PatrolProfile, sizeof PatrolProfile);
-    World* const world = SystemWorld(hook.star);
+    World* const world = StarSystemWorld(GetStarSystem(hook.star));
     if (Here(unit, hook.star) && world && world->owner == unit->owner && NeedsService(unit, 0) == 0 &&
         IsStateNormal(world)) {
         const int32_t places = world->componentSet ? world->componentSet->places : 0;
@@ -522,14 +515,14 @@ void PatrolMission::Execute(SpaceObject* unit) {
         const SpaceObject* const presentWorld = present && present->hasWorld ? present->world : nullptr;
         const bool noJump = computer && nav && nav->jumpDriveCount == 0 &&
                             !(presentWorld && GetWorldJumpGate(const_cast<SpaceObject*>(presentWorld)));
-        if (noJump && SystemWorld(s) && system && system->attackCount != 0 && HostileCount(p) != 0 &&
+        if (noJump && StarSystemWorld(GetStarSystem(s)) && system && system->attackCount != 0 && HostileCount(p) != 0 &&
             HasAutomation(p, 1))
             UseArtifactByCode(p, unit, "Fold");
         ApproachStar(unit, s);
         return;
     }
     if (contacts != 0) c->missionMarks[PatrolEngagedMark] = 1;
-    World* const world = SystemWorld(s);
+    World* const world = StarSystemWorld(GetStarSystem(s));
     if (world && world->owner == unit->owner && planet == world) {
         ComponentSet* const set = unit->componentSet.get();
         if (HasAutomation(p, 32) && !c->atServiceWorld && computer && set && set->assaultPods != 0 &&
