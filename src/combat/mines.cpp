@@ -281,8 +281,8 @@ void MineChooseTarget(Mine* mine) {
     Navigator* const nav = mine->navigator.get();
     mine->hitEffects = 0;
     PtrListClear(&mine->blast);
-    SpaceObject* previous = nav->target;
-    if (!IsLiveObject(previous)) previous = nullptr;
+    // Only compared with the live units found below, so it needs no liveness test of its own.
+    const SpaceObject* const previous = nav->target;
     nav->target = nullptr;
     PtrListClear(&mine->guarded);
 
@@ -318,14 +318,13 @@ void MineChooseTarget(Mine* mine) {
             for (int32_t i = 0; i < PtrListCount(&mine->blast);) {
                 SpaceObject* const o = PtrListGetPtr<SpaceObject>(&mine->blast, i);
                 const int32_t d = Distance(mine, o);
-                if ((o->kindFlags == KindStarship || o->kindFlags == KindPirateShip) && UnitMayAttack(mine, o)) {
-                    // The nearest starship, the one already chased kept against any up to 2500
-                    // nearer.
-                    const int32_t score = (o == previous ? 2500 : 5000) + d;
-                    if (score < best) {
-                        best = score;
-                        nav->target = o;
-                    }
+                // The nearest starship, the one already chased kept against any up to 2500 nearer;
+                // the costly attack test only for one that would win.
+                const int32_t score = (o == previous ? 2500 : 5000) + d;
+                if (score < best && (o->kindFlags == KindStarship || o->kindFlags == KindPirateShip) &&
+                    UnitMayAttack(mine, o)) {
+                    best = score;
+                    nav->target = o;
                 }
                 if (d > radius) PtrListRemoveAt(&mine->blast, i);
                 else ++i;
