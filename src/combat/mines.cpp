@@ -90,6 +90,57 @@ int32_t BlastAt(const Mine* mine, const SpaceObject* other) {
 
 int32_t BlastRadiusOf(const Mine* mine) { return mine->type ? mine->type->BlastRadius() : 35; }
 
+// Whether units stand at the mine's planet. The planet beneath a unit follows from the ground it
+// stands on alone, and the units of a system stand on few grounds: within one mine's update each
+// ground is settled once. Nothing the update asks changes what stands where, so the answers hold
+// until it ends.
+class GroundMemo {
+public:
+    explicit GroundMemo(const SpaceObject* planet) : planet_(planet) {}
+
+    bool AtPlanet(const SpaceObject* unit) {
+        const SpaceObject* const ground = unit->objectBeneath;
+        if (!ground || !planet_) return false;
+        for (int32_t i = 0; i < count_; ++i)
+            if (grounds_[i] == ground) return at_[i];
+        const bool at = Settle(unit, ground);
+        if (count_ < Size) {
+            grounds_[count_] = ground;
+            at_[count_++] = at;
+        }
+        return at;
+    }
+
+    const SpaceObject* Planet() const { return planet_; }
+
+private:
+    // The planet beneath is the ground itself or what the ground stands on (a city's or dock's
+    // world): a live ground other than the planet that stands on something else, and is neither,
+    // cannot lead to it, and needs no full test.
+    bool Settle(const SpaceObject* unit, const SpaceObject* ground) const {
+        if (ground != planet_) {
+            if (!IsLiveObject(ground)) return false;
+            if (ground->objectBeneath != planet_ && !IsKind(ground, "City") && !IsKind(ground, "Port")) return false;
+        }
+        return GetPlanetBeneath(unit) == planet_;
+    }
+
+    static constexpr int32_t Size = 8;
+    const SpaceObject* planet_;
+    const SpaceObject* grounds_[Size]{};
+    bool at_[Size]{};
+    int32_t count_ = 0;
+};
+
+// The memo of the mine whose update runs, for its hostility test.
+const Mine* gMemoMine = nullptr;
+GroundMemo* gMemo = nullptr;
+
+bool StandsAtPlanet(const Mine* mine, const SpaceObject* unit, const SpaceObject* planet) {
+    if (mine == gMemoMine && gMemo && gMemo->Planet() == planet) return gMemo->AtPlanet(unit);
+    return GetPlanetBeneath(unit) == planet;
+}
+
 }  // namespace
 
 const RLSprite* GetMineSprite() {
@@ -224,13 +275,14 @@ void RemoveMinesOfSystem(int32_t star) {
     }
 }
 
-void MinePeriodicUpdate(Mine* mine) {
-    if (!IsLiveObject(mine)) return;
+namespace {
+
+void MineChooseTarget(Mine* mine) {
     Navigator* const nav = mine->navigator.get();
     mine->hitEffects = 0;
     PtrListClear(&mine->blast);
-    SpaceObject* previous = nav->target;
-    if (!IsLiveObject(previous)) previous = nullptr;
+    // Only compared with the live units found below, so it needs no liveness test of its own.
+    const SpaceObject* const previous = nav->target;
     nav->target = nullptr;
     PtrListClear(&mine->guarded);
 
@@ -238,15 +290,21 @@ void MinePeriodicUpdate(Mine* mine) {
     const PlanetRecord* const record = GetPlanetRecord(mine->planetRecord);
     SpaceObject* const planet = record ? record->object : nullptr;
     const StarSystem* const system = GetStarSystem(mine->star);
+    GroundMemo memo(planet);
+    gMemoMine = mine;
+    gMemo = &memo;
     if (owner && owner->relations && planet && system) {
         const bool guardingWorld = planet->kindFlags == KindWorld;
         int32_t ally = GetAllyId(owner->relations.get());
         if (!GetPlayer(ally)) ally = -1;
-        for (int32_t i = 0; i < PtrListCount(&system->mobile); ++i) {
-            SpaceObject* const o = PtrListGetPtr<SpaceObject>(&system->mobile, i);
+        // Read in place: the loop adds to the mine's own lists only.
+        const uintptr_t* const mobile = system->mobile.items;
+        const int32_t mobileCount = system->mobile.count;
+        for (int32_t i = 0; i < mobileCount; ++i) {
+            SpaceObject* const o = reinterpret_cast<SpaceObject*>(mobile[i]);
             // The cheap tests first: every mine of the system is on this list too, and only the
             // mine class has the letter 'n'.
-            if (!o || o == mine || o->kindLetter == 'n' || !o->objectBeneath || GetPlanetBeneath(o) != planet ||
+            if (!o || o == mine || o->kindLetter == 'n' || !memo.AtPlanet(o) ||
                 !IsLiveObject(o) || !o->IsTargetable())
                 continue;
             if (o->owner == mine->owner || o->owner == ally) PtrListAppendPtr(&mine->guarded, o);
@@ -260,14 +318,13 @@ void MinePeriodicUpdate(Mine* mine) {
             for (int32_t i = 0; i < PtrListCount(&mine->blast);) {
                 SpaceObject* const o = PtrListGetPtr<SpaceObject>(&mine->blast, i);
                 const int32_t d = Distance(mine, o);
-                if ((o->kindFlags == KindStarship || o->kindFlags == KindPirateShip) && UnitMayAttack(mine, o)) {
-                    // The nearest starship, the one already chased kept against any up to 2500
-                    // nearer.
-                    const int32_t score = (o == previous ? 2500 : 5000) + d;
-                    if (score < best) {
-                        best = score;
-                        nav->target = o;
-                    }
+                // The nearest starship, the one already chased kept against any up to 2500 nearer;
+                // the costly attack test only for one that would win.
+                const int32_t score = (o == previous ? 2500 : 5000) + d;
+                if (score < best && (o->kindFlags == KindStarship || o->kindFlags == KindPirateShip) &&
+                    UnitMayAttack(mine, o)) {
+                    best = score;
+                    nav->target = o;
                 }
                 if (d > radius) PtrListRemoveAt(&mine->blast, i);
                 else ++i;
@@ -282,6 +339,16 @@ void MinePeriodicUpdate(Mine* mine) {
                 }
         }
     }
+    gMemoMine = nullptr;
+    gMemo = nullptr;
+}
+
+}  // namespace
+
+void MinePeriodicUpdate(Mine* mine) {
+    if (!IsLiveObject(mine)) return;
+    Navigator* const nav = mine->navigator.get();
+    MineChooseTarget(mine);
     if (!NavigatorLeashToPlanet(nav, mine->planetRecord)) {
         if (!nav->target) NavigatorWander(nav, 40);
         else NavigatorFaceObject(nav, nav->target);
@@ -404,7 +471,7 @@ int32_t Mine::IsHostileTo(const SpaceObject* other) const {
     if (!player || !IsHostileUnit(player, other)) return 0;
     const PlanetRecord* const record = GetPlanetRecord(planetRecord);
     SpaceObject* const planet = record ? record->object : nullptr;
-    if (planet && GetPlanetBeneath(other) == planet) {
+    if (planet && StandsAtPlanet(this, other, planet)) {
         // The friend test of the pirates' exception (a freighter that is also a colony ship) never
         // holds, so any friend the other may attack makes it hostile.
         for (int32_t i = 0; i < PtrListCount(&guarded); ++i) {
