@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle_fixture.h"
@@ -20,6 +22,7 @@
 #include "command/navigation/navigator.h"
 #include "command/navigation/navigator_stop.h"
 #include "command/navigation/navigator_travel.h"
+#include "command/ship_captain.h"
 #include "engine/app.h"
 #include "engine/field_io.h"
 #include "engine/platform/platform.h"
@@ -44,6 +47,7 @@
 #include "players/mission_registration.h"
 #include "players/pirate_raids.h"
 #include "players/player_services.h"
+#include "players/player_technology.h"
 #include "players/players.h"
 #include "players/unit_decision.h"
 #include "shell/game_options.h"
@@ -574,6 +578,94 @@ bool WriteServiceSeeds(const std::string& folder) {
     return true;
 }
 
+// Four pirates in a computer's world-less system, one in each state: patrolling its built route,
+// shadowing a freighter, hunting a warship, and leaving after a raid with a hostile mask. Then
+// the saves the load must refuse: a route too long, a route entry past the planets, a pirate's
+// piece on a civilization's ship.
+bool WritePirateSeeds(const std::string& folder) {
+    bench::StartGame(0, 2, 907);
+    int32_t star = -1;
+    for (int32_t s = 0; s < GetStarCount() - 1 && star < 0; ++s) {
+        StarSystem* const system = GetStarSystem(s);
+        if (system && !SystemHasWorld(system) && !StarSystemOwner(system)) star = s;
+    }
+    Player* const owner = GetPlayer(2);
+    Starship* const warship = AsStarship(PlayerStarshipAt(owner, 0));
+    World* const home = static_cast<World*>(PlayerWorldAt(owner, 0));
+    if (star < 0 || !warship || !home) return false;
+    StarSetOwner(GetStarObject(star), 2, 0);
+    const int32_t site = home->GetStarIndex();
+    if (!GetPirateRaid(site)) PirateRaidAdd(site, home, 1, nullptr);
+    PlaceSiteFreighter(GetPirateRaid(site));
+    SpaceObject* const freighter = GetPirateRaid(site)->freighter;
+    if (!freighter) return false;
+    int32_t sx = 0, sy = 0;
+    GetSunObject(star)->GetPosition(&sx, &sy);
+    std::vector<PirateCaptain*> captains;
+    for (int16_t state = PiratePatrolling; state <= PirateLeaving; ++state) {
+        Starship* const pirate = StarshipInit("Pirate", 0, star, sx + 2000 + 500 * state, sy, 1, 0, 0);
+        auto* const captain = pirate ? dynamic_cast<PirateCaptain*>(pirate->commander.get()) : nullptr;
+        if (!captain) return false;
+        for (const char* code : {BestGeneratorCode(owner), BestDriveCode(owner), BestComputerCode(owner)})
+            AddComponentByCode(pirate->componentSet.get(), code, 0, 0, 0);
+        BuildPirateRoute(pirate, star);
+        captain->mission = state;
+        captains.push_back(captain);
+    }
+    if (captains[0]->RouteLength() < 1) return false;
+    captains[0]->SetRouteWord(PirateRoutePositionAt, captains[0]->RouteLength() - 1);
+    captains[0]->SetRouteWord(PirateWaitCountAt, 7);
+    for (const auto& [captain, target] : {std::pair{captains[1], freighter}, std::pair{captains[2],
+                                                                                static_cast<SpaceObject*>(warship)}}) {
+        Destination aim;
+        aim.object = target;
+        RefreshDestination(&aim);
+        captain->destination = aim;
+    }
+    captains[3]->missionMarks[0] = 1;
+    captains[3]->SetHostileMask(1u << 1);
+    captains[3]->fightersOut = 1;
+    const std::string name = folder + "/pirates_2";
+    if (!WriteFile(name + ".sav", SaveBytes()) || !LoadBytes(ReadFile(name + ".sav"))) {
+        std::fprintf(stderr, "pirates_2.sav does not load\n");
+        return false;
+    }
+    // The load rebuilt the galaxy: the pirates are found again in their system.
+    std::vector<PirateCaptain*> loaded;
+    const StarSystem* const system = GetStarSystem(star);
+    for (int32_t i = 0; system && i < PtrListCount(&system->mobile); ++i) {
+        SpaceObject* const object = PtrListGetPtr<SpaceObject>(&system->mobile, i);
+        if (auto* const c = object ? dynamic_cast<PirateCaptain*>(object->commander.get()) : nullptr)
+            loaded.push_back(c);
+    }
+    if (loaded.size() != 4) {
+        std::fprintf(stderr, "pirates_2.sav holds %zu pirates\n", loaded.size());
+        return false;
+    }
+    PirateCaptain* const pirate = loaded[0];
+    const int32_t length = pirate->RouteLength();
+    pirate->SetRouteWord(PirateRouteLengthAt, PirateRouteEntries + 1);
+    if (!WriteFile(name + "_route_length.sav", SaveBytes())) return false;
+    pirate->SetRouteWord(PirateRouteLengthAt, length);
+    const int32_t entry = pirate->RouteEntry(0);
+    pirate->SetRouteWord(0, GetPlanetRecordCount());
+    if (!WriteFile(name + "_route_entry.sav", SaveBytes())) return false;
+    pirate->SetRouteWord(0, entry);
+    SpaceObject* const ship = PlayerStarshipAt(GetPlayer(2), 0);
+    if (!ship) return false;
+    std::unique_ptr<Commander> captain = std::move(ship->commander);
+    ship->commander = std::make_unique<PirateCaptain>(star);
+    const bool written = WriteFile(name + "_civilization_pirate.sav", SaveBytes());
+    ship->commander = std::move(captain);
+    if (!written) return false;
+    for (const char* refused : {"_route_length", "_route_entry", "_civilization_pirate"})
+        if (LoadBytes(ReadFile(name + refused + ".sav"))) {
+            std::fprintf(stderr, "pirates_2%s.sav loads\n", refused);
+            return false;
+        }
+    return true;
+}
+
 bool WriteSeeds(const std::string& folder) {
     if (!bench::Boot()) return false;
     for (int32_t civilizations : {2, 5, 8}) {
@@ -669,6 +761,7 @@ bool WriteSeeds(const std::string& folder) {
     if (!WriteFile(folder + "/debris_2_money.sav", SaveBytes())) return false;
     if (!WriteServiceSeeds(folder)) return false;
     if (!WriteOrdnanceSeeds(folder)) return false;
+    if (!WritePirateSeeds(folder)) return false;
     return WriteMissionSeeds(folder);
 }
 

@@ -3,14 +3,18 @@
 // patrol route of a crowded system, and the home owner never held hostile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "../support/new_game_fixture.h"
+#include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
+#include "command/navigation/navigator_stop.h"
 #include "command/ship_captain.h"
 #include "engine/field_io.h"
 #include "engine/program_entry.h"
+#include "galaxy/freighter.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_save.h"
 #include "galaxy/planets.h"
@@ -179,6 +183,97 @@ TEST_F(Pirates, TheHomeOwnerIsNeverHeldHostile) {
     pirate->navigator->orderKind = NavOrderFullStop;
     captain->RunMission(pirate);
     EXPECT_EQ(captain->HostileMask(), 1u << 1);
+}
+
+// A freighter of the second civilization's home world working the pirate's system, sent to a
+// point of the given star.
+Freighter* FreighterBound(int32_t routeStar, int32_t boundFor, int32_t x, int32_t y) {
+    auto* const home = static_cast<World*>(PlayerWorldAt(GetPlayer(2), 0));
+    Freighter* const freighter = AllocFreighter(routeStar, home, 0);
+    if (!freighter) return nullptr;
+    freighter->navigator->destination = Destination{};
+    freighter->navigator->destination.x = x;
+    freighter->navigator->destination.y = y;
+    freighter->navigator->destination.star = boundFor;
+    return freighter;
+}
+
+// One mission step from a standing start; the order it gave, taken at the navigator's next update.
+Destination StepFromStop(Starship* pirate, PirateCaptain* captain, int16_t state) {
+    NavigatorStop(pirate->navigator.get(), pirate);
+    captain->mission = state;
+    captain->RunMission(pirate);
+    return pirate->navigator->requested;
+}
+
+TEST_F(Pirates, OnlyTheFirstFreighterOfTheSystemIsShadowed) {
+    const int32_t elsewhere = star == 0 ? 1 : 0;
+    Freighter* const first = FreighterBound(star, elsewhere, sx, sy);
+    Freighter* const second = FreighterBound(star, star, sx, sy);
+    ASSERT_TRUE(first && second);
+    // The first bound elsewhere: the second, bound here, is not followed.
+    StepFromStop(pirate, captain, PirateShadowing);
+    EXPECT_EQ(captain->mission, PiratePatrolling);
+    EXPECT_EQ(captain->destination.object, nullptr);
+    // Bound here, the first becomes its target.
+    first->navigator->destination.star = star;
+    StepFromStop(pirate, captain, PirateShadowing);
+    EXPECT_EQ(captain->mission, PirateShadowing);
+    EXPECT_EQ(captain->destination.object, first);
+}
+
+TEST_F(Pirates, AFollowedShipsAimIsShiftedAwayByAtLeastFifty) {
+    int32_t px = 0, py = 0;
+    pirate->GetPosition(&px, &py);
+    // The freighter heads for the pirate's own spot; the warship for a point far enough that the
+    // pirate never holds.
+    Freighter* const freighter = FreighterBound(star, star, px, py);
+    ASSERT_NE(freighter, nullptr);
+    ASSERT_GT(DistanceBetween(pirate, freighter), 255);
+    Starship* const warship = StarshipInit("Hunter", 2, star, px - 3000, py, 1, 0, 0);
+    warship->navigator->destination.star = -1;  // bound nowhere until its case
+    const struct {
+        const char* name;
+        int16_t state;
+        int32_t aimX, low, high;
+    } Cases[] = {{"freighter", PirateShadowing, px, 50, 150}, {"warship", PirateHunting, px + 1500, 50, 300}};
+    for (const auto& k : Cases) {
+        if (k.state == PirateHunting) {
+            warship->navigator->destination = Destination{};
+            warship->navigator->destination.x = k.aimX;
+            warship->navigator->destination.y = py;
+            warship->navigator->destination.star = star;
+        }
+        int32_t most = 0, least = 0;
+        for (int32_t trial = 0; trial < 300; ++trial) {
+            const Destination aim = StepFromStop(pirate, captain, k.state);
+            ASSERT_EQ(captain->mission, k.state) << k.name;
+            for (const int32_t shift : {aim.x - k.aimX, aim.y - py}) {
+                const bool near = shift >= k.low ? shift <= k.high : shift <= -(k.low + 1) && shift >= -(k.high - 1);
+                EXPECT_TRUE(near) << k.name << " shifted by " << shift;
+                most = std::max(most, shift);
+                least = std::min(least, shift);
+            }
+        }
+        // Both sides, and close to the far ends of each.
+        EXPECT_GT(most, k.high - 20) << k.name;
+        EXPECT_LT(least, -(k.high - 20)) << k.name;
+    }
+    AddToDeleteList(warship);
+}
+
+TEST_F(Pirates, ALeavingPirateAtTheEdgeFliesOnWhileOnScreenAndVanishesOffIt) {
+    AddToDeleteList(pirate);
+    pirate = StarshipInit("Pirate", 0, star, sx + PirateSystemRadius - 600, sy, 1, 0, 0);
+    captain = dynamic_cast<PirateCaptain*>(pirate->commander.get());
+    ASSERT_EQ(pirate->HasContacts(0), 0);
+    pirate->displayState = 3;
+    StepFromStop(pirate, captain, PirateLeaving);
+    EXPECT_EQ(pirate->lifeState, LifeNormal);
+    EXPECT_NE(pirate->navigator->requestedKind, NavOrderFullStop) << "it does not head out";
+    pirate->displayState = 0;
+    StepFromStop(pirate, captain, PirateLeaving);
+    EXPECT_NE(pirate->lifeState, LifeNormal) << "off screen at the edge it stays";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "../../bench/long_game.h"
 #include "command/ship_captain.h"
@@ -15,6 +16,7 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
+#include "galaxy/starship_crew.h"
 #include "galaxy/world.h"
 #include "players/player_technology.h"
 #include "players/players.h"
@@ -153,6 +155,76 @@ TEST_F(GovernorsGame, APirateToursAWorldlessSystemAndLeavesOnceAWorldIsFounded) 
     EXPECT_TRUE(left);
     EXPECT_FALSE(IsLiveObject(ObjectBySerial(serial))) << "the pirate is still in the system";
     EXPECT_EQ(news.find(pirateName), std::string::npos) << news;
+}
+
+// Each date unit's route position and wait count as the game leaves them.
+struct TourStep {
+    int32_t position, entry, wait;
+    bool over;
+};
+
+TEST_F(GovernorsGame, APirateWaitsTenDateUnitsOverEachPlanetAndPassesTheSunOnItsNextStep) {
+    longgame::Start({0, 2, 5102});
+    int32_t star = -1;
+    for (int32_t s = 0; s < GetStarCount() - 1 && star < 0; ++s) {
+        StarSystem* const system = GetStarSystem(s);
+        if (!system || SystemHasWorld(system) || StarSystemOwner(system)) continue;
+        int32_t planets = 0;
+        for (int32_t r = 0; r < GetPlanetRecordCount(); ++r) {
+            const PlanetRecord* const record = GetPlanetRecord(r);
+            planets += record->starIndex == s && record->object && record->object->kindLetter == 'p';
+        }
+        if (planets >= 2) star = s;
+    }
+    ASSERT_GE(star, 0);
+    Player* const owner = GetPlayer(2);
+    StarSetOwner(GetStarObject(star), 2, 0);
+    int32_t sx = 0, sy = 0;
+    GetSunObject(star)->GetPosition(&sx, &sy);
+    Starship* const pirate = StarshipInit("Pirate", 0, star, sx + 3000, sy, 1, 0, 0);
+    for (const char* code : {BestGeneratorCode(owner), BestDriveCode(owner), BestComputerCode(owner)})
+        AddComponentByCode(pirate->componentSet.get(), code, 0, 0, 0);
+    auto* const captain = dynamic_cast<PirateCaptain*>(pirate->commander.get());
+    ASSERT_NE(captain, nullptr);
+
+    std::vector<TourStep> steps;
+    std::string why;
+    ASSERT_TRUE(longgame::PlayUntil(
+        GetCurrentDate() + 160,
+        [&](double) {
+            TourStep step{captain->RouteWord(PirateRoutePositionAt), -2, captain->RouteWord(PirateWaitCountAt),
+                          false};
+            if (captain->RouteLength() > 0) step.entry = captain->RouteEntry(step.position);
+            if (step.entry >= 0) step.over = GetPlanetBeneath(pirate) == GetPlanetRecord(step.entry)->object;
+            steps.push_back(step);
+        },
+        &why))
+        << why;
+    ASSERT_EQ(captain->mission, PiratePatrolling);
+    int32_t sunsPassed = 0, planetsPassed = 0;
+    for (size_t d = 1; d < steps.size(); ++d) {
+        const TourStep& left = steps[d - 1];
+        if (left.entry == -1) EXPECT_TRUE(left.wait == 0 || left.wait == 10) << "the sun's wait counted down at " << d;
+        if (steps[d].position == left.position) continue;
+        if (left.entry == -1) {
+            // The course was set on the step before: the sun is passed on the next one.
+            EXPECT_EQ(left.wait, 10) << d;
+            ++sunsPassed;
+            continue;
+        }
+        // Ten steps over the planet: nine seen counting down from 9, the tenth moving on.
+        ASSERT_GE(d, 10u);
+        for (int32_t k = 1; k <= 9; ++k) {
+            const TourStep& before = steps[d - static_cast<size_t>(k)];
+            EXPECT_EQ(before.position, left.position) << d;
+            EXPECT_TRUE(before.over) << d << " " << k;
+            EXPECT_EQ(before.wait, k) << d;
+        }
+        EXPECT_EQ(steps[d - 10].wait, 10) << d;
+        ++planetsPassed;
+    }
+    EXPECT_GE(sunsPassed, 1);
+    EXPECT_GE(planetsPassed, 2);
 }
 
 }  // namespace
