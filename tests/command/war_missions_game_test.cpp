@@ -640,3 +640,39 @@ TEST_F(WarMissionsGame, TwoFreightersSeenLeavingEndTheRaidAndPodsAreCountedAsFit
     ASSERT_EQ(podded->commander->mission, MissionCapture);
     EXPECT_EQ(CountAssaultTroops(2, target->GetStarIndex()), 1);
 }
+
+TEST_F(WarMissionsGame, AtWarTheRaidChoiceFindsTheSystemAndOneRaiderThereLowersItsPriority) {
+    War(2, 3);
+    const int32_t star = RaidableSystem(2, 3, 0);
+    ASSERT_GE(star, 0);
+    Mission* const raid = GetMission(MissionRaid);
+    // The first look collects what the planets built up; raise the plain 4 to 5 by route losses.
+    raid->ScoreTarget(2, 3, star);
+    if (raid->ScoreTarget(2, 3, star) == 4)
+        for (int32_t i = 0; i < 4; ++i) AddRouteLoss(GetPlayer(2)->relations.get(), 3);
+    ASSERT_EQ(raid->ScoreTarget(2, 3, star), 5);
+    Starship* const chooser = Ship(2);
+    KeepFit(chooser);
+    // Raiders already on the system: one (1 & 5) lowers the priority, two (2 & 5) keep it.
+    const int32_t expected[] = {5, 4, 5};
+    for (int32_t k = 0; k <= 2; ++k) {
+        SCOPED_TRACE(k);
+        if (k > 0) {
+            Starship* const raider = Ship(2, k);
+            Full(raider);
+            Start(raider, MissionRaid, StarPlace(star));
+            ASSERT_EQ(raider->commander->mission, MissionRaid);
+            KeepFit(raider);
+        }
+        ASSERT_EQ(MissionTargetUnitCount(FindMissionTargetEntry(GetPlayer(2)->missionTargets.get(), MissionRaid, star)),
+                  k);
+        Destination out;
+        int32_t area = 1, weight = 0;
+        for (int32_t tries = 0; tries < 400 && weight == 0; ++tries) weight = raid->ChooseTarget(chooser, &out, &area);
+        ASSERT_GT(weight, 0);
+        EXPECT_EQ(out.star, star);
+        EXPECT_EQ(out.object, nullptr);
+        EXPECT_EQ(static_cast<int32_t>(out.serial), expected[k]);
+        EXPECT_EQ(area, 0);
+    }
+}
