@@ -4,6 +4,7 @@
 // the saved-game fuzz target's seeds.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -18,6 +19,10 @@
 #include "bench_game.h"
 #include "command/commander.h"
 #include "command/destination.h"
+#include "command/mission_routines.h"
+#include "command/missions.h"
+#include "command/missions/attack_mission.h"
+#include "command/missions/rescue_mission.h"
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
 #include "command/navigation/navigator_stop.h"
@@ -43,12 +48,14 @@
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
+#include "galaxy/world_economy.h"
 #include "players/player_artifacts.h"
 #include "players/mission_registration.h"
 #include "players/pirate_raids.h"
 #include "players/player_services.h"
 #include "players/player_technology.h"
 #include "players/players.h"
+#include "players/relations.h"
 #include "players/unit_decision.h"
 #include "shell/game_options.h"
 #include "screens/view_state.h"
@@ -61,8 +68,10 @@
 #include "shell/saved_game.h"
 #include "shell/star_planets.h"
 #include "technology/component_set.h"
+#include "technology/item_types.h"
 #include "technology/components/component.h"
 #include "technology/components/hulls.h"
+#include "technology/components/tractor.h"
 #include "technology/technology_item.h"
 
 namespace {
@@ -370,6 +379,123 @@ bool WriteMissionSeeds(const std::string& folder) {
     if (explorer) PlayerAddMissionTarget(GetPlayer(3), explorer, MissionPatrol, target, 0);
     if (explorer) PlayerAddMissionTarget(GetPlayer(3), explorer, MissionPatrol, target, 0);
     return WriteFile(folder + "/missions_3_twice.sav", SaveBytes());
+}
+
+// Two of three civilizations at war with ships mid-patrol, mid-tow and mid-raid, and an attack
+// group whose members wait for their common date.
+void StartOnMission(SpaceObject* ship, int32_t mission, const Destination& target) {
+    Player* const owner = GetPlayer(ship->owner);
+    const Destination saved = owner->hook;
+    SetHook(owner, target);
+    ship->commander->SetMission(ship, mission, 0);
+    SetHook(owner, saved);
+    StartPendingMission(ship);
+}
+
+Destination StarPlace(int32_t star) {
+    Destination place;
+    place.star = static_cast<int16_t>(star);
+    place.x = GetStarRecord(star)->x;
+    place.y = GetStarRecord(star)->y;
+    return place;
+}
+
+// A world-less, unowned system with planets, handed to the world.
+int32_t GiveWorldlessSystem(World* world) {
+    for (int32_t s = 0; s + 1 < GetStarCount(); ++s) {
+        StarSystem* const system = GetStarSystem(s);
+        if (!system || system->hasWorld || StarSystemOwner(system) != 0) continue;
+        bool planets = false;
+        for (int32_t i = 0; i < PtrListCount(&system->stationary) && !planets; ++i)
+            planets = PtrListGetPtr<SpaceObject>(&system->stationary, i)->kindLetter == 'p';
+        if (!planets) continue;
+        WorldAddStarSystem(world, s, nullptr);
+        if (StarSystemOwner(system) == world->owner) return s;
+    }
+    return -1;
+}
+
+bool WriteWarMissionSeeds(const std::string& folder) {
+    bench::StartGame(0, 3, 907);
+    Player* const raider = GetPlayer(2);
+    Player* const victim = GetPlayer(3);
+    World* const home = raider ? static_cast<World*>(PlayerWorldAt(raider, 0)) : nullptr;
+    World* const enemy = victim ? static_cast<World*>(PlayerWorldAt(victim, 0)) : nullptr;
+    if (!home || !enemy) return false;
+    while (PlayerStarshipCount(raider) < 6)
+        if (!BuildStarshipOfHull(home, 4, 1)) return false;
+    for (Player* p : {raider, victim}) {
+        Player* const other = p == raider ? victim : raider;
+        EncounterUnit(p->relations.get(), PlayerStarshipAt(other, 0), nullptr);
+        SetRelation(p->relations.get(), other->id, RelationAtWar);
+        SetHostility(p->relations.get(), other->id, 1);
+    }
+    const auto ship = [&](int32_t i) { return PlayerStarshipAt(raider, i); };
+    // Patrolling a system of its own.
+    const int32_t patrolled = GiveWorldlessSystem(home);
+    if (patrolled < 0) return false;
+    ship(0)->SpaceObjectChangeStar(patrolled);
+    StartOnMission(ship(0), MissionPatrol, StarPlace(patrolled));
+    // Raiding a system the victim means to settle.
+    const int32_t raided = GiveWorldlessSystem(enemy);
+    if (raided < 0) return false;
+    StarSystemDiscover(GetStarSystem(raided), raider->id);
+    for (int32_t i = 0; i < GetPlanetRecordCount(); ++i)
+        if (GetPlanetRecord(i)->starIndex == raided) victim->colonyTarget = static_cast<int16_t>(i + 1);
+    ship(1)->SpaceObjectChangeStar(raided);
+    StartOnMission(ship(1), MissionRaid, StarPlace(raided));
+    // A crewless ship out in the patrolled system, in tow behind a beam.
+    Starship* const stranded = AsStarship(ship(2));
+    std::fill(std::begin(stranded->crew), std::end(stranded->crew), 0);
+    stranded->SpaceObjectChangeStar(patrolled);
+    stranded->SetPosition(GetStarRecord(patrolled)->x, GetStarRecord(patrolled)->y);
+    stranded->UpdateObjectBeneath();
+    // Stranding is worked out once a date unit: this one's is out of date.
+    stranded->navigator->strandedDate = UINT32_MAX;
+    SpaceObject* const tower = ship(3);
+    AddComponentByCode(tower->componentSet.get(), "TrBe", 0, 0, 0);
+    // No free space left: the captain plans no refit on the way.
+    while (GetFreeSpace(tower->componentSet.get()) > 0 && AddComponentByCode(tower->componentSet.get(), "LaSc", 0, 0, 0) >= 0) {
+    }
+    tower->SpaceObjectChangeStar(patrolled);
+    tower->SetPosition(GetStarRecord(patrolled)->x + 20, GetStarRecord(patrolled)->y);
+    Destination towed;
+    towed.object = stranded;
+    RefreshDestination(&towed);
+    StartOnMission(tower, MissionRescue, towed);
+    // Standing still beside it: the beam takes hold, and the tow sets off for home.
+    // Out of the dock it was built in, keeping its fit: no service visit comes first.
+    if (Spacedock* const dock = home->spacedock; dock && SpacedockHasShip(dock, tower)) SpacedockReleaseShip(dock, 1);
+    tower->commander->keepFit = 1;
+    tower->commander->ClearServicePlan(tower);
+    for (int32_t step = 0; step < 2 && tower->commander->mission == MissionRescue; ++step) {
+        tower->navigator->destination = tower->navigator->requested;
+        tower->navigator->orderKind = NavOrderFullStop;
+        tower->navigator->requestedKind = NavOrderFullStop;
+        GetMission(MissionRescue)->Execute(tower);
+    }
+    // Two attackers of the enemy's home, the nearer waiting for the farther.
+    const int32_t target = enemy->GetStarIndex();
+    StarSystemDiscover(GetStarSystem(target), raider->id);
+    enemy->discoveredMask |= 1u << raider->id;
+    for (int32_t i = 4; i <= 5; ++i) {
+        StartOnMission(ship(i), MissionAttack, StarPlace(target));
+        if (ship(i)->commander->mission == MissionAttack)
+            WriteMissionWord(ship(i)->commander.get(), AssaultPathCostAt, i == 4 ? 10 : 40);
+    }
+    for (int32_t i = 4; i <= 5; ++i)
+        if (ship(i)->commander->mission == MissionAttack) PlanAssaultLaunch(ship(i), AttackMarks, false, false);
+    const int32_t missions[] = {MissionPatrol, MissionRaid, MissionNone, MissionRescue, MissionAttack, MissionAttack};
+    for (int32_t i = 0; i < 6; ++i)
+        if (missions[i] != MissionNone && ship(i)->commander->mission != missions[i]) {
+            std::fprintf(stderr, "war missions: ship %d is not on its mission\n", i);
+            return false;
+        }
+    if (!WriteFile(folder + "/war_missions_3.sav", SaveBytes()) || !LoadBytes(ReadFile(folder + "/war_missions_3.sav"))) {
+        std::fprintf(stderr, "war_missions_3.sav does not load\n");
+        return false;
+    }
+    return true;
 }
 
 // The civilian ships of a two-civilization game: a colony ship in flight and one in its pool, a
@@ -762,7 +888,8 @@ bool WriteSeeds(const std::string& folder) {
     if (!WriteServiceSeeds(folder)) return false;
     if (!WriteOrdnanceSeeds(folder)) return false;
     if (!WritePirateSeeds(folder)) return false;
-    return WriteMissionSeeds(folder);
+    if (!WriteMissionSeeds(folder)) return false;
+    return WriteWarMissionSeeds(folder);
 }
 
 }  // namespace

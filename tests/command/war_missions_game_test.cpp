@@ -640,3 +640,169 @@ TEST_F(WarMissionsGame, TwoFreightersSeenLeavingEndTheRaidAndPodsAreCountedAsFit
     ASSERT_EQ(podded->commander->mission, MissionCapture);
     EXPECT_EQ(CountAssaultTroops(2, target->GetStarIndex()), 1);
 }
+
+TEST_F(WarMissionsGame, AtWarTheRaidChoiceFindsTheSystemAndOneRaiderThereLowersItsPriority) {
+    War(2, 3);
+    const int32_t star = RaidableSystem(2, 3, 0);
+    ASSERT_GE(star, 0);
+    Mission* const raid = GetMission(MissionRaid);
+    // The first look collects what the planets built up; raise the plain 4 to 5 by route losses.
+    raid->ScoreTarget(2, 3, star);
+    if (raid->ScoreTarget(2, 3, star) == 4)
+        for (int32_t i = 0; i < 4; ++i) AddRouteLoss(GetPlayer(2)->relations.get(), 3);
+    ASSERT_EQ(raid->ScoreTarget(2, 3, star), 5);
+    Starship* const chooser = Ship(2);
+    KeepFit(chooser);
+    // Raiders already on the system: one (1 & 5) lowers the priority, two (2 & 5) keep it.
+    const int32_t expected[] = {5, 4, 5};
+    for (int32_t k = 0; k <= 2; ++k) {
+        SCOPED_TRACE(k);
+        if (k > 0) {
+            Starship* const raider = Ship(2, k);
+            Full(raider);
+            Start(raider, MissionRaid, StarPlace(star));
+            ASSERT_EQ(raider->commander->mission, MissionRaid);
+            KeepFit(raider);
+        }
+        ASSERT_EQ(MissionTargetUnitCount(FindMissionTargetEntry(GetPlayer(2)->missionTargets.get(), MissionRaid, star)),
+                  k);
+        Destination out;
+        int32_t area = 1, weight = 0;
+        for (int32_t tries = 0; tries < 400 && weight == 0; ++tries) weight = raid->ChooseTarget(chooser, &out, &area);
+        ASSERT_GT(weight, 0);
+        EXPECT_EQ(out.star, star);
+        EXPECT_EQ(out.object, nullptr);
+        EXPECT_EQ(static_cast<int32_t>(out.serial), expected[k]);
+        EXPECT_EQ(area, 0);
+    }
+}
+
+// A saved ship whose mission keeps places, owners or targets that name nothing refuses the whole
+// file; the game saved before it loads back as it was.
+TEST_F(WarMissionsGame, ALoadRefusesMissionStateNamingNothing) {
+    War(2, 3);
+    const int32_t raided = RaidableSystem(2, 3, 0);
+    const int32_t patrolled = WorldlessSystemOf(2, 0);
+    ASSERT_GE(raided, 0);
+    ASSERT_GE(patrolled, 0);
+    Starship* const patroller = Ship(2, 0);
+    patroller->SpaceObjectChangeStar(patrolled);
+    Start(patroller, MissionPatrol, StarPlace(patrolled));
+    ASSERT_EQ(patroller->commander->mission, MissionPatrol);
+    Starship* const raider = Ship(2, 1);
+    Full(raider);
+    raider->SpaceObjectChangeStar(raided);
+    Start(raider, MissionRaid, StarPlace(raided));
+    ASSERT_EQ(raider->commander->mission, MissionRaid);
+    const std::vector<uint8_t> good = SaveBytes();
+    const int32_t patrolCount = ReadMissionWord(patroller->commander.get(), PatrolCountAt);
+    ASSERT_GE(patrolCount, 2);
+
+    // Spoils run on the game as loaded from the good save: patrol ship 0, raider ship 1.
+    using Spoil = void (*)(Commander& patrol, Commander& raid, Commander& other);
+    const struct {
+        const char* what;
+        Spoil spoil;
+        bool loads;
+    } cases[] = {
+        {"six patrol waypoints", [](Commander& c, Commander&, Commander&) { WriteMissionWord(&c, PatrolCountAt, 6); }, false},
+        {"patrol index past the count",
+         [](Commander& c, Commander&, Commander&) { WriteMissionWord(&c, PatrolIndexAt, ReadMissionWord(&c, PatrolCountAt)); },
+         false},
+        {"sun waypoint past the count",
+         [](Commander& c, Commander&, Commander&) { WriteMissionWord(&c, PatrolSunAt, ReadMissionWord(&c, PatrolCountAt)); },
+         false},
+        {"sun waypoint naming no star",
+         [](Commander& c, Commander&, Commander&) {
+             WriteMissionWord(&c, PatrolWaypointsAt + 4 * ReadMissionWord(&c, PatrolSunAt), GetStarTableCount());
+         },
+         false},
+        {"waypoint naming no planet",
+         [](Commander& c, Commander&, Commander&) {
+             const int32_t at = ReadMissionWord(&c, PatrolSunAt) == 0 ? 1 : 0;
+             WriteMissionWord(&c, PatrolWaypointsAt + 4 * at, GetPlanetRecordCount());
+         },
+         false},
+        {"six raid points", [](Commander&, Commander& c, Commander&) { WriteMissionWord(&c, RaidLengthAt, 6); }, false},
+        {"raid position past the route",
+         [](Commander&, Commander& c, Commander&) { WriteMissionWord(&c, RaidPositionAt, ReadMissionWord(&c, RaidLengthAt)); },
+         false},
+        {"raid point -2", [](Commander&, Commander& c, Commander&) { WriteMissionWord(&c, RaidRouteAt, -2); }, false},
+        {"raid point naming no planet",
+         [](Commander&, Commander& c, Commander&) { WriteMissionWord(&c, RaidRouteAt, GetPlanetRecordCount()); }, false},
+        {"raid owner past the player ids",
+         [](Commander&, Commander& c, Commander&) { c.missionMarks[RaidOwnerMark] = MaxPlayerIds; }, false},
+        {"raid owner negative", [](Commander&, Commander& c, Commander&) { c.missionMarks[RaidOwnerMark] = 0xFF; }, false},
+        {"rescue of a world",
+         [](Commander&, Commander&, Commander& c) {
+             c.mission = MissionRescue;
+             c.destination = On(Home(3));
+         },
+         false},
+        {"wormhole that is a ship",
+         [](Commander&, Commander&, Commander& c) {
+             c.mission = MissionWormhole;
+             c.destination = On(Ship(3));
+         },
+         false},
+        {"rescue of a ship",
+         [](Commander&, Commander&, Commander& c) {
+             c.mission = MissionRescue;
+             c.destination = On(Ship(3));
+         },
+         true},
+        {"pods ordered to be built",
+         [](Commander&, Commander&, Commander& c) {
+             PtrListAppend(&c.targets[CommanderInstallCodes], reinterpret_cast<uintptr_t>(FindTechnologyItem("AsPo")->Code()));
+             PtrListAppend(&c.targets[CommanderReplacedCodes], 0);
+             ByteArrayAppend(&c.planOperations, PlanBuild);
+         },
+         true},
+        {"plan operation 3",
+         [](Commander&, Commander&, Commander& c) {
+             PtrListAppend(&c.targets[CommanderInstallCodes], reinterpret_cast<uintptr_t>(FindTechnologyItem("AsPo")->Code()));
+             PtrListAppend(&c.targets[CommanderReplacedCodes], 0);
+             ByteArrayAppend(&c.planOperations, 3);
+         },
+         false},
+    };
+    // Each spoiled save is written from the live game, which is then put back as it was.
+    std::vector<std::vector<uint8_t>> spoiled;
+    Commander* const commanders[] = {patroller->commander.get(), raider->commander.get(), Ship(2, 2)->commander.get()};
+    for (const auto& c : cases) {
+        struct Kept {
+            uint8_t work[MissionWorkBytes], marks[MissionMarkBytes];
+            int16_t mission;
+            Destination destination;
+            int32_t plans;
+        } before[3];
+        for (int32_t i = 0; i < 3; ++i) {
+            std::memcpy(before[i].work, commanders[i]->missionWork, MissionWorkBytes);
+            std::memcpy(before[i].marks, commanders[i]->missionMarks, MissionMarkBytes);
+            before[i].mission = commanders[i]->mission;
+            before[i].destination = commanders[i]->destination;
+            before[i].plans = ByteArrayCount(&commanders[i]->planOperations);
+        }
+        c.spoil(*commanders[0], *commanders[1], *commanders[2]);
+        spoiled.push_back(SaveBytes());
+        for (int32_t i = 0; i < 3; ++i) {
+            Commander& k = *commanders[i];
+            std::memcpy(k.missionWork, before[i].work, MissionWorkBytes);
+            std::memcpy(k.missionMarks, before[i].marks, MissionMarkBytes);
+            k.mission = before[i].mission;
+            k.destination = before[i].destination;
+            while (ByteArrayCount(&k.planOperations) > before[i].plans) {
+                const int32_t last = ByteArrayCount(&k.planOperations) - 1;
+                ByteArrayRemoveAt(&k.planOperations, last);
+                PtrListRemoveAt(&k.targets[CommanderInstallCodes], last);
+                PtrListRemoveAt(&k.targets[CommanderReplacedCodes], last);
+            }
+        }
+    }
+    for (size_t i = 0; i < spoiled.size(); ++i) EXPECT_EQ(LoadBytes(spoiled[i]), cases[i].loads) << cases[i].what;
+    ASSERT_TRUE(LoadBytes(good));
+    EXPECT_EQ(Ship(2, 0)->commander->mission, MissionPatrol);
+    EXPECT_EQ(ReadMissionWord(Ship(2, 0)->commander.get(), PatrolCountAt), patrolCount);
+    EXPECT_EQ(Ship(2, 1)->commander->mission, MissionRaid);
+    EXPECT_EQ(Ship(2, 1)->commander->destination.star, raided);
+}

@@ -317,7 +317,7 @@ int32_t PatrolMission::ChooseTarget(SpaceObject* unit, Destination* out, int32_t
         for (int32_t k = 0; k < WorldControlledSystemCount(w); ++k) {
             const Star* const starObject = WorldStarSystemStar(w, k);
             if (!starObject) continue;
-            const int32_t s = starObject->GetStarIndex();
+            const auto s = static_cast<int32_t>(starObject->starIndex);
             const StarSystem* const system = GetStarSystem(s);
             if (!system) continue;
             const bool targeted = IsTargetedByOthers(unit->owner, s) != 0;
@@ -404,7 +404,7 @@ int32_t PatrolMission::ChooseTarget(SpaceObject* unit, Destination* out, int32_t
     int32_t s = w->GetStarIndex();
     if (const int32_t n = WorldControlledSystemCount(w); n != 0) {
         const Star* const starObject = WorldStarSystemStar(w, Random(n));
-        s = starObject ? starObject->GetStarIndex() : -1;
+        s = starObject ? static_cast<int32_t>(starObject->starIndex) : -1;
         if (s != -1 && IsTargetedByOthers(unit->owner, s)) s = -1;
     }
     const StarRecord* const record = GetStarRecord(s);

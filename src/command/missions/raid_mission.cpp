@@ -105,7 +105,7 @@ int32_t ChooseAtWar(SpaceObject* unit, Player* p, Destination* out) {
         for (int32_t k = 0; k < n; ++k) {
             const Star* const star = WorldStarSystemStar(w, k);
             if (!star) continue;
-            const int32_t s = star->GetStarIndex();
+            const auto s = static_cast<int32_t>(star->starIndex);
             if (IsTargetedByOthers(unit->owner, s) || !KnowsStar(s, unit->owner)) continue;
             const int32_t raiders = RaiderCount(p, s);
             if (raiders != 0 && Random(4 * raiders + 2) != 0) continue;
@@ -159,7 +159,7 @@ int32_t ChooseAtPeace(SpaceObject* unit, Player* p, Destination* out) {
             for (int32_t k = 0; k < WorldControlledSystemCount(w); ++k) {
                 const Star* const star = WorldStarSystemStar(w, k);
                 if (!star) continue;
-                const int32_t s = star->GetStarIndex();
+                const auto s = static_cast<int32_t>(star->starIndex);
                 if (IsTargetedByOthers(unit->owner, s) || !KnowsStar(s, unit->owner) || IsRecentRaidTarget(p, s) ||
                     RaiderCount(p, s) != 0)
                     continue;
