@@ -3,9 +3,12 @@
 // side; the hails and dialogues build on it.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class FieldReader;
 class FieldWriter;
+class Player;
 class SpaceObject;
 
 struct HailState {
@@ -21,5 +24,40 @@ void SaveHailState(FieldWriter& io, HailState& hail);
 // False for a style outside the five.
 bool LoadHailState(FieldReader& io, HailState& hail);
 
-// A computer-run unit asks to hail target. No conversation can run yet, so nothing is queued.
-void RequestHail(HailState* hail, SpaceObject* unit, SpaceObject* target);
+class Commander;
+
+HailState HailStateInit(uint32_t style);
+// The hailer asks to hail target (a City's World instead); nothing when no conversation fits.
+// A human target gets its player's hook on it, and the hailer drops its cloak.
+void RequestHail(HailState* hail, SpaceObject* hailer, SpaceObject* target);
+// The hail phase's turn of a unit: starts its requested conversation, lets the computer side
+// speak and posts the hail news; sets the prompt's done flag while the human must answer.
+void ProcessHails(HailState* hail, SpaceObject* unit);
+// Ends the running conversation for the unit holding the hail (letComputerFinish: the computer
+// first says what it came to say) and closes the log line.
+void EndTransmission(HailState* hail, SpaceObject* unit, int32_t letComputerFinish);
+// The hail flag of the commander; value -99 only reads.
+int32_t UnitHailFlag(Commander* commander, int32_t value);
+// Position + 1 of the unit in the player's unit cycle, 0 when absent.
+int32_t PlayerCycleListIndexOf(const Player* player, const SpaceObject* unit);
+
+// The transmission log: the last 20 lines said in conversations, oldest first.
+constexpr uint32_t TransmissionLogLimit = 20;
+constexpr int32_t TransmissionLogShown = 5;
+constexpr int32_t LogLineSize = 128;
+extern const char* const EndOfTransmission;
+void AddLogLine(const char* text, uint32_t colour);
+void ClearTransmissionLog();
+int32_t TransmissionLogCount();
+const char* TransmissionLogLine(int32_t i);  // none out of range
+uint16_t TransmissionLogColour(int32_t i);   // 0 out of range
+int16_t TransmissionLogTop();
+void SetTransmissionLogTop(int16_t top);
+// Buffers taken back from dropped lines and waiting to be reused.
+int32_t TransmissionLogSpareCount();
+// Replaces the log with loaded lines (cut to 127 characters) and colours.
+void RestoreTransmissionLog(const std::vector<std::string>& lines, const std::vector<uint32_t>& colours, int16_t top);
+// The hail phase's done flag: set while the human must act on a hail.
+int8_t IsTransmissionWaiting();
+// Set by the hail phase before each unit's turn; the first hail news of the turn plays its sound.
+extern uint8_t HailSoundPending;

@@ -1,11 +1,14 @@
 #include "players/player_blocks.h"
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/field_io.h"
 #include "engine/field_lists.h"
 #include "galaxy/object_refs.h"
 #include "galaxy/star_systems.h"
+#include "players/hail_state.h"
 #include "players/mission_destinations.h"
 #include "players/pirate_raids.h"
 
@@ -75,51 +78,54 @@ bool LoadPirateRaids(FieldReader& io) {
     return true;
 }
 
-void SaveConversation(FieldWriter& io) {
-    uint32_t weightSum = 0, accept = 0, node = 0, resume = 0;
-    int16_t refuse = 0, counter = 0, conversation = -1, firstNonPirate = 2, statement = 0, chain = 0;
-    uint32_t hailer = 0, hailed = 0, speaker = 0;
-    io.Field(weightSum);
-    io.Field(accept);
-    io.Field(refuse);
-    io.Field(counter);
-    io.Field(conversation);
-    io.Field(firstNonPirate);
-    io.Field(node);
-    io.Field(statement);
-    io.Field(chain);
-    io.Field(resume);
-    io.Field(hailer);
-    io.Field(hailed);
-    io.Field(speaker);
-}
-
-bool LoadConversation(FieldReader& io) { return io.Skip(4 + 4 + 2 + 2 + 2 + 2 + 4 + 2 + 2 + 4 + 3 * 4); }
-
 void SaveComms(FieldWriter& io) {
-    int16_t firstShown = 0;
-    uint32_t mark = CommsBlockMark;
+    int16_t firstShown = TransmissionLogTop();
+    uint32_t lines = static_cast<uint32_t>(TransmissionLogCount());
     io.Field(firstShown);
-    WriteEmptyRun(io);  // lines
-    WriteEmptyRun(io);  // colours
+    io.Field(lines);
+    for (int32_t i = 0; i < TransmissionLogCount(); ++i) {
+        const char* const text = TransmissionLogLine(i);
+        uint32_t length = static_cast<uint32_t>(std::strlen(text)) + 1;
+        io.Field(length);
+        io.Raw(const_cast<char*>(text), length);
+    }
+    uint32_t colours = lines;
+    io.Field(colours);
+    for (int32_t i = 0; i < TransmissionLogCount(); ++i) {
+        uint32_t colour = TransmissionLogColour(i);
+        io.Field(colour);
+    }
+    uint32_t mark = CommsBlockMark;
     io.Field(mark);
 }
 
 bool LoadComms(FieldReader& io) {
     int16_t firstShown = 0;
-    io.Field(firstShown);
     uint32_t lines = 0;
+    io.Field(firstShown);
     io.Field(lines);
-    // Each line is a counted string; every one is walked past with its length checked.
-    for (uint32_t i = 0; i < lines && !io.Failed(); ++i) {
+    if (!io.Check(lines <= TransmissionLogLimit)) return false;
+    std::vector<std::string> texts(lines);
+    for (std::string& text : texts) {
         uint32_t length = 0;
         io.Field(length);
-        if (!io.Check(io.Has(length)) || !io.Skip(length)) return false;
+        if (!io.Check(io.Has(length))) return false;
+        text.resize(length);
+        if (length) io.Raw(text.data(), length);
+        // The saved string holds its terminator; anything after a zero is dropped.
+        text.resize(std::strlen(text.c_str()));
     }
+    uint32_t colours = 0;
+    io.Field(colours);
+    if (!io.Check(colours == lines)) return false;
+    std::vector<uint32_t> colourList(colours);
+    for (uint32_t& colour : colourList) io.Field(colour);
     uint32_t mark = 0;
-    if (!SkipCountedRun(io, 4)) return false;
     io.Field(mark);
-    return !io.Failed();
+    const int32_t topLimit = lines ? static_cast<int32_t>(lines) - 1 : 0;
+    if (io.Failed() || !io.Check(firstShown >= 0 && firstShown <= topLimit)) return false;
+    RestoreTransmissionLog(texts, colourList, firstShown);
+    return true;
 }
 
 void SaveDestinationCacheKey(FieldWriter& io) { io.Field(DestinationCachedPlayer); }

@@ -303,3 +303,9 @@ int32_t RelationsFlagBits(const Relations* relations, int32_t opp, int32_t mask)
 }
 
 int32_t PersonalityTrait(const Relations*, int32_t) { return 0; }
+
+bool WillingToTalk(const Relations* relations, int32_t opp) {
+    if (!relations) return false;
+    const Player* const other = GetPlayer(opp);
+    return !other || !other->relations || GetCooldown(other->relations.get(), relations->ownerId, 9) == 0;
+}

@@ -132,3 +132,7 @@ int32_t RelationsFlagBits(const Relations* relations, int32_t opp, int32_t mask)
 // The owner's personality masked. The record keeps no personality value yet, so every trait
 // reads 0.
 int32_t PersonalityTrait(const Relations* relations, int32_t mask);
+
+// Whether the owner opens a conversation with opp: not while opp's own record has its
+// broken-off-talks cool-down (slot 9) running toward the owner.
+bool WillingToTalk(const Relations* relations, int32_t opp);

@@ -13,7 +13,7 @@ extern std::vector<uint8_t> AllowedSpeakerStyles;
 // Index into AllowedSpeakerStyles.
 extern int8_t SpeakingStyleChoice;
 
-// One flag per style; rebuilds the allowed list and keeps the chosen index inside it. With no
+// One flag per style; rebuilds the allowed list and keeps the chosen style while allowed. With no
 // flag set style 0 stays allowed, so a new game always has a style to draw.
 void SetAllowedSpeakerStyles(const uint8_t* flags);
 bool IsSpeakerStyleAllowed(int32_t style);

@@ -14,6 +14,7 @@
 #include "engine/rl_sprite.h"
 #include "engine/trig.h"
 #include "engine/vfont.h"
+#include "players/conversations.h"
 #include "players/pirate_raids.h"
 #include "players/player_colours.h"
 #include "players/players.h"
@@ -144,6 +145,7 @@ void GameLoadResources() {
     RegisterGaLoaderHook("man", ReadCombatManeuvers);
     RegisterGaLoaderHook("sit", ReadManeuverCriterionWeights);
     RegisterTechnologyLoader();
+    RegisterDialogLoader();
     {
         const ArchiveHandle archive(ArchivePath);
         if (!archive.IsOpen()) FatalError("Unable to find game data file");

@@ -27,6 +27,7 @@
 #include "shell/new_game_setup.h"
 #include "shell/prompts.h"
 #include "shell/saved_game.h"
+#include "players/hail_state.h"
 #include "shell/sound_table.h"
 #include "ui/page_ids.h"
 #include "ui/page_manager.h"
@@ -167,6 +168,8 @@ void GameUpdate() {
             if (PromptState.state == PromptHailsStage) {
                 ApplyGameSpeed();
                 if (!PromptState.conversationWaiting) PromptHails();
+                else if (SpaceObject* const entry = GetPromptEntry(-1); entry && entry->hailState)
+                    ProcessHails(entry->hailState.get(), entry);
             }
             if (PromptState.state == PromptOrders) {
                 ApplyGameSpeed();

@@ -2,6 +2,10 @@
 
 #include "combat/attack_lists.h"
 #include "command/commander.h"
+#include "players/conversations.h"
+#include "players/hail_state.h"
+#include "players/conversations.h"
+#include "players/hail_state.h"
 #include "galaxy/beacons.h"
 #include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
@@ -65,6 +69,8 @@ void ResetForNewGame() {
     ResetAllPages();
     ClearEventLine();
     MessageLogReset();
+    EndConversation();
+    ClearTransmissionLog();
     ResetBridgeState();
     ClearFocusUnits();
     ResetDestinationLists();

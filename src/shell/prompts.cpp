@@ -12,6 +12,7 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/starship.h"
 #include "players/focus_unit.h"
+#include "players/conversations.h"
 #include "players/hail_state.h"
 #include "players/player_colours.h"
 #include "players/players.h"
@@ -251,6 +252,27 @@ void PromptReadyToAttack() {
 
 void PromptHails() {
     if (EventLineHasMessage()) return;
+    for (int32_t i = PromptState.index; i < PromptQueueLength(); ++i) {
+        SpaceObject* const unit = PromptQueueAt(i);
+        if (!unit || !IsStateNormal(unit) || !unit->hailState) {
+            PromptState.object = nullptr;
+            continue;
+        }
+        PromptSoundPending = 1;
+        HailSoundPending = 1;
+        PromptState.object = unit;
+        PromptState.index = i;
+        ProcessHails(unit->hailState.get(), unit);
+        if (PromptState.conversationWaiting) {
+            const Player* const owner = GetPlayer(unit->owner);
+            if (owner && owner->human && unit->commander && UnitHailFlag(unit->commander.get(), -99)) return;
+            const SpaceObject* const hailer = Hailer();
+            if (hailer && GetPlayer(hailer->owner)) return;
+        } else if (EventLineHasMessage() && EventLineMessageKind() != 0) {
+            PromptState.index = i + 1;
+            return;
+        }
+    }
     PassRemainingEntries();
     PromptState.index = 0;
     PromptState.state = PromptOrders;
@@ -317,6 +339,10 @@ void AdvancePrompt() {
         case PromptHailsStage:
             if (!PromptState.conversationWaiting) return;
             PromptState.conversationWaiting = 0;
+            if (PromptState.index < PromptQueueLength()) {
+                SpaceObject* const unit = PromptQueueAt(PromptState.index);
+                if (unit && unit->hailState) EndTransmission(unit->hailState.get(), unit, 0);
+            }
             break;
         default: return;
     }

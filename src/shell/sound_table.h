@@ -11,6 +11,8 @@ enum GameSound : int32_t {
     SoundClick = 1,
     SoundTick = 2,
     SoundMessage = 3,
+    SoundHail = 4,    // a human's unit hails
+    SoundHailed = 5,  // a human's unit is hailed
     SoundLock = 6,
     SoundAttack = 7,
     SoundCash = 12,
