@@ -48,8 +48,16 @@ void LoadInterfaceSkin() {
         // Any other item type would be read as a ray.
         if (std::strncmp(entry.type, "sh", sizeof entry.type) != 0) FatalError("LoadInterfaceSkin: skin is not a ray");
         void* items[SkinSlots] = {};
-        if (LoadArchiveEntry(i, items, SkinSlots, directory.data(), archive.Count(), ScreenWidth, archive.File(),
-                             nullptr)) {
+        int loaded = 0;
+        try {
+            loaded = LoadArchiveEntry(i, items, SkinSlots, directory.data(), archive.Count(), ScreenWidth,
+                                      archive.File(), nullptr);
+        } catch (...) {
+            // A fatal error thrown past us (a test's handler) must not strand the rays already read.
+            for (void* item : items) FreeRlsRay(static_cast<RlsRay*>(item));
+            throw;
+        }
+        if (loaded) {
             InterfaceSkin.skins[0] = static_cast<RlsRay*>(items[0]);
             InterfaceSkin.skins[1] = static_cast<RlsRay*>(items[1]);
             InterfaceSkin.count = 1;
