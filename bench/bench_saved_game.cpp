@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "battle_fixture.h"
+#include "combat/mines.h"
+#include "combat/ordnance_types.h"
+#include "combat/projectiles.h"
 #include "bench_game.h"
 #include "command/commander.h"
 #include "command/destination.h"
@@ -449,6 +452,90 @@ bool WriteCivilianSeeds(const std::string& folder) {
     return true;
 }
 
+// Ordnance in play at the human's home world: its mines, a stand-off and a bomb in flight, and a
+// ship with a ram and an assault pod with troops aboard.
+struct Ordnance {
+    Mine* mine = nullptr;
+    StandoffProjectile* standoff = nullptr;
+    BombProjectile* bomb = nullptr;
+    Component* ram = nullptr;
+    Component* pod = nullptr;
+};
+
+Ordnance StartOrdnanceGame() {
+    bench::StartGame(0, 2, 907);
+    Ordnance made;
+    World* const home = battle::HomeWorld(1);
+    const auto* const type = dynamic_cast<const MineType*>(FindTechnologyItem("NuMn"));
+    if (!home || !type) return made;
+    for (int32_t i = 0; i < 3; ++i) made.mine = NewMine(type, home->planetIndex);
+    const int32_t star = home->GetStarIndex();
+    int32_t x = 0, y = 0;
+    home->GetPosition(&x, &y);
+    made.standoff = new StandoffProjectile();
+    made.standoff->type = AsWeaponType(FindTechnologyItem("NuSt"));
+    made.standoff->owner = 1;
+    made.standoff->lifeState = LifeNormal;
+    made.standoff->SetStarIndex(star);
+    made.standoff->SetPosition(x + 40, y);
+    made.standoff->BuildName();
+    StarSystemAddObject(GetStarSystem(star), made.standoff);
+    made.bomb = new BombProjectile();
+    made.bomb->owner = 1;
+    made.bomb->lifeState = LifeNormal;
+    made.bomb->SetStarIndex(star);
+    made.bomb->SetPosition(x - 40, y);
+    StarSystemAddObject(GetStarSystem(star), made.bomb);
+    Starship* const ship = battle::ArmShip(home, 0, false);
+    if (!ship) return made;
+    ComponentSet* const set = ship->componentSet.get();
+    made.ram = GetComponent(set, AddComponentByCode(set, "Ram", 0, 0, 0));
+    made.pod = GetComponent(set, AddComponentByCode(set, "AsPo", 0, 0, 0));
+    return made;
+}
+
+bool WriteOrdnanceSeeds(const std::string& folder) {
+    const Ordnance made = StartOrdnanceGame();
+    if (!made.mine || !made.ram || !made.pod || !made.pod->troops) return false;
+    const std::string name = folder + "/ordnance_2";
+    if (!WriteFile(name + ".sav", SaveBytes()) || !LoadBytes(ReadFile(name + ".sav"))) {
+        std::fprintf(stderr, "ordnance_2.sav does not load\n");
+        return false;
+    }
+    struct Refused {
+        const char* name;
+        void (*change)(const Ordnance&);
+    } const refused[] = {
+        {"mine_planet", [](const Ordnance& o) { o.mine->planetRecord = GetPlanetRecordCount(); }},
+        {"mine_star", [](const Ordnance& o) { o.mine->star = GetStarCount(); }},
+        {"mine_name", [](const Ordnance& o) { std::memset(o.mine->mineName, 'x', sizeof o.mine->mineName); }},
+        {"standoff_type", [](const Ordnance& o) { o.standoff->type = AsWeaponType(FindTechnologyItem("NuMi")); }},
+        {"standoff_star", [](const Ordnance& o) { o.standoff->star = -2; }},
+        {"standoff_name",
+         [](const Ordnance& o) { std::memset(o.standoff->standoffName, 'x', sizeof o.standoff->standoffName); }},
+        {"pod_troops", [](const Ordnance& o) { o.pod->troops->capacity = 12; }},
+        {"ram_side", [](const Ordnance& o) { o.ram->mountSide = 1; }},
+        {"pod_side", [](const Ordnance& o) { o.pod->mountSide = 0; }},
+    };
+    for (const Refused& r : refused) {
+        const Ordnance fresh = StartOrdnanceGame();
+        if (!fresh.mine || !fresh.ram || !fresh.pod || !fresh.pod->troops) return false;
+        const int32_t star = fresh.mine->star;
+        r.change(fresh);
+        const std::string file = name + "_" + r.name + ".sav";
+        const bool written = WriteFile(file, SaveBytes());
+        // Back in their system before the next game clears this one away.
+        fresh.mine->star = star;
+        fresh.standoff->star = static_cast<int16_t>(star);
+        if (!written) return false;
+        if (LoadBytes(ReadFile(file))) {
+            std::fprintf(stderr, "%s loads\n", file.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 // A ship docked at its home world's dock with a refit plan, another waiting over the world for the
 // dock, and the home world in the middle of its own plan.
 bool WriteServiceSeeds(const std::string& folder) {
@@ -581,6 +668,7 @@ bool WriteSeeds(const std::string& folder) {
     GetDebris(0)->money = 65535;
     if (!WriteFile(folder + "/debris_2_money.sav", SaveBytes())) return false;
     if (!WriteServiceSeeds(folder)) return false;
+    if (!WriteOrdnanceSeeds(folder)) return false;
     return WriteMissionSeeds(folder);
 }
 

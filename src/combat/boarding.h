@@ -1,12 +1,13 @@
-// Boarding: a boarding hit's crew fight between the attacker's marines and the target's crew.
+// Boarding: an assault pod's troops against the defenders of the ship, city or world it struck,
+// one trooper against one defender a round until one side has nobody left; a won boarding takes
+// the ship or invades the world. Also the test whether a pod may be launched at a target now.
 #pragma once
 #include <cstdint>
 
 class SpaceObject;
 struct AttackEvent;
 
-// Resolves the boarding party of the attack's firing component against its target. Crews do not
-// fight yet: nobody moves, so the target's crew count is unchanged.
+// Fights out the boarding party of the attack's firing component against its target.
 void ResolveBoarding(AttackEvent& attack);
-// Whether the unit's assault pods may be launched at the target now. Nothing boards yet: never.
-int32_t CanAssault(const SpaceObject* unit, const SpaceObject* target);
+// Whether the unit's assault pods may be launched at the target now.
+int32_t CanAssault(SpaceObject* unit, SpaceObject* target);

@@ -4,8 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "combat/assault_pods.h"
 #include "combat/combat_effects.h"
+#include "combat/doomsday_weapons.h"
 #include "combat/fighter_bays.h"
+#include "combat/ordnance_types.h"
+#include "combat/ram.h"
 #include "combat/weapon_kinds.h"
 #include "combat/weapon_type.h"
 #include "combat/weapon_type_display.h"
@@ -23,136 +27,6 @@ struct ColourPair {
 
 ColourPair Pair(int r1, int g1, int b1, int r2, int g2, int b2) {
     return {ToDisplayPixel(Rgb565(r1, g1, b1)), ToDisplayPixel(Rgb565(r2, g2, b2))};
-}
-
-void MakeAssaultPod(const char* code, const char* name, int32_t size, int32_t interceptable) {
-    WeaponConstants k;
-    k.name = name;
-    k.className = "Assault";
-    k.size = size;
-    k.cost = 80;
-    k.sortKey = 101;
-    k.repairable = 0;
-    k.maxRange = 59;
-    k.roll = DamageRoll::Troops;
-    k.flags = 0x200;
-    k.shotDuration = 29;
-    k.impactStep = 9;
-    k.jitterAim = 0;
-    k.attackEffect = 4;
-    k.interceptable = interceptable;
-    k.targetRules = 0x1C;
-    k.targetKinds = 0x601;
-    k.soundCueSet = 31;
-    Make(code, k);
-}
-
-// Rockets, missiles, torpedoes and the defensive launchers share the launcher timing.
-WeaponConstants Launcher(const char* name, const char* className, int32_t size, int32_t capacity, int32_t range,
-                         int32_t arc, int32_t damage, int32_t spread, DamageRoll roll) {
-    WeaponConstants k;
-    k.name = name;
-    k.className = className;
-    k.size = size;
-    k.capacity = capacity;
-    k.maxRange = range;
-    k.fireArc = arc;
-    k.damage = damage;
-    k.damageSpread = spread;
-    k.roll = roll;
-    k.flags = 8;
-    k.shotDuration = 22;
-    k.impactStep = 10;
-    k.jitterAim = 0;
-    k.attackEffect = 6;
-    k.interceptable = 1;
-    return k;
-}
-
-WeaponConstants DefensiveLauncher(const char* name, const char* className, int32_t range, int32_t damage,
-                                  int32_t spread, DamageRoll roll) {
-    WeaponConstants k = Launcher(name, className, 1, 40, range, 360, damage, spread, roll);
-    k.hitChance = 100;
-    k.interceptable = 0;
-    k.interceptStrength = 40;
-    return k;
-}
-
-WeaponConstants Standoff(const char* name, const char* className, int32_t size, int32_t cost, int32_t capacity,
-                         int32_t damage, int32_t blastRadius) {
-    WeaponConstants k;
-    k.name = name;
-    k.className = className;
-    k.size = size;
-    k.cost = cost;
-    k.durability = 8000;
-    k.capacity = capacity;
-    k.maxRange = 1;
-    k.damage = damage;
-    k.roll = DamageRoll::Fixed;
-    k.flags = 8;
-    k.shotDuration = 20;
-    k.blastRadius = blastRadius;
-    k.interceptable = 1;
-    return k;
-}
-
-void MakeMissilesAndTorpedoes() {
-    const char* const missileCodes[] = {"NuMi", "N+Mi", "FuMi", "F+Mi", "AmMi", "A+Mi", "SiMi", "S+Mi"};
-    const char* const missileNames[] = {"Nuclear Missiles",     "Adv Nuclear Missiles",    "Fusion Missiles",
-                                        "Adv Fusion Missiles",  "Anti-matter Missiles",    "Adv Anti-matter Missiles",
-                                        "Singularity Missiles", "Adv Singularity Missiles"};
-    Make("DeMi", DefensiveLauncher("Defensive Missiles", "Missile", 40, 4, 4, DamageRoll::FieldSpread));
-    for (int32_t i = 0; i < 8; ++i) {
-        WeaponConstants k = Launcher(missileNames[i], "Missile", 2, 20, 70, 100, 14 + 7 * i, 2 + i, DamageRoll::Field);
-        k.sided = true;
-        k.minRange = 40;
-        k.attackEffect = 9;
-        k.hitChance = 90;
-        Make(missileCodes[i], k);
-    }
-    const char* const torpCodes[] = {"NuTo", "N+To", "FuTo", "F+To", "AmTo", "A+To", "SiTo", "S+To"};
-    const char* const torpNames[] = {"Nuclear Torpedoes",     "Adv Nuclear Torpedoes",    "Fusion Torpedoes",
-                                     "Adv Fusion Torpedoes",  "Anti-matter Torpedoes",    "Adv Anti-matter Torpedoes",
-                                     "Singularity Torpedoes", "Adv Singularity Torpedoes"};
-    Make("DeTo", DefensiveLauncher("Defensive Torpedoes", "Torp", 40, 3, 2, DamageRoll::FieldSpread));
-    for (int32_t i = 0; i < 8; ++i) {
-        // The table gives torpedoes no spread: every torpedo hits for its full damage.
-        WeaponConstants k = Launcher(torpNames[i], "Torp", 2, 25, 150, 25, 10 + 5 * i, 0, DamageRoll::FieldSpread);
-        k.sided = true;
-        k.minRange = 100;
-        k.shotDuration = 31;
-        k.impactStep = 15;
-        k.attackEffect = 3;
-        k.blastRadius = 80;
-        k.hitChance = 80;
-        Make(torpCodes[i], k);
-    }
-}
-
-void MakeStandoffsAndMines() {
-    WeaponConstants defensive = DefensiveLauncher("Defensive Standoffs", "Standoff", 44, 5, 0, DamageRoll::Fixed);
-    Make("DeSt", defensive);
-    const char* const codes[] = {"NuSt", "N+St", "FuSt", "F+St", "AmSt", "A+St", "SiSt", "S+St"};
-    const char* const names[] = {"Nuclear Standoffs",     "Adv Nuclear Standoffs",    "Fusion Standoffs",
-                                 "Adv Fusion Standoffs",  "Anti-matter Standoffs",    "Adv Anti-matter Standoffs",
-                                 "Singularity Standoffs", "Adv Singularity Standoffs"};
-    for (int32_t i = 0; i < 8; ++i)
-        Make(codes[i], Standoff(names[i], "Standoff", 2, 60, 15, 20 + 10 * i, 30 + 2 * (i / 2)));
-    Make("Bomb", Standoff("Interstellar Standoff", "Bomb", 1, 200, 1, 300, 128));
-    const char* const mineCodes[] = {"NuMn", "FuMn", "AmMn", "SiMn"};
-    const char* const mineNames[] = {"Nuclear Mines", "Fusion Mines", "Anti-matter Mines", "Singularity Mines"};
-    for (int32_t i = 0; i < 4; ++i) {
-        WeaponConstants k = Standoff(mineNames[i], "Mine", 0, 100, 1, 30 * (i + 1), 35);
-        k.durability = 4000;
-        k.standalone = 1;
-        k.shotDuration = 8;
-        k.attackEffect = 6;
-        k.targetRules = 0x14;
-        k.targetKinds = 0x1FF5;
-        k.soundCueSet = 33;
-        Make(mineCodes[i], k);
-    }
 }
 
 struct BoltRow {
@@ -393,58 +267,14 @@ void MakeRays(const RaysRow& row, uint16_t a, uint16_t b, uint16_t shade) {
     KeepTechnologyItem(std::make_unique<RaysType>(row.code, k, std::vector<uint16_t>{a, b, shade}));
 }
 
-void MakeDoomsdayWeapon(const char* code, const char* name, int32_t range, int32_t arc, int32_t damage, uint32_t flags,
-                        int32_t shotDuration, int32_t jitterAim, uint32_t rules, uint32_t kinds) {
-    WeaponConstants k;
-    k.name = name;
-    k.size = 0;
-    k.repairable = 0;
-    k.capacity = 1;
-    k.maxRange = range;
-    k.fireArc = arc;
-    k.damage = damage;
-    k.roll = DamageRoll::Fixed;
-    k.flags = flags;
-    k.shotDuration = shotDuration;
-    k.jitterAim = jitterAim;
-    k.hitChance = 100;
-    k.targetRules = rules;
-    k.targetKinds = kinds;
-    k.soundCueSet = 19;
-    Make(code, k);
-}
-
 }  // namespace
 
 void CreateWeaponTypes() {
-    WeaponConstants ram;
-    ram.name = "Ram";
-    ram.size = 0;
-    ram.repairable = 0;
-    ram.fixedDamage = 0;
-    ram.maxRange = 20;
-    ram.fireArc = 50;
-    ram.roll = DamageRoll::HullClass;
-    ram.flags = 0x100;
-    ram.shotDuration = 10;
-    ram.impactStep = 5;
-    ram.targetRules = 30;
-    ram.targetKinds = 0;
-    ram.soundCueSet = 25;
-    Make("Ram", ram);
-    MakeAssaultPod("AsPo", "Assault Pod", 2, 1);
-    MakeAssaultPod("TAPo", "Teleporting Assault Pod", 1, 0);
+    KeepTechnologyItem(std::make_unique<RamType>());
+    KeepTechnologyItem(std::make_unique<AssaultPodType>("AsPo", "Assault Pod", 2, 1));
+    KeepTechnologyItem(std::make_unique<AssaultPodType>("TAPo", "Teleporting Assault Pod", 1, 0));
 
-    WeaponConstants rockets = Launcher("Pack Rockets", "Rockets", 2, 20, 60, 140, 6, 3, DamageRoll::FieldSpread);
-    rockets.sided = true;
-    rockets.hitChance = 85;
-    rockets.targetRules = 0x1014;
-    rockets.targetKinds = 0x1FF5;
-    rockets.soundCueSet = 6;
-    rockets.rating = 1;
-    Make("PaRo", rockets);
-    MakeMissilesAndTorpedoes();
-    MakeStandoffsAndMines();
+    MakeOrdnanceTypes();
     for (const BoltRow& row : Bolts) MakeBolt(row);
 
     const ColourPair blue = Pair(80, 188, 255, 60, 141, 192);
@@ -465,6 +295,6 @@ void CreateWeaponTypes() {
     for (int i = 5; i <= 6; ++i) MakeRays(Rays[i], green.a, green.b, 6);
     for (int i = 7; i <= 8; ++i) MakeRays(Rays[i], violet.a, violet.b, 9);
 
-    MakeDoomsdayWeapon("KiBe", "Killer Beam", 123, 60, 1000, 0x2026, 20, WeaponBase, 0x100, 0x600);
-    MakeDoomsdayWeapon("KiPl", "Planet Killer", 117, 70, 2000, 0x6026, 40, 0, 0x200, 1);
+    KeepTechnologyItem(std::make_unique<KillerBeamType>());
+    KeepTechnologyItem(std::make_unique<PlanetKillerType>());
 }

@@ -14,7 +14,7 @@ void AssessCloseThreat(SpaceObject* unit) {
         for (const PtrList* list : {&system->mobile, &system->stationary})
             for (int32_t i = 0; i < PtrListCount(list); ++i) {
                 const SpaceObject* const o = PtrListGetPtr<SpaceObject>(list, i);
-                if (o && o->kindLetter == 'm' && IsLiveObject(o) && !o->IsHostileTo(unit)) ++friendlyMines;
+                if (o && IsKind(o, "Mine") && IsLiveObject(o) && !o->IsHostileTo(unit)) ++friendlyMines;
             }
     }
     int32_t count = 0;

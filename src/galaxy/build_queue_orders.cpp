@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "combat/mines.h"
 #include "command/destination.h"
 #include "engine/growable_arrays.h"
 #include "engine/pixel_format.h"
@@ -49,8 +50,6 @@ bool NextCityLevel(const World* world, const TechnologyItem* item) {
 
 // Federation partners are not proposed yet: laws wait for the diplomacy that makes them.
 bool CanProposeFederation(const Player*, const Player*) { return false; }
-// Mines are not laid by worlds yet.
-bool LayMinesInSystem(int32_t, int32_t) { return false; }
 
 const Player* FederationPartner(const Player* owner, const Destination& hook) {
     const Relations* const mine = owner->relations.get();

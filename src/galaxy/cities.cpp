@@ -19,6 +19,7 @@
 #include "galaxy/world_personnel.h"
 #include "players/attack_detection.h"
 #include "players/hail_state.h"
+#include "players/hostility.h"
 #include "players/player_artifacts.h"
 #include "players/players.h"
 #include "shell/galaxy_grid.h"
@@ -93,15 +94,20 @@ int32_t CityLevelProtection(int32_t level) {
 City::City(World* host, int32_t cityIndex, int32_t px, int32_t py)
     : SpaceObject('c', host ? host->owner : 0), world(host), index(cityIndex), x(px), y(py) {
     kindFlags = KindCity;
-    if (host) portrait = host->portrait;
-    // A loaded city is linked by its world as the world is read.
+    if (host) {
+        portrait = host->portrait;
+        star = host->GetStarIndex();
+    }
+    // A loaded city is linked by its world as the world is read, and filed by the systems' block.
     if (host && !LoadingGame) {
+        StarSystemAddObject(GetStarSystem(star), this);
         WorldAddCity(host, this);
         BuildName();
     }
 }
 
 City::~City() {
+    if (star != -1) StarSystemRemoveObject(GetStarSystem(star), this);
     if (world) WorldRemoveCity(world, this);
     // A city taken out of play may still be what units of its system look at.
     if (PtrListIndexOf(&PendingRemoveList, reinterpret_cast<uintptr_t>(this)) <= 0) return;
@@ -120,7 +126,11 @@ City::~City() {
     }
 }
 
-int32_t City::GetStarIndex() const { return world ? world->GetStarIndex() : -1; }
+int32_t City::IsHostileTo(const SpaceObject* other) const {
+    if (lifeState < LifeDisrupted || !other || other->lifeState < LifeDisrupted || other->owner == owner) return 0;
+    const Player* const player = GetPlayer(owner);
+    return player ? IsHostileUnit(player, other) : 0;
+}
 
 int32_t City::GetNavalRating() { return world ? world->GetNavalRating() : 0; }
 
@@ -174,7 +184,7 @@ int32_t City::OnAttacked(AttackEvent* attack) {
     Player* const player = GetPlayer(owner);
     if (!player) return 0;
     const int32_t attacker = AttackerOwner(this);
-    BookHitLosses(owner, attacker, damage);
+    BookHitLosses(owner, attacker, damage, 0);
     if (attacker != 0) NoticeMissionAttack(this, attacker);
     const int32_t before = world->PopulationCount();
     if (hit->flags & HitBoarding) {
@@ -193,7 +203,7 @@ int32_t City::OnAttacked(AttackEvent* attack) {
         const int32_t part = share * d / 100;
         if (part > 0) {
             const int32_t untaken = WorldDamageComponents(world, part, active == 1);
-            BookHitLosses(owner, attacker, part - untaken);
+            BookHitLosses(owner, attacker, part - untaken, 1);
             d = d - part + untaken;
         }
         WorldKillPopulation(world, index, d, attacker, 1);
@@ -230,7 +240,7 @@ void CityAfterAssault(City* city, int32_t attackerOwner, int32_t before) {
     World* const world = city ? city->world : nullptr;
     if (!world) return;
     const int32_t after = world->PopulationCount();
-    BookHitLosses(city->owner, attackerOwner, before - after);
+    BookHitLosses(city->owner, attackerOwner, before - after, 2);
     // No one lost reads as a safe 500%.
     const int32_t percent = after < before ? after * 100 / std::max(1, PlanetSizeValue(world->SizeIndex(), 1)) : 500;
     if (world->commander && percent <= 25) RequestEvacuation(world);

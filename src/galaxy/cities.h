@@ -16,12 +16,15 @@ public:
     City(World* world, int32_t index, int32_t x, int32_t y);
     // Taken out of play, the city leaves no unit of its system pointing at it.
     ~City() override;
-    int32_t GetStarIndex() const override;
+    int32_t GetStarIndex() const override { return star; }
+    void SetStarIndex(int32_t value) override { star = value; }
     void GetPosition(int32_t* outX, int32_t* outY) const override {
         *outX = x;
         *outY = y;
     }
     const char* GetKindName() const override { return "City"; }
+    // Both in play, different owners: as the city's owner treats the other unit.
+    int32_t IsHostileTo(const SpaceObject* other) const override;
     int32_t IsStationary() const override { return 1; }
     int32_t NeedsTick() override { return 0; }
     int32_t GetNavalRating() override;
@@ -51,6 +54,7 @@ public:
     int32_t x, y;
     int32_t people = 0;
     int16_t heat = 0;
+    int32_t star = -1;  // its world's system while it stands in it
 };
 
 // After the boarding of an assault on the city: the people lost since `before` are booked against

@@ -1,4 +1,8 @@
 // The shapes of a world's cities and of its spacedock in the solar view.
+#include "combat/attack_lists.h"
+#include "combat/attacks.h"
+#include "combat/combat_effects.h"
+#include "combat/hit_result.h"
 #include "engine/clip_view.h"
 #include "engine/lines.h"
 #include "engine/rl_mask.h"
@@ -9,6 +13,7 @@
 #include "galaxy/world.h"
 #include "players/player_colours.h"
 #include "shell/game.h"
+#include "technology/weapon_set.h"
 
 namespace {
 int32_t CityLevelOf(const City* city) { return city->world ? city->world->cityLevel : 0; }
@@ -19,6 +24,21 @@ void City::Draw(uint16_t* canvas, int32_t pass) {
     const int32_t level = CityLevelOf(this);
     if (const RLMask* fill = CityMask(level)) DrawRLMask(canvas, screenX, screenY, fill, PlayerColour(owner, -1));
     if (const RLMask* outline = CityOutlineMask(level)) DrawRLMask(canvas, screenX, screenY, outline, 0);
+    if (!world) return;
+    const bool firing = world->firingCity == index;
+    AttackEvent* const hit = GetAttackById(lastAttackId);
+    if (hit && GetAttackTarget(hit) == this) {
+        if (hitEffects & 2) DrawImpactSparks(canvas, hit);
+        if (hitEffects & 1) DrawImpactSparks2(canvas, hit);
+        const bool boarded = (hit->hit.flags & HitBoarding) && hit->hit.result != HitBlocked;
+        if (hit->hit.damage != 0 || boarded) StartAttackEffect(hit, canvas);
+    } else if (AttackEvent* const shot = GetAttackById(world->lastAttackId);
+               shot && shot->attacker == world && lifeState == LifeNormal && firing && world->componentSet) {
+        // The world's own shot leaves from the city it fires from.
+        ComponentStartShotEffect(world->componentSet.get(), canvas, shot);
+    }
+    if (GetAttackCount() == 0) DrawArmorShieldIndicators(world->componentSet.get(), canvas, index);
+    if (firing) DrawInterceptFire(canvas, world, -1);
 }
 
 int32_t City::HitTest(int32_t px, int32_t py, Rect* box) {

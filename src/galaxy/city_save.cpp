@@ -4,6 +4,7 @@
 #include "galaxy/cities.h"
 #include "galaxy/object_refs.h"
 #include "galaxy/object_save.h"
+#include "galaxy/star_systems.h"
 #include "galaxy/world.h"
 #include "technology/technology_item.h"
 
@@ -29,7 +30,6 @@ void City::Save(FieldWriter& io) {
     io.As<int16_t>(index);
     io.Field(x);
     io.Field(y);
-    int32_t star = GetStarIndex();
     io.Field(star);
     SaveObjectRef(io, world);
 }
@@ -40,10 +40,12 @@ bool City::Load(FieldReader& io) {
     io.As<int16_t>(index);
     io.Field(x);
     io.Field(y);
-    int32_t star = 0;  // the world's star stands for it
     io.Field(star);
     world = static_cast<World*>(LoadObjectRefOfKind(io, "World"));
-    return io.Check(people >= 0 && index >= 0 && index < CitiesPerWorld) && !io.Failed();
+    // Whether the star is its world's is checked once the world is read.
+    return io.Check(people >= 0 && index >= 0 && index < CitiesPerWorld &&
+                    (star == -1 || (star >= 0 && star < GetStarCount()))) &&
+           !io.Failed();
 }
 
 void Spacedock::Save(FieldWriter& io) {

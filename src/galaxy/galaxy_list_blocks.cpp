@@ -4,6 +4,7 @@
 
 #include "engine/field_io.h"
 #include "engine/field_lists.h"
+#include "galaxy/beacons.h"
 #include "galaxy/debris.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_refs.h"
@@ -42,5 +43,36 @@ bool LoadDebrisList(FieldReader& io) {
     return io.Check(ok) && !io.Failed();
 }
 
-void SaveBeaconList(FieldWriter& io) { WriteEmptyRun(io); }
-bool LoadBeaconList(FieldReader& io) { return SkipCountedRun(io, 4); }
+void SaveBeaconList(FieldWriter& io) {
+    if (!BeaconList.items) PtrListInit(&BeaconList, 8);
+    SaveObjectRefList(io, &BeaconList);
+}
+
+bool LoadBeaconList(FieldReader& io) {
+    if (!BeaconList.items) PtrListInit(&BeaconList, 8);
+    PtrList loaded{};
+    PtrListInit(&loaded, 8);
+    bool ok = LoadObjectRefList(io, &loaded) && PtrListCount(&loaded) < PtrListCount(&SpaceObjectList);
+    // Each entry a distinct beacon in use.
+    for (int32_t i = 0; ok && i < PtrListCount(&loaded); ++i) {
+        const auto* const object = PtrListGetPtr<SpaceObject>(&loaded, i);
+        ok = object && object->kindLetter == 'b' && std::strcmp(object->GetKindName(), "Beacon") == 0 &&
+             object->lifeState == LifeNormal && PtrListIndexOf(&loaded, reinterpret_cast<uintptr_t>(object)) == i + 1;
+    }
+    if (ok) {
+        if (!BeaconPool.items) PtrListInit(&BeaconPool, 8);
+        // Whatever the list still holds came from a refused file: it goes back to the pool.
+        for (int32_t i = 0; i < PtrListCount(&BeaconList); ++i) {
+            const uintptr_t entry = PtrListGetAt(&BeaconList, i);
+            if (PtrListIndexOf(&loaded, entry) == 0 && PtrListIndexOf(&BeaconPool, entry) == 0)
+                PtrListAppend(&BeaconPool, entry);
+        }
+        PtrListClear(&BeaconList);
+        for (int32_t i = 0; i < PtrListCount(&loaded); ++i) {
+            PtrListAppend(&BeaconList, PtrListGetAt(&loaded, i));
+            PtrListRemoveValue(&BeaconPool, PtrListGetAt(&loaded, i));
+        }
+    }
+    PtrListFree(&loaded);
+    return io.Check(ok) && !io.Failed();
+}

@@ -221,7 +221,7 @@ int32_t Spacedock::OnAttacked(AttackEvent* attack) {
     if (!GetPlayer(owner)) return 0;
     const int32_t damage = HitResultDamage(&attack->hit, -1);
     const SpaceObject* const prompt = GetPromptObject();
-    if (prompt && prompt->owner != 0 && prompt->owner != owner) BookHitLosses(owner, prompt->owner, damage);
+    if (prompt && prompt->owner != 0 && prompt->owner != owner) BookHitLosses(owner, prompt->owner, damage, 0);
     const TechnologyItem* const type = SpacedockPortType(dockType);
     if (!type) return 0;
     dockDamage += damage * type->DamageUnit();

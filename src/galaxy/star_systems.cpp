@@ -104,7 +104,7 @@ StarSystem::StarSystem() {
     systemIndex = static_cast<uint16_t>(gRecordCount++);
 }
 
-StarSystem::~StarSystem() {
+void StarSystem::DeleteObjects() {
     // Each destructor takes its object out of the list, so the front is always the next one.
     for (PtrList* list : {&mobile, &stationary}) {
         while (PtrListCount(list) > 0) {
@@ -113,6 +113,10 @@ StarSystem::~StarSystem() {
             delete object;
         }
     }
+}
+
+StarSystem::~StarSystem() {
+    DeleteObjects();
     if (gRecordCount > 0) --gRecordCount;
     PtrListFree(&mobile);
     PtrListFree(&stationary);
@@ -127,6 +131,9 @@ void CreateStarSystems(int32_t starCount) {
 }
 
 void DestroyStarSystems() {
+    // The objects go while every system is still there: one may take another (a world its
+    // cities) out of its own system's list as it goes.
+    for (size_t i = gStarSystems.size(); i-- > 0;) gStarSystems[i]->DeleteObjects();
     while (!gStarSystems.empty()) gStarSystems.pop_back();
     gRecordCount = 0;
     UnrevealedStarCount = 0;

@@ -16,6 +16,9 @@ struct StarSystem {
     StarSystem();
     // Deletes every object of both lists, then counts the record out.
     ~StarSystem();
+    // Deletes every object of the mobile list, then of the stationary list, one at a time from
+    // the front (each destructor takes its object out of the list).
+    void DeleteObjects();
     StarSystem(const StarSystem&) = delete;
     StarSystem& operator=(const StarSystem&) = delete;
 

@@ -346,7 +346,7 @@ int32_t StarshipIsHostileTo(const Starship* ship, const SpaceObject* other) {
     return player ? IsHostileUnit(player, other) : 0;
 }
 
-int32_t StarshipRepelsBoarding(Starship* ship, int32_t side, int32_t skipShields) {
+int32_t StarshipIsProtected(Starship* ship, int32_t side, int32_t skipShields) {
     ComponentSet* const set = ship ? ship->componentSet.get() : nullptr;
     if (!set) return 0;
     if (set->armor > 0) return 1;

@@ -35,7 +35,7 @@ void StarshipCombatTurn(Starship* ship);
 void StarshipTargetObject(Starship* ship, SpaceObject* target);
 int32_t StarshipIsHostileTo(const Starship* ship, const SpaceObject* other);
 // 1 when assault pods cannot board from that side.
-int32_t StarshipRepelsBoarding(Starship* ship, int32_t side, int32_t skipShields);
+int32_t StarshipIsProtected(Starship* ship, int32_t side, int32_t skipShields);
 
 // The ship is taken over by the capturer's owner with the troops as its new crew: 1 when it
 // changed hands. A rigged ship may blow up first unless quiet; the pirates only kill the crew.

@@ -41,6 +41,7 @@
 #include "technology/components/component.h"
 #include "technology/components/condition.h"
 #include "technology/sensor_rating.h"
+#include "technology/weapon_set.h"
 #include "ui/page_manager.h"
 
 namespace {
@@ -319,7 +320,11 @@ void Starship::Draw(uint16_t* canvas, int32_t pass) {
     const bool onScreen = displayState == 3;
     const bool target = attack && GetAttackTarget(attack) == this;
     if (pass == 0) {
-        if (GetAttackCount() == 0 && navigator) NavigatorDrawOverlay(navigator.get(), canvas);
+        if (GetAttackCount() == 0) {
+            if (navigator) NavigatorDrawOverlay(navigator.get(), canvas);
+            DrawWeaponArcs(componentSet.get(), canvas, pass);
+            DrawArmorShieldIndicators(componentSet.get(), canvas, pass);
+        }
         if (attack) {
             if (attack->attacker == this && ((attack->hit.flags & NoOwnShotEffect) || TargetIsStationary(attack)))
                 StartShotEffect(attack, canvas);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "combat/mines.h"
 #include "command/commander.h"
 #include "command/world_governor.h"
 #include "engine/random.h"
@@ -110,6 +111,8 @@ World::World(int8_t ownerId, int8_t worldPortrait, int32_t recordIndex, int32_t 
             raidSite = 1;
             PirateRaidAdd(GetStarIndex(), this, 1, nullptr);
         }
+        // The mines of whoever held the system before go.
+        RemoveMinesOfSystem(GetStarIndex());
         hailState->value = player ? static_cast<uint32_t>(player->speakerStyle) : 0;
         discoveredMask = 0;
         WorldDiscoveredBy(this, owner);
@@ -142,6 +145,7 @@ World::~World() {
     lifeState = LifeBeingDestroyed;
     const int32_t star = GetStarIndex();
     if (Star* const s = GetStarObject(star)) StarSetOwner(s, 0, 0);
+    RemoveMinesOfSystem(star);
     StarSystem* const system = GetStarSystem(star);
     // A dying world's systems go to the owner's nearest other world in reach; the rest fall into
     // their timed state.

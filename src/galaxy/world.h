@@ -56,6 +56,11 @@ public:
     int32_t IsHostileTo(const SpaceObject* other) const override;
     // A human's world holds its fire until told; others aim at the set's current target.
     void MoveStep(uint32_t elapsed, uint32_t periodStart) override;
+    // A hit on the world itself, its own shot's steps and end (world_combat.cpp).
+    int32_t OnAttacked(AttackEvent* attack) override;
+    int32_t AbsorbWithShields(HitResult* hit) override;
+    void HandleComponentEvent(AttackEvent* attack, int32_t value) override;
+    void ClearAttacker(AttackEvent* attack) override;
     // The governor's combat turn (the battle step's slot).
     void SelfDestruct() override;
     // Aims the weapons from the live city nearest the target (none: the owner's hook); without a

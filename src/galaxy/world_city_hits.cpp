@@ -54,10 +54,10 @@ bool AfterDamage(World* world, int32_t index) {
 
 }  // namespace
 
-void BookHitLosses(int32_t owner, int32_t attackerOwner, int32_t amount) {
+void BookHitLosses(int32_t owner, int32_t attackerOwner, int32_t amount, int32_t severity) {
     if (attackerOwner == 0 || attackerOwner == owner || amount <= 0) return;
-    AddDamageTakenFrom(GetPlayer(owner), attackerOwner, amount, 0);
-    AddDamageDealtTo(GetPlayer(attackerOwner), owner, amount, 0);
+    AddDamageTakenFrom(GetPlayer(owner), attackerOwner, amount, severity);
+    AddDamageDealtTo(GetPlayer(attackerOwner), owner, amount, severity);
 }
 
 namespace {
@@ -140,7 +140,7 @@ int32_t WorldKillPopulation(World* world, int32_t cityIndex, int32_t n, int32_t 
     PersonnelRemoveRoundRobin(&world->population, killed);
     if (attackerOwner != 0) {
         if (!GetPlayer(attackerOwner)) return 0;
-        BookHitLosses(world->owner, attackerOwner, killed);
+        BookHitLosses(world->owner, attackerOwner, killed, 2);
     }
     if (city->people == 0) city->lifeState = LifeHidden;
     return n - killed;

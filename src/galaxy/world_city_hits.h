@@ -18,5 +18,6 @@ int32_t WorldDamageComponents(World* world, int32_t damage, int32_t exact);
 int32_t WorldKillPopulation(World* world, int32_t cityIndex, int32_t n, int32_t attackerOwner, int32_t keepOne);
 // The fallen city's shields go.
 void WorldCityFallen(World* world, int32_t cityIndex);
-// Losses booked between the two players' relation counters (nothing for the owner itself).
-void BookHitLosses(int32_t owner, int32_t attackerOwner, int32_t amount);
+// Losses booked between the two players' relation counters (nothing for the owner itself); a
+// component's loss weighs 1, people's 2, the raw blow 0.
+void BookHitLosses(int32_t owner, int32_t attackerOwner, int32_t amount, int32_t severity);

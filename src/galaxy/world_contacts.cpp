@@ -34,6 +34,25 @@ void World::SelfDestruct() {
     if (commander) CommanderCombatTurn(this);
 }
 
+namespace {
+
+// The first city in normal play, the one a world without a target sweeps the sky from.
+const City* FirstNormalCity(const PtrList& cities) {
+    for (int32_t i = 0; i < PtrListCount(&cities); ++i) {
+        const City* const city = PtrListGetPtr<City>(&cities, i);
+        if (city && IsLiveObject(city) && city->lifeState == LifeNormal) return city;
+    }
+    return nullptr;
+}
+
+void FireFrom(World* world, ComponentSet* set, const City* city) {
+    world->firingCity = static_cast<uint8_t>(city->index);
+    set->x = city->x;
+    set->y = city->y;
+}
+
+}  // namespace
+
 void World::SetCombatTarget(SpaceObject* target) {
     const Player* const player = GetPlayer(owner);
     ComponentSet* const set = player ? componentSet.get() : nullptr;
@@ -41,37 +60,32 @@ void World::SetCombatTarget(SpaceObject* target) {
     if (!target && IsLiveObject(player->hook.object)) target = player->hook.object;
     if (!UnitMayAttack(this, target) && (!target || target->lifeState != LifeLimbo)) {
         set->target = nullptr;
-        for (int32_t i = 0; i < PtrListCount(&cities); ++i) {
-            const City* const city = PtrListGetPtr<City>(&cities, i);
-            if (!city || city->lifeState != LifeNormal) continue;
-            firingCity = static_cast<uint8_t>(city->index);
-            set->x = city->x;
-            set->y = city->y;
-            if (FramesPerSecond == 10 || (GameTicks & 1))
-                set->bearing = static_cast<int16_t>((set->bearing + 2 * static_cast<int32_t>(SpeedStep)) % 360);
-            break;
-        }
+        // Without a city in play the guns stay where they were.
+        if (const City* const first = FirstNormalCity(cities)) FireFrom(this, set, first);
+        if (FramesPerSecond == 10 || (GameTicks & 1))
+            set->bearing = static_cast<int16_t>((set->bearing + 2 * static_cast<int32_t>(SpeedStep)) % 360);
         return;
     }
     set->target = target;
     int32_t tx = 0, ty = 0;
     target->GetPosition(&tx, &ty);
-    const City* nearest = PtrListGetPtr<City>(&cities, 0);
-    uint32_t bound = 9999999;
+    const City* nearest = nullptr;
+    const City* firstLive = nullptr;
+    uint64_t bound = 9999999;
     for (int32_t i = 0; i < PtrListCount(&cities); ++i) {
         const City* const city = PtrListGetPtr<City>(&cities, i);
         if (!city || !IsLiveObject(city)) continue;
-        const int64_t dx = city->x - tx, dy = city->y - ty;
-        const uint32_t squared = static_cast<uint32_t>(dx * dx + dy * dy);
+        if (!firstLive) firstLive = city;
+        const int64_t dx = static_cast<int64_t>(city->x) - tx, dy = static_cast<int64_t>(city->y) - ty;
+        const uint64_t squared = static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy);
         if (squared < bound) {
             bound = squared;
             nearest = city;
         }
     }
-    if (!nearest) return;
-    firingCity = static_cast<uint8_t>(nearest->index);
-    set->x = nearest->x;
-    set->y = nearest->y;
+    // None within the bound: the first city still in play; none at all leaves the firing city.
+    if (!nearest) nearest = firstLive;
+    if (nearest) FireFrom(this, set, nearest);
     int32_t distance = 0;
     set->bearing = static_cast<int16_t>(GetDirectionDistance(set->x, set->y, tx, ty, &distance));
     set->targetDistance = distance;

@@ -8,9 +8,11 @@
 #include "engine/random.h"
 #include "engine/rl_sprite.h"
 #include "engine/trig.h"
+#include "galaxy/cities.h"
 #include "galaxy/planet_draw.h"
 #include "galaxy/world.h"
 #include "shell/game.h"
+#include "technology/weapon_set.h"
 
 namespace {
 
@@ -36,7 +38,12 @@ void DrawDeathBeams(World* world, uint16_t* canvas, const AttackEvent* attack) {
 void World::Draw(uint16_t* canvas, int32_t pass) {
     const bool visible = IsVisibleTo(HumanPlayerId);
     if (pass == 0) {
-        if (lifeState <= LifeBeingDestroyed || !visible || displayState != 3 || GetAttackCount() == 0) return;
+        if (lifeState <= LifeBeingDestroyed || !visible || displayState != 3) return;
+        if (GetAttackCount() == 0) {
+            const City* const firing = PtrListGetPtr<City>(&cities, firingCity);
+            if (firing && IsStateNormal(firing)) DrawWeaponArcs(componentSet.get(), canvas, pass);
+            return;
+        }
         const AttackEvent* const attack = GetAttackById(lastAttackId);
         if (attack && attack->attacker && attack->attacker != this && attack->attacker->owner != owner &&
             attack->attackerTimer != 0 && lifeState < LifeLimbo)

@@ -1,5 +1,6 @@
 #include "galaxy/world_economy.h"
 
+#include "combat/mines.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/system_value.h"
@@ -74,6 +75,7 @@ void WorldReleaseStarSystem(World* world, int32_t star, SpaceObject** pirateOut)
     if (!s) return;
     const int32_t value = world->controlledValue - StarSystemValue(system, 1, 0);
     world->controlledValue = static_cast<int16_t>(value < 0 ? 0 : value);
+    RemoveMinesOfSystem(star);
     PirateRaidRemove(star, pirateOut);
 }
 

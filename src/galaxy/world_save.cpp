@@ -155,7 +155,10 @@ bool CheckLoadedWorldParts() {
             for (int32_t c = 0; c < cityCount; ++c) {
                 const City* const city = PtrListGetPtr<City>(&world->cities, c);
                 if (city->world != world || city->index != c) return false;
+                if (city->star != -1 && city->star != world->GetStarIndex()) return false;
             }
+            // The weapons fire from one of the world's own cities.
+            if (world->firingCity >= cityCount) return false;
             if (world->jumpGate && world->jumpGate->world != world) return false;
             if (world->spacedock && world->spacedock->world != world) return false;
         } else if (const auto* const city = dynamic_cast<const City*>(object)) {

@@ -158,3 +158,9 @@ int32_t DiscoveredTechnologyShare(const Player* player) {
     if (!player || !player->research || others < 1) return 0;
     return static_cast<int32_t>(static_cast<int64_t>(player->research->discoveredCount) * 100 / others);
 }
+
+int32_t PlayerFormation(Player* player, int32_t value) {
+    if (!player) return 0;
+    if (value != -1) player->formation = value % 3;
+    return player->formation;
+}

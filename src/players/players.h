@@ -145,7 +145,13 @@ public:
     std::vector<uint32_t> blockedUntil;
     // None for the Dealer.
     std::unique_ptr<MissionTargetTable> missionTargets;
+    // The fleet formation new beacons take (the navigation popup's choice); not saved.
+    int32_t formation = 0;
 };
+
+// -1 reads the player's formation; any other value is stored as its signed remainder modulo 3.
+// 0 without a player.
+int32_t PlayerFormation(Player* player, int32_t value);
 
 // Decision bytes 2 and 3: a world governor asked for a research building, for a money building;
 // each is cleared once no world builds or queues one.

@@ -9,6 +9,7 @@
 #include "engine/app.h"
 #include "engine/random.h"
 #include "engine/text_box.h"
+#include "galaxy/beacons.h"
 #include "galaxy/cities.h"
 #include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
@@ -209,6 +210,7 @@ void PeriodStart() {
     for (int32_t i = 0; i < PromptQueueLength(); ++i) PromptQueueAt(i)->Tick();
     SortPromptQueue();
     for (int32_t i = 0; i < PromptQueueLength(); ++i) PromptQueueAt(i)->PeriodicUpdate();
+    UpdateBeacons();
     PickResearchPrompt();
 }
 

@@ -2,6 +2,7 @@
 
 #include "combat/attack_lists.h"
 #include "command/commander.h"
+#include "galaxy/beacons.h"
 #include "galaxy/object_list.h"
 #include "galaxy/space_object.h"
 #include "galaxy/world.h"
@@ -49,6 +50,7 @@ void ResetForNewGame() {
     // The attacks of the game before go first: nothing of them may reach a unit being freed.
     ReleaseAttacks();
     ResetGalaxy();
+    ClearBeaconList();
     // The replacement options and the battle warning belong to the game before.
     ResetSpaceObjectGlobals();
     ClearRaceProfiles();

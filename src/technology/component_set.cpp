@@ -470,6 +470,15 @@ bool ComponentLoad(FieldReader& io, Component& c) {
     io.Check(c.inUse <= 1 && c.mountSide >= MountNotPlaced && c.mountSide <= MountNoSide);
     io.Check(!c.inUse || TechnologyItemByIndex(c.typeIndex) != nullptr);
     if (io.Failed()) return false;
+    if (c.inUse) {
+        // The ram and the doomsday weapons are forward weapons; a pod has no side.
+        const TechnologyItem* const type = TechnologyItemByIndex(c.typeIndex);
+        const char* const code = type->Code();
+        const bool forward = std::strcmp(code, "Ram") == 0 || std::strcmp(code, "KiBe") == 0 ||
+                             std::strcmp(code, "KiPl") == 0;
+        if (!io.Check(!forward || c.mountSide == 0)) return false;
+        if (!io.Check(!IsClass(type, "Assault") || c.mountSide == MountNoSide)) return false;
+    }
     c.linkedObject = c.fighter = nullptr;
     c.troops.reset();
     switch (AttachedPart(c)) {
@@ -484,6 +493,9 @@ bool ComponentLoad(FieldReader& io, Component& c) {
             c.troops = std::make_shared<Personnel>();
             c.troops->capacity = TroopsCapacity;
             Fields(io, *c.troops);
+            // A pod holds 10; the file's own figure would let more aboard.
+            io.Check(c.troops->capacity == TroopsCapacity &&
+                     PersonnelCount(c.troops.get(), PersonnelAllKinds) <= TroopsCapacity);
             break;
         case Attached::None: break;
     }

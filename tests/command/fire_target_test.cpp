@@ -13,6 +13,9 @@
 #include "combat/attack_lists.h"
 #include "combat/attacks.h"
 #include "combat/hit_result.h"
+#include "combat/mines.h"
+#include "combat/ordnance_types.h"
+#include "combat/projectiles.h"
 #include "command/close_threat.h"
 #include "command/commander.h"
 #include "command/fire_target.h"
@@ -23,6 +26,9 @@
 #include "engine/text_box.h"
 #include "engine/trig.h"
 #include "galaxy/cities.h"
+#include "galaxy/object_list.h"
+#include "galaxy/planets.h"
+#include "galaxy/star_systems.h"
 #include "galaxy/space_object.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
@@ -38,6 +44,7 @@
 #include "support/headless.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
+#include "technology/technology_item.h"
 #include "technology/standby_switches.h"
 #include "ui/page_manager.h"
 
@@ -297,6 +304,9 @@ TEST_F(FireTarget, StandoffsAreHeldAtShortRangeWhileNothingThreatensClosely) {
     const int32_t launcher = AddComponentByCode(set, "NuSt", 0, 0, 0);
     ASSERT_NE(launcher, NoComponent);
     GetComponent(set, launcher)->inactive = 0;
+    // A launcher aims at nothing of its own; the odds it holds (as a saved game may) keep the
+    // holding rule in play.
+    GetComponent(set, launcher)->hitChance = 90;
     const City* const city = PtrListGetPtr<City>(&world->cities, 0);
     ASSERT_TRUE(city);
     Starship* const enemy = Ship(computers[1], 0, world->GetStarIndex());
@@ -331,6 +341,37 @@ TEST_F(FireTarget, CloseThreatsCountByKindAndPlayStyle) {
         for (SpaceObject* o : c.contacts) PtrListAppend(&unit->contacts, reinterpret_cast<uintptr_t>(o));
         AssessCloseThreat(unit);
         EXPECT_EQ(CloseThreatCount, c.count) << "style " << int(c.style) << ", " << c.contacts.size() << " contacts";
+    }
+    // A friendly mine in the system takes one off; a stand-off in flight is no mine.
+    {
+        unit->commander->playStyle = 0;
+        PtrListClear(&unit->contacts);
+        PtrListAppend(&unit->contacts, reinterpret_cast<uintptr_t>(enemy));
+        const StarSystem* const system = GetStarSystem(unit->GetStarIndex());
+        int32_t planet = -1;
+        for (int32_t i = 0; i < PtrListCount(&system->stationary) && planet < 0; ++i)
+            if (const auto* p = dynamic_cast<const Planet*>(PtrListGetPtr<SpaceObject>(&system->stationary, i));
+                p && !IsKind(p, "Sun"))
+                planet = p->planetIndex;
+        ASSERT_GE(planet, 0);
+        auto* const standoff = new StandoffProjectile();
+        standoff->owner = unit->owner;
+        standoff->lifeState = LifeNormal;
+        standoff->SetStarIndex(unit->GetStarIndex());
+        StarSystemAddObject(GetStarSystem(unit->GetStarIndex()), standoff);
+        AssessCloseThreat(unit);
+        EXPECT_EQ(CloseThreatCount, 2);
+        Mine* const mine = NewMine(static_cast<const MineType*>(FindTechnologyItem("NuMn")), planet);
+        ASSERT_TRUE(mine);
+        mine->owner = unit->owner;
+        AssessCloseThreat(unit);
+        EXPECT_EQ(CloseThreatCount, 1);
+        DestroyMine(mine);
+        FlushRemoveList();
+        DeletePendingObjects(0);
+        while (PtrListCount(&MinePool) > 0) delete PtrListGetPtr<Mine>(&MinePool, 0);
+        StarSystemRemoveObject(GetStarSystem(unit->GetStarIndex()), standoff);
+        delete standoff;
     }
     // A contact hidden from the unit is no threat.
     enemy->stealthBits = 4;

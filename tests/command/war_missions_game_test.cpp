@@ -3,9 +3,13 @@
 // the assault group's common date, and the targets they refuse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "../support/new_game_fixture.h"
+#include "combat/assault_pods.h"
 #include "command/commander.h"
 #include "command/mission_routines.h"
 #include "command/mission_targets.h"
@@ -19,7 +23,13 @@
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
 #include "engine/text_box.h"
+#include "engine/field_io.h"
+#include "galaxy/build_queue.h"
+#include "galaxy/cities.h"
+#include "galaxy/object_refs.h"
+#include "galaxy/freighter.h"
 #include "galaxy/planets.h"
+#include "galaxy/spacedocks.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
@@ -35,10 +45,15 @@
 #include "shell/calendar.h"
 #include "shell/game.h"
 #include "shell/new_game.h"
+#include "shell/saved_game.h"
+#include "players/player_technology.h"
+#include "technology/research_state.h"
 #include "engine/program_entry.h"
 #include "support/headless.h"
 #include "technology/component_set.h"
+#include "technology/item_types.h"
 #include "technology/components/hulls.h"
+#include "technology/components/tractor.h"
 
 namespace {
 
@@ -91,6 +106,53 @@ protected:
             if (StarSystemOwner(system) == player) return s;
         }
         return -1;
+    }
+    // The navigator is done with whatever the last step asked of it.
+    static void Idle(SpaceObject* ship) {
+        ship->navigator->destination = ship->navigator->requested;
+        ship->navigator->orderKind = NavOrderFullStop;
+        ship->navigator->requestedKind = NavOrderFullStop;
+    }
+    static bool Asked(const SpaceObject* ship, int32_t kind) {
+        return ship->navigator->requestedKind == kind &&
+               ship->navigator->requested.serial == ship->navigator->destination.serial + 1;
+    }
+    static void PlaceOver(SpaceObject* ship, SpaceObject* object) {
+        ship->SpaceObjectChangeStar(object->GetStarIndex());
+        int32_t x = 0, y = 0;
+        object->GetPosition(&x, &y);
+        ship->SetPosition(x, y);
+        ship->UpdateObjectBeneath();
+    }
+    // The captain keeps the ship as it is fitted: no refit trip takes it off its mission.
+    static void KeepFit(SpaceObject* ship) {
+        // Out of the dock it was built in: no service visit under way either.
+        if (Spacedock* const dock = Home(ship->owner)->spacedock; dock && SpacedockHasShip(dock, ship))
+            SpacedockReleaseShip(dock, 1);
+        ship->commander->keepFit = 1;
+        ship->commander->ClearServicePlan(ship);
+    }
+    static void Crewless(Starship* ship) { std::fill(std::begin(ship->crew), std::end(ship->crew), 0); }
+    static Destination On(SpaceObject* object) {
+        Destination place;
+        place.object = object;
+        RefreshDestination(&place);
+        return place;
+    }
+    static std::vector<uint8_t> SaveBytes() {
+        std::vector<uint8_t> bytes;
+        FieldWriter io(&bytes);
+        WriteSavedGame(io);
+        return bytes;
+    }
+    static bool LoadBytes(const std::vector<uint8_t>& bytes) {
+        FieldReader io(bytes);
+        SaveHeader header;
+        if (ReadSaveHeader(io, &header)) return false;
+        LoadingGame = 1;
+        const bool ok = RebuildFromSave(header, io) && io.Remaining() == 0;
+        LoadingGame = 0;
+        return ok;
     }
     // Starts the mission for the ship on the target through the owner's hook.
     static void Start(Starship* ship, int32_t mission, const Destination& target) {
@@ -290,6 +352,143 @@ TEST_F(WarMissionsGame, AWormholeNeedsItsTapAndTheEvenEndIsTaken) {
     Start(ship, MissionWormhole, Destination());
     EXPECT_EQ(ship->commander->mission, MissionWormhole);
     EXPECT_EQ(ship->commander->destination.object, odd);
+}
+
+TEST_F(WarMissionsGame, ACrewingRescuerCountsADerelictHereOnceOrdersPodsAndFetchesThem) {
+    Player* const p = GetPlayer(2);
+    SetItemStateOf(p->research.get(), "AsPo", ItemKnown);
+    Starship* const rescuer = Ship(2, 0);
+    Starship* const a = Ship(2, 1);
+    Starship* const b = Ship(2, 2);
+    Crewless(a);
+    Crewless(b);
+    ASSERT_TRUE(IsRescuable(a) && IsRescuable(b));
+    Mission* const rescue = GetMission(MissionRescue);
+    Destination out;
+    int32_t area = 7;
+    // Two derelicts where the rescuer stands: the bonus counts once, and no area weight.
+    EXPECT_EQ(rescue->ChooseTarget(rescuer, &out, &area), 5020);
+    EXPECT_EQ(out.object, a);
+    EXPECT_EQ(area, 0);
+    const int32_t away = WorldlessSystemOf(2, 0);
+    ASSERT_GE(away, 0);
+    a->SpaceObjectChangeStar(away);
+    b->SpaceObjectChangeStar(away);
+    EXPECT_EQ(rescue->ChooseTarget(rescuer, &out, &area), 20);
+    // A human's captain with an area of concern never takes it up; one without may.
+    p->human = 1;
+    SetCombatMode(rescuer, 2);
+    for (int32_t concern : {1, 2, 3, 4}) {
+        AreaOfConcern(rescuer->commander.get(), concern);
+        EXPECT_EQ(rescue->ChooseTarget(rescuer, &out, &area), 0) << concern;
+    }
+    AreaOfConcern(rescuer->commander.get(), 0);
+    EXPECT_EQ(rescue->ChooseTarget(rescuer, &out, &area), 20);
+    p->human = 0;
+
+    // No world has pods nor builds them: the rescuer orders them at its best dock and holds 5.
+    World* const home = Home(2);
+    if (!home->spacedock) SpacedockCreate(home, 1);
+    for (int32_t i = 1; i < PlayerWorldCount(p); ++i)
+        if (World* const w = static_cast<World*>(PlayerWorldAt(p, i)); w && w->spacedock) GTEST_SKIP() << "two docks";
+    ASSERT_EQ(home->componentSet->assaultPods, 0);
+    ASSERT_FALSE(QueueHasItemOfClass(home, "Assault"));
+    Start(rescuer, MissionRescue, On(a));
+    Commander& c = *rescuer->commander;
+    ASSERT_EQ(c.mission, MissionRescue);
+    ASSERT_EQ(c.destination.object, a);
+    KeepFit(rescuer);
+    Idle(rescuer);
+    rescue->Execute(rescuer);
+    EXPECT_EQ(c.refitProfile[0], 1);
+    EXPECT_EQ(c.refitProfile[10], 1);
+    EXPECT_EQ(c.serviceWorld, home);
+    ASSERT_EQ(PtrListCount(&c.targets[CommanderInstallCodes]), 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(PtrListGetAt(&c.targets[CommanderInstallCodes], 0)),
+                 BestAssaultPodCode(p));
+    EXPECT_EQ(ByteArrayGetAt(&c.planOperations, 0), PlanBuild);
+    EXPECT_TRUE(Asked(rescuer, NavOrderHoldPositionTimed));
+    EXPECT_EQ(rescuer->navigator->requested.param, 5);
+
+    EXPECT_EQ(c.mission, MissionRescue);
+}
+
+TEST_F(WarMissionsGame, AHumansShipWhoseCaptainLeavesMissionsAloneOverstaysOnlyOutsideItsOwnSystems) {
+    const int32_t own1 = WorldlessSystemOf(1, 0);
+    int32_t unowned = -1;
+    for (int32_t s = 0; s + 1 < GetStarCount() && unowned < 0; ++s)
+        if (GetStarSystem(s) && !GetStarSystem(s)->hasWorld && StarSystemOwner(GetStarSystem(s)) == 0) unowned = s;
+    ASSERT_TRUE(own1 >= 0 && unowned >= 0);
+    StarSystemDiscover(GetStarSystem(unowned), 1);
+    constexpr int32_t Never = -1;
+    const struct {
+        int32_t player, mode, star;
+        bool war;
+        int32_t limit;
+    } cases[] = {
+        {1, 0, own1, false, Never}, {1, 1, own1, true, Never}, {1, 0, unowned, true, 320}, {1, 1, unowned, false, 640},
+    };
+    for (const auto& k : cases) {
+        Starship* const ship = Ship(k.player, 3);
+        SetHostility(GetPlayer(k.player)->relations.get(), k.player == 1 ? 3 : 1, k.war ? 1 : 0);
+        ship->SpaceObjectChangeStar(k.star);
+        Start(ship, MissionPatrol, StarPlace(k.star));
+        Commander& c = *ship->commander;
+        ASSERT_EQ(c.mission, MissionPatrol) << k.player << k.mode;
+        KeepFit(ship);
+        SetCombatMode(ship, k.mode);
+        const auto step = [&] {
+            Idle(ship);
+            CurrentDate.currentDate += 1;
+            GetMission(MissionPatrol)->Execute(ship);
+            return c.mission == MissionPatrol && c.destination.star == k.star && ReadMissionWord(&c, PatrolTimeAt) != 0;
+        };
+        c.missionMarks[PatrolInSystemMark] = 1;
+        WriteMissionWord(&c, PatrolLastDateAt, static_cast<int32_t>(CurrentDate.currentDate));
+        WriteMissionWord(&c, PatrolTimeAt, k.limit == Never ? 5000 : k.limit - 1);
+        EXPECT_TRUE(step()) << k.player << " mode " << k.mode << " limit " << k.limit;
+        EXPECT_EQ(step(), k.limit == Never) << k.player << " mode " << k.mode << " limit " << k.limit;
+        ship->commander->SetMission(ship, MissionNone, 0);
+    }
+
+}
+
+TEST_F(WarMissionsGame, AFreighterSlippingOutThroughTheRingCountsAgainstTheRaid) {
+    War(2, 3);
+    const int32_t star = WorldlessSystemOf(3, 0);
+    ASSERT_GE(star, 0);
+    StarSystemDiscover(GetStarSystem(star), 2);
+    for (int32_t i = 0; i < GetPlanetRecordCount(); ++i)
+        if (GetPlanetRecord(i)->starIndex == star) GetPlayer(3)->colonyTarget = static_cast<int16_t>(i + 1);
+    Starship* const ship = Ship(2);
+    ship->SpaceObjectChangeStar(star);
+    Start(ship, MissionRaid, StarPlace(star));
+    Commander& c = *ship->commander;
+    ASSERT_EQ(c.mission, MissionRaid);
+    c.missionFlag = 5;
+    // A freighter of the route on its way home.
+    Freighter* const freighter = AllocFreighter(star, Home(3), 0);
+    ASSERT_NE(freighter, nullptr);
+    freighter->routeState = FreighterGoHome;
+    Idle(freighter);
+    freighter->PeriodicUpdate();
+    Idle(freighter);
+    ASSERT_EQ(freighter->navigator->destination.star, Home(3)->GetStarIndex());
+    int32_t sx = 0, sy = 0;
+    GetSunObject(star)->GetPosition(&sx, &sy);
+    const struct {
+        int32_t out;
+        int32_t counted;
+    } ring[] = {{3000, 0}, {6500, 0}, {6800, 1}, {7800, 1}, {8000, 0}};
+    for (const auto& r : ring) {
+        c.missionMarks[RaidStepMark] = 0;
+        freighter->navigator->nextX = sx + r.out;
+        freighter->navigator->nextY = sy;
+        EXPECT_EQ(ChooseRaidVictim(ship), nullptr) << r.out;
+        EXPECT_EQ(c.missionMarks[RaidStepMark], r.counted) << r.out;
+    }
+    EXPECT_EQ(c.missionFlag, 3);
+    RetireFreighter(freighter);
 }
 
 }  // namespace

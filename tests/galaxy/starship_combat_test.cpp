@@ -343,9 +343,9 @@ TEST_F(StarshipCombat, HostilityAndBoardingChecks) {
     other->lifeState = LifeNormal;
     EXPECT_EQ(ship->IsHostileTo(other), 0);
 
-    EXPECT_EQ(StarshipRepelsBoarding(ship, 0, 1), 0);
+    EXPECT_EQ(StarshipIsProtected(ship, 0, 1), 0);
     Starship* const armoured = Ship(2, {"CeAr", "FiGe"});
-    EXPECT_EQ(StarshipRepelsBoarding(armoured, 1, 1), 1);
+    EXPECT_EQ(StarshipIsProtected(armoured, 1, 1), 1);
 }
 
 }  // namespace

@@ -154,6 +154,7 @@ std::vector<Expected> DemoItems() {
         {"pop", "rls", 1, {{8, 12}}, Hot::TopLeft, 5},
         {"jump", "sh", 10, {{41, 41}}, Hot::Centre},
         {"ring", "rls", 1, {{64, 40}}, Hot::Centre},
+        {"mine", "rls", 1, {{13, 13}}, Hot::Centre},
         // Monsters.
         {"tornad", "rls", 1, {}, Hot::Inside, 1, {44, 64}},
         {"acloud", "rls", 1, {}, Hot::Inside, 1, {72, 40}},

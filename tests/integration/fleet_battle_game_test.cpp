@@ -142,7 +142,8 @@ TEST_F(FleetBattleGame, FleetsSentIntoOneSystemFightUntilOneSideIsGone) {
     for (int side = 0; side < 2; ++side)
         for (const Starship* ship : fleets[side]) destroyed[side] += !IsLiveObject(ship) || ship->lifeState < LifeNormal;
     const int loser = fighting(0) == 0 ? 0 : 1;
-    EXPECT_GT(destroyed[loser], FleetSize / 2) << "most of the beaten fleet was shot down, not just sent home";
+    // Ships sent home gather at a beacon and leave together, so half may get away.
+    EXPECT_GE(destroyed[loser], FleetSize / 2) << "at least half the beaten fleet was shot down, not just sent home";
     EXPECT_GT(destroyed[1 - loser], 0);
 }
 

@@ -1,6 +1,6 @@
 // The pictures of stars and planets: the galaxy map's star marks, the sun of the solar view, the
 // seven planet types at three sizes, the nebula splat galaxy generation paints with, the jump
-// flash, the jump gate and the debris.
+// flash, the jump gate, the debris and the mine.
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -278,11 +278,34 @@ std::vector<Frame> Debris() {
     return frames;
 }
 
+// A mine: a dark metal ball with four spikes and an amber light at its heart.
+Frame Mine() {
+    constexpr int size = 13;
+    const float c = size / 2.0f;
+    Image img(size, size);
+    FillShape(
+        img,
+        [=](float x, float y) {
+            float d = CircleDistance(x, y, c, c, 3.6f);
+            for (int k = 0; k < 4; ++k) {
+                const float a = Pi / 4 + k * Pi / 2;
+                const float ex = c + 5.6f * std::cos(a), ey = c + 5.6f * std::sin(a);
+                d = std::min(d, SegmentDistance(x, y, c, c, ex, ey, 0.8f));
+            }
+            return d;
+        },
+        [=](float, float y) {
+            return Mix(palette::HullDark, palette::HullLight, std::clamp(0.6f - (y - c) * 0.12f, 0.0f, 1.0f));
+        });
+    img.Blend(static_cast<int>(c), static_cast<int>(c), palette::Amber, 1);
+    return {std::move(img), size / 2, size / 2};
+}
+
 }  // namespace
 
 std::vector<std::string> GalaxyPictureNames() {
     return {"star", "starout", "starsha", "starbx", "starci", "starfir", "bones", "sun",  "world",
-            "plan", "planet",  "planeto", "splan",  "splano", "nebs",    "jump",  "ring", "debris"};
+            "plan", "planet",  "planeto", "splan",  "splano", "nebs",    "jump",  "ring", "debris", "mine"};
 }
 
 std::vector<Frame> PaintGalaxyPicture(const std::string& name) {
@@ -319,6 +342,7 @@ std::vector<Frame> PaintGalaxyPicture(const std::string& name) {
     if (name == "jump") return Jump();
     if (name == "ring") return {Gate()};
     if (name == "debris") return Debris();
+    if (name == "mine") return {Mine()};
     throw std::runtime_error("no galaxy picture called " + name);
 }
 

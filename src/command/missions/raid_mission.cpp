@@ -14,6 +14,7 @@
 #include "engine/random.h"
 #include "engine/trig.h"
 #include "galaxy/object_refs.h"
+#include "galaxy/freighter.h"
 #include "galaxy/planets.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
@@ -287,6 +288,22 @@ void RaidMission::Begin(SpaceObject* unit) {
     c->PlanService(unit, 0, 1, nullptr, 0);
 }
 
+namespace {
+
+// The player's freighter working the route of star s that still stands in s on its way out.
+SpaceObject* LeavingFreighter(const Player* player, int32_t s) {
+    for (int32_t i = 0; i < PtrListCount(&player->freighters); ++i) {
+        SpaceObject* const o = PtrListGetPtr<SpaceObject>(&player->freighters, i);
+        const Freighter* const f = AsFreighter(o);
+        if (f && IsStateNormal(f) && f->navigator && f->routeStar == s && f->GetStarIndex() == s &&
+            f->navigator->destination.star != s)
+            return o;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 SpaceObject* ChooseRaidVictim(SpaceObject* unit) {
     Commander* const c = unit ? unit->commander.get() : nullptr;
     if (!c) return nullptr;
@@ -297,7 +314,9 @@ SpaceObject* ChooseRaidVictim(SpaceObject* unit) {
     const Player* const victim = GetPlayer(StarSystemOwner(system));
     if (!victim) return nullptr;
     if (Relation(p, victim->id, 0) == RelationAtWar) {
-        SpaceObject* const freighter = FindFreighterForStar(victim, s);
+        SpaceObject* freighter = FindFreighterForStar(victim, s);
+        // One already bound home is found by its route: it is the one slipping away.
+        if (!freighter) freighter = LeavingFreighter(victim, s);
         if (IsLiveObject(freighter) && UnitMayAttack(unit, freighter)) {
             Destination bound;
             freighter->GetDestination(&bound);

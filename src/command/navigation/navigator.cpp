@@ -3,6 +3,7 @@
 #include "combat/combat_maneuvers.h"
 #include "engine/app.h"
 #include "engine/field_io.h"
+#include "galaxy/beacons.h"
 #include "galaxy/jump_points.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_refs.h"
@@ -100,13 +101,16 @@ bool ValidManeuver(const Navigator& n, int32_t kind, const Destination& d) {
     return kind != NavOrderCombatManeuver || (d.x >= 0 && d.x < ByteArrayCount(&n.maneuverList));
 }
 
+// A mine turns any way in one step; every other unit at most half a turn.
+int32_t MostTurn(const Navigator& n) { return n.owner && n.owner->kindLetter == 'n' ? 360 : 180; }
+
 bool InRange(const Navigator& n) {
     const auto kind = [](int32_t k) { return k >= 0 && k < NavOrderKindCount; };
     return ValidDriveSlot(n) && n.goToPhase <= 3 && n.cruiseStage >= 0 && n.cruiseStage <= 3 && n.active <= 1 &&
            n.rearAim <= 1 && n.inBattle <= 1 && n.contactsChanged <= 1 && kind(n.orderKind) &&
            kind(n.requestedKind) && n.jumpState <= 2 && n.gateJump <= 1 && n.maneuverLeg >= 0 &&
            n.maneuverLeg <= ManeuverLegCount && n.cruiseDriveCount >= 0 && n.jumpDriveCount >= 0 &&
-           n.turnLimit >= 0 && n.turnLimit <= 180 && n.stranded <= 1 && n.maneuverAim <= 2 &&
+           n.turnLimit >= 0 && n.turnLimit <= MostTurn(n) && n.stranded <= 1 && n.maneuverAim <= 2 &&
            ValidManeuver(n, n.orderKind, n.destination) && ValidManeuver(n, n.requestedKind, n.requested) &&
            OnStarTable(n.destination) && OnStarTable(n.requested) && OnStarTable(n.cruiseOrigin);
 }
@@ -139,6 +143,9 @@ void DestroyNavigator(Navigator* navigator) {
     if (navigator->jumpPoint && IsExistingObject(navigator->jumpPoint))
         RetireJumpPoint(static_cast<JumpPoint*>(navigator->jumpPoint));
     navigator->jumpPoint = nullptr;
+    // A unit that goes leaves no beacon holding it.
+    if (navigator->beacon && IsExistingObject(navigator->beacon)) DropBeaconMember(navigator->beacon, navigator->owner);
+    navigator->beacon = nullptr;
     ByteArrayFree(&navigator->maneuverList);
 }
 

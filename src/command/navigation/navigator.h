@@ -105,6 +105,8 @@ struct Navigator {
     int16_t orderCounter = 0;
     // Not saved: the jump date whose sound the overlay has played.
     uint32_t jumpSoundDate = UINT32_MAX;
+    // Not saved: a ram's lunge toward its target, a quarter of the way per step.
+    int32_t lungeX = 0, lungeY = 0;
 };
 
 // Clears the three places and fills the maneuver list. Unless a saved game is being rebuilt, the

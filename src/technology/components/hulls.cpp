@@ -64,8 +64,8 @@ Starship* BuildStarshipOfHull(World* world, int32_t hullClass, int32_t free) {
     const char* const name = NextStarshipName(player, player->shipNameList);
     Starship* const ship = StarshipInit(name ? name : "", world->owner, world->GetStarIndex(), x, y, hullClass,
                                         static_cast<uint16_t>(player->iconSet), static_cast<uint8_t>(world->portrait));
-    // Cities stand outside the system's object lists, so the ship's own look-up misses the city
-    // it appears on; the crew comes from that city's world.
+    // When the ship's own look-up finds nothing beneath it, the city it appears on is; the crew
+    // comes from that city's world.
     if (place && !ship->objectBeneath) ship->objectBeneath = place;
     for (const char* code : {BestGeneratorCode(player), BestDriveCode(player), BestComputerCode(player)})
         AddComponentByCode(ship->componentSet.get(), code, 0, 0, 0);
