@@ -13,6 +13,7 @@ enum GameSound : int32_t {
     SoundMessage = 3,
     SoundLock = 6,
     SoundAttack = 7,
+    SoundMagic = 11,
     SoundCash = 12,
     SoundSave = 43,
     SoundTips = 44,
