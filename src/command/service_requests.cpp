@@ -365,7 +365,9 @@ void MakeRoomForPlan(SpaceObject* unit, int32_t* space, int32_t profileBits, Ref
     Commander* const c = unit ? unit->commander.get() : nullptr;
     if (!c || !space) return;
     while (*space < 0) {
-        const int32_t index = RateComponentForDesign(unit, removals.indices, removals.count, profileBits, nullptr);
+        int32_t index = NoComponent;
+        RateComponentForDesign(unit->componentSet.get(), nullptr, &index, nullptr, removals.indices, removals.count,
+                               profileBits);
         Component* const component = index == NoComponent ? nullptr : GetComponent(unit->componentSet.get(), index);
         const TechnologyItem* const type = component ? ComponentType(*component) : nullptr;
         // Nothing left to give up: the plan stays as it is.

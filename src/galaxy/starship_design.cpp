@@ -12,6 +12,7 @@
 #include "players/player_technology.h"
 #include "players/players.h"
 #include "shell/galaxy_grid.h"
+#include "technology/component_refit.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
 #include "technology/item_types.h"
@@ -137,8 +138,27 @@ int32_t DesignAddType(Starship* ship, int32_t serial) {
     if (!ship || !GetPlayer(ship->owner)) return 0;
     const TechnologyItem* const type = TechnologyItemByIndex(serial);
     if (!type) return 0;
-    // A computer, generator or drive the design lacks would take the place of an installed
-    // component the captain rates lowest; that rating is not in the game yet, so it must fit.
+    // A computer, generator or drive the design lacks takes the place of the installed component
+    // the captain would give up first; that component leaves the ship for it.
+    const bool essential =
+        IsCategory(type, "Computer") || IsCategory(type, "Generator") || IsCategory(type, "Drive");
+    ComponentSet* const set = ship->componentSet.get();
+    if (ship->designFreeSpace - type->Size() < 0 && essential && set &&
+        !DesignHasCategory(ship, type->CategoryName())) {
+        int32_t index = NoComponent, size = 0;
+        RateComponentForDesign(set, type->Code(), &index, &size, nullptr, 0, 0);
+        const Component* const chosen = index == NoComponent ? nullptr : GetComponent(set, index);
+        const TechnologyItem* const old = chosen ? ComponentType(*chosen) : nullptr;
+        for (int32_t i = 0; old && i < ship->designCount; ++i) {
+            if (EntryType(ship, i) != old) continue;
+            ship->designTypes[i] = static_cast<uint8_t>(type->serial + 1);
+            ship->designMounts[i] = 0;
+            if (type->Size() < old->Size()) StoreFreeSpace(ship, ship->designFreeSpace + old->Size() - type->Size());
+            RefitUnitComponent(set, type->Code(), nullptr, 0, 1);
+            // The new type holds that entry now: entering it a second time would list it twice.
+            return 1;
+        }
+    }
     if (ship->designFreeSpace - type->Size() < 0 || ship->designCount >= DesignSlots) return 0;
     int32_t side = MountSideFor(type);
     const int32_t key = type->SortKey();

@@ -17,22 +17,33 @@ int32_t UnitFindArtifact(const Player* player, const char* code);
 void RemoveUnitArtifact(Player* player, int32_t position);
 // Appends an artifact kind to the list (an "Upgr" adds to the research's count).
 void AddUnitArtifact(Player* player, int32_t serial);
-// The player's own artifact list, by registry index and by position.
+// How many held artifacts have that code.
+int32_t UnitArtifactCountByCode(const Player* player, const char* code);
+// Whether the player may receive the kind: never the Dealer; event kinds always; a player
+// ability it has or holds never; forced otherwise always; with five or more held, the more of
+// the kind it holds the less likely; with fewer, only a kind it lacks.
+int32_t WillUseArtifact(const Artifact* kind, int32_t playerId, int32_t force);
+// The player receives an artifact: riches are paid at once, research artifacts count, a computer
+// spends ability kinds on its units, and the focus unit may use the new one at once.
+void ApplyUpgradeArtifact(Player* player, int32_t serial);
 void GivePlayerArtifact(Player* player, int32_t index);
 // A find: now and then a relic of the player's age, else a drawn common kind the player takes
 // and did not find last. Returns its serial, -1 for the Dealer or a missing player.
 int32_t GiveRandomArtifact(int32_t playerId);
 void RemovePlayerArtifact(Player* player, int32_t position);
-// Whether the kind's effect accepts the target; kinds whose effects are not in the game yet
-// accept none.
+// Whether the kind may be used on the target ("Upgr" never).
 int32_t ArtifactCanUseOn(const Artifact* kind, const SpaceObject* target);
 // 1 when entry i could be used on the target: it is removed, then takes effect.
 int32_t UseUnitArtifact(Player* player, SpaceObject* target, int32_t i);
 // Uses the first held artifact with the code that accepts the target. When none can, a "!" code
 // still costs its first artifact, without effect.
 int32_t UseArtifactByCode(Player* player, SpaceObject* target, const char* code);
-// The owner's artifacts that would save a hit unit. None is spent yet: the automatic uses of
-// the artifact kinds are not in the game.
+// Up to maxUses of the player's ability artifacts go to the unit while it holds fewer than limit.
+void UseAbilityArtifactsOnUnit(Player* player, SpaceObject* unit, int32_t maxUses, int32_t limit);
+// The owner spends one artifact of the code on the unit when its commander asks for what it
+// gives; a human only with artifact automation (or autoplay).
+void ApplyArtifactEffect(SpaceObject* unit, const char* code);
+// The owner's artifacts that would save a hit unit, by what its commander asks for.
 void ApplyUnitArtifacts(SpaceObject* unit);
 
 // The artifacts popup's list line i of the human player's artifacts: its name, dark grey unless

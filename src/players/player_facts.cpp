@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "galaxy/space_object.h"
+#include "galaxy/star_systems.h"
 #include "players/players.h"
 #include "players/relations.h"
 
@@ -37,4 +39,13 @@ int32_t CountPlayersOfPhilosophy(int32_t philosophy, int32_t playerId) {
         if (GetPhilosophy(other->relations.get()) == philosophy) ++count;
     }
     return count;
+}
+
+void RevealSystemsOfPlayer(Player* learner, const Player* owner) {
+    if (!learner || !owner) return;
+    for (int32_t i = 0; i < PlayerWorldCount(owner); ++i) {
+        const SpaceObject* const world = PlayerWorldAt(owner, i);
+        if (!world) continue;
+        if (StarSystem* const system = GetStarSystem(world->GetStarIndex())) StarSystemDiscover(system, learner->id);
+    }
 }

@@ -271,6 +271,10 @@ bool PieceFields(Io& io, Player& p) {
         if constexpr (Io::kReading)
             if (!p.artifacts) p.artifacts = std::make_unique<std::vector<uint8_t>>();
         if (!VectorField(io, *p.artifacts)) return false;
+        // Every entry must name an artifact kind.
+        if constexpr (Io::kReading)
+            for (const uint8_t serial : *p.artifacts)
+                if (!io.Check(GetArtifact(serial) != nullptr)) return false;
     } else if constexpr (Io::kReading) {
         p.artifacts.reset();
     }

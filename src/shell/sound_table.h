@@ -15,6 +15,7 @@ enum GameSound : int32_t {
     SoundHailed = 5,  // a human's unit is hailed
     SoundLock = 6,
     SoundAttack = 7,
+    SoundMagic = 11,
     SoundCash = 12,
     SoundSave = 43,
     SoundTips = 44,

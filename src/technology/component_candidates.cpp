@@ -10,6 +10,7 @@
 #include "galaxy/starship_crew.h"
 #include "galaxy/world.h"
 #include "players/players.h"
+#include "shell/new_game_settings.h"
 #include "technology/research_state.h"
 #include "technology/technology.h"
 #include "technology/technology_item.h"
@@ -105,7 +106,77 @@ void RemoveShieldCandidate(ResearchState* research, const TechnologyItem* shield
         }
 }
 
+// A weapon's target class and maximum damage; the mass driver counts half.
+uint32_t WeaponClass(const WeaponType* w) { return w->targetRules & 0x3800; }
+int32_t WeaponPower(const WeaponType* w) {
+    const int32_t power = w->RollDamage(nullptr, 1);
+    return std::strcmp(w->Code(), "MaCa") == 0 ? power / 2 : power;
+}
+
+void AppendObsolete(ResearchState* research, const char* code) {
+    if (!PtrListFindString(&research->obsoleteTypes, code))
+        PtrListAppend(&research->obsoleteTypes, reinterpret_cast<uintptr_t>(code));
+}
+
 }  // namespace
+
+int32_t ObsoleteComponentTypes(ResearchState* research, const char* code, PtrList* list) {
+    const Technology* const technology = research && code && list ? FindTechnology(code) : nullptr;
+    const WeaponType* const weapon = technology ? AsWeapon(FindTechnologyItem(code)) : nullptr;
+    if (!weapon) return 0;
+    int32_t result = PtrListFindString(&research->obsoleteTypes, code) ? 2 : 0;
+    int32_t changed = 0;
+    const uint32_t ownClass = WeaponClass(weapon);
+    const int32_t half = WeaponPower(weapon) >> 1;
+    for (int32_t i = 0; i < PtrListCount(list);) {
+        const char* const entry = reinterpret_cast<const char*>(PtrListGetAt(list, i));
+        const Technology* const other = entry ? FindTechnology(entry) : nullptr;
+        const WeaponType* const e = other ? AsWeapon(FindTechnologyItem(entry)) : nullptr;
+        if (!e || other->group == 0 || other->group == technology->group) {
+            ++i;
+            continue;
+        }
+        const bool weaker = WeaponClass(e) == ownClass;
+        if (result == 0 && other->age > technology->age) {
+            // A later weapon of the same class leaves the new one far behind.
+            if (weaker && WeaponPower(e) < half) {
+                AppendObsolete(research, code);
+                result = 2;
+            }
+            ++i;
+            continue;
+        }
+        if (other->age < technology->age && weaker && WeaponPower(e) < half) {
+            AppendObsolete(research, entry);
+            PtrListRemoveAt(list, i);
+            changed = 1;
+            continue;
+        }
+        ++i;
+    }
+    return result | changed;
+}
+
+int32_t ResearchListContains(const ResearchState* research, const char* code) {
+    if (!research || !code) return 0;
+    for (int32_t i = 0; i < PtrListCount(&research->obsoleteTypes); ++i)
+        if (reinterpret_cast<const char*>(PtrListGetAt(&research->obsoleteTypes, i)) == code) return i + 1;
+    return 0;
+}
+
+const char* PickPirateComponent(ResearchState* research) {
+    if (!research) return nullptr;
+    const Player* const player = GetPlayer(research->playerId);
+    // "Challenging Pirates" is the setting's 0.
+    const bool full = !player || !player->human || ChallengingPirates == 0;
+    const auto variant = [full](const char* code) { return full && code ? PickObsoletedVariant(code) : code; };
+    const char* const fromB = variant(PickCandidateFromListB(research, 2, 0, nullptr));
+    if (full && fromB) return fromB;
+    const char* pick = variant(PickCandidateFromListC(research, 2, 0, nullptr));
+    if (!full && fromB && pick && Random(3) != 0) pick = fromB;
+    if (pick && (full || Random(4) != 0)) return pick;
+    return variant(PickCandidateFromListA(research, 2, 0, nullptr));
+}
 
 void UpdateComponentCandidates(ResearchState* research, int32_t itemIndex, int32_t added) {
     const TechnologyItem* const item = research ? TechnologyItemByIndex(itemIndex) : nullptr;
@@ -116,15 +187,23 @@ void UpdateComponentCandidates(ResearchState* research, int32_t itemIndex, int32
     }
     const WeaponType* const weapon = AsWeapon(item);
     if (!weapon) return;
+    const char* const code = weapon->Code();
     if (added) {
-        if (!FindTechnology(weapon->Code())) return;
+        if (!FindTechnology(code)) return;
+        int32_t r = 0;
+        if (weapon->InterceptStrength() != 0) r = ObsoleteComponentTypes(research, code, &research->candidatesA);
+        if (weapon->targetRules & RuleListB) r |= ObsoleteComponentTypes(research, code, &research->candidatesB);
+        if (weapon->targetRules & RuleListC) r |= ObsoleteComponentTypes(research, code, &research->candidatesC);
+        if (r & 2) return;
         if (weapon->InterceptStrength() != 0) InsertByRating(&research->candidatesA, weapon);
         if (weapon->targetRules & RuleListB) InsertByRating(&research->candidatesB, weapon);
         if (weapon->targetRules & RuleListC) InsertByRating(&research->candidatesC, weapon);
         return;
     }
+    if (const int32_t at = PtrListFindString(&research->obsoleteTypes, code))
+        PtrListRemoveAt(&research->obsoleteTypes, at - 1);
     for (PtrList* list : {&research->candidatesA, &research->candidatesB, &research->candidatesC})
-        PtrListRemoveValue(list, reinterpret_cast<uintptr_t>(weapon->Code()));
+        PtrListRemoveValue(list, reinterpret_cast<uintptr_t>(code));
 }
 
 const char* PickCandidateFromListA(ResearchState* research, int32_t largestSize, int32_t halveEnergy,

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/growable_arrays.h"
+
 struct ResearchState;
 class SpaceObject;
 
@@ -25,3 +27,13 @@ const char* WeightedRandomPick(ResearchState* research);
 // The first technology the code's type makes obsolete that exists and belongs to a group, named
 // by its code; the code itself otherwise.
 const char* PickObsoletedVariant(const char* code);
+// Judges a newly learned weapon against a candidate list: an earlier-age weapon of another group
+// and the same target class under half its power moves to the obsolete list and leaves the list
+// (bit 0); a later-age one that leaves the new weapon under half of its power makes the new one
+// obsolete (bit 1, also when it is already listed obsolete).
+int32_t ObsoleteComponentTypes(ResearchState* research, const char* code, PtrList* list);
+// 1 + the position of that very code text on the obsolete list, 0 when absent.
+int32_t ResearchListContains(const ResearchState* research, const char* code);
+// A weapon for a pirate ship of this research: list B first, then C, then A. With full choice
+// (a computer's research or challenging pirates) the older variant a pick makes obsolete.
+const char* PickPirateComponent(ResearchState* research);

@@ -16,15 +16,30 @@ Component* FindComponentByCode(ComponentSet* set, const char* code, int32_t wort
 // made obsolete for the owner and a spent magazine. None without a name or
 // an owner player.
 Component* FindReplaceableByClass(ComponentSet* set, const char* className, int32_t mode, int32_t rate);
-// A component of the set the other unit could take in place of building the code. None yet:
-// the rules for sparing a component to another unit are not in the game.
+// Same walk by category name; with rate a component worn below half only counts against itself
+// in mode 2.
+Component* FindReplaceableByCategory(ComponentSet* set, const char* category, int32_t mode, int32_t rate);
+// Whether the set's owner (usually a world asked to build the code for the other unit) can do
+// without one component of the code's category: it keeps the only generator, computer or drive
+// and, unless a human's unthreatened world, two weapons, a shield per city or some armor. 1 or 0.
+int32_t CanSpareComponent(ComponentSet* set, SpaceObject* other, const char* code);
+// The array component of the code's category best handed to the other unit: the very type first
+// (mode 2 nothing else), worn below half never, obsolete ones marked down (mode 0) or left out
+// (mode 1); weapons by class, size, point defence and target class. Its index, or -1.
+int32_t ChooseComponentToGive(ComponentSet* set, SpaceObject* other, const char* code, int32_t mode);
+// The code of a component of the set the other unit could take in place of building the code,
+// or none when the set cannot spare one.
 const char* ComponentCodeToRefit(ComponentSet* set, SpaceObject* other, const char* code, int32_t mode);
-// The installed component most worth removing for a refit, passing over the excluded indices:
-// its index, or NoComponent. None is named yet: the design ratings are not in the game.
-int32_t RateComponentForDesign(SpaceObject* unit, const int8_t* excluded, int32_t excludedCount, int32_t profileBits,
-                               int32_t* outSecond);
-// Makes room on the set for the code at the other unit (a world). Never done yet: choosing the
-// component to give up needs the design ratings, which are not in the game. 1 done, 0 not.
+// Which installed component the code should displace, passing over the excluded indices: the
+// highest displacement score (returned; -999999 when none is chosen), its index and the room it
+// frees (1 when a spare generator is given up instead). A code no type has rates 0; none (no
+// code) rates for room alone. Flags bit 2 lets an assault pod go.
+int32_t RateComponentForDesign(ComponentSet* set, const char* code, int32_t* outIndex, int32_t* outSize,
+                               const int8_t* excluded, int32_t excludedCount, int32_t flags);
+// Makes room on the set for the code. A world scraps the chosen component itself; a ship without
+// a place removes it; at a place (a world) with scrap set the place scraps it; otherwise it goes
+// into the place's stock, or, without room there, the place scraps it, or swaps it for a stocked
+// component of the code of the same size and another class (then 0). 1 done, 0 not.
 int32_t RefitUnitComponent(ComponentSet* set, const char* code, SpaceObject* other, int32_t flags, int32_t scrap);
 // Moves the set's first array component of that code to the other unit, its state with it: 1
 // done; 0 without one, when the other unit is the set's own, or when it has no room.

@@ -88,7 +88,7 @@ void ResearchStateSave(FieldWriter& io, ResearchState& r) {
     ItemListField(io, r.candidatesB);
     ItemListField(io, r.candidatesC);
     ItemListField(io, r.shieldCandidates);
-    DroppedRun(io, CodeBytes);  // obsolete list
+    ItemListField(io, r.obsoleteTypes);
     r.shieldWeights.resize(static_cast<size_t>(PtrListCount(&r.shieldCandidates)), 0);
     uint32_t weights = static_cast<uint32_t>(r.shieldWeights.size());
     io.Field(weights);
@@ -118,7 +118,7 @@ bool ResearchStateLoad(FieldReader& io, ResearchState& r) {
     for (int32_t& progress : r.storedProgress) io.Field(progress);
     if (!ItemListField(io, r.candidatesA) || !ItemListField(io, r.candidatesB) || !ItemListField(io, r.candidatesC))
         return false;
-    if (!ItemListField(io, r.shieldCandidates) || !DroppedRun(io, CodeBytes)) return false;
+    if (!ItemListField(io, r.shieldCandidates) || !ItemListField(io, r.obsoleteTypes)) return false;
     // One weight per shield candidate; a weight below 0 would break the weighted draw.
     uint32_t weights = 0;
     io.Field(weights);

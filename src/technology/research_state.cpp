@@ -135,6 +135,7 @@ ResearchState::ResearchState(int32_t id)
     personalityB = static_cast<int16_t>(36 - r);
     spareA = static_cast<int16_t>(id == 1 ? 0 : -24);
     PtrListInit(&candidatesA, 8);
+    PtrListInit(&obsoleteTypes, 8);
     PtrListInit(&candidatesB, 8);
     PtrListInit(&candidatesC, 8);
     PtrListInit(&shieldCandidates, 8);
@@ -145,6 +146,7 @@ ResearchState::~ResearchState() {
     PtrListFree(&candidatesB);
     PtrListFree(&candidatesC);
     PtrListFree(&shieldCandidates);
+    PtrListFree(&obsoleteTypes);
 }
 
 int32_t TechnologyStateOf(const ResearchState* research, const char* code) {

@@ -41,6 +41,8 @@ struct ResearchState {
     // Known shield types, highest rating first, with their ratings as the draw weights.
     PtrList shieldCandidates{};
     std::vector<int32_t> shieldWeights;
+    // Weapon types newer ones of another group have made obsolete.
+    PtrList obsoleteTypes{};
     uint32_t itemsVersion = 1;
     uint32_t availableCount = 0;
     uint32_t discoveredCount = 0;

@@ -38,6 +38,7 @@
 #include "galaxy/world_economy.h"
 #include "galaxy/wormholes.h"
 #include "players/mission_registration.h"
+#include "technology/weapon_set.h"
 #include "players/player_services.h"
 #include "players/player_update.h"
 #include "players/players.h"
@@ -135,9 +136,11 @@ protected:
         ship->commander->keepFit = 1;
         ship->commander->ClearServicePlan(ship);
     }
-    // No free space left: the raider keeps its fit instead of going off for weapons.
+    // Armed and no free space left: the raider keeps its fit instead of going off for more
+    // weapons. An unarmed one would still go home for a weapon, shields cleared to make room.
     static void Full(SpaceObject* ship) {
         ComponentSet* const set = ship->componentSet.get();
+        if (CountArmament(set, 1) == 0) ASSERT_GE(AddComponentByCode(set, "PaRo", 0, 0, 0), 0);
         while (GetFreeSpace(set) > 0 && AddComponentByCode(set, "LaSc", 0, 0, 0) >= 0) {
         }
         ASSERT_EQ(GetFreeSpace(set), 0);

@@ -134,10 +134,13 @@ TEST_F(DebrisTest, MoneyAboardStopsShortOfTheNoDebrisMark) {
     Debris* const debris = Left(500, 0);
     Starship* const ship = Ship(1, 5000, 5050);
     ship->resourcesAboard = 0xFFF0;
+    const int32_t cash = human->cash;
     debris->PeriodicUpdate();
     EXPECT_EQ(ship->resourcesAboard, 0xFFFE);
-    EXPECT_EQ(UnitArtifactCount(human), 1);
-    EXPECT_EQ(UnitArtifactAt(human, 0), GetArtifact(0));
+    // The artifact is riches: paid at once to the finder's owner, never held.
+    EXPECT_EQ(std::string(GetArtifact(0)->code), "$500");
+    EXPECT_EQ(UnitArtifactCount(human), 0);
+    EXPECT_EQ(human->cash, cash + 500);
     EXPECT_EQ(Count(News(), "finds $500 and an artifact in debris"), 1);
     EXPECT_EQ(DebrisCount(), 0);
 }

@@ -3,6 +3,7 @@
 // armoured sides, and the travel estimates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "../support/players_fixture.h"
@@ -12,6 +13,7 @@
 #include "galaxy/starship.h"
 #include "galaxy/starship_design.h"
 #include "support/galaxy_fixture.h"
+#include "technology/component_refit.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
 #include "technology/research_state.h"
@@ -123,6 +125,49 @@ TEST_F(StarshipDesign, AFullRecordRefusesMore) {
     EXPECT_EQ(DesignAddTypeByCode(ship, "FiGe"), 0);
     EXPECT_EQ(ship->designCount, DesignSlots);
     EXPECT_EQ(ship->designFreeSpace, 5);
+}
+
+// A drive the full design lacks takes the place of the component the captain gives up first:
+// that component leaves the ship and its entry becomes the drive, listed once. A shield, not
+// essential, is still refused.
+TEST_F(StarshipDesign, AMissingDriveTakesThePlaceOfTheComponentGivenUp) {
+    Starship* const ship = Ship(2, 3);
+    ComponentSet* const set = ship->componentSet.get();
+    for (const char* code : {"FiGe", "ElCo"}) ASSERT_GE(AddComponentByCode(set, code, 0, 0, 0), 0) << code;
+    while (GetFreeSpace(set) > 0 && AddComponentByCode(set, "LaSc", 0, 0, 0) >= 0) {
+    }
+    ASSERT_EQ(GetFreeSpace(set), 0);
+    ASSERT_EQ(StarshipUpdateDesignRecord(ship), 1);
+    ASSERT_EQ(ship->designFreeSpace, 0);
+    EXPECT_EQ(DesignAddTypeByCode(ship, "LaSc"), 0);
+
+    int32_t index = NoComponent, size = 0;
+    RateComponentForDesign(set, "RoDr", &index, &size, nullptr, 0, 0);
+    ASSERT_NE(index, NoComponent);
+    const TechnologyItem* const given = ComponentType(*GetComponent(set, index));
+    ASSERT_NE(given, nullptr);
+    const auto count = [](const Starship* s, const TechnologyItem* t) {
+        int32_t n = 0;
+        for (int32_t i = 0; i < s->designCount; ++i) n += s->designTypes[i] == t->serial + 1;
+        return n;
+    };
+    const auto installed = [set](const TechnologyItem* t) {
+        int32_t n = 0;
+        for (int32_t i = 0; i < set->installed; ++i) n += ComponentType(set->components[static_cast<size_t>(i)]) == t;
+        return n;
+    };
+    const int32_t entries = ship->designCount, givenEntries = count(ship, given), givenInstalled = installed(given);
+    const TechnologyItem* const drive = FindTechnologyItem("RoDr");
+    ASSERT_NE(drive, nullptr);
+
+    EXPECT_EQ(DesignAddTypeByCode(ship, "RoDr"), 1);
+    EXPECT_EQ(ship->designCount, entries);
+    EXPECT_EQ(count(ship, drive), 1);
+    EXPECT_EQ(count(ship, given), givenEntries - 1);
+    EXPECT_EQ(installed(given), givenInstalled - 1);
+    EXPECT_EQ(ship->designFreeSpace, std::max(0, given->Size() - drive->Size()));
+    // The design has its drive now: another is refused.
+    EXPECT_EQ(DesignAddTypeByCode(ship, "RoDr"), 0);
 }
 
 // For a human's ship at home whose owner has researched since, an obsolete type takes its

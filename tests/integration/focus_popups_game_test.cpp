@@ -556,7 +556,8 @@ TEST_F(ArtifactsGame, FifteenFitAndThirtyPageByFourteen) {
 }
 
 TEST_F(ArtifactsGame, AnUnusableArtifactIsGreyAndStillExplainsItself) {
-    Hold(1);
+    // The research artifact is never used on a unit.
+    Hold(1, "Upgr");
     Open(scout, ArtifactsPageId);
     Button* const line = ButtonsOf(ArtifactsPageId).at(0);
     ASSERT_TRUE(Grey(line));

@@ -219,6 +219,25 @@ TEST_F(PlayerSave, LoadRulesForSlotsDealerHumanAgeAndArtifacts) {
 }
 
 // Each damaged block 7 is refused, never half-read into a crash.
+// The artifact list comes back in order; a serial that names no kind refuses the block.
+TEST_F(PlayerSave, ArtifactSerialsMustNameKinds) {
+    NewGame(2, 5);
+    const auto save = [this](std::vector<uint8_t> serials) {
+        GetPlayer(1)->artifacts = std::make_unique<std::vector<uint8_t>>(std::move(serials));
+        NumberObjects();
+        return Block7();
+    };
+    const std::vector<uint8_t> every = [] {
+        std::vector<uint8_t> all;
+        for (int32_t i = 0; i < GetArtifactCount(); ++i) all.push_back(static_cast<uint8_t>(i));
+        return all;
+    }();
+    ASSERT_TRUE(LoadBlock7(save(every)));
+    ASSERT_NE(GetPlayer(1)->artifacts, nullptr);
+    EXPECT_EQ(*GetPlayer(1)->artifacts, every);
+    EXPECT_FALSE(LoadBlock7(save({0, static_cast<uint8_t>(GetArtifactCount())})));
+}
+
 TEST_F(PlayerSave, HostilePiecesAreRefused) {
     NewGame(2, 5);
     NumberObjects();

@@ -48,4 +48,33 @@ TEST(RandomEvents, EasiestTierSparesTheStrongHuman) {
     EXPECT_EQ(computer.cash, -4000);
 }
 
+// The thirteenth kind of a cycle is the one left, drawn without touching the generator.
+TEST(RandomEvents, LastKindOfACycleDrawsNothing) {
+    SetRandomSeed(11);
+    RandomEventMask = ((1u << RandomEventKinds) - 1) & ~(1u << 7);
+    SetRandomSeed(11);
+    const int32_t before = Random(1000);
+    SetRandomSeed(11);
+    EXPECT_EQ(DrawRandomEventKind(), 7);
+    EXPECT_EQ(Random(1000), before);
+    RandomEventMask = 0;
+}
+
+// Debt counts as no strength: a civilization deep in debt is the weaker one and gets the
+// windfalls; the crash on negative cash takes it a quarter toward 0.
+TEST(RandomEvents, DebtNeverRanksStrongest) {
+    SetComputerSkill(2);
+    RichPlayer solvent(1, 8000), debtor(2, -400000);
+    SetRandomSeed(9);
+    RandomEventMask = 0;
+    for (int32_t i = 0; i < RandomEventKinds; ++i) ChooseRandomEvent();
+    EXPECT_EQ(solvent.cash, 6000);
+    EXPECT_EQ(solvent.turmoil, 300);
+    EXPECT_EQ(debtor.cash, -400000 + 5000);
+    EXPECT_EQ(debtor.turmoil, 0);
+    ApplyRandomEvent(0, 2);
+    EXPECT_EQ(debtor.cash, -395000 - (-395000 / 4));
+    EXPECT_GT(debtor.cash, -395000);
+}
+
 }  // namespace
