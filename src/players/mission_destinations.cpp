@@ -86,8 +86,8 @@ void AddRaidedSystems(int32_t human) {
     if (!GetPlayer(0)) return;
     for (int32_t n = 0; n < PirateRaidCount(); ++n) {
         const PirateRaid* const site = PirateRaidAt(n);
-        if (!site || !site->pirate || StarSystemOwner(GetStarSystem(site->star)) != human) continue;
-        const SpaceObject* const pirate = site->pirate;
+        const SpaceObject* const pirate = site ? site->pirate.Get() : nullptr;
+        if (!pirate || StarSystemOwner(GetStarSystem(site->star)) != human) continue;
         if (!IsLiveObject(pirate) || !pirate->commander || pirate->commander->mission == PirateLeaving) continue;
         if (const Sun* const sun = GetSunObject(site->star)) AddObject(DestinationPirateRaid, sun);
     }

@@ -85,7 +85,7 @@ protected:
     }
     Starship* PirateAtHome() {
         Starship* const pirate = StarshipInit("Corsair", 0, home, 3000, 3000, 3, 0, 0);
-        GetPirateRaid(home)->pirate = pirate;
+        GetPirateRaid(home)->pirate.Set(pirate);
         TouchDestinationList();
         return pirate;
     }
