@@ -64,7 +64,7 @@ bool LoadPirateRaids(FieldReader& io) {
         site.world = LoadObjectRefOfKind(io, "World");
         // Freighter and pirate may be missing, the world not; a pirate is one of the Dealer's
         // starships; every site lies on a star of the table.
-        if (!io.Check(site.world && (!pirate || (pirate->owner == 0 && (pirate->kindFlags & KindStarship))) &&
+        if (!io.Check(site.world && (!pirate || (pirate->owner == 0 && (pirate->kindFlags & (KindPirateShip | KindStarship)))) &&
                       site.star >= 0 && site.star < GetStarCount() && (site.homeFlag == 0 || site.homeFlag == 1)))
             return false;
         homeFlags += static_cast<uint32_t>(site.homeFlag);

@@ -396,7 +396,8 @@ TEST(PirateRaidsBlock, SitesComeBackAndDamagedOnesAreRefused) {
     auto* const pirate = new testgalaxy::TestUnit('s', 0, 0, 200, 100, "Ship");
     auto* const warship = new testgalaxy::TestUnit('s', 1, 0, 300, 100, "Ship");
     auto* const loose = new testgalaxy::TestUnit('s', 0, 0, 400, 100, "Ship");
-    pirate->kindFlags = warship->kindFlags = KindStarship;
+    pirate->kindFlags = KindPirateShip;
+    warship->kindFlags = KindStarship;
     for (SpaceObject* unit : std::initializer_list<SpaceObject*>{world, pirate, warship, loose})
         StarSystemAddObject(GetStarSystem(unit->GetStarIndex()), unit);
     BuildObjectList(1);
