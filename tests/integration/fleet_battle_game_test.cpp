@@ -46,6 +46,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(testgame::BootGameInTempFolder(3, 2929));
         ResearchSuspended = 1;
+        // No pirates or freighters come between the fleets.
+        GetPlayer(0)->updateMark = UINT32_MAX;
         computers = testgame::ComputerPlayers(2);
         ASSERT_EQ(computers.size(), 2u);
         ASSERT_NE(HomeWorld(computers[0]), nullptr);
