@@ -31,7 +31,8 @@ void WorldCollectIncome(World* world, int32_t) {
         StarSystem* const system = GetStarSystem(star);
         PirateRaid* const raid = GetPirateRaid(star);
         if (!raid || !system) continue;
-        if (raid->pirate || system->attackerMask) {
+        SpaceObject* const pirate = raid->pirate.Get();
+        if (pirate || system->attackerMask) {
             // Raided: the money is counted as earned but never arrives.
             v = StarSystemValue(system, 1, 0);
             income += v;
@@ -39,7 +40,7 @@ void WorldCollectIncome(World* world, int32_t) {
                 player->raiderLosses = Clamp16(player->raiderLosses + v);
             } else {
                 player->pirateLosses = Clamp16(player->pirateLosses + v);
-                if (raid->pirate && !raid->pirate->HasContacts(0)) StarSystemValue(system, 0, 0);
+                if (pirate && !pirate->HasContacts(0)) StarSystemValue(system, 0, 0);
             }
             raid->collectionYear = GetYearCount() + 1;
         } else {

@@ -14,11 +14,16 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/wormholes.h"
+#include "players/attack_detection.h"
+#include "players/federation.h"
 #include "players/pirate_raids.h"
+#include "players/player_survival.h"
 #include "players/player_names.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "shell/calendar.h"
+#include "engine/random.h"
+#include "galaxy/world.h"
 #include "shell/game.h"
 
 MissionDestinationLists MissionDestinationList;
@@ -86,8 +91,8 @@ void AddRaidedSystems(int32_t human) {
     if (!GetPlayer(0)) return;
     for (int32_t n = 0; n < PirateRaidCount(); ++n) {
         const PirateRaid* const site = PirateRaidAt(n);
-        if (!site || !site->pirate || StarSystemOwner(GetStarSystem(site->star)) != human) continue;
-        const SpaceObject* const pirate = site->pirate;
+        const SpaceObject* const pirate = site ? site->pirate.Get() : nullptr;
+        if (!pirate || StarSystemOwner(GetStarSystem(site->star)) != human) continue;
         if (!IsLiveObject(pirate) || !pirate->commander || pirate->commander->mission == PirateLeaving) continue;
         if (const Sun* const sun = GetSunObject(site->star)) AddObject(DestinationPirateRaid, sun);
     }
@@ -103,7 +108,7 @@ int32_t AttackedPosition(const Player* player, int32_t star) {
 void AttackedSystemText(int32_t star, char* text, size_t size) {
     const Player* const human = GetPlayer(HumanPlayerId);
     if (!human) return;
-    const Player* const ally = AllyOf(human);
+    Player* const ally = AllyOf(human);
     const Player* victim = nullptr;
     int32_t position = 0;
     if (StarSystemOwner(GetStarSystem(star)) == human->id) {
@@ -113,7 +118,15 @@ void AttackedSystemText(int32_t star, char* text, size_t size) {
         victim = ally;
         position = AttackedPosition(ally, star);
     }
-    if (position == 0) return;
+    if (position == 0) {
+        // An unowned system keeps no attack notes: they go, and the entry with them at the next build.
+        if (StarSystemOwner(GetStarSystem(star)) != 0) return;
+        Player* const owner = GetPlayer(human->id);
+        Player* const notes = AttackedPosition(owner, star) ? owner : ally && AttackedPosition(ally, star) ? ally : nullptr;
+        if (const int32_t at = notes ? AttackedPosition(notes, star) : 0)
+            while (AttackedPosition(notes, star) == at) RemoveAttackNoteEntry(notes, at - 1, -1, -1);
+        return;
+    }
     const size_t slot = static_cast<size_t>(position - 1);
     if (slot >= victim->attackNotes.size() || victim->attackNotes[slot].empty()) return;
     int32_t attackerId = 0, unused = 0;
@@ -216,4 +229,109 @@ int32_t IsDestination(int32_t star) {
         if (object && object->GetStarIndex() == star) return 1;
     }
     return 0;
+}
+
+PirateSecretLists PirateSecretList;
+
+int32_t BuildPirateSecrets(Player* player) {
+    PtrListClear(&PirateSecretList.kinds);
+    PtrListClear(&PirateSecretList.values);
+    PtrListClear(&PirateSecretList.serials);
+    if (!player) return 0;
+    auto add = [](int32_t kind, SpaceObject* object) {
+        PtrListAppend(&PirateSecretList.kinds, static_cast<uintptr_t>(kind));
+        PtrListAppend(&PirateSecretList.values, reinterpret_cast<uintptr_t>(object));
+        PtrListAppend(&PirateSecretList.serials, object->serial);
+    };
+    bool undiscovered = false;
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id) {
+        const Player* const q = GetPlayer(id);
+        if (!q || id == player->id) continue;
+        for (int32_t i = 0; i < PlayerWorldCount(q); ++i) {
+            SpaceObject* const unit = PlayerWorldAt(q, i);
+            if (!unit || !(unit->kindFlags & KindWorld) || !IsStateNormal(unit)) continue;
+            if (WorldSeenBy(static_cast<World*>(unit), player->id)) continue;
+            add(PirateSecretCivilization, unit);
+            break;
+        }
+        if (!FirstWorldKnownTo(q, player->id)) undiscovered = true;
+    }
+    // A player yet to meet a civilization hears only where civilizations live.
+    if (!undiscovered) {
+        for (int32_t i = 0; i < DebrisCount(); ++i) {
+            Debris* const debris = GetDebris(i);
+            if (debris && StarSystemKnownTo(GetStarSystem(debris->GetStarIndex()), player->id) &&
+                !debris->SeenBy(player->id) && IsStateNormal(debris))
+                add(PirateSecretDebris, debris);
+        }
+        for (int32_t i = 0; i < WormholeCount(); ++i) {
+            Wormhole* const end = GetWormholeEnd(i);
+            if (end && StarSystemKnownTo(GetStarSystem(end->star), player->id) && !WormholeKnownTo(end, player->id) &&
+                IsStateNormal(end))
+                add(PirateSecretWormhole, end);
+        }
+    }
+    return PtrListCount(&PirateSecretList.kinds);
+}
+
+namespace {
+
+SpaceObject* SecretObject(int32_t i) {
+    if (i < 0 || i >= PtrListCount(&PirateSecretList.kinds)) return nullptr;
+    auto* const object = reinterpret_cast<SpaceObject*>(PtrListGetAt(&PirateSecretList.values, i));
+    const uint32_t serial = static_cast<uint32_t>(PtrListGetAt(&PirateSecretList.serials, i));
+    return ObjectBySerial(serial) == object ? object : nullptr;
+}
+
+int32_t SecretKind(int32_t i) { return static_cast<int32_t>(PtrListGetAt(&PirateSecretList.kinds, i)); }
+
+}  // namespace
+
+void PirateSecretText(int32_t i, char* text, size_t size) {
+    if (!text || size == 0) return;
+    text[0] = '\0';
+    const SpaceObject* const object = SecretObject(i);
+    if (!object) return;
+    switch (SecretKind(i)) {
+        case PirateSecretDebris:
+            std::snprintf(text, size, "Debris in %s System", GetStarName(object->GetStarIndex()));
+            break;
+        case PirateSecretWormhole:
+            std::snprintf(text, size, "Wormhole in %s System", GetStarName(object->GetStarIndex()));
+            break;
+        case PirateSecretCivilization:
+            if (const Player* const q = GetPlayer(object->owner))
+                std::snprintf(text, size, "All %s star systems", PlayerRaceName(q, 0));
+            break;
+        default: break;
+    }
+}
+
+void ApplyPirateSecret(int32_t i, Player* player) {
+    SpaceObject* const object = SecretObject(i);
+    if (!object || !player) return;
+    switch (SecretKind(i)) {
+        case PirateSecretDebris: static_cast<Debris*>(object)->SetSeenBy(player->id); break;
+        case PirateSecretWormhole: {
+            auto* const end = static_cast<Wormhole*>(object);
+            StarSystem* const system = GetStarSystem(end->star);
+            if (!StarSystemKnownTo(system, player->id)) StarSystemDiscover(system, player->id);
+            else WormholeMarkSeen(end, player->id);
+            break;
+        }
+        case PirateSecretCivilization:
+            if (GetPlayer(object->owner)) RevealSystemsOfPlayer(player, object->owner, 0);
+            break;
+        default: break;
+    }
+    TouchDestinationList();
+}
+
+int32_t OfferPirateSecret(Player* player, char* text, size_t size) {
+    const int32_t count = BuildPirateSecrets(player);
+    if (count == 0) return 0;
+    const int32_t i = Random(count);
+    PirateSecretText(i, text, size);
+    ApplyPirateSecret(i, player);
+    return 1;
 }

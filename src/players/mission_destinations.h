@@ -9,6 +9,7 @@
 
 #include "engine/growable_arrays.h"
 
+class Player;
 class SpaceObject;
 
 enum DestinationKind : int32_t {
@@ -52,3 +53,23 @@ void DestinationText(int32_t i, char* text, size_t size);
 int32_t DestinationDistance(int32_t i, int32_t star);
 // After bringing the list up to date: 1 when a destination's object lies in that star system.
 int32_t IsDestination(int32_t star);
+
+// What a pirate may tell a player to be left alone: where a civilization's worlds are, unseen
+// debris, unknown wormholes. Each entry keeps its object's registry serial.
+enum PirateSecretKind : int32_t { PirateSecretDebris = 0, PirateSecretWormhole = 1, PirateSecretCivilization = 2 };
+struct PirateSecretLists {
+    PtrList kinds{};
+    PtrList values{};
+    PtrList serials{};
+};
+extern PirateSecretLists PirateSecretList;
+
+// Fills the list for the player; the number of entries (0 without a player). A player who has
+// not met every civilization is offered only civilizations.
+int32_t BuildPirateSecrets(Player* player);
+void PirateSecretText(int32_t i, char* text, size_t size);
+// The player learns the secret; the destination list is marked stale.
+void ApplyPirateSecret(int32_t i, Player* player);
+// A secret drawn from the list is told (its text) and learnt: 1, or 0 with nothing to tell and
+// the text untouched.
+int32_t OfferPirateSecret(Player* player, char* text, size_t size);

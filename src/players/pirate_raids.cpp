@@ -12,9 +12,19 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/world.h"
 #include "players/hostility.h"
+#include "players/pirate_fitting.h"
 #include "players/players.h"
 
 uint16_t PirateFreighterCount = 0;
+
+SpaceObject* SitePirateRef::Get() const {
+    return object && ObjectBySerial(serial) == object ? object : nullptr;
+}
+
+void SitePirateRef::Set(SpaceObject* pirate) {
+    object = pirate;
+    serial = pirate ? pirate->serial : 0;
+}
 
 namespace {
 
@@ -35,7 +45,7 @@ void PirateRaidAdd(int32_t star, SpaceObject* world, int32_t homeFlag, SpaceObje
     site->star = static_cast<int16_t>(star);
     site->homeFlag = static_cast<int16_t>(homeFlag);
     site->world = world;
-    site->pirate = pirate;
+    site->pirate.Set(pirate);
     gSites.insert(at, std::move(site));
     if (homeFlag) ++gHomeSites;
     NoteGalaxyChange();
@@ -45,7 +55,7 @@ void PirateRaidRemove(int32_t star, SpaceObject** pirateOut) {
     const auto at = LowerBound(star);
     if (at == gSites.end() || (*at)->star != star) return;
     if ((*at)->homeFlag) --gHomeSites;
-    if (pirateOut) *pirateOut = (*at)->pirate;
+    if (pirateOut) *pirateOut = (*at)->pirate.Get();
     // The record goes first: the retiring freighter may ask for its site again.
     std::unique_ptr<PirateRaid> site = std::move(*at);
     gSites.erase(at);
@@ -60,9 +70,8 @@ PirateRaid* GetPirateRaid(int32_t star) {
 
 SpaceObject* PirateRaidShip(int32_t star) {
     const PirateRaid* const site = GetPirateRaid(star);
-    // The site keeps its pirate across date units: a freed one is never read.
-    SpaceObject* const pirate = site ? site->pirate : nullptr;
-    if (!IsExistingObject(pirate) || !IsLiveObject(pirate) || !pirate->commander) return nullptr;
+    SpaceObject* const pirate = site ? site->pirate.Get() : nullptr;
+    if (!IsLiveObject(pirate) || !pirate->commander) return nullptr;
     // Mission 3 is a pirate on its way out.
     return pirate->commander->alertFlag == 0 && pirate->commander->mission != 3 ? pirate : nullptr;
 }
@@ -121,6 +130,31 @@ void ForgetSiteFreighter(const SpaceObject* freighter) {
         }
 }
 
-int32_t PirateRaidNextTarget(int32_t) { return -1; }
+int32_t PirateRaidNextTarget(int32_t star) {
+    PirateRaid* const from = GetPirateRaid(star);
+    if (!from) return -1;
+    SpaceObject* const pirate = from->pirate.Get();
+    if (!IsLiveObject(pirate)) return -1;
+    const int32_t owner = StarSystemOwner(GetStarSystem(pirate->GetStarIndex()));
+    if (!GetPlayer(owner)) return -1;
+    PirateRaid* chosen = nullptr;
+    for (const auto& site : gSites) {
+        if (site->homeFlag != 0 || site->pirate.Get() || site->raidAge <= 12) continue;
+        if (StarSystemOwner(GetStarSystem(site->star)) != owner || IsTargetedByOthers(0, site->star)) continue;
+        if (!chosen || site->raidAge > chosen->raidAge) chosen = site.get();
+    }
+    if (!chosen) return -1;
+    from->pirate.Set(nullptr);
+    from->raidAge = 0;
+    FitPirateShip(chosen, pirate);
+    return chosen->star;
+}
 
-void PirateRaidClear(int32_t) {}
+void PirateRaidClear(int32_t star) {
+    PirateRaid* const site = GetPirateRaid(star);
+    if (!site) return;
+    site->pirate.Set(nullptr);
+    site->raidAge = 0;
+}
+
+int32_t PlayerFreighterCount(const Player* player) { return player ? PtrListCount(&player->freighters) : 0; }

@@ -5,7 +5,18 @@
 #include <cstdint>
 #include <vector>
 
+class Player;
 class SpaceObject;
+
+// A site's pirate with its registry serial: a pirate that died away from its site may stay
+// recorded, but once its object is freed it reads as none, never as whatever reuses the address.
+struct SitePirateRef {
+    SpaceObject* object = nullptr;
+    uint32_t serial = 0;
+    // The recorded pirate while its object exists, else none.
+    SpaceObject* Get() const;
+    void Set(SpaceObject* pirate);
+};
 
 struct PirateRaid {
     uint32_t monthsWithoutFreighter = 0;
@@ -15,11 +26,11 @@ struct PirateRaid {
     int16_t star = 0;
     int16_t homeFlag = 0;  // 1 the world's own system, 0 a system it controls
     SpaceObject* freighter = nullptr;  // not owned
-    SpaceObject* pirate = nullptr;
+    SitePirateRef pirate;
     SpaceObject* world = nullptr;
 };
 
-// Sites a freighter collects at, kept by the freighters.
+// Sites with a freighter.
 extern uint16_t PirateFreighterCount;
 
 // A site for the star with its world; nothing when the star has one already.
@@ -47,8 +58,11 @@ void ClearPirateRaids();
 // A saved game's sites in place of the running ones: refused (nothing changed) unless they
 // stand in strictly ascending star order.
 bool ReplacePirateRaids(const std::vector<PirateRaid>& sites);
-// The star of another site for a pirate leaving its raid at star, -1 for none. No raid sends
-// pirates on yet: always -1.
+// Moves the site's live pirate on to the longest-waiting resource site (raid age above 12, no
+// pirate, not guarded against pirates) of the owner of the system the pirate is in; the old
+// site loses its pirate. The new site's star, or -1 for none.
 int32_t PirateRaidNextTarget(int32_t star);
-// The site of the star loses its pirate; pirates are not placed at sites yet, so nothing changes.
+// The site of the star loses its pirate and its raid age starts again.
 void PirateRaidClear(int32_t star);
+// The number of the player's freighters.
+int32_t PlayerFreighterCount(const Player* player);

@@ -7,6 +7,7 @@
 #include "engine/field_io.h"
 #include "engine/field_lists.h"
 #include "galaxy/object_refs.h"
+#include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
 #include "players/hail_state.h"
 #include "players/mission_destinations.h"
@@ -39,7 +40,7 @@ void SavePirateRaids(FieldWriter& io) {
         PirateRaid& site = *PirateRaidAt(n);
         SiteFields(io, site);
         SaveObjectRef(io, site.freighter);
-        SaveObjectRef(io, site.pirate);
+        SaveObjectRef(io, site.pirate.Get());
         SaveObjectRef(io, site.world);
     }
     uint32_t count = sites;
@@ -53,25 +54,31 @@ bool LoadPirateRaids(FieldReader& io) {
     constexpr uint32_t SiteBytes = 32;
     uint32_t sites = 0;
     io.Field(sites);
-    if (!io.Check(io.Has(static_cast<uint64_t>(sites) * SiteBytes))) return false;
+    // One site a star at most.
+    if (!io.Check(sites <= static_cast<uint32_t>(GetStarCount()) && io.Has(static_cast<uint64_t>(sites) * SiteBytes)))
+        return false;
     std::vector<PirateRaid> list(sites);
-    uint32_t homeFlags = 0;
+    uint32_t homeFlags = 0, freighted = 0;
     for (PirateRaid& site : list) {
         SiteFields(io, site);
         site.freighter = LoadObjectRefOfKind(io, "Freighter");
-        site.pirate = LoadObjectRefOfKind(io, "Ship");
+        SpaceObject* const pirate = LoadObjectRefOfKind(io, "Ship");
+        site.pirate.Set(pirate);
         site.world = LoadObjectRefOfKind(io, "World");
-        // Freighter and pirate may be missing; every site lies on a star of the table.
-        if (!io.Check(site.star >= 0 && site.star < GetStarCount() && (site.homeFlag == 0 || site.homeFlag == 1)))
+        // Freighter and pirate may be missing, the world not; a pirate is one of the Dealer's
+        // starships; every site lies on a star of the table.
+        if (!io.Check(site.world && (!pirate || (pirate->owner == 0 && (pirate->kindFlags & (KindPirateShip | KindStarship)))) &&
+                      site.star >= 0 && site.star < GetStarCount() && (site.homeFlag == 0 || site.homeFlag == 1)))
             return false;
         homeFlags += static_cast<uint32_t>(site.homeFlag);
+        freighted += site.freighter ? 1 : 0;
     }
     uint32_t count = 0;
     uint16_t freighters = 0, homes = 0;
     io.Field(count);
     io.Field(freighters);
     io.Field(homes);
-    if (!io.Check(count == sites && freighters <= sites && homes == homeFlags)) return false;
+    if (!io.Check(count == sites && freighters == freighted && homes == homeFlags)) return false;
     // The sites stand in star order, one per star.
     if (!io.Check(ReplacePirateRaids(list))) return false;
     PirateFreighterCount = freighters;

@@ -214,12 +214,14 @@ bool AttackNotesHold(const Player& p) {
     return true;
 }
 
-// Stars named by the raid memory and the war target lie in the galaxy.
+// Stars named by the raid memory and the war target (star + 1) lie in the galaxy (the last
+// system record is the galaxy itself).
 bool TargetsHold(const Player& p) {
     const int32_t stars = GetStarCount() - 1;
     for (uint8_t target : p.recentRaidTargets)
         if (target > stars) return false;
-    return p.recentRaidHold <= 8 && p.warTargetSystem >= 0 && p.warTargetSystem <= stars;
+    return p.recentRaidHold <= 8 && p.warTargetSystem >= 0 && p.warTargetSystem <= stars &&
+           (p.warMissionKind == 0 || p.warMissionKind == 7 || p.warMissionKind == 8);
 }
 
 bool UpkeepListsHold(const Player& p) {

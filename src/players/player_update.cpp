@@ -30,6 +30,7 @@
 #include "players/relations.h"
 #include "players/relations_treaties.h"
 #include "players/upkeep_problems.h"
+#include "players/war_planning.h"
 #include "players/world_builds.h"
 #include "screens/news.h"
 #include "shell/calendar.h"
@@ -379,11 +380,9 @@ void AusterityTrainingMix(World* world, bool first) {
     }
 }
 
-void PlanningTurn(Player* player, int32_t hostile) {
-    // The yearly computer diplomacy changes nothing yet.
-    AgeRecentRaidTargets(player);
+// The builds, colonies and, when rich, the training mix of the planning turn.
+void PlanBuildsAndTraining(Player* player, int32_t hostile) {
     const bool poor = player->balance < 2 && player->cash < 3000;
-    if (player->id == HumanPlayerId) PickTurmoilStar(player);
     if (poor) {
         AiAusterity(player);
         return;
@@ -400,7 +399,14 @@ void PlanningTurn(Player* player, int32_t hostile) {
             if (IsLiveObject(unit) && (unit->kindFlags & KindWorld))
                 RichTrainingMix(player, static_cast<World*>(unit), hostile);
         }
-    // The war target is not chosen yet.
+}
+
+void PlanningTurn(Player* player, int32_t hostile) {
+    // The yearly computer diplomacy changes nothing yet.
+    AgeRecentRaidTargets(player);
+    if (player->id == HumanPlayerId) PickTurmoilStar(player);
+    PlanBuildsAndTraining(player, hostile);
+    AiChooseWarTarget(player);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ TEST_F(WorldEconomy, ControlledSystemsPayUnlessRaidedAndTheLossesAreCounted) {
     CurrentDate.yearCount = 3;
     GetStarSystem(2)->attackerMask = 0;
     SpaceObject* const pirate = testgalaxy::AddUnit('s', 0, 1, 100, 100);
-    GetPirateRaid(1)->pirate = pirate;
+    GetPirateRaid(1)->pirate.Set(pirate);
     WorldCollectIncome(w, 0);
     EXPECT_EQ(human->pirateLosses, 7);
     EXPECT_EQ(human->cash, 124 + (5 + 24 / 12) + 3 * 3);

@@ -75,6 +75,8 @@ protected:
 };
 
 TEST_F(FleetBattleGame, FleetsSentIntoOneSystemMeetThereAndFlyCombatManeuvers) {
+    // The Dealer's monthly draws stay out of the battle's sequence.
+    GetPlayer(0)->updateMark = UINT32_MAX;
     DeclareWar(computers[0], computers[1]);
     const std::vector<Starship*> fleets[2] = {SendFleet(computers[0], -1), SendFleet(computers[1], 1)};
     ASSERT_EQ(fleets[0].size(), static_cast<size_t>(FleetSize));

@@ -98,6 +98,8 @@ std::pair<Starship*, SpaceObject*> StartGame(uint32_t seed) {
     // Without a captain no mission sends the ship elsewhere and no prompt holds the date units:
     // the shell's date pass runs its navigator.
     scout->commander.reset();
+    // The Dealer places no pirates or freighters across the trips.
+    GetPlayer(0)->updateMark = UINT32_MAX;
     return {scout, planet};
 }
 

@@ -3,6 +3,7 @@
 // systems under attack, when the list is rebuilt, and destinations whose object has gone.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "galaxy/wormholes.h"
+#include "players/attack_detection.h"
 #include "players/mission_destinations.h"
 #include "players/pirate_raids.h"
 #include "players/player_names.h"
@@ -85,7 +87,7 @@ protected:
     }
     Starship* PirateAtHome() {
         Starship* const pirate = StarshipInit("Corsair", 0, home, 3000, 3000, 3, 0, 0);
-        GetPirateRaid(home)->pirate = pirate;
+        GetPirateRaid(home)->pirate.Set(pirate);
         TouchDestinationList();
         return pirate;
     }
@@ -247,6 +249,47 @@ TEST_F(DestinationsGame, ADestinationWhoseObjectWentIsNotReadAndGoesAtTheNextBui
     EXPECT_EQ(BuildDestinationList(), 1);
     EXPECT_EQ(DestinationCount(), 1);
     EXPECT_EQ(Text(0).rfind("Debris in ", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A system that lost its owner loses the player's attack notes on it when its text is asked for,
+// and its entry goes at the next build; an ally's note names the attack still.
+TEST_F(DestinationsGame, AnUnownedAttackedSystemLosesItsNotes) {
+    human->relations->allyId = static_cast<int16_t>(ally->id);
+    std::vector<int32_t> bare;
+    for (int32_t s = 0; s < GetStarTableCount() && bare.size() < 2; ++s)
+        if (!GetStarSystem(s)->world && StarSystemOwner(GetStarSystem(s)) == 0) bare.push_back(s);
+    ASSERT_EQ(bare.size(), 2u);
+    NoteAttack(human, bare[0], attacker->id);
+    human->attackNotes.back().push_back(static_cast<uint32_t>(ally->id));  // two attackers
+    NoteAttack(ally, bare[1], attacker->id);
+    ASSERT_EQ(BuildDestinationList(), 1);
+    ASSERT_EQ(DestinationCount(), 2);
+    EXPECT_EQ(Text(0), "");
+    EXPECT_NE(Text(1), "");
+    EXPECT_EQ(FindAttackNote(human, bare[0]), nullptr);
+    EXPECT_NE(FindAttackNote(ally, bare[1]), nullptr);
+    ASSERT_EQ(BuildDestinationList(), 1);
+    EXPECT_EQ(DestinationCount(), 1);
+}
+
+// A player yet to meet every civilization is offered only where civilizations live; with
+// nothing to offer a pirate tells nothing and the text is left as it was.
+TEST_F(DestinationsGame, PirateSecretsOfferCivilizationsFirst) {
+    const int32_t count = BuildPirateSecrets(human);
+    ASSERT_GT(count, 0);
+    for (int32_t i = 0; i < count; ++i)
+        EXPECT_EQ(PtrListGetAt(&PirateSecretList.kinds, i), static_cast<uintptr_t>(PirateSecretCivilization));
+    char text[80] = "untouched";
+    ASSERT_EQ(OfferPirateSecret(human, text, sizeof text), 1);
+    EXPECT_EQ(std::string(text).rfind("All ", 0), 0u) << text;
+    EXPECT_EQ(BuildPirateSecrets(human), count - 1) << "the civilization told of is known now";
+    std::strcpy(text, "untouched");
+    EXPECT_EQ(OfferPirateSecret(nullptr, text, sizeof text), 0);
+    EXPECT_STREQ(text, "untouched");
 }
 
 }  // namespace

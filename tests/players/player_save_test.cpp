@@ -27,6 +27,7 @@
 #include "players/player_blocks.h"
 #include "players/player_save.h"
 #include "players/player_services.h"
+#include "galaxy/object_refs.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "players/speaker_styles.h"
@@ -410,10 +411,18 @@ TEST(PirateRaidsBlock, SitesComeBackAndDamagedOnesAreRefused) {
     freighter->starIndex = 2;
     freighter->lifeState = LifeNormal;
     StarSystemAddObject(GetStarSystem(2), freighter);
+    auto* const world = new testgalaxy::TestUnit('w', 1, 3, 100, 100, "World");
+    auto* const pirate = new testgalaxy::TestUnit('s', 0, 0, 200, 100, "Ship");
+    auto* const warship = new testgalaxy::TestUnit('s', 1, 0, 300, 100, "Ship");
+    auto* const loose = new testgalaxy::TestUnit('s', 0, 0, 400, 100, "Ship");
+    pirate->kindFlags = KindPirateShip;
+    warship->kindFlags = KindStarship;
+    for (SpaceObject* unit : std::initializer_list<SpaceObject*>{world, pirate, warship, loose})
+        StarSystemAddObject(GetStarSystem(unit->GetStarIndex()), unit);
     BuildObjectList(1);
     ClearPirateRaids();
-    PirateRaidAdd(3, nullptr, 1, nullptr);
-    PirateRaidAdd(0, nullptr, 0, nullptr);
+    PirateRaidAdd(3, world, 1, nullptr);
+    PirateRaidAdd(0, world, 0, pirate);
     PirateRaid* const site = GetPirateRaid(3);
     site->monthsWithoutFreighter = 25;
     site->raidAge = 301;
@@ -436,9 +445,13 @@ TEST(PirateRaidsBlock, SitesComeBackAndDamagedOnesAreRefused) {
     EXPECT_EQ(PirateRaidAt(1)->star, 3);
     EXPECT_EQ(PirateRaidAt(1)->freighter, freighter);
     EXPECT_EQ(PirateRaidAt(0)->freighter, nullptr);
+    EXPECT_EQ(PirateRaidAt(0)->pirate.Get(), pirate);
+    EXPECT_EQ(PirateRaidAt(0)->world, world);
     EXPECT_EQ(PirateFreighterCount, 1);
     EXPECT_EQ(PirateHomeSiteCount(), 1);
 
+    auto ref = [](const SpaceObject* o) { return static_cast<uint8_t>(ObjectRefIndex(o)); };
+    // Site 0 (star 0) comes first: its pirate at 4 + 24, its world at 4 + 28; site 1 at 4 + 32.
     const struct {
         const char* what;
         size_t at;
@@ -448,7 +461,12 @@ TEST(PirateRaidsBlock, SitesComeBackAndDamagedOnesAreRefused) {
         {"a home flag of 2", 4 + 18, 2},
         {"two sites on one star", 4 + 16, 3},
         {"a pirate that is a sun", 4 + 24, 2},
+        {"a pirate of a civilization", 4 + 24, ref(warship)},
+        {"a pirate that is no starship", 4 + 24, ref(loose)},
+        {"a site without a world", 4 + 28, 0},
         {"a freighter that is not a Freighter", 4 + 32 + 20, 2},
+        {"a freighter count unlike the sites", 4 + 64 + 4, 2},
+        {"no freighter counted for a freighted site", 4 + 64 + 4, 0},
         {"a site count other than the list", 4 + 64, 3},
         {"home sites other than the flags", 4 + 64 + 6, 0},
         {"more sites than bytes", 0, 9},
@@ -460,6 +478,7 @@ TEST(PirateRaidsBlock, SitesComeBackAndDamagedOnesAreRefused) {
         EXPECT_FALSE(LoadPirateRaids(io)) << c.what;
     }
     EXPECT_EQ(PirateRaidCount(), 2);  // a refused block leaves the list
+    EXPECT_EQ(PirateRaidAt(0)->pirate.Get(), pirate);
     ClearPirateRaids();
     testgalaxy::Teardown();
     DestroyFreighterPool();
@@ -544,6 +563,7 @@ TEST_F(PlayerSave, DamagedNotesTargetsAbilitiesAndSpiesAreRefused) {
         {"a raid hold of 9", [](Player& p) { p.recentRaidHold = 9; }},
         {"abilities out of order", [](Player& p) { p.abilities = {4, 2}; }},
         {"a war target past the galaxy", [](Player& p) { p.warTargetSystem = Stars + 1; }},
+        {"a war mission that is not Attack or Capture", [](Player& p) { p.warMissionKind = 6; }},
         {"128 spies", [](Player& p) { p.relations->spies[2] = 128; }},
         {"an offered system past the galaxy", [](Player& p) { p.relations->offeredSystem[2] = Stars + 1; }},
         {"a wanted system past the galaxy", [](Player& p) { p.relations->wantedSystem[2] = Stars + 1; }},
