@@ -50,6 +50,8 @@
 #include "engine/pixel_format.h"
 
 PtrList MinePool;
+// Every mine that exists, in play, pooled or made by a load: a game's teardown frees them all.
+PtrList AllMines;
 
 namespace {
 
@@ -156,6 +158,8 @@ Mine::Mine() : SpaceObject('n', 0) {
     PtrListInit(&guarded, 8);
     PtrListInit(&blast, 8);
     if (!MinePool.items) PtrListInit(&MinePool, 8);
+    if (!AllMines.items) PtrListInit(&AllMines, 8);
+    PtrListAppendPtr(&AllMines, this);
     kindFlags = KindMine;
     Reset();
     lifeState = LifeRemoved;
@@ -171,6 +175,7 @@ Mine::Mine() : SpaceObject('n', 0) {
 Mine::~Mine() {
     if (star != -1) StarSystemRemoveObject(GetStarSystem(star), this);
     PtrListRemoveValue(&MinePool, Key(this));
+    PtrListRemoveValue(&AllMines, Key(this));
     PtrListFree(&guarded);
     PtrListFree(&blast);
 }
@@ -236,6 +241,15 @@ int32_t PlaceMineNear(Mine* mine, int32_t planetRecord) {
     mine->SetPosition(px, py);
     mine->UpdateObjectBeneath();
     return record->starIndex;
+}
+
+void DestroyAllMines() {
+    // Pooled, mines outlive the deletion passes; the next game must not reuse this game's.
+    while (PtrListCount(&AllMines) > 0) {
+        Mine* const mine = PtrListGetPtr<Mine>(&AllMines, 0);
+        ForgetSpaceObject(mine);
+        delete mine;
+    }
 }
 
 void DestroyMine(Mine* mine) {

@@ -78,6 +78,8 @@ Mine* NewMine(const MineType* type, int32_t planetRecord);
 int32_t PlaceMineNear(Mine* mine, int32_t planetRecord);
 // Out of play into the pool; nothing for none or a mine pending deletion.
 void DestroyMine(Mine* mine);
+// The galaxy teardown: every mine goes, the pooled ones and any a refused load made.
+void DestroyAllMines();
 // The mine type's install at a world: lays or upgrades the mines of the build-target system; the
 // number of planets left over.
 int32_t LayMines(SpaceObject* world);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "combat/mines.h"
 #include "engine/clip_view.h"
 #include "engine/display.h"
 #include "engine/engine_config.h"
@@ -448,6 +449,7 @@ void ResetGalaxy() {
     // Retired colony ships and freighters wait outside every system: only their pools hold them.
     DestroyColonyShipPool();
     DestroyFreighterPool();
+    DestroyAllMines();
     GameResetting = 0;
     ClearStarTable();
     DestroyPlanetRecords();
