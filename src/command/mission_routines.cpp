@@ -95,6 +95,19 @@ void MissionCombatTurn(SpaceObject* unit) {
     c->CheckSupplies(unit);
 }
 
+void BeginOnSubject(SpaceObject* unit, SpaceObject* subject, const uint8_t* profile) {
+    Commander* const c = unit->commander.get();
+    if (!subject) {
+        HandBack(unit);
+        return;
+    }
+    c->destination.object = subject;
+    RefreshDestination(&c->destination);
+    c->destination.serial = 0;
+    std::memcpy(c->refitProfile, profile, sizeof c->refitProfile);
+    c->PlanService(unit, 0, 1, nullptr, 0);
+}
+
 void MissionCombatStep(SpaceObject* unit, int32_t forMission, uint32_t ignoredContactKinds) {
     Commander* const c = unit ? unit->commander.get() : nullptr;
     if (!c || HasNavOrder(unit)) return;

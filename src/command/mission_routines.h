@@ -33,6 +33,9 @@ bool IsImmobile(SpaceObject* unit);
 bool HasNavOrder(const SpaceObject* unit);
 // Hands the unit back to its owner's unit decision.
 void HandBack(SpaceObject* unit);
+// A mission begun on its subject: the captain's destination, the mission's refit profile and a
+// service plan for it; without a subject the unit is handed back.
+void BeginOnSubject(SpaceObject* unit, SpaceObject* subject, const uint8_t* profile);
 
 // The mission work's 32-bit words, at a byte offset.
 int32_t ReadMissionWord(const Commander* c, int32_t at);

@@ -54,6 +54,22 @@ int32_t ClassReplacementScore(const Component& c, const ResearchState* research)
     return score;
 }
 
+// Offers the replacement walk's components in order until consider stops it: the energy users
+// in mode 2, else the installed ones, then (when not rating) the extras.
+template <typename Consider>
+void WalkReplaceable(ComponentSet* set, int32_t mode, int32_t rate, const Consider& consider) {
+    if (mode == 2) {
+        for (const int8_t entry : GetCategoryList(set, ListEnergyUsers))
+            if (consider(GetComponent(set, entry))) return;
+        return;
+    }
+    for (int32_t i = 0; i < set->installed; ++i)
+        if (consider(&set->components[static_cast<size_t>(i)])) return;
+    if (!rate)
+        for (const auto& extra : set->extras)
+            if (consider(extra.get())) return;
+}
+
 }  // namespace
 
 Component* FindReplaceableByClass(ComponentSet* set, const char* className, int32_t mode, int32_t rate) {
@@ -76,16 +92,7 @@ Component* FindReplaceableByClass(ComponentSet* set, const char* className, int3
         }
         return false;
     };
-    if (mode == 2) {
-        for (const int8_t entry : GetCategoryList(set, ListEnergyUsers))
-            if (consider(GetComponent(set, entry))) break;
-        return best;
-    }
-    for (int32_t i = 0; i < set->installed; ++i)
-        if (consider(&set->components[static_cast<size_t>(i)])) return best;
-    if (!rate)
-        for (const auto& extra : set->extras)
-            if (consider(extra.get())) return best;
+    WalkReplaceable(set, mode, rate, consider);
     return best;
 }
 
@@ -162,16 +169,7 @@ Component* FindReplaceableByCategory(ComponentSet* set, const char* category, in
         }
         return false;
     };
-    if (mode == 2) {
-        for (const int8_t entry : GetCategoryList(set, ListEnergyUsers))
-            if (consider(GetComponent(set, entry))) break;
-        return best;
-    }
-    for (int32_t i = 0; i < set->installed; ++i)
-        if (consider(&set->components[static_cast<size_t>(i)])) return best;
-    if (!rate)
-        for (const auto& extra : set->extras)
-            if (consider(extra.get())) return best;
+    WalkReplaceable(set, mode, rate, consider);
     return best;
 }
 

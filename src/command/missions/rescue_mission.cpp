@@ -295,16 +295,7 @@ void RescueMission::Begin(SpaceObject* unit) {
     const Player* const p = unit ? GetPlayer(unit->owner) : nullptr;
     Commander* const c = p ? unit->commander.get() : nullptr;
     if (!c) return;
-    SpaceObject* const subject = FindSubject(unit, p, false);
-    if (!subject) {
-        HandBack(unit);
-        return;
-    }
-    c->destination.object = subject;
-    RefreshDestination(&c->destination);
-    c->destination.serial = 0;
-    std::memcpy(c->refitProfile, RescueProfile, sizeof RescueProfile);
-    c->PlanService(unit, 0, 1, nullptr, 0);
+    BeginOnSubject(unit, FindSubject(unit, p, false), RescueProfile);
 }
 
 void RescueMission::Execute(SpaceObject* unit) {

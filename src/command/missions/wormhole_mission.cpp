@@ -120,16 +120,7 @@ void WormholeMission::Begin(SpaceObject* unit) {
     const Player* const p = unit ? GetPlayer(unit->owner) : nullptr;
     Commander* const c = p ? unit->commander.get() : nullptr;
     if (!c) return;
-    Wormhole* const w = FindSubject(unit, p, nullptr);
-    if (!w) {
-        HandBack(unit);
-        return;
-    }
-    c->destination.object = w;
-    RefreshDestination(&c->destination);
-    c->destination.serial = 0;
-    std::memcpy(c->refitProfile, WormholeProfile, sizeof WormholeProfile);
-    c->PlanService(unit, 0, 1, nullptr, 0);
+    BeginOnSubject(unit, FindSubject(unit, p, nullptr), WormholeProfile);
 }
 
 void WormholeMission::Execute(SpaceObject* unit) {
