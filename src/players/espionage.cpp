@@ -53,13 +53,8 @@ int32_t* ListSlot(std::vector<int32_t>& list, int32_t i) {
     return &list[static_cast<size_t>(i)];
 }
 
-World* WorldOf(const Player* player, int32_t index) {
-    SpaceObject* const unit = PlayerWorldAt(player, index);
-    return unit && (unit->kindFlags & KindWorld) ? static_cast<World*>(unit) : nullptr;
-}
-
 World* LiveWorldOf(const Player* player, int32_t index) {
-    World* const world = WorldOf(player, index);
+    World* const world = PlayerWorldObjectAt(player, index);
     return IsLiveObject(world) ? world : nullptr;
 }
 
@@ -148,7 +143,7 @@ const char* SpyMissionLabel(const Player* player, int32_t kind, int32_t opponent
     buffer[0] = '\0';
     if (!player || !InPlay(opponentId)) return buffer;
     if (kind < SpySabotageWorld) return kLabels[kind];
-    std::snprintf(buffer, LabelBytes, kLabels[kind], LabelName(WorldOf(GetPlayer(opponentId), worldIndex)));
+    std::snprintf(buffer, LabelBytes, kLabels[kind], LabelName(PlayerWorldObjectAt(GetPlayer(opponentId), worldIndex)));
     return buffer;
 }
 
@@ -565,7 +560,7 @@ int32_t AiChooseSpyMission(Player* player, int32_t opponentId, int32_t kind, int
         }
     }
     if (best < 0) return -1;
-    const StarSystem* const system = GetStarSystem(WorldOf(opponent, best)->GetStarIndex());
+    const StarSystem* const system = GetStarSystem(PlayerWorldObjectAt(opponent, best)->GetStarIndex());
     if (system && system->attackCount != 0) {
         if (kind == SpySabotageWorld) w = atWar ? 9 : hostile ? 5 : 0;
         else w = atWar ? 10 : hostile ? 6 : 0;

@@ -6,6 +6,7 @@
 
 #include "engine/messages.h"
 #include "engine/random.h"
+#include "galaxy/world.h"
 #include "players/player_save.h"
 #include "players/player_update.h"
 #include "shell/calendar.h"
@@ -129,6 +130,10 @@ void RaisePlayerIdLimit(int32_t limit) {
 int32_t PlayerWorldCount(const Player* player) { return player ? PtrListCount(&player->worlds) : 0; }
 SpaceObject* PlayerWorldAt(const Player* player, int32_t i) {
     return player ? PtrListGetPtr<SpaceObject>(&player->worlds, i) : nullptr;
+}
+World* PlayerWorldObjectAt(const Player* player, int32_t i) {
+    SpaceObject* const unit = PlayerWorldAt(player, i);
+    return unit && (unit->kindFlags & KindWorld) ? static_cast<World*>(unit) : nullptr;
 }
 int32_t PlayerStarshipCount(const Player* player) { return player ? PtrListCount(&player->starships) : 0; }
 SpaceObject* PlayerStarshipAt(const Player* player, int32_t i) {

@@ -13,6 +13,7 @@
 #include "technology/research_state.h"
 
 class SpaceObject;
+class World;
 
 constexpr int32_t ShipNameCategories = 10;
 constexpr int32_t MaxPlayerIds = 10;
@@ -198,6 +199,8 @@ void RaisePlayerIdLimit(int32_t limit);
 
 int32_t PlayerWorldCount(const Player* player);
 SpaceObject* PlayerWorldAt(const Player* player, int32_t i);
+// The i-th entry of the player's worlds when it is a World; none else.
+World* PlayerWorldObjectAt(const Player* player, int32_t i);
 int32_t PlayerStarshipCount(const Player* player);
 SpaceObject* PlayerStarshipAt(const Player* player, int32_t i);
 

@@ -103,8 +103,8 @@ Star* SelectedStar(uint8_t* selection, int32_t owner) {
 }
 
 World* NormalWorldAt(const Player* player, int32_t i) {
-    SpaceObject* const unit = PlayerWorldAt(player, i);
-    return unit && (unit->kindFlags & KindWorld) && unit->lifeState == LifeNormal ? static_cast<World*>(unit) : nullptr;
+    World* const world = PlayerWorldObjectAt(player, i);
+    return world && world->lifeState == LifeNormal ? world : nullptr;
 }
 
 }  // namespace

@@ -104,11 +104,6 @@ bool Knows(const Player* player, const TechnologyItem* item) {
 
 bool KnowsCode(const Player* player, const char* code) { return Knows(player, FindTechnologyItem(code)); }
 
-World* WorldAt(const Player* player, int32_t i) {
-    SpaceObject* const unit = PlayerWorldAt(player, i);
-    return unit && unit->kindLetter == 'w' ? static_cast<World*>(unit) : nullptr;
-}
-
 bool NormalWorld(const World* world) { return world && world->lifeState == LifeNormal; }
 
 int32_t Installed(const World* world) { return world->componentSet ? GetComponentCount(world->componentSet.get()) : 0; }
@@ -171,7 +166,7 @@ int32_t MayPlanBuilds(const Player* player) {
         player->balance > 0 && allowed)
         return 0;
     for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
-        const World* const world = WorldAt(player, i);
+        const World* const world = PlayerWorldObjectAt(player, i);
         if (!NormalWorld(world)) continue;
         if (world->pendingItem || QueueHasItemOfClass(world, "Ship") || CountQueuedItemsWithCode(world, "Rout") ||
             QueueHasItemOfClass(world, "Fed"))
@@ -235,7 +230,7 @@ int32_t ChooseColonyTarget(Player* player) {
 int32_t AiBuildStarship(Player* player) {
     if (ManualFor(player, 16)) return 1;
     for (int32_t i = 0; i < PlayerWorldCount(player); ++i)
-        if (World* const world = WorldAt(player, i); NormalWorld(world) && UseArtifactByCode(player, world, "StSh"))
+        if (World* const world = PlayerWorldObjectAt(player, i); NormalWorld(world) && UseArtifactByCode(player, world, "StSh"))
             return 1;
     const TechnologyItem* design = BestItem(player, "ScSh");
     if (design && PlayerStarshipCount(player) > 2 && !HasCode(design, "ScSh") && !HasCode(design, "GbSh")) {
@@ -251,7 +246,7 @@ int32_t AiBuildStarship(Player* player) {
     World* chosen = nullptr;
     int32_t best = 0;
     for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
-        World* const world = WorldAt(player, i);
+        World* const world = PlayerWorldObjectAt(player, i);
         if (!NormalWorld(world) || world->pendingItem || world->PopulationCount() < 80) continue;
         if (!relaxed && Installed(world) < 5) continue;
         const int32_t score = WorldScore(world);
@@ -268,7 +263,7 @@ int32_t AiBuildFederationLaw(Player* player) {
     World* chosen = nullptr;
     int32_t best = 0;
     for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
-        World* const world = WorldAt(player, i);
+        World* const world = PlayerWorldObjectAt(player, i);
         if (!NormalWorld(world) || world->pendingItem) continue;
         if (!player->human && (world->PopulationCount() < 51 || Installed(world) < 5)) continue;
         const int32_t score = WorldScore(world);
@@ -294,7 +289,7 @@ int32_t AiLayMines(Player* player, int32_t star) {
     } else {
         int32_t best = 0;
         for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
-            World* const world = WorldAt(player, i);
+            World* const world = PlayerWorldObjectAt(player, i);
             if (!NormalWorld(world) || world->pendingItem || world->PopulationCount() < 51 || Installed(world) < 5)
                 continue;
             const int32_t score = WorldScore(world);
@@ -332,7 +327,7 @@ int32_t AiPlanRoutes(Player* player, int32_t budget) {
         player->routePending = 1;
         const int32_t value = StarSystemValue(system, 1, 0);
         for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
-            World* const world = WorldAt(player, i);
+            World* const world = PlayerWorldObjectAt(player, i);
             if (!world || !IsLiveObject(world)) continue;
             const int32_t d = StarDistance(world->GetStarIndex(), s);
             if (d * 10 >= player->cash || d > player->routeRange) continue;
@@ -387,7 +382,7 @@ int32_t FederationWeight(Player* player, int32_t hostile, int32_t humanTarget) {
     if (humanTarget || (player->wealthy && Trait(player, 0x1c38))) dice /= 2;
     const bool go = dice <= 1 || Random(dice) == 0;
     for (int32_t i = 0; i < PlayerWorldCount(player); ++i)
-        if (const World* const world = WorldAt(player, i); world && world->pendingItem && HasCode(law, world->pendingItem))
+        if (const World* const world = PlayerWorldObjectAt(player, i); world && world->pendingItem && HasCode(law, world->pendingItem))
             return 0;
     return go ? (ready ? 1000 : 100) : 0;
 }
@@ -396,7 +391,7 @@ void DockWeight(Player* player, BuildChoice& c) {
     const TechnologyItem* const dock = BestItem(player, "Por1");
     if (player->cash <= 2000) return;
     for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
-        World* const world = WorldAt(player, i);
+        World* const world = PlayerWorldObjectAt(player, i);
         if (BuilderWorld(player, world) && !world->spacedock) {
             c.w[5] = 100;
             c.dockWorld = world;
@@ -407,7 +402,7 @@ void DockWeight(Player* player, BuildChoice& c) {
     }
     if (player->cash <= 3000 || !dock || HasCode(dock, "Por1")) return;
     for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
-        World* const world = WorldAt(player, i);
+        World* const world = PlayerWorldObjectAt(player, i);
         if (!BuilderWorld(player, world) || !world->spacedock) continue;
         // The first builder with a dock decides: an upgrade when its dock is older.
         if (world->spacedock->dockType < dock->Code()[3] - '0') {
@@ -431,7 +426,7 @@ void CityWeight(Player* player, BuildChoice& c) {
                research->itemStates[static_cast<size_t>(item->serial)] == ItemKnown;
     };
     for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
-        World* const world = WorldAt(player, i);
+        World* const world = PlayerWorldObjectAt(player, i);
         if (!NormalWorld(world) || world->cityLevel >= limit || !open(world->cityLevel + 1) || world->pendingItem ||
             !BuilderWorld(player, world))
             continue;
@@ -546,7 +541,7 @@ void GateWeight(Player* player, BuildChoice& c, int32_t tier) {
     const TechnologyItem* const gate = FindTechnologyItem("JuGa");
     if (ExcludeJumpTechs || player->cash <= 3000 || !Knows(player, gate) || RandomPercent() >= 33) return;
     for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
-        World* const world = WorldAt(player, i);
+        World* const world = PlayerWorldObjectAt(player, i);
         if (!NormalWorld(world) || world->pendingItem || world->jumpGate || CostFor(player, gate) >= player->cash ||
             CountQueuedItemsWithCode(world, "JuGa"))
             continue;

@@ -97,11 +97,6 @@ void ChooseRandomEvent() {
 
 namespace {
 
-World* WorldOf(const Player* player, int32_t i) {
-    SpaceObject* const o = PlayerWorldAt(player, i);
-    return o && (o->kindFlags & KindWorld) ? static_cast<World*>(o) : nullptr;
-}
-
 bool LiveWorld(const World* w) { return w && w->lifeState >= LifeDisrupted; }
 
 // Population x 100 / capacity; a world without room counts as empty.
@@ -115,7 +110,7 @@ int32_t Fill(const World* w) {
 StarSystem* PickControlledSystem(const Player* player, bool foreignOnly, World** worldOut, int32_t* starOut = nullptr) {
     StarSystem* picked = nullptr;
     for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
-        World* const w = WorldOf(player, i);
+        World* const w = PlayerWorldObjectAt(player, i);
         if (!w || PtrListCount(&w->controlledStars) == 0) continue;
         if (picked && Random(2) != 0) continue;
         const int32_t k = Random(PtrListCount(&w->controlledStars));
@@ -189,7 +184,7 @@ void ApplyRandomEvent(int32_t kind, int32_t playerId) {
             World* hit = nullptr;
             int32_t fill = 0;
             for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
-                World* const w = WorldOf(player, i);
+                World* const w = PlayerWorldObjectAt(player, i);
                 if (!LiveWorld(w)) continue;
                 const int32_t f = Fill(w);
                 if (f > fill || (f == fill && Random(2) == 0)) {
@@ -206,7 +201,7 @@ void ApplyRandomEvent(int32_t kind, int32_t playerId) {
         case 3: {
             int32_t lost = 0;
             for (int32_t i = 0; i < PlayerWorldCount(player); ++i)
-                if (World* const w = WorldOf(player, i); LiveWorld(w)) {
+                if (World* const w = PlayerWorldObjectAt(player, i); LiveWorld(w)) {
                     const int32_t n = w->PopulationCount() * 20 / 100;
                     if (n > 0) {
                         PersonnelRemoveRoundRobin(&w->population, n);
@@ -264,7 +259,7 @@ void ApplyRandomEvent(int32_t kind, int32_t playerId) {
             const int32_t u = UnitCount(player, worlds);
             const int32_t at = 1 + Random(u - 1);
             SpaceObject* const unit = worlds ? PlayerWorldAt(player, at) : PlayerStarshipAt(player, at);
-            World* const base = WorldOf(receiver, 0);
+            World* const base = PlayerWorldObjectAt(receiver, 0);
             if (!unit || !IsLiveObject(unit) || !base) return;
             if (!worlds) {
                 const SpaceObject* const below = GetPlanetBeneath(unit);
@@ -295,7 +290,7 @@ void ApplyRandomEvent(int32_t kind, int32_t playerId) {
         case 10: {
             World* best = nullptr;
             for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
-                World* const w = WorldOf(player, i);
+                World* const w = PlayerWorldObjectAt(player, i);
                 if (!w || (w->lifeState != LifeDisrupted && w->lifeState != LifeNormal) || Fill(w) >= 100) continue;
                 if (!best || Fill(w) < Fill(best)) best = w;
             }
@@ -307,7 +302,7 @@ void ApplyRandomEvent(int32_t kind, int32_t playerId) {
         case 12: {
             World* best = nullptr;
             for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
-                World* const w = WorldOf(player, i);
+                World* const w = PlayerWorldObjectAt(player, i);
                 if (w && (!best || w->Record().yearlyValue < best->Record().yearlyValue)) best = w;
             }
             if (!best || best->Record().yearlyValue >= 100) return;
