@@ -23,6 +23,7 @@
 #include "players/attack_detection.h"
 #include "players/damage_accounting.h"
 #include "players/hostility.h"
+#include "players/player_artifacts.h"
 #include "players/player_colours.h"
 #include "players/players.h"
 #include "players/relations.h"
@@ -192,8 +193,10 @@ int32_t StarshipTakeHit(Starship* ship, AttackEvent* attack) {
     }
     StarshipAddCombatExperience(ship, 2);
     Commander* const captain = ship->commander.get();
+    const uint32_t held = captain ? captain->requestMask : 0;
     const int32_t crewBefore = CrewTotal(ship);
     d = HitResultDamage(hit, -1);
+    const int32_t rawDamage = d;
     const bool boarding = (hit->flags & HitBoarding) != 0;
     // A boarding party of the ship's own side (or of nobody) comes through the hull unopposed.
     const bool friendlyBoarding = boarding && (!attack->attacker || attack->attacker->owner == ship->owner);
@@ -221,9 +224,17 @@ int32_t StarshipTakeHit(Starship* ship, AttackEvent* attack) {
         if (hit->flags & HitPowerSurge) RecomputePower(set, 1);
         if (CrewTotal(ship) == 0) {
             if (IsRequestHeld(captain, RequestCrew)) AddUpgradeRequest(captain, RequestCrew);
-        } else if (generatorTip && IsRequestHeld(captain, RequestGenerators)) {
-            // The automatic artifact use of the owner would come first; no artifact is used yet.
-            QueueTip(GeneratorTip, 1);
+        } else {
+            const bool automatic = HasAutomation(player, 1) != 0;
+            // A hard blow against an armour-hungry ship spends an invulnerability artifact first.
+            if (automatic && captain && (ship->kindFlags & KindStarship) && rawDamage > 10 * player->age &&
+                !HasUnitFlags(ship, 0x200) && TestRequestBits(captain, RequestProtection) &&
+                UseArtifactByCode(player, ship, "Invi")) {
+                ClearRequestBits(captain, RequestProtection);
+                ClearUpgradeRequest(captain, RequestProtection);
+            }
+            if (automatic && captain && captain->requestMask != held && set->installed > 0) ApplyUnitArtifacts(ship);
+            if (generatorTip && IsRequestHeld(captain, RequestGenerators)) QueueTip(GeneratorTip, 1);
         }
         if (captain) captain->CheckStranded(ship);
     }

@@ -21,6 +21,7 @@
 #include "players/finance_report.h"
 #include "players/fleet_strength.h"
 #include "players/hostility.h"
+#include "players/player_artifacts.h"
 #include "players/player_colours.h"
 #include "players/player_names.h"
 #include "players/player_research.h"
@@ -187,11 +188,16 @@ void PlayerYearlyBlock(Player* player, int32_t hostile) {
     int32_t worldGains = 0, worldLosses = 0, shipResources = 0, shipLosses = 0, improvementGains = 0,
             improvementLosses = 0, spyLosses = 0;
     int32_t expense = player->expense;
+    // Now and then one unit of a computer civilization is given a held special ability.
+    const int32_t worldCount = PlayerWorldCount(player);
+    const int32_t unitCount = worldCount + PlayerStarshipCount(player);
+    const int32_t lucky = !player->human && Random(10) == 0 && unitCount > 0 ? Random(unitCount) + 1 : 0;
     player->statistics[2] = 0;
-    for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
+    for (int32_t i = 0; i < worldCount; ++i) {
         SpaceObject* const unit = PlayerWorldAt(player, i);
         if (!IsLiveObject(unit) || !(unit->kindFlags & KindWorld)) continue;
         auto* const world = static_cast<World*>(unit);
+        if (i + 1 == lucky) UseAbilityArtifactsOnUnit(player, world, 1, 3);
         worldGains += StarSystemValue(GetStarSystem(world->GetStarIndex()), 1, 0);
         improvementGains += MonthlyShare(world->lastYearRiches);
         player->statistics[2] += world->PopulationCount();
@@ -212,10 +218,12 @@ void PlayerYearlyBlock(Player* player, int32_t hostile) {
     // The ship list may lose a ship to its upkeep: walk a copy.
     std::vector<SpaceObject*> ships;
     for (int32_t i = 0; i < PlayerStarshipCount(player); ++i) ships.push_back(PlayerStarshipAt(player, i));
-    for (SpaceObject* const unit : ships) {
+    for (size_t s = 0; s < ships.size(); ++s) {
+        SpaceObject* const unit = ships[s];
         if (!IsLiveObject(unit) || !(unit->kindFlags & KindStarship)) continue;
         if (hasWorlds && !LimboKeptUp(player, unit)) continue;
         auto* const ship = static_cast<Starship*>(unit);
+        if (worldCount + static_cast<int32_t>(s) + 1 == lucky) UseAbilityArtifactsOnUnit(player, ship, 1, 3);
         player->statistics[2] += CrewOf(ship);
         shipResources += ship->resourcesAboard;
         const int32_t cost = CrewOf(ship) - ship->crew[CrewKinds - 1];

@@ -17,6 +17,7 @@
 #include "galaxy/starship.h"
 #include "galaxy/starship_combat.h"
 #include "players/damage_accounting.h"
+#include "players/player_artifacts.h"
 #include "players/player_services.h"
 #include "players/relations.h"
 #include "screens/event_line_query.h"
@@ -24,6 +25,7 @@
 #include "screens/news.h"
 #include "shell/prompts.h"
 #include "shell/tips.h"
+#include "technology/artifacts.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
 #include "technology/technology_item.h"
@@ -214,6 +216,40 @@ TEST_F(StarshipCombat, TheLastGeneratorLostShowsItsTipAndACrewLossRaisesTheCrewR
         EXPECT_EQ(IsRequestHeld(captain, RequestCrew) != 0, held);
     }
     SetTipsOption(tips);
+}
+
+// A hard hit on a ship whose captain asks for armour spends the owner's invulnerability artifact
+// when the owner lets artifacts be used; a light hit or a human without that option keeps it.
+TEST_F(StarshipCombat, AHardHitOnAShipAskingForArmourSpendsInvulnerability) {
+    const int32_t invi = ArtifactSerial(FindArtifactByName("Invi"));
+    const struct {
+        const char* what;
+        int8_t owner;
+        uint32_t automation;
+        int32_t damage;
+        bool used;
+    } cases[] = {
+        {"computer, hard hit", 2, 0, 12, true},
+        {"computer, light hit", 2, 0, 9, false},
+        {"human with artifact automation", 1, 1, 12, true},
+        {"human without it", 1, 0, 12, false},
+    };
+    for (const auto& k : cases) {
+        Player* const owner = GetPlayer(k.owner);
+        owner->age = 1;
+        owner->automationBits = k.automation;
+        while (UnitArtifactCount(owner) > 0) RemoveUnitArtifact(owner, 0);
+        AddUnitArtifact(owner, invi);
+        SetRandomSeed(3);
+        Starship* const ship = Ship(k.owner, {"FiGe", "ElCo", "ElCo", "ElCo", "ElCo"}, 200);
+        ASSERT_NE(ship->commander, nullptr);
+        ship->commander->requestMask = RequestProtection;
+        Hit(Shooter(0, k.damage), ship);
+        ASSERT_EQ(ship->lifeState, LifeNormal) << k.what;
+        EXPECT_EQ(HasUnitFlags(ship, 0x200) != 0, k.used) << k.what;
+        EXPECT_EQ(UnitArtifactCount(owner), k.used ? 0 : 1) << k.what;
+        EXPECT_EQ(ship->commander->requestMask & (RequestProtection * 3), k.used ? 0u : RequestProtection) << k.what;
+    }
 }
 
 // The hit a player's unit lands at its turn counts for both players, the crew losses three

@@ -25,6 +25,7 @@
 #include "players/focus_unit.h"
 #include "players/hostility.h"
 #include "players/pirate_raids.h"
+#include "players/player_artifacts.h"
 #include "players/player_research.h"
 #include "players/player_save.h"
 #include "players/player_services.h"
@@ -38,6 +39,7 @@
 #include "shell/game_options.h"
 #include "shell/game_update.h"
 #include "shell/tips.h"
+#include "technology/artifacts.h"
 #include "technology/technology.h"
 #include "technology/technology_item.h"
 
@@ -230,6 +232,34 @@ TEST_F(Upkeep, UpkeepTakesCashDownToZeroAndNoFurther) {
     EXPECT_EQ(computer->statistics[0], 0);
     EXPECT_EQ(computer->statistics[3], computer->score);
     EXPECT_GT(computer->score, 0);
+}
+
+// Now and then a computer's year hands one of its units a held special ability, never to a unit
+// already holding three; the human's units are never chosen.
+TEST_F(Upkeep, ALuckyComputerUnitIsGivenAHeldAbility) {
+    World* const w = Settle(2, 0);
+    Starship* const ship = Ship(2, 0);
+    ship->lifeState = LifeNormal;
+    World* const home = Settle(1, 1);
+    for (const char* code : {"#sce", "#msc", "#rec", "#pod", "#afd", "#asd", "#aad", "#crs"}) {
+        AddUnitArtifact(computer, ArtifactSerial(FindArtifactByName(code)));
+        AddUnitArtifact(human, ArtifactSerial(FindArtifactByName(code)));
+    }
+    SetRandomSeed(21);
+    int32_t years = 0;
+    for (; years < 400 && UnitArtifactCount(computer) > 2; ++years) {
+        computer->cash = human->cash = 10000;
+        PlayerYearlyBlock(computer, 0);
+        PlayerYearlyBlock(human, 0);
+    }
+    EXPECT_LT(years, 400);
+    EXPECT_GT(years, 6) << "one year in ten, not every year";
+    EXPECT_EQ(UnitSpecialAbilityCount(w), 3);
+    EXPECT_EQ(UnitSpecialAbilityCount(ship), 3);
+    EXPECT_EQ(UnitArtifactCount(human), 8);
+    EXPECT_EQ(UnitSpecialAbilityCount(home), 0);
+    for (int32_t i = 0; i < 60; ++i) PlayerYearlyBlock(computer, 0);
+    EXPECT_EQ(UnitArtifactCount(computer), 2);
 }
 
 TEST_F(Upkeep, ASecondWorldNearerAControlledSystemTakesItAndPaysBack) {
