@@ -72,9 +72,20 @@ std::vector<std::string> ArtifactCodes(const Player* player) {
     return codes;
 }
 
+// The game boots once per process, so it is shut down once, after the last test.
+bool gBooted = false;
+class ShutdownOnce : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (gBooted) Shutdown();
+    }
+};
+::testing::Environment* const gShutdown = ::testing::AddGlobalTestEnvironment(new ShutdownOnce);
+
 class RandomEventsGame : public ::testing::Test {
 protected:
     void SetUp() override {
+        gBooted = true;
         ASSERT_TRUE(longgame::Boot(Tree));
         ASSERT_TRUE(longgame::UseOwnFolder());
     }
@@ -82,7 +93,6 @@ protected:
         RandomEventMask = 0;
         longgame::End();
         longgame::RemoveOwnFolder();
-        Shutdown();
     }
 };
 
