@@ -50,6 +50,8 @@
 #include "galaxy/world.h"
 #include "galaxy/world_economy.h"
 #include "players/player_artifacts.h"
+#include "technology/artifacts.h"
+#include "shell/random_events.h"
 #include "players/mission_registration.h"
 #include "players/pirate_raids.h"
 #include "players/player_services.h"
@@ -792,6 +794,33 @@ bool WritePirateSeeds(const std::string& folder) {
     return true;
 }
 
+// Player 2 holding one artifact of every kind and a random-event cycle under way; and a save the
+// load must refuse, an artifact serial that names no kind.
+bool WriteArtifactSeeds(const std::string& folder) {
+    bench::StartGame(0, 2, 908);
+    Player* const holder = GetPlayer(2);
+    if (!holder) return false;
+    for (int32_t serial = 0; serial < GetArtifactCount(); ++serial) AddUnitArtifact(holder, serial);
+    if (UnitArtifactCount(holder) != GetArtifactCount()) return false;
+    RandomEventMask = 0x0A5;
+    const bool written = WriteFile(folder + "/artifacts_2.sav", SaveBytes());
+    RandomEventMask = 0;
+    if (!written || !LoadBytes(ReadFile(folder + "/artifacts_2.sav"))) {
+        std::fprintf(stderr, "artifacts_2.sav does not load\n");
+        return false;
+    }
+    // The load made the game anew: its player 2 is another record.
+    Player* const loaded = GetPlayer(2);
+    if (!loaded || UnitArtifactCount(loaded) != GetArtifactCount()) return false;
+    loaded->artifacts->back() = static_cast<uint8_t>(GetArtifactCount());
+    if (!WriteFile(folder + "/artifacts_2_kind.sav", SaveBytes())) return false;
+    if (LoadBytes(ReadFile(folder + "/artifacts_2_kind.sav"))) {
+        std::fprintf(stderr, "artifacts_2_kind.sav loads\n");
+        return false;
+    }
+    return true;
+}
+
 bool WriteSeeds(const std::string& folder) {
     if (!bench::Boot()) return false;
     for (int32_t civilizations : {2, 5, 8}) {
@@ -886,6 +915,7 @@ bool WriteSeeds(const std::string& folder) {
     GetDebris(0)->money = 65535;
     if (!WriteFile(folder + "/debris_2_money.sav", SaveBytes())) return false;
     if (!WriteServiceSeeds(folder)) return false;
+    if (!WriteArtifactSeeds(folder)) return false;
     if (!WriteOrdnanceSeeds(folder)) return false;
     if (!WritePirateSeeds(folder)) return false;
     if (!WriteMissionSeeds(folder)) return false;
