@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../support/players_fixture.h"
 #include "command/commander.h"
@@ -14,6 +15,9 @@
 #include "players/player_artifacts.h"
 #include "players/player_facts.h"
 #include "players/players.h"
+#include "screens/message_log.h"
+#include "screens/news.h"
+#include "shell/calendar.h"
 #include "technology/artifacts.h"
 #include "technology/component_set.h"
 #include "technology/research_state.h"
@@ -135,6 +139,37 @@ TEST_F(ArtifactUse, EffectsOnReceiptAndUse) {
     EXPECT_EQ(UnitArtifactCount(computer), 1);
 }
 
+// Repairs leave every part like new and fill an assault pod's troops with 10 Security; only a
+// human owner hears of it.
+TEST_F(ArtifactUse, RepairsRestorePartsAndRefillPodsWithNewsForTheHumanOnly) {
+    for (Player* owner : {computer, human}) {
+        Starship* const ship = Keep(StarshipInit("Mender", static_cast<int8_t>(owner->id), -1, 1000, 1000, 3, 0, 0));
+        ship->lifeState = LifeNormal;
+        ComponentSet* const set = ship->componentSet.get();
+        const int32_t generator = AddComponentByCode(set, "FiGe", 0, 0, 0);
+        const int32_t pod = AddComponentByCode(set, "AsPo", 0, 0, 0);
+        ASSERT_NE(generator, NoComponent);
+        ASSERT_NE(pod, NoComponent);
+        Component* const worn = GetComponent(set, generator);
+        worn->damage = 3;
+        Component* const assault = GetComponent(set, pod);
+        ASSERT_NE(assault->troops, nullptr);
+        *assault->troops = Personnel{{0, 0, 0, 0, 0}, std::max(assault->troops->capacity, 10)};
+        Hold(owner, {"Repa"});
+        ClearEventLine();
+        EXPECT_EQ(UseArtifactByCode(owner, ship, "Repa"), 1);
+        EXPECT_EQ(worn->damage, 0);
+        EXPECT_EQ(assault->troops->count[2], 10);
+        const std::string line = EventLine.text ? EventLine.text : "";
+        if (owner->human)
+            EXPECT_EQ(line, std::string(CurrentDateText()) + ": Artifact repaired and topped up all components on " +
+                                ship->GetName());
+        else
+            EXPECT_EQ(line, "") << "a computer's repairs are not news";
+    }
+    ClearEventLine();
+}
+
 // A unit under attack: a computer's shielded ship asking for armor tries its artifacts in the
 // order of the rules; a human without artifact automation spends nothing.
 TEST_F(ArtifactUse, HitUnitSpendsArtifactsByItsRequests) {
@@ -158,10 +193,30 @@ TEST_F(ArtifactUse, HitUnitSpendsArtifactsByItsRequests) {
     own->commander = std::make_unique<Commander>();
     own->commander->requestMask = 1 | 2;
     Hold(human, {"Invi", "Repa"});
-    if (!HasAutomation(human, 1)) {
-        ApplyUnitArtifacts(own);
-        EXPECT_EQ(UnitArtifactCount(human), 2);
+    human->automationBits &= ~1u;
+    ApplyUnitArtifacts(own);
+    EXPECT_EQ(UnitArtifactCount(human), 2);
+    EXPECT_FALSE(HasUnitFlags(own, 0x200));
+}
+
+// A shielded computer ship asking for armour again and again: ram shields come along once, then
+// invulnerability, best shields, best armor and repairs are spent in that order.
+TEST_F(ArtifactUse, ArmourRequestsSpendTheKindsInTurn) {
+    Starship* const ship = Keep(StarshipInit("Bulwark", 2, -1, 1000, 1000, 3, 0, 0));
+    ship->lifeState = LifeNormal;
+    ASSERT_NE(AddComponentByCode(ship->componentSet.get(), "LaSc", 0, 0, 0), NoComponent);
+    Hold(computer, {"Repa", "BeAr", "BeSh", "Invi", "RaIn"});
+    const std::vector<std::vector<std::string>> left = {
+        {"Repa", "BeAr", "BeSh"}, {"Repa", "BeAr"}, {"Repa"}, {}};
+    for (size_t call = 0; call < left.size(); ++call) {
+        ship->commander->requestMask = RequestProtection | RequestProtection * 2;
+        ApplyUnitArtifacts(ship);
+        std::vector<std::string> held;
+        for (int32_t i = 0; i < UnitArtifactCount(computer); ++i) held.push_back(UnitArtifactAt(computer, i)->code);
+        EXPECT_EQ(held, left[call]) << "call " << call;
+        EXPECT_EQ(ship->commander->requestMask & 3, 0u) << "call " << call;
     }
+    EXPECT_TRUE(HasUnitFlags(ship, 0x100 | 0x200) == (0x100 | 0x200));
 }
 
 // Ability kinds go to a unit while it holds fewer than the limit.
