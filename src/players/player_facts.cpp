@@ -41,11 +41,3 @@ int32_t CountPlayersOfPhilosophy(int32_t philosophy, int32_t playerId) {
     return count;
 }
 
-void RevealSystemsOfPlayer(Player* learner, const Player* owner) {
-    if (!learner || !owner) return;
-    for (int32_t i = 0; i < PlayerWorldCount(owner); ++i) {
-        const SpaceObject* const world = PlayerWorldAt(owner, i);
-        if (!world) continue;
-        if (StarSystem* const system = GetStarSystem(world->GetStarIndex())) StarSystemDiscover(system, learner->id);
-    }
-}

@@ -14,5 +14,3 @@ int32_t SpecialAbilityCount(const Player* player);
 int32_t SpecialAbilityAt(const Player* player, int32_t index);
 // Players of that philosophy, leaving out those the given player has no relation with (and itself).
 int32_t CountPlayersOfPhilosophy(int32_t philosophy, int32_t playerId);
-// The learner comes to know every star system where the owner has a world.
-void RevealSystemsOfPlayer(Player* learner, const Player* owner);

@@ -18,6 +18,7 @@
 #include "galaxy/world.h"
 #include "galaxy/world_combat.h"
 #include "galaxy/world_economy.h"
+#include "players/federation.h"
 #include "players/player_colours.h"
 #include "players/player_facts.h"
 #include "players/player_names.h"
@@ -279,7 +280,7 @@ void ApplyRandomEvent(int32_t kind, int32_t playerId) {
                 if (Starship* const ship = AsStarship(unit)) troops = StarshipCrewRecord(ship);
                 CaptureUnit(unit, base, &troops, 1);
             }
-            RevealSystemsOfPlayer(player, receiver);
+            RevealSystemsOfPlayer(player, receiver->id, 0);
             if (receiver->id == HumanPlayerId) reportTo = receiver->id;
             break;
         }

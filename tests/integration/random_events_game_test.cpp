@@ -313,6 +313,10 @@ TEST_F(RandomEventsGame, EachKindActsOnTheHumansCivilizationAndGivesItsNews) {
     EXPECT_TRUE(winner->id == 2 || winner->id == 3) << "a met race";
     const World* const rebel = PlayerWorldObjectAt(winner, PlayerWorldCount(winner) - 1);
     EXPECT_EQ(rebelled, line("%s: %s rebels and joins %s!", rebel->GetName(), PlayerRaceName(winner, 1)));
+    // The human learns where the rebels went: every system of the receiver.
+    for (int32_t star = 0; star + 1 < GetStarCount(); ++star)
+        if (StarSystemOwner(GetStarSystem(star)) == winner->id)
+            EXPECT_TRUE(StarSystemKnownTo(GetStarSystem(star), 1)) << "star " << star;
     while (PlayerStarshipCount(human) < 4) ASSERT_NE(BuildStarshipOfHull(home, 0, 1), nullptr);
     const int32_t ships = PlayerStarshipCount(human);
     std::string mutiny;

@@ -32,6 +32,7 @@ TEST(RandomEvents, MisfortunesStrikeTheStrongWindfallsHelpTheWeak) {
     SetComputerSkill(2);
     RichPlayer strong(1, 80000), weak(2, 800);
     SetRandomSeed(9);
+    RandomEventMask = 0;
     for (int32_t i = 0; i < RandomEventKinds; ++i) ChooseRandomEvent();
     EXPECT_EQ(strong.cash, 60000);  // the crash
     EXPECT_EQ(strong.turmoil, 300);
@@ -43,6 +44,7 @@ TEST(RandomEvents, EasiestTierSparesTheStrongHuman) {
     SetComputerSkill(0);
     RichPlayer human(1, 80000), computer(2, -4000);
     SetRandomSeed(3);
+    RandomEventMask = 0;
     for (int32_t i = 0; i < RandomEventKinds; ++i) ChooseRandomEvent();
     EXPECT_EQ(human.cash, 80000);
     EXPECT_EQ(computer.cash, -4000);
