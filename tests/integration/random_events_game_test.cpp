@@ -103,23 +103,24 @@ TEST_F(RandomEventsGame, TwentyYearsOfYearlyEventsRebelsArtifactsAndTheSave) {
     longgame::Start({3, 8, 5150});
     ASSERT_EQ(longgame::LivePlayers().size(), 8u);
     ASSERT_EQ(ComputerSkillTier(0), 1);
-    // Each computer starts with the finds of a few explorations, drawn as the game draws them.
+    // Each computer starts with the finds of a few explorations, drawn as the game draws them: its
+    // explorers, crewed without scientists, find next to nothing in twenty years.
     for (int32_t id : longgame::LivePlayers())
         for (int32_t i = 0; id != 1 && i < 8; ++i) GiveRandomArtifact(id);
     std::set<int32_t> drawn, happened;
     int32_t rebels = 0, finds = 0, spends = 0;
-    std::map<int32_t, int32_t> held;
+    // Artifacts held by all players together: spies' thefts move them without changing the sum,
+    // so a rise is a find and a fall a use.
+    int32_t held = 0;
     const auto countArtifacts = [&] {
-        for (int32_t id : longgame::LivePlayers()) {
-            const int32_t n = UnitArtifactCount(GetPlayer(id));
-            if (id != 1) {
-                finds += std::max(0, n - held[id]);
-                spends += std::max(0, held[id] - n);
-            }
-            held[id] = n;
-        }
+        int32_t n = 0;
+        for (int32_t id : longgame::LivePlayers()) n += UnitArtifactCount(GetPlayer(id));
+        finds += std::max(0, n - held);
+        spends += std::max(0, held - n);
+        held = n;
     };
     countArtifacts();
+    finds = 0;  // what they start with is no find
     for (int32_t year = 1; year <= 20; ++year) {
         std::string why;
         ASSERT_TRUE(longgame::PlayUntil(year * longgame::DateUnitsPerYear, [&](double) { countArtifacts(); }, &why))
@@ -162,13 +163,12 @@ TEST_F(RandomEventsGame, TwentyYearsOfYearlyEventsRebelsArtifactsAndTheSave) {
             ASSERT_EQ(check.fault, "") << "at " << CurrentDateText();
             EXPECT_EQ(RandomEventMask, mask);
             for (int32_t id : longgame::LivePlayers()) EXPECT_EQ(ArtifactCodes(GetPlayer(id)), lists[id]) << id;
-            for (auto& [id, n] : held) n = GetPlayer(id) ? UnitArtifactCount(GetPlayer(id)) : 0;
         }
     }
     SetComputerSkill(skill);
     std::printf("kinds drawn %zu, happened %zu:", drawn.size(), happened.size());
     for (int32_t k : happened) std::printf(" %d", k);
-    std::printf("; units rebelled %d; computer artifacts found %d, spent %d\n", rebels, finds, spends);
+    std::printf("; units rebelled %d; artifacts found %d, used %d\n", rebels, finds, spends);
     EXPECT_EQ(drawn.size(), static_cast<size_t>(RandomEventKinds));
     // The crash, corruption and the donor always act, the population and reserve kinds on any
     // settled world. Routes, contacts and rebels need civilizations that have spread and met,
