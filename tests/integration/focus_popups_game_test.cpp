@@ -576,6 +576,25 @@ TEST_F(ArtifactsGame, AnUnusableArtifactIsGreyAndStillExplainsItself) {
     EXPECT_FALSE(IsPageShown(ArtifactsPageId));
 }
 
+// A description's "%%" reads as one "%" in the help box; an entry whose artifact a use has taken
+// off the list does nothing.
+TEST_F(ArtifactsGame, HelpShowsOnePercentAndAnEntryPastTheListDoesNothing) {
+    Hold(1, "Expe");
+    Open(scout, ArtifactsPageId);
+    Button* const line = ButtonsOf(ArtifactsPageId).at(0);
+    ClickOn(line, true);
+    ASSERT_TRUE(IsTextBoxShown());
+    EXPECT_EQ(std::string(TextBox.body[0]), "Gives the starship that uses it 100% combat experience.");
+    HideTextBox();
+    while (UnitArtifactCount(human) > 0) RemoveUnitArtifact(human, 0);
+    EXPECT_EQ(ArtifactListOnEvent(line, EventLeftClick), 0u);
+    EXPECT_EQ(ArtifactListOnEvent(line, EventRightClick), 0u);
+    EXPECT_FALSE(IsTextBoxShown());
+    EXPECT_TRUE(IsPageShown(ArtifactsPageId));
+    ArtifactListFillEntry(line, 0);
+    EXPECT_STREQ(line->labels[0].text, GetArtifact(ArtifactSerial(FindArtifactByName("Expe")))->Name());
+}
+
 // --- prompts ---
 
 TEST_F(FocusPopupsGame, TheFocusButtonOpensThePromptsPopup) {
