@@ -293,8 +293,8 @@ int32_t AiPlanAttack(Player* p, int32_t joint, int32_t weak) {
         Starship* const ship = AsStarship(unit);
         const Commander* const c = ship->commander.get();
         // A ship fighting at its own Raid, Attack or Capture target stays in the fight.
-        if (!committed && c->mission > MissionPatrol && ship->GetStarIndex() == static_cast<int32_t>(c->missionTargetKey) &&
-            ship->HasContacts(0))
+        if (!committed && c->mission > MissionPatrol &&
+            ship->GetStarIndex() == static_cast<int32_t>(c->missionTargetKey) && ship->HasContacts(0))
             return;
         bool killer = false;
         const int32_t score = Score(ship, kind, t, p, committed, &killer);

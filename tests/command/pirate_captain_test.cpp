@@ -12,12 +12,10 @@
 #include "command/navigation/navigator.h"
 #include "command/navigation/navigator_stop.h"
 #include "command/ship_captain.h"
-#include "engine/field_io.h"
 #include "engine/app.h"
+#include "engine/field_io.h"
 #include "engine/program_entry.h"
 #include "engine/random.h"
-#include "technology/component_set.h"
-#include "technology/components/power.h"
 #include "galaxy/freighter.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_save.h"
@@ -28,6 +26,8 @@
 #include "galaxy/starship_crew.h"
 #include "galaxy/world.h"
 #include "shell/calendar.h"
+#include "technology/component_set.h"
+#include "technology/components/power.h"
 
 namespace {
 
@@ -323,4 +323,3 @@ TEST_F(Pirates, WithoutHostilesAPirateHailsOnlyByChance) {
 }
 
 }  // namespace
-

@@ -9,22 +9,22 @@
 
 #include "../support/new_game_fixture.h"
 #include "command/mission_targets.h"
-#include "engine/program_entry.h"
 #include "command/world_governor.h"
+#include "engine/program_entry.h"
 #include "engine/random.h"
 #include "galaxy/build_queue.h"
 #include "galaxy/personnel.h"
 #include "galaxy/world.h"
 #include "players/conversations.h"
+#include "players/player_artifacts.h"
 #include "players/player_survival.h"
 #include "players/player_technology.h"
-#include "players/players.h"
-#include "players/player_artifacts.h"
 #include "players/player_update.h"
+#include "players/players.h"
 #include "players/relations.h"
-#include "technology/artifacts.h"
 #include "shell/calendar.h"
 #include "shell/game_options.h"
+#include "technology/artifacts.h"
 #include "technology/component_set.h"
 #include "technology/research_state.h"
 #include "technology/technology_item.h"
@@ -341,7 +341,7 @@ TEST_F(GovernorDefence, OnlyAThreatenedComputerWorldFiresAKillerBeamAtStarships)
         uint32_t flags;
         bool fired;
     } const cases[] = {
-        {"computer", false, 801, KindStarship, 0, true},  {"human", true, 801, KindStarship, 0, false},
+        {"computer", false, 801, KindStarship, 0, true},     {"human", true, 801, KindStarship, 0, false},
         {"eighth date", false, 800, KindStarship, 0, false}, {"no starship", false, 801, KindWorld, 0, false},
         {"beam held", false, 801, KindStarship, 64, false},
     };
@@ -365,4 +365,3 @@ TEST_F(GovernorDefence, OnlyAThreatenedComputerWorldFiresAKillerBeamAtStarships)
 }
 
 }  // namespace
-

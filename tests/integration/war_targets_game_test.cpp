@@ -49,8 +49,7 @@ std::string TargetFault(const Player* p) {
 void Ready(Starship* ship) {
     ComponentSet* const set = ship->componentSet.get();
     if (CountArmament(set, 1) == 0) AddComponentByCode(set, "PaRo", 0, 0, 0);
-    while (GetFreeSpace(set) > 0 && AddComponentByCode(set, "LaSc", 0, 0, 0) >= 0) {
-    }
+    while (GetFreeSpace(set) > 0 && AddComponentByCode(set, "LaSc", 0, 0, 0) >= 0) {}
     auto* const home = static_cast<World*>(PlayerWorldAt(GetPlayer(ship->owner), 0));
     if (Spacedock* const dock = home->spacedock; dock && SpacedockHasShip(dock, ship)) SpacedockReleaseShip(dock, 1);
     ship->commander->keepFit = 1;
@@ -90,25 +89,29 @@ TEST(WarTargetsGame, ComputersAtWarSendShipsToTheWorldsTheyTarget) {
     std::set<std::pair<int32_t, int32_t>> targets, sent, underway;  // (player, target star)
     std::string why;
     const uint32_t start = GetCurrentDate();
-    const bool played = longgame::PlayUntil(start + 6 * longgame::DateUnitsPerYear, [&](double) {
-        for (const int32_t id : computers) {
-            const Player* const p = GetPlayer(id);
-            if (!p) continue;
-            if (fault.empty()) fault = TargetFault(p);
-            if (p->warTargetSystem == 0) continue;
-            const int32_t star = p->warTargetSystem - 1;
-            targets.insert({id, star});
-            const MissionTargetEntry* const entry =
-                FindMissionTargetEntry(p->missionTargets.get(), p->warMissionKind, star);
-            if (MissionTargetUnitCount(entry) > 0) sent.insert({id, star});
-            const int32_t home = PlayerWorldAt(p, 0) ? PlayerWorldAt(p, 0)->GetStarIndex() : -1;
-            for (int32_t i = 0; i < MissionTargetUnitCount(entry); ++i)
-                if (const SpaceObject* const ship = MissionTargetUnit(entry, i); ship && ship->GetStarIndex() != home)
-                    underway.insert({id, star});
-        }
-    }, &why);
-    std::printf("%zu war targets chosen, %zu with ships registered on them, %zu with ships under way\n",
-                targets.size(), sent.size(), underway.size());
+    const bool played = longgame::PlayUntil(
+        start + 6 * longgame::DateUnitsPerYear,
+        [&](double) {
+            for (const int32_t id : computers) {
+                const Player* const p = GetPlayer(id);
+                if (!p) continue;
+                if (fault.empty()) fault = TargetFault(p);
+                if (p->warTargetSystem == 0) continue;
+                const int32_t star = p->warTargetSystem - 1;
+                targets.insert({id, star});
+                const MissionTargetEntry* const entry =
+                    FindMissionTargetEntry(p->missionTargets.get(), p->warMissionKind, star);
+                if (MissionTargetUnitCount(entry) > 0) sent.insert({id, star});
+                const int32_t home = PlayerWorldAt(p, 0) ? PlayerWorldAt(p, 0)->GetStarIndex() : -1;
+                for (int32_t i = 0; i < MissionTargetUnitCount(entry); ++i)
+                    if (const SpaceObject* const ship = MissionTargetUnit(entry, i);
+                        ship && ship->GetStarIndex() != home)
+                        underway.insert({id, star});
+            }
+        },
+        &why);
+    std::printf("%zu war targets chosen, %zu with ships registered on them, %zu with ships under way\n", targets.size(),
+                sent.size(), underway.size());
     EXPECT_TRUE(played) << why;
     EXPECT_EQ(fault, "");
     EXPECT_FALSE(sent.empty()) << "no computer sent ships to a war target";

@@ -11,13 +11,13 @@
 #include "command/missions.h"
 #include "engine/program_entry.h"
 #include "engine/random.h"
+#include "galaxy/object_refs.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "players/war_planning.h"
-#include "galaxy/object_refs.h"
 #include "technology/component_set.h"
 #include "technology/components/hulls.h"
 #include "technology/research.h"
@@ -121,7 +121,6 @@ TEST_F(WarGame, ChosenTargetsAreDiscoveredEnemyWorldsAndGetShipsOrAreDropped) {
     SUCCEED() << chosen << " targets kept";
 }
 
-
 // The years in which the planner picks a target world out of many seeded ones (the kind it
 // picked, or 0, for each).
 class WarChoice : public WarGame {
@@ -155,7 +154,9 @@ protected:
     void Trust(int32_t percent) {
         Relations* const rel = planner->relations.get();
         const int32_t step = percent > TrustPercent(rel, enemy->id) ? 20 : -20;
-        for (int i = 0; i < 200 && (step > 0 ? TrustPercent(rel, enemy->id) < percent : TrustPercent(rel, enemy->id) > percent); ++i)
+        for (int i = 0;
+             i < 200 && (step > 0 ? TrustPercent(rel, enemy->id) < percent : TrustPercent(rel, enemy->id) > percent);
+             ++i)
             TrustChange(rel, enemy->id, step);
     }
     void Philosophies(int32_t mine, int32_t enemys, int32_t others) {
@@ -207,6 +208,15 @@ TEST_F(WarChoice, CaptureComesOneTimeInFiveWithPodsAndAShipAboveScout) {
         if (auto* const ship = AsStarship(PlayerStarshipAt(planner, i)); ship && ship->hullClass > 0)
             ship->lifeState = LifeLimbo;
     EXPECT_EQ(captures().second, 0) << "scouts alone ready";
+}
+
+// A world without room for people counts as empty in the choice rather than dividing by
+// nothing; it stays a target like any other.
+TEST_F(WarChoice, AWorldWithoutRoomForPeopleIsStillATarget) {
+    for (int32_t i = 0; i < PlayerWorldCount(enemy); ++i)
+        static_cast<World*>(PlayerWorldAt(enemy, i))->population.capacity = 0;
+    ASSERT_EQ(static_cast<World*>(PlayerWorldAt(enemy, 0))->PopulationCapacity(), 0);
+    EXPECT_GT(Chosen(200), 0);
 }
 
 // The attack planner over a war with a computer enemy: the planner's own ships are made here
@@ -261,8 +271,8 @@ protected:
 // ship stays home. At the lowest skill exactly the ships that reach the need go.
 TEST_F(AttackPlan, TheForceNeededIsTwiceTheWorldsPlacesAndTheLowestSkillSendsJustThat) {
     ASSERT_GE(need, 20);
-    const int32_t reach = (need + 9) / 10;       // scouts whose places reach the need
-    const int32_t allNeeded = need / 10 + 1;     // the largest fleet with no ship to spare
+    const int32_t reach = (need + 9) / 10;    // scouts whose places reach the need
+    const int32_t allNeeded = need / 10 + 1;  // the largest fleet with no ship to spare
     struct Case {
         int32_t ships;
         int32_t sent;
@@ -375,8 +385,8 @@ TEST_F(AttackPlan, AShipFightingAtItsOwnAssaultTargetIsNotRetasked) {
         bool fighting;
         bool taken;
     } const cases[] = {
-        {MissionRaid, true, true, false},    {MissionAttack, true, true, false}, {MissionCapture, true, true, false},
-        {MissionPatrol, true, true, true},   {MissionRaid, true, false, true},   {MissionRaid, false, true, true},
+        {MissionRaid, true, true, false},  {MissionAttack, true, true, false}, {MissionCapture, true, true, false},
+        {MissionPatrol, true, true, true}, {MissionRaid, true, false, true},   {MissionRaid, false, true, true},
     };
     for (const Case& c : cases) {
         Starship* const ship = Build(planner, 5);
@@ -394,4 +404,3 @@ TEST_F(AttackPlan, AShipFightingAtItsOwnAssaultTargetIsNotRetasked) {
 }
 
 }  // namespace
-

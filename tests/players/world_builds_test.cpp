@@ -14,18 +14,18 @@
 #include "galaxy/object_list.h"
 #include "galaxy/personnel.h"
 #include "galaxy/planets.h"
+#include "galaxy/spacedocks.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/world.h"
-#include "galaxy/spacedocks.h"
 #include "players/colony_targets.h"
 #include "players/player_technology.h"
-#include "players/relations.h"
-#include "technology/components/hulls.h"
-#include "technology/technology_item.h"
 #include "players/players.h"
+#include "players/relations.h"
 #include "players/world_builds.h"
 #include "shell/game_options.h"
+#include "technology/components/hulls.h"
+#include "technology/technology_item.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ TEST_F(WorldBuilds, APlayerLivingOnShipsAlonePlansNothing) {
 
 TEST_F(WorldBuilds, NoColonyTargetLiesCloserThanFourToAWorld) {
     // Every planet scanned, the reach unbounded: the choice still keeps its distance.
-    computer->colonyRange = 9999;
+    computer->colonyRange = UINT8_MAX;
     for (int32_t r = 0; r < GetPlanetRecordCount(); ++r) GetPlanetRecord(r)->scannedBy = 0xFFFF;
     for (int32_t s = 0; s < GetStarCount() - 1; ++s) StarSystemDiscover(GetStarSystem(s), computer->id);
     ASSERT_NE(ChooseColonyTarget(computer), 0);
@@ -243,4 +243,3 @@ TEST_F(WorldBuilds, AColonyTargetIsTakenByAShipAnOrderOrAQueueEntry) {
 }
 
 }  // namespace
-
