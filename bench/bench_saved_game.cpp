@@ -53,6 +53,7 @@
 #include "technology/artifacts.h"
 #include "shell/random_events.h"
 #include "players/mission_registration.h"
+#include "players/pirate_fitting.h"
 #include "players/pirate_raids.h"
 #include "players/player_services.h"
 #include "players/player_technology.h"
@@ -821,6 +822,64 @@ bool WriteArtifactSeeds(const std::string& folder) {
     return true;
 }
 
+// A computer's home site with its freighter, one of its resource systems worked by a pirate the
+// Dealer fitted, and a computer at war with a target world chosen. Then the saves the load must
+// refuse: a freighter count unlike the sites', a site's pirate that is a civilization's ship, a
+// war mission that is neither an attack nor a capture.
+bool WriteDealerSeeds(const std::string& folder) {
+    bench::StartGame(0, 3, 908);
+    Player* const owner = GetPlayer(2);
+    Player* const enemy = GetPlayer(3);
+    World* const home = owner ? static_cast<World*>(PlayerWorldAt(owner, 0)) : nullptr;
+    World* const target = enemy ? static_cast<World*>(PlayerWorldAt(enemy, 0)) : nullptr;
+    if (!home || !target) return false;
+    int32_t resource = -1;
+    for (int32_t s = 0; s < GetStarCount() - 1 && resource < 0; ++s) {
+        StarSystem* const system = GetStarSystem(s);
+        if (!system || SystemHasWorld(system) || StarSystemOwner(system)) continue;
+        WorldAddStarSystem(home, s, nullptr);
+        if (StarSystemOwner(system) == owner->id) resource = s;
+    }
+    if (resource < 0) return false;
+    if (!GetPirateRaid(resource)) PirateRaidAdd(resource, home, 0, nullptr);
+    FitPirateShip(GetPirateRaid(resource), nullptr);
+    const int32_t homeStar = home->GetStarIndex();
+    if (!GetPirateRaid(homeStar)) PirateRaidAdd(homeStar, home, 1, nullptr);
+    PlaceSiteFreighter(GetPirateRaid(homeStar));
+    if (!GetPirateRaid(resource)->pirate.Get() || !GetPirateRaid(homeStar)->freighter) return false;
+    SetRelation(owner->relations.get(), enemy->id, RelationAtWar);
+    SetRelation(enemy->relations.get(), owner->id, RelationAtWar);
+    owner->warTargetSystem = static_cast<int16_t>(target->GetStarIndex() + 1);
+    owner->warMissionKind = MissionAttack;
+    const std::string name = folder + "/dealer_3";
+    if (!WriteFile(name + ".sav", SaveBytes()) || !LoadBytes(ReadFile(name + ".sav"))) {
+        std::fprintf(stderr, "dealer_3.sav does not load\n");
+        return false;
+    }
+    PirateRaid* const site = GetPirateRaid(resource);
+    if (!site || !site->pirate.Get() || !GetPirateRaid(homeStar)->freighter) {
+        std::fprintf(stderr, "dealer_3.sav lost its site pirate or freighter\n");
+        return false;
+    }
+    ++PirateFreighterCount;
+    if (!WriteFile(name + "_freighter_count.sav", SaveBytes())) return false;
+    --PirateFreighterCount;
+    SpaceObject* const pirate = site->pirate.Get();
+    site->pirate.Set(PlayerStarshipAt(GetPlayer(2), 0));
+    if (!WriteFile(name + "_civilization_site_pirate.sav", SaveBytes())) return false;
+    site->pirate.Set(pirate);
+    Player* const loadedOwner = GetPlayer(2);
+    loadedOwner->warMissionKind = MissionPatrol;
+    if (!WriteFile(name + "_war_mission.sav", SaveBytes())) return false;
+    loadedOwner->warMissionKind = MissionAttack;
+    for (const char* refused : {"_freighter_count", "_civilization_site_pirate", "_war_mission"})
+        if (LoadBytes(ReadFile(name + refused + ".sav"))) {
+            std::fprintf(stderr, "dealer_3%s.sav loads\n", refused);
+            return false;
+        }
+    return true;
+}
+
 bool WriteSeeds(const std::string& folder) {
     if (!bench::Boot()) return false;
     for (int32_t civilizations : {2, 5, 8}) {
@@ -918,6 +977,7 @@ bool WriteSeeds(const std::string& folder) {
     if (!WriteArtifactSeeds(folder)) return false;
     if (!WriteOrdnanceSeeds(folder)) return false;
     if (!WritePirateSeeds(folder)) return false;
+    if (!WriteDealerSeeds(folder)) return false;
     if (!WriteMissionSeeds(folder)) return false;
     return WriteWarMissionSeeds(folder);
 }

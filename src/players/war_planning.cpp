@@ -38,8 +38,10 @@ namespace {
 constexpr uint32_t ProtectionRequest = 1;
 constexpr uint32_t WeaponsRequest = 4;
 
+// Id 0 is no ally (the Dealer holds it).
 Player* Ally(const Player* p) {
-    return p && p->relations ? GetPlayer(GetAllyId(p->relations.get())) : nullptr;
+    const int32_t id = p && p->relations ? GetAllyId(p->relations.get()) : 0;
+    return id > 0 ? GetPlayer(id) : nullptr;
 }
 
 bool RequestRaisedOrHeld(const Commander* c, uint32_t bit) {
@@ -291,8 +293,8 @@ int32_t AiPlanAttack(Player* p, int32_t joint, int32_t weak) {
         Starship* const ship = AsStarship(unit);
         const Commander* const c = ship->commander.get();
         // A ship fighting at its own Raid, Attack or Capture target stays in the fight.
-        if (!committed && c->mission > MissionHome && ship->GetStarIndex() == static_cast<int32_t>(c->missionTargetKey) &&
-            ship->HasContacts(0))
+        if (!committed && c->mission > MissionPatrol &&
+            ship->GetStarIndex() == static_cast<int32_t>(c->missionTargetKey) && ship->HasContacts(0))
             return;
         bool killer = false;
         const int32_t score = Score(ship, kind, t, p, committed, &killer);

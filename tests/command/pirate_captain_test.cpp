@@ -12,8 +12,10 @@
 #include "command/navigation/navigator.h"
 #include "command/navigation/navigator_stop.h"
 #include "command/ship_captain.h"
+#include "engine/app.h"
 #include "engine/field_io.h"
 #include "engine/program_entry.h"
+#include "engine/random.h"
 #include "galaxy/freighter.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_save.h"
@@ -24,6 +26,8 @@
 #include "galaxy/starship_crew.h"
 #include "galaxy/world.h"
 #include "shell/calendar.h"
+#include "technology/component_set.h"
+#include "technology/components/power.h"
 
 namespace {
 
@@ -274,6 +278,48 @@ TEST_F(Pirates, ALeavingPirateAtTheEdgeFliesOnWhileOnScreenAndVanishesOffIt) {
     pirate->displayState = 0;
     StepFromStop(pirate, captain, PirateLeaving);
     EXPECT_NE(pirate->lifeState, LifeNormal) << "off screen at the edge it stays";
+}
+
+// With no civilization held hostile a pirate opens a hail pass only when it has something to
+// ask of a ship it sees, and then only by chance: one in twenty, one in two while leaving. With a
+// hostile civilization it opens one every time; an unarmed pirate never does.
+TEST_F(Pirates, WithoutHostilesAPirateHailsOnlyByChance) {
+    Starship* const passer = StarshipInit("Passer", 2, star, sx + 3100, sy, 1, 0, 0);
+    ASSERT_NE(passer, nullptr);
+    FrameCount = 10000;
+    CurrentDate.currentDate = 400;  // hails come on every fourth date unit
+    auto passes = [&](int16_t state, uint32_t mask, int32_t runs) {
+        int32_t opened = 0;
+        for (int32_t seed = 1; seed <= runs; ++seed) {
+            SetRandomSeed(static_cast<uint32_t>(seed));
+            captain->mission = state;
+            captain->SetHostileMask(mask);
+            captain->lastHailTime = 0;
+            captain->DiplomacyStep(pirate);
+            opened += captain->lastHailTime != 0;
+        }
+        return opened;
+    };
+    EXPECT_EQ(passes(PiratePatrolling, 1u << 2, 20), 0) << "unarmed";
+    ComponentSet* const set = pirate->componentSet.get();
+    ASSERT_GE(AddComponentByCode(set, "PaRo", 0, 0, 0), 0);
+    UpdateComponents(set);
+    EXPECT_EQ(passes(PiratePatrolling, 1u << 2, 20), 20) << "a hostile civilization's ship is always worth a hail";
+    EXPECT_EQ(passes(PiratePatrolling, 0, 200), 0) << "nothing to ask, nobody hostile";
+    // It wants something and sees a ship it may fight.
+    captain->requestMask = 1;
+    PtrListAppendPtr(&pirate->contacts, passer);
+    ASSERT_NE(pirate->HasContacts(1), 0);
+    const int32_t patrolling = passes(PiratePatrolling, 0, 2000);
+    EXPECT_GT(patrolling, 60);
+    EXPECT_LT(patrolling, 140);
+    const int32_t leaving = passes(PirateLeaving, 0, 400);
+    EXPECT_GT(leaving, 160);
+    EXPECT_LT(leaving, 240);
+    CurrentDate.currentDate = 401;
+    EXPECT_EQ(passes(PiratePatrolling, 1u << 2, 20), 0) << "off the fourth date unit";
+    PtrListClear(&pirate->contacts);
+    AddToDeleteList(passer);
 }
 
 }  // namespace

@@ -9,19 +9,22 @@
 
 #include "../support/new_game_fixture.h"
 #include "command/mission_targets.h"
-#include "engine/program_entry.h"
 #include "command/world_governor.h"
+#include "engine/program_entry.h"
 #include "engine/random.h"
 #include "galaxy/build_queue.h"
 #include "galaxy/personnel.h"
 #include "galaxy/world.h"
 #include "players/conversations.h"
+#include "players/player_artifacts.h"
 #include "players/player_survival.h"
 #include "players/player_technology.h"
+#include "players/player_update.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "shell/calendar.h"
 #include "shell/game_options.h"
+#include "technology/artifacts.h"
 #include "technology/component_set.h"
 #include "technology/research_state.h"
 #include "technology/technology_item.h"
@@ -192,6 +195,37 @@ TEST_F(Governor, AHumansWorldLosesOrdersHisOptionsDoNotCover) {
     EXPECT_STREQ(Order(home), "Terr");
 }
 
+// The computer world's owner is allied to the third civilization, which has passed its
+// Federation Law toward it: the owner could answer with its own. Short of money for it
+// (a balance of 10 or less), the owner saves: its worlds choose no laboratory, no terraforming and
+// no production facility, only a riches facility.
+TEST_F(Governor, SavingForAFederationLeavesOnlyARichesFacility) {
+    SetTier(2);
+    Player* const ally = GetPlayer(3);
+    for (const char* code : {"FuWo", "Terr", "SMFa", "NaFa", "Lab", "Fed"}) Know(computer, code);
+    Know(ally, "Fed");
+    for (Player* p : {computer, ally}) SetPhilosophy(p->relations.get(), 1);
+    SetRelation(computer->relations.get(), ally->id, RelationAlly);
+    SetRelation(ally->relations.get(), computer->id, RelationAlly);
+    computer->relations->allyId = static_cast<int16_t>(ally->id);
+    ally->relations->allyId = static_cast<int16_t>(computer->id);
+    SetFederationBit(ally->relations.get(), computer->id);
+    computer->cash = 100000;
+    human->cash = 10000000;  // far behind the first player: it leans to money now and then
+    int32_t found = 0;
+    const std::string riches = BestTechOfKind(computer, "SMFa", &found);
+    ASSERT_TRUE(found);
+    computer->balance = 500;
+    ASSERT_TRUE(AllyFederationReady(computer));
+    ASSERT_TRUE(CanAffordAllyAction(computer));
+    EXPECT_TRUE(Choices(world, 1).count("FuWo")) << "with the money the laboratory comes first";
+    computer->balance = 10;
+    ASSERT_FALSE(CanAffordAllyAction(computer));
+    const std::set<std::string> saving = Choices(world, 1, 400);
+    EXPECT_TRUE(saving.count(riches)) << "riches still come";
+    for (const std::string& code : saving) EXPECT_TRUE(code.empty() || code == riches) << code;
+}
+
 class GovernorDefence : public Governor {
 protected:
     // A contact in the world's list and a raid of the third player aimed at its system.
@@ -291,6 +325,43 @@ TEST_F(GovernorDefence, ADiplomacyStepWithdrawsAPendingWorldSwapInsteadOfSayingI
     world->commander->DiplomacyStep(world);
     EXPECT_EQ(PendingStatementFor(relations, 3), 0);
     EXPECT_EQ(NextContactDate(relations, 3), 0u) << "no contact was made";
+}
+
+// A threatened computer world fires a carried Killer Beam when starships are among its
+// contacts; a human's world, a world already under a beam, another contact kind or an eighth
+// date never does.
+TEST_F(GovernorDefence, OnlyAThreatenedComputerWorldFiresAKillerBeamAtStarships) {
+    const Artifact* const beam = FindArtifactByName("KiBe");
+    ASSERT_NE(beam, nullptr);
+    struct Case {
+        const char* name;
+        bool humans;
+        uint32_t date;
+        uint32_t kinds;
+        uint32_t flags;
+        bool fired;
+    } const cases[] = {
+        {"computer", false, 801, KindStarship, 0, true},     {"human", true, 801, KindStarship, 0, false},
+        {"eighth date", false, 800, KindStarship, 0, false}, {"no starship", false, 801, KindWorld, 0, false},
+        {"beam held", false, 801, KindStarship, 64, false},
+    };
+    for (const Case& c : cases) {
+        World* const w = c.humans ? home : world;
+        Player* const owner = GetPlayer(w->owner);
+        while (UnitArtifactCount(owner) > 0) RemoveUnitArtifact(owner, 0);
+        AddUnitArtifact(owner, ArtifactSerial(beam));
+        QueueClear(&w->productionQueue);
+        Queue(w, "DlBe");
+        PtrListClear(&w->contacts);
+        Threaten(w);
+        w->contactKinds = c.kinds;
+        w->unitFlags = c.flags;
+        SetDate(c.date);
+        w->commander->CombatThink(w);
+        EXPECT_EQ(UnitFindArtifact(owner, "KiBe") == 0, c.fired) << c.name;
+        if (c.fired) EXPECT_NE(HasUnitFlags(w, 64), 0u) << c.name;
+        w->unitFlags = 0;
+    }
 }
 
 }  // namespace
