@@ -10,7 +10,10 @@
 #include "../support/new_game_fixture.h"
 #include "engine/field_io.h"
 #include "engine/program_entry.h"
+#include "command/ship_captain.h"
+#include "galaxy/starship.h"
 #include "galaxy/world.h"
+#include "players/hostility.h"
 #include "players/conversations.h"
 #include "players/hail_state.h"
 #include "players/player_names.h"
@@ -313,6 +316,30 @@ TEST_F(Statements, AnAllysCallForHelpBecomesItsStatement) {
     EXPECT_EQ(Ra()->helpDefendStar, worldA->GetStarIndex() + 1);
     EXPECT_EQ(Text(worldA, "HelpDefend"), std::string("Help us at ") + worldA->GetName() + "!");
     EXPECT_EQ(Text(worldB, "HelpDefend"), "Help us at ...!") << "b asked nothing";
+}
+
+TEST_F(Statements, APirateHostileToTheOtherSideGoesRaidingWhenItLeaves) {
+    Load({"OkayWeLeaveFriends"});
+    const int32_t star = worldA->GetStarIndex();
+    Starship* const pirate = StarshipInit("Corsair", 0, star, 0, 0, 0, 0, 0);
+    ASSERT_NE(pirate, nullptr);
+    auto* const captain = dynamic_cast<PirateCaptain*>(pirate->commander.get());
+    ASSERT_NE(captain, nullptr);
+    struct Case {
+        uint32_t mask;
+        uint8_t raid;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1u << a->id, 1}}) {
+        captain->SetHostileMask(c.mask);
+        captain->missionMarks[0] = 0;
+        EndConversation();
+        StartConversation(worldA, worldB);
+        TheConversation.hailer = TheConversation.speaker = pirate;
+        TheConversation.hailed = worldA;
+        SayNode(NodeOf("OkayWeLeaveFriends"));
+        EXPECT_EQ(captain->missionMarks[0], c.raid) << c.mask;
+        EXPECT_FALSE(IsContactAllowed(GetPlayer(0), worldA)) << "the pirates take no hails from there";
+    }
 }
 
 TEST_F(Statements, FormattedTextsMustHoldExactlyTheirConversions) {
