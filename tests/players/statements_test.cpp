@@ -24,6 +24,9 @@
 #include "players/relations.h"
 #include "players/relations_treaties.h"
 #include "players/statements.h"
+#include "players/trade_lists.h"
+#include "technology/research_state.h"
+#include "technology/technology.h"
 #include "shell/saved_game.h"
 
 namespace {
@@ -271,6 +274,33 @@ TEST_F(Statements, GiftsHandOverTheAmountTheTextNames) {
     a->cash = amount;
     Speak(worldA);
     EXPECT_FALSE(IsStatementAvailable(FindStatement("CashGift"))) << "cash must exceed the gift";
+}
+
+TEST_F(Statements, AnAcceptedTechnologyOfferHandsItOverForTheCashItIsWorth) {
+    Load({"TradeOfferTech", "AcceptTradeOfferTech"}, {{"TradeOfferTech", "We give %s for %s."}});
+    // b has found a technology a lacks; it offers it and wants nothing back.
+    const Technology* offered = nullptr;
+    for (int32_t i = 0; i < GetTechnologyCount() && !offered; ++i)
+        if (TechStanding(Rb(), a->id, i) == 0 && a->research->techStates[static_cast<size_t>(i)] < TechDiscovered) {
+            b->research->techStates[static_cast<size_t>(i)] = TechDiscovered;
+            offered = TechnologyByIndex(i);
+        }
+    ASSERT_NE(offered, nullptr);
+    SelectOfferedTech(Rb(), a->id, offered);
+    ASSERT_EQ(OfferedTech(Rb(), a->id), offered);
+    SelectWantedTech(Rb(), a->id, nullptr);
+    const int32_t v = TechTradeValue(offered, nullptr, b->id, a->id);
+    ASSERT_LT(v, 0) << "a pays for what it only takes";
+    EXPECT_EQ(Text(worldB, "TradeOfferTech"), "We give " + offered->name + " for $" + std::to_string(-v) + ".");
+    a->cash = -v;
+    Say(worldA, "AcceptTradeOfferTech");
+    EXPECT_EQ(TechStandingByCode(Rb(), a->id, offered->code), 1) << "no cash beyond the price, no deal";
+    a->cash = -v + 1;
+    b->cash = 0;
+    Say(worldA, "AcceptTradeOfferTech");
+    EXPECT_EQ(TechStandingByCode(Rb(), a->id, offered->code), 0) << "a knows it now";
+    EXPECT_EQ(a->cash, 1);
+    EXPECT_EQ(b->cash, -v);
 }
 
 // A Union between computers is made from one side: the player whose race name sorts first
