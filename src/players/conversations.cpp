@@ -268,9 +268,10 @@ private:
 const char* ExpectedConversions(const std::string& name) {
     if (name == "CashGift") return "d";
     if (name == "TradeOfferSys" || name == "TradeOfferTech") return "ss";
-    static const char* const OneString[] = {"DemandSys",      "DemandTech",     "RequestSys",     "RequestTech",
-                                            "GiftSys",        "GiftTech",       "AcceptJoinAttack",
-                                            "ProposeJoinAttack", "RequestHelpDefend", "HelpDefend"};
+    static const char* const OneString[] = {"SystemGift",       "TechGift",         "HelpDefend",
+                                            "JoinAttack",       "JoinCapture",      "AcceptJoinAttack",
+                                            "ThreatningDemand", "DealSweetener",    "TradeCounterOfferSys",
+                                            "TradeCounterOfferTech"};
     for (const char* n : OneString)
         if (name == n) return "s";
     return "";
