@@ -12,8 +12,20 @@
 
 #include "engine/engine_config.h"
 #include "engine/ga_archive.h"
+#include "engine/random.h"
+#include "engine/program_entry.h"
+#include "galaxy/object_list.h"
+#include "galaxy/object_registry.h"
+#include "galaxy/space_object.h"
+#include "galaxy/starship.h"
+#include "galaxy/stars.h"
 #include "players/conversations.h"
+#include "players/hail_state.h"
+#include "players/players.h"
+#include "players/relations.h"
 #include "players/speaker_styles.h"
+#include "shell/prompts.h"
+#include "support/new_game_fixture.h"
 #include "writers/dialog_writer.h"
 
 namespace {
@@ -131,6 +143,92 @@ TEST(DialogSource, FaultsFailThePackingNamingTheirLine) {
             EXPECT_EQ(what.rfind("dialog.txt:" + std::to_string(line) + ": ", 0), 0u) << what;
         }
     }
+}
+
+// Two computer civilizations meet in the second one's home system: a ship of the first, the
+// second's world and ship, and a pirate.
+class DialogTalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(testgame::BootCivilizationGame(3, 5120));
+        a = GetPlayer(2);
+        b = GetPlayer(3);
+        ASSERT_TRUE(a && b && !a->human && !b->human);
+        worldA = PlayerWorldAt(a, 0);
+        worldB = PlayerWorldAt(b, 0);
+        ASSERT_TRUE(worldA && worldB && PlayerStarshipCount(a) > 0 && PlayerStarshipCount(b) > 0);
+        shipA = PlayerStarshipAt(a, 0);
+        shipB = PlayerStarshipAt(b, 0);
+        const int32_t star = worldB->GetStarIndex();
+        shipA->SpaceObjectChangeStar(star);
+        int32_t sx = 0, sy = 0;
+        GetSunObject(star)->GetPosition(&sx, &sy);
+        pirate = StarshipInit("Pirate", 0, star, sx + 3000, sy, 1, 0, 0);
+        ASSERT_TRUE(pirate && pirate->commander && shipA->commander && shipB->commander);
+        for (SpaceObject* x : {worldA, shipA})
+            for (SpaceObject* y : {worldB, shipB}) {
+                EncounterUnit(a->relations.get(), y, x);
+                EncounterUnit(b->relations.get(), x, y);
+            }
+        ClearTransmissionLog();
+    }
+    void TearDown() override {
+        EndConversation();
+        ClearTransmissionLog();
+        if (pirate && IsExistingObject(pirate)) AddToDeleteList(pirate);
+        testgame::EndStartedGame();
+        Shutdown();
+    }
+    // One hail from hailer to hailed, run by the hail phase as between two date units.
+    void Talk(SpaceObject* hailer, SpaceObject* hailed, const std::string& what) {
+        HailState* const hail = hailer->hailState.get();
+        ASSERT_NE(hail, nullptr) << what;
+        RequestHail(hail, hailer, hailed);
+        ASSERT_EQ(hail->hailedUnit, hailed) << what;
+        ProcessHails(hail, hailer);
+        EXPECT_TRUE(IsConversationIdle()) << what;
+        EXPECT_EQ(hail->hailedUnit, nullptr) << what;
+        EXPECT_EQ(hail->requestCount, hail->handledCount) << what;
+        EXPECT_EQ(TransmissionLogCount(), 0) << what << ": computers' talk is not logged";
+        EXPECT_EQ(PromptState.conversationWaiting, 0) << what;
+    }
+    Player* a = nullptr;
+    Player* b = nullptr;
+    SpaceObject* worldA = nullptr;
+    SpaceObject* worldB = nullptr;
+    SpaceObject* shipA = nullptr;
+    SpaceObject* shipB = nullptr;
+    SpaceObject* pirate = nullptr;
+};
+
+TEST_F(DialogTalk, ComputersFinishEveryTalkFromEveryStartInOneHailPhase) {
+    struct Pair {
+        SpaceObject* hailer;
+        SpaceObject* hailed;
+        int32_t kind;
+    };
+    const std::vector<Pair> pairs = {{shipA, pirate, 0}, {pirate, shipA, 1}, {worldB, shipA, 2},
+                                     {worldA, worldB, 3}, {shipA, shipB, 4}, {shipA, worldB, 5}};
+    for (const Pair& p : pairs)
+        ASSERT_EQ(ConversationKindOf(FindConversation(p.hailer, p.hailed)), p.kind) << "kind " << p.kind;
+    // Each pair talks under several seeds; between civilizations the hailer comes with each
+    // proposal in turn.
+    const std::vector<std::string>& proposals = writers::DialogProposalNames();
+    for (uint32_t seed = 1; seed <= 3; ++seed)
+        for (const Pair& p : pairs) {
+            if (FindConversation(p.hailer, p.hailed) < 0) continue;  // an earlier talk parted them
+            const bool civil = p.kind >= FirstNonPirateKind;
+            for (size_t k = 0; k < (civil ? proposals.size() : 4); ++k) {
+                const std::string what = "kind " + std::to_string(p.kind) + " seed " + std::to_string(seed) +
+                                         (civil ? " " + proposals[k] : "");
+                SetRandomSeed(seed * 100 + static_cast<uint32_t>(k));
+                if (civil) {
+                    Player* const owner = GetPlayer(p.hailer->owner);
+                    SetPendingStatement(owner->relations.get(), p.hailed->owner, FindStatement(proposals[k].c_str()));
+                }
+                Talk(p.hailer, p.hailed, what);
+            }
+        }
 }
 
 }  // namespace
