@@ -118,6 +118,8 @@ TEST(DialogSource, FaultsFailThePackingNamingTheirLine) {
         {"> Then die, and spare us the sight of you.", "> Then die, and spare us the sight of you.\n> Again!",
          "more than five", "", 1},
         {"NeverMind -> end", "NeverMind -> end\nStartWar -> warDeclared", "last line"},
+        {"NeverMind -> end", "JoinAttack -> jointAnswer\nJoinCapture -> jointAnswer\nNeverMind -> end",
+         "more than 14 options", "chain proposals"},
         {"WeDecline -> end", "WeDecline -> end\nAcceptSwapWorldInfo -> end", "before the refusals", "", 1},
         {"GiftThanks -> end", "GiftThanks -> giftAnswer", "cycle", "GiftAsk -> giftChoice"},
         {"Trade -> tradeAnswer", "Trade -> end", "never come to say TradeOfferSys",

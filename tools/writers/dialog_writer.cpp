@@ -17,6 +17,7 @@ namespace {
 
 constexpr size_t StyleCount = 5;
 constexpr size_t MaxText = 127;  // what the engine shows of a text
+constexpr int MaxOptions = 14;   // what the Communications page lists
 const char* const Kinds[] = {"Ship2Pirate", "Pirate2Ship", "World2Ship", "World2World", "Ship2Ship", "Ship2World"};
 constexpr int FirstNonPirateKind = 2;
 const char* const Keywords[] = {"statement", "conversation", "chain", "jump", "resume", "end"};
@@ -243,6 +244,7 @@ private:
         }
         CheckOrder();
         CheckCycles();
+        CheckOptionCounts();
         CheckProposals();
         CheckUse();
     }
@@ -296,11 +298,11 @@ private:
                 Fail(statements_[s].line, "statement " + statements_[s].statement.name + " is never said");
     }
 
-    // Statements said on the hailer's turns, walking the alternatives as the engine does (jumps
-    // followed, -2 continuing behind the jump entered last).
-    void SaidByHailer(int start, uint32_t resume, int turn, std::set<int32_t>* said,
-                      std::set<std::tuple<int, uint32_t, int>>* seen) {
-        if (!seen->insert({start, resume, turn}).second) return;
+    // Visits the statement nodes offered together from start, walking the alternatives as the
+    // engine does (jumps followed, -2 continuing behind the jump entered last): visit(node, resume
+    // mark after it).
+    template <class Visit>
+    void WalkOptions(int start, uint32_t resume, Visit visit) const {
         int i = start;
         for (size_t steps = 0; steps <= 2 * nodes_.size() + 2; ++steps) {
             if (i == -2) i = resume ? nodes_[resume - 1].alternative : -1;
@@ -311,10 +313,27 @@ private:
                 if (i == -2) i = nodes_[resume - 1].alternative;
                 if (i < 0) return;
             }
-            const DialogNodeRecord& n = nodes_[i];
-            if (turn == 0) said->insert(n.statement);
-            if (n.next >= 0) SaidByHailer(n.next, resume, 1 - turn, said, seen);
-            i = n.alternative;
+            visit(i, resume);
+            i = nodes_[i].alternative;
+        }
+    }
+
+    // Statements said on the hailer's turns.
+    void SaidByHailer(int start, uint32_t resume, int turn, std::set<int32_t>* said,
+                      std::set<std::tuple<int, uint32_t, int>>* seen) {
+        if (!seen->insert({start, resume, turn}).second) return;
+        WalkOptions(start, resume, [&](int i, uint32_t after) {
+            if (turn == 0) said->insert(nodes_[i].statement);
+            if (nodes_[i].next >= 0) SaidByHailer(nodes_[i].next, after, 1 - turn, said, seen);
+        });
+    }
+
+    // The Communications page lists at most 14 replies.
+    void CheckOptionCounts() {
+        for (const Chain& c : chains_) {
+            int count = 0;
+            WalkOptions(c.first, 0, [&](int, uint32_t) { ++count; });
+            if (count > MaxOptions) Fail(c.line, "chain " + c.label + " offers more than 14 options at once");
         }
     }
 
