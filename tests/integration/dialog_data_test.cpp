@@ -69,12 +69,18 @@ TEST(DialogData, TheBuiltEntryLoadsWithEveryStyleNameAndKind) {
         }
     }
 
-    // No text is cut when shown, whatever the style.
+    // No text is cut when shown, whatever the style. The texts filled from a talk's parties are
+    // empty outside a talk.
+    const std::set<std::string> filled = {"CashGift",         "SystemGift",       "TechGift",
+                                          "HelpDefend",       "JoinAttack",       "JoinCapture",
+                                          "AcceptJoinAttack", "ThreatningDemand", "DealSweetener",
+                                          "TradeOfferSys",    "TradeOfferTech",   "TradeCounterOfferSys",
+                                          "TradeCounterOfferTech"};
     for (int32_t s = 0; s < StatementCount(); ++s)
         for (int32_t style = 0; style < SpeakerStyleCount; ++style) {
             char text[StatementTextSize + 8];
             FormatStatementText(s, style, text, sizeof text);
-            EXPECT_GT(std::strlen(text), 0u) << StatementName(s) << " " << style;
+            if (!filled.count(StatementName(s))) EXPECT_GT(std::strlen(text), 0u) << StatementName(s) << " " << style;
             EXPECT_LT(std::strlen(text), static_cast<size_t>(StatementTextSize)) << StatementName(s) << " " << style;
         }
     ClearDialogData();
@@ -221,6 +227,7 @@ TEST_F(DialogTalk, ComputersFinishEveryTalkFromEveryStartInOneHailPhase) {
             if (FindConversation(p.hailer, p.hailed) < 0) continue;  // an earlier talk parted them
             const bool civil = p.kind >= FirstNonPirateKind;
             for (size_t k = 0; k < (civil ? proposals.size() : 4); ++k) {
+                if (FindConversation(p.hailer, p.hailed) < 0) break;  // the last talk parted them
                 const std::string what = "kind " + std::to_string(p.kind) + " seed " + std::to_string(seed) +
                                          (civil ? " " + proposals[k] : "");
                 SetRandomSeed(seed * 100 + static_cast<uint32_t>(k));
