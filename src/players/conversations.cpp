@@ -642,6 +642,8 @@ void FinishPendingStatement() {
 std::vector<ReplyOption> BuildReplyOptions(int32_t limit) {
     std::vector<ReplyOption> options;
     const Conversation& c = TheConversation;
+    // The offer statements consulted below say which offer the page may let the human change.
+    OfferKindShown = 0;
     if (c.index == -1 || !OwnerHuman(c.speaker)) return options;
     const int32_t style = static_cast<int32_t>(SpeakerStyleOf(c.speaker));
     const SearchState saved = SaveSearch();

@@ -70,6 +70,20 @@ TEST(DialogData, TheBuiltEntryLoadsWithEveryStyleNameAndKind) {
         }
     }
 
+    // No text is cut when shown, whatever the style. The texts filled from a talk's parties are
+    // empty outside a talk.
+    const std::set<std::string> filled = {"CashGift",         "SystemGift",       "TechGift",
+                                          "HelpDefend",       "JoinAttack",       "JoinCapture",
+                                          "AcceptJoinAttack", "ThreatningDemand", "DealSweetener",
+                                          "TradeOfferSys",    "TradeOfferTech",   "TradeCounterOfferSys",
+                                          "TradeCounterOfferTech"};
+    for (int32_t s = 0; s < StatementCount(); ++s)
+        for (int32_t style = 0; style < SpeakerStyleCount; ++style) {
+            char text[StatementTextSize + 8];
+            FormatStatementText(s, style, text, sizeof text);
+            if (!filled.count(StatementName(s))) EXPECT_GT(std::strlen(text), 0u) << StatementName(s) << " " << style;
+            EXPECT_LT(std::strlen(text), static_cast<size_t>(StatementTextSize)) << StatementName(s) << " " << style;
+        }
     ClearDialogData();
 }
 

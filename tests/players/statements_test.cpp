@@ -10,7 +10,10 @@
 #include "../support/new_game_fixture.h"
 #include "engine/field_io.h"
 #include "engine/program_entry.h"
+#include "command/ship_captain.h"
+#include "galaxy/starship.h"
 #include "galaxy/world.h"
+#include "players/hostility.h"
 #include "players/conversations.h"
 #include "players/hail_state.h"
 #include "players/player_names.h"
@@ -21,6 +24,9 @@
 #include "players/relations.h"
 #include "players/relations_treaties.h"
 #include "players/statements.h"
+#include "players/trade_lists.h"
+#include "technology/research_state.h"
+#include "technology/technology.h"
 #include "shell/saved_game.h"
 
 namespace {
@@ -270,6 +276,33 @@ TEST_F(Statements, GiftsHandOverTheAmountTheTextNames) {
     EXPECT_FALSE(IsStatementAvailable(FindStatement("CashGift"))) << "cash must exceed the gift";
 }
 
+TEST_F(Statements, AnAcceptedTechnologyOfferHandsItOverForTheCashItIsWorth) {
+    Load({"TradeOfferTech", "AcceptTradeOfferTech"}, {{"TradeOfferTech", "We give %s for %s."}});
+    // b has found a technology a lacks; it offers it and wants nothing back.
+    const Technology* offered = nullptr;
+    for (int32_t i = 0; i < GetTechnologyCount() && !offered; ++i)
+        if (TechStanding(Rb(), a->id, i) == 0 && a->research->techStates[static_cast<size_t>(i)] < TechDiscovered) {
+            b->research->techStates[static_cast<size_t>(i)] = TechDiscovered;
+            offered = TechnologyByIndex(i);
+        }
+    ASSERT_NE(offered, nullptr);
+    SelectOfferedTech(Rb(), a->id, offered);
+    ASSERT_EQ(OfferedTech(Rb(), a->id), offered);
+    SelectWantedTech(Rb(), a->id, nullptr);
+    const int32_t v = TechTradeValue(offered, nullptr, b->id, a->id);
+    ASSERT_LT(v, 0) << "a pays for what it only takes";
+    EXPECT_EQ(Text(worldB, "TradeOfferTech"), "We give " + offered->name + " for $" + std::to_string(-v) + ".");
+    a->cash = -v;
+    Say(worldA, "AcceptTradeOfferTech");
+    EXPECT_EQ(TechStandingByCode(Rb(), a->id, offered->code), 1) << "no cash beyond the price, no deal";
+    a->cash = -v + 1;
+    b->cash = 0;
+    Say(worldA, "AcceptTradeOfferTech");
+    EXPECT_EQ(TechStandingByCode(Rb(), a->id, offered->code), 0) << "a knows it now";
+    EXPECT_EQ(a->cash, 1);
+    EXPECT_EQ(b->cash, -v);
+}
+
 // A Union between computers is made from one side: the player whose race name sorts first
 // absorbs the other, the other party's side when the names are equal.
 class UnionTalk : public Statements {
@@ -313,6 +346,30 @@ TEST_F(Statements, AnAllysCallForHelpBecomesItsStatement) {
     EXPECT_EQ(Ra()->helpDefendStar, worldA->GetStarIndex() + 1);
     EXPECT_EQ(Text(worldA, "HelpDefend"), std::string("Help us at ") + worldA->GetName() + "!");
     EXPECT_EQ(Text(worldB, "HelpDefend"), "Help us at ...!") << "b asked nothing";
+}
+
+TEST_F(Statements, APirateHostileToTheOtherSideGoesRaidingWhenItLeaves) {
+    Load({"OkayWeLeaveFriends"});
+    const int32_t star = worldA->GetStarIndex();
+    Starship* const pirate = StarshipInit("Corsair", 0, star, 0, 0, 0, 0, 0);
+    ASSERT_NE(pirate, nullptr);
+    auto* const captain = dynamic_cast<PirateCaptain*>(pirate->commander.get());
+    ASSERT_NE(captain, nullptr);
+    struct Case {
+        uint32_t mask;
+        uint8_t raid;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1u << a->id, 1}}) {
+        captain->SetHostileMask(c.mask);
+        captain->missionMarks[0] = 0;
+        EndConversation();
+        StartConversation(worldA, worldB);
+        TheConversation.hailer = TheConversation.speaker = pirate;
+        TheConversation.hailed = worldA;
+        SayNode(NodeOf("OkayWeLeaveFriends"));
+        EXPECT_EQ(captain->missionMarks[0], c.raid) << c.mask;
+        EXPECT_FALSE(IsContactAllowed(GetPlayer(0), worldA)) << "the pirates take no hails from there";
+    }
 }
 
 TEST_F(Statements, FormattedTextsMustHoldExactlyTheirConversions) {
