@@ -1,5 +1,6 @@
 #include "screens/comms_page.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -119,18 +120,59 @@ const RLSprite* UnitFace(const SpaceObject* unit) {
 
 // One party's half: picture at the lower right, face at the lower left, name on top and the
 // standing lines from the bottom up.
-void DrawParty(const SpaceObject* unit, int32_t x0, int32_t x1, int32_t top, const char* name, const char* const* lines,
-               int32_t lineCount) {
+void DrawParty(const CommsParty& party, int32_t x0, int32_t x1, int32_t top) {
     const int32_t bottom = top + PortraitBottom;
-    if (const RLSprite* const picture = UnitPicture(unit)) DrawSprite(FrameBuffer, x1 - 40, bottom - 45, picture, 0);
-    if (const RLSprite* const face = UnitFace(unit)) DrawSprite(FrameBuffer, x0 + 40, bottom - 45, face, 0);
-    DrawText(x0 + 4, top + 18, x1 - 4, PlayerColour(unit->owner, -1), name, 0);
-    for (int32_t i = 0; i < lineCount; ++i) DrawText(x0 + 4, bottom - 16 * (i + 1), x1 - 4, UiColours[White], lines[i], 0);
+    if (const RLSprite* const picture = UnitPicture(party.unit))
+        DrawSprite(FrameBuffer, x1 - 40, bottom - 45, picture, 0);
+    if (const RLSprite* const face = UnitFace(party.unit)) DrawSprite(FrameBuffer, x0 + 40, bottom - 45, face, 0);
+    DrawText(x0 + 4, top + 18, x1 - 4, PlayerColour(party.unit->owner, -1), party.name.c_str(), 0);
+    for (size_t i = 0; i < party.standing.size(); ++i)
+        DrawText(x0 + 4, bottom - 16 * static_cast<int32_t>(i + 1), x1 - 4, UiColours[White],
+                 party.standing[i].c_str(), 0);
+}
+
+std::string Printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Printed(const char* format, ...) {
+    char line[CommsOptionTextSize];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    return line;
 }
 
 const char* Endian(const Relations* relations) { return GetPhilosophy(relations) == 0 ? "Little" : "Big"; }
 
 }  // namespace
+
+void CommsParties(SpaceObject* u, CommsParty* left, CommsParty* right) {
+    *left = CommsParty{};
+    *right = CommsParty{};
+    const Player* const human = GetHumanPlayer();
+    if (!u || !human) return;
+    left->unit = u;
+    left->name = u->GetName();
+    SpaceObject* other = PartyFacing(u);
+    if (other && other->kindFlags == KindCity) other = WorldOfCity(other);
+    if (!other) return;
+    right->unit = other;
+    const bool unknownWorld = UnseenWorld(other, u->owner);
+    right->name = unknownWorld ? "Unknown world" : other->GetName();
+    const Player* const otherOwner = GetPlayer(other->owner);
+    const Relations* const mine = human->relations.get();
+    const Relations* const theirs = otherOwner ? otherOwner->relations.get() : nullptr;
+    if (other->owner == 0 || other->kindFlags == KindPirateShip || unknownWorld || !theirs || !mine) return;
+    const int32_t o = otherOwner->id;
+    left->standing = {Printed("%s Endian", Endian(mine)), Printed("%d%% Trust", TrustPercent(mine, o)),
+                      RelationName(mine, o, 0), Printed("$%d", human->cash)};
+    right->standing = {Printed("%s Endian", Endian(theirs)), Printed("%d%% Trust", TrustPercent(theirs, human->id)),
+                       RelationName(theirs, human->id, 0)};
+    const int32_t ally = GetAllyId(mine);
+    const Player* const allyPlayer = ally ? GetPlayer(ally) : nullptr;
+    const bool spied = SpyCoverage(mine, o) > 0 ||
+                       (allyPlayer && allyPlayer->relations && SpyCoverage(allyPlayer->relations.get(), o) > 0);
+    if (ally == o || ComputerSkillTier(0) == 0 || spied) right->standing.push_back(Printed("$%d", otherOwner->cash));
+}
 
 SpaceObject* HailCandidate(SpaceObject* unit) {
     if (!unit) return nullptr;
@@ -313,40 +355,10 @@ uint32_t CommunicationsPage::Draw() {
             DrawText(x1 + 4, y1 + 134 + RowStep * i, x2 - 4, TransmissionLogColour(line), text);
     }
 
-    SpaceObject* other = PartyFacing(u);
-    if (other && other->kindFlags == KindCity) other = WorldOfCity(other);
-    const Player* const otherOwner = other ? GetPlayer(other->owner) : nullptr;
-    const Relations* const mine = human->relations.get();
-    const Relations* const theirs = otherOwner ? otherOwner->relations.get() : nullptr;
-    const bool unknownWorld = UnseenWorld(other, u->owner);
-    const bool standing = other && other->owner != 0 && other->kindFlags != KindPirateShip && !unknownWorld &&
-                          theirs && mine;
-    char left[4][48], right[4][48];
-    const char* leftLines[4];
-    const char* rightLines[4];
-    int32_t leftCount = 0, rightCount = 0;
-    if (standing) {
-        const int32_t o = otherOwner->id;
-        const int32_t ally = GetAllyId(mine);
-        const bool cashShown = ally == o || ComputerSkillTier(0) == 0 || SpyCoverage(mine, o) > 0 ||
-                               (ally && GetPlayer(ally) && GetPlayer(ally)->relations &&
-                                SpyCoverage(GetPlayer(ally)->relations.get(), o) > 0);
-        std::snprintf(left[0], sizeof left[0], "%s Endian", Endian(mine));
-        std::snprintf(left[1], sizeof left[1], "%d%% Trust", TrustPercent(mine, o));
-        std::snprintf(left[2], sizeof left[2], "%s", RelationName(mine, o, 0));
-        std::snprintf(left[3], sizeof left[3], "$%d", human->cash);
-        std::snprintf(right[0], sizeof right[0], "%s Endian", Endian(theirs));
-        std::snprintf(right[1], sizeof right[1], "%d%% Trust", TrustPercent(theirs, human->id));
-        std::snprintf(right[2], sizeof right[2], "%s", RelationName(theirs, human->id, 0));
-        std::snprintf(right[3], sizeof right[3], "$%d", otherOwner->cash);
-        for (int32_t i = 0; i < 4; ++i) leftLines[i] = left[i];
-        for (int32_t i = 0; i < 4; ++i) rightLines[i] = right[i];
-        leftCount = 4;
-        rightCount = cashShown ? 4 : 3;
-    }
-    DrawParty(u, x1, x1 + half - 1, y1, u->GetName(), leftLines, leftCount);
-    if (other)
-        DrawParty(other, x1 + half, x2, y1, unknownWorld ? "Unknown world" : other->GetName(), rightLines, rightCount);
+    CommsParty left, right;
+    CommsParties(u, &left, &right);
+    DrawParty(left, x1, x1 + half - 1, y1);
+    if (right.unit) DrawParty(right, x1 + half, x2, y1);
 
     Button** tail = &buttons;
     int32_t y = y1 + ButtonsTop;

@@ -5,6 +5,8 @@
 // the console and the diplomacy popups open it.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "ui/button_handler.h"
 #include "ui/page.h"
@@ -59,6 +61,16 @@ CommunicationsPage* CommunicationsPageInit(int32_t pageId);
 // The unit to offer for hailing: the owner's hooked object while live (a City's World, a world
 // the human has not found does not count), else the commander's pick; none without either.
 SpaceObject* HailCandidate(SpaceObject* unit);
+// A side of the talk as the page shows it: the unit, its name ("Unknown world" for a world the
+// human has not found) and the standing lines from the bottom up (none toward pirates).
+struct CommsParty {
+    SpaceObject* unit = nullptr;
+    std::string name;
+    std::vector<std::string> standing;
+};
+// The human's unit on the left, the other side (the talk's partner, else the hail candidate)
+// on the right; a right side without a unit is not shown.
+void CommsParties(SpaceObject* unit, CommsParty* left, CommsParty* right);
 // Fills the option records for the unit; how many are in use (0 when it cannot talk).
 int32_t BuildCommsButtons(HailState* hail, SpaceObject* unit);
 CommsOption* CommsOptionAt(int32_t i);
