@@ -49,13 +49,31 @@ protected:
         ShowPage(MainViewPageId, -1);
         headless::StepFrames(2);
         // A small talk of its own: the hailer greets or leaves, the other side proposes a swap
-        // of world knowledge, which is accepted or refused.
+        // of world knowledge, which is accepted or refused; a second one starts at the proposal.
         const auto hook = RegisterStatementsHook;
         RegisterStatementsHook = nullptr;
         const std::vector<std::string> names = {"none", "Hello", "SwapWorldInfo", "Accept", "Refuse", "NeverMind"};
         const std::vector<Node> nodes = {{1, 1, 2}, {5, -1, -1}, {2, -1, 3}, {3, 4, -1}, {4, -1, -1}};
         ASSERT_TRUE(testdialog::LoadDialog(testdialog::MakeDialog(names, 5, {{"Ship2Ship", 0}}, nodes)));
         RegisterStatementsHook = hook;
+    }
+    // Out exploring, the scout meets the computer's ship in a system without a world; the next
+    // date has begun when this returns.
+    void MeetInEmptySystem() {
+        int32_t star = -1;
+        for (int32_t s = 0; s < GetStarCount() - 1 && star < 0; ++s)
+            if (GetStarSystem(s) && !SystemHasWorld(GetStarSystem(s))) star = s;
+        ASSERT_GE(star, 0);
+        battle::PlaceShip(Scout(), star, 1500, 0);
+        battle::PlaceShip(Stranger(), star, 1700, 0);
+        EncounterUnit(GetPlayer(2)->relations.get(), Scout(), Stranger());
+        EncounterUnit(GetPlayer(HumanPlayerId)->relations.get(), Stranger(), Scout());
+        SetPendingStatement(GetPlayer(2)->relations.get(), HumanPlayerId, 0);
+        SetFocusUnit(Scout());
+        const uint32_t met = GetCurrentDate();
+        for (int32_t i = 0; i < 400 && GetCurrentDate() == met; ++i) StepUntilLine(nullptr, 1);
+        StepUntilLine(nullptr, 5);
+        ASSERT_NE(GetCurrentDate(), met);
     }
     void TearDown() override {
         ResearchSuspended = 0;
@@ -93,30 +111,13 @@ TEST_F(CommsWalkthrough, AHailIsAnsweredOnTheCommunicationsPopupAndSurvivesASave
     Starship* const scout = Scout();
     Starship* const stranger = Stranger();
     ASSERT_TRUE(scout && stranger);
-    // Out exploring, the scout meets the computer's ship in a system without a world.
-    int32_t star = -1;
-    for (int32_t s = 0; s < GetStarCount() - 1 && star < 0; ++s)
-        if (GetStarSystem(s) && !SystemHasWorld(GetStarSystem(s))) star = s;
-    ASSERT_GE(star, 0);
-    battle::PlaceShip(scout, star, 1500, 0);
-    battle::PlaceShip(stranger, star, 1700, 0);
-    EncounterUnit(GetPlayer(2)->relations.get(), scout, stranger);
-    EncounterUnit(GetPlayer(HumanPlayerId)->relations.get(), stranger, scout);
-    // Nothing to say on the computer's side: the talk is the human's.
-    SetPendingStatement(GetPlayer(2)->relations.get(), HumanPlayerId, 0);
-    SetFocusUnit(scout);
+    MeetInEmptySystem();
     Destination hook;
     hook.object = stranger;
     hook.serial = 1;
     RefreshDestination(&hook);
     SetHumanHook(hook);
-
-    // The scout sees the stranger at the next date, hooks it, and H asks for a hail; the hail
-    // prompt comes at the date after.
-    const uint32_t met = GetCurrentDate();
-    for (int32_t i = 0; i < 400 && GetCurrentDate() == met; ++i) StepUntilLine(nullptr, 1);
-    StepUntilLine(nullptr, 5);
-    ASSERT_NE(GetCurrentDate(), met);
+    // The scout hooks the stranger and H asks for a hail; the hail prompt comes at the next date.
     Press(LetterKey('H'));
     ASSERT_EQ(UnitHailFlag(scout->commander.get(), -99), 1) << "someone to hail";
     ASSERT_TRUE(StepUntilLine("is Hailing ...")) << LineText();
@@ -166,6 +167,38 @@ TEST_F(CommsWalkthrough, AHailIsAnsweredOnTheCommunicationsPopupAndSurvivesASave
     EXPECT_STREQ(TransmissionLogLine(TransmissionLogCount() - 1), EndOfTransmission);
     EXPECT_TRUE(Contains(LineText(), "Transmission ends, select to continue")) << LineText();
     headless::DumpFrame("comms_ended");
+    Press(KeySpace);
+    EXPECT_NE(GetModalPopupId(), CommunicationsPageId);
+    EXPECT_EQ(PromptState.conversationWaiting, 0);
+}
+
+TEST_F(CommsWalkthrough, AComputersHailOpensThePopupOnTheHailedUnit) {
+    MeetInEmptySystem();
+    Starship* const scout = Scout();
+    Starship* const stranger = Stranger();
+    // The stranger has a proposal for the human and it is time to make it; it greets rather than
+    // leaves.
+    RegisterStatement("NeverMind", nullptr, [](int32_t, SpaceObject*) { return 0; }, nullptr, nullptr);
+    Relations* const relations = GetPlayer(2)->relations.get();
+    SetPendingStatement(relations, HumanPlayerId, FindStatement("SwapWorldInfo"));
+    relations->nextContact[HumanPlayerId] = 0;
+    World* const home = static_cast<World*>(PlayerWorldAt(GetPlayer(HumanPlayerId), 0));
+    SetFocusUnit(home);
+    ASSERT_TRUE(StepUntilLine("is being hailed by")) << LineText();
+    EXPECT_EQ(Hailer(), stranger);
+    EXPECT_EQ(CurrentSpeaker(), scout) << "the stranger spoke first";
+    Press(KeySpace);
+    ASSERT_EQ(GetModalPopupId(), CommunicationsPageId);
+    EXPECT_EQ(GetFocusUnit(), scout) << "the hailed unit answers";
+    EXPECT_EQ(GetPlayer(HumanPlayerId)->hook.object, stranger);
+    Page* const page = GetPage(CommunicationsPageId);
+    ASSERT_NE(Labelled(page, "SwapWorldInfo said"), nullptr);
+    // The stranger answers the human's word and the talk ends there.
+    ClickOn(Labelled(page, "SwapWorldInfo said"));
+    headless::StepFrames(2);
+    EXPECT_TRUE(IsConversationIdle());
+    EXPECT_EQ(TransmissionLogCount(), 4);
+    EXPECT_TRUE(Contains(LineText(), "Transmission ends, select to continue")) << LineText();
     Press(KeySpace);
     EXPECT_NE(GetModalPopupId(), CommunicationsPageId);
     EXPECT_EQ(PromptState.conversationWaiting, 0);
