@@ -3,6 +3,7 @@
 #include "engine/field_io.h"
 #include "engine/field_vectors.h"
 #include "galaxy/stars.h"
+#include "players/conversations.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "technology/technology.h"
@@ -97,6 +98,9 @@ bool Fields(Io& io, Relations& r) {
         // Every hostile entry names a player slot.
         for (int8_t opp : r.hostileSet)
             if (!io.Check(opp >= 0 && opp < MaxPlayerIds)) return false;
+        // A statement the owner means to say is one of the dialogue's.
+        for (uint8_t s : r.pendingStatement)
+            if (!io.Check(s < StatementCount() || s == 0)) return false;
         // Spies are counted in a signed byte.
         for (uint8_t n : r.spies)
             if (!io.Check(n <= 127)) return false;
