@@ -25,7 +25,6 @@
 #include "players/statements.h"
 
 Conversation TheConversation;
-uint32_t OfferKindShown = 0;
 void (*RegisterStatementsHook)() = nullptr;
 
 namespace {

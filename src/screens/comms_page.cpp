@@ -28,6 +28,7 @@
 #include "players/player_colours.h"
 #include "players/players.h"
 #include "players/relations.h"
+#include "players/statements.h"
 #include "players/relations_treaties.h"
 #include "screens/popup_frame.h"
 #include "shell/key_commands.h"

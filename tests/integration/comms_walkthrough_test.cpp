@@ -1,14 +1,14 @@
-// A talk played through the booted game as a player would: a computer's ship meets the human's
-// scout, the scout hooks it, H asks for a hail, Space opens the Communications popup, the hail
-// is made, the replies are given, a save in the middle of the talk resumes at the same place,
-// and the end of the talk waits for the continue.
+// Talks played through the booted game with the game's own dialogue, as a player would: a
+// computer's ship meets the human's scout, the scout hooks it, H asks for a hail, Space opens the
+// Communications popup, the hail is made, a save in the middle of the talk resumes at the same
+// place, the proposal is answered and the end of the talk waits for the continue; and a
+// computer's hail brings the popup up on the hailed scout.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "../../bench/battle_fixture.h"
-#include "../support/dialog_bytes.h"
 #include "../support/new_game_fixture.h"
 #include "../support/player_clicks.h"
 #include "command/commander.h"
@@ -37,7 +37,6 @@ namespace {
 using playtest::ClickOn;
 using playtest::Labelled;
 using playtest::LineText;
-using testdialog::Node;
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
@@ -48,14 +47,6 @@ protected:
         ResearchSuspended = 1;
         ShowPage(MainViewPageId, -1);
         headless::StepFrames(2);
-        // A small talk of its own: the hailer greets or leaves, the other side proposes a swap
-        // of world knowledge, which is accepted or refused; a second one starts at the proposal.
-        const auto hook = RegisterStatementsHook;
-        RegisterStatementsHook = nullptr;
-        const std::vector<std::string> names = {"none", "Hello", "SwapWorldInfo", "Accept", "Refuse", "NeverMind"};
-        const std::vector<Node> nodes = {{1, 1, 2}, {5, -1, -1}, {2, -1, 3}, {3, 4, -1}, {4, -1, -1}};
-        ASSERT_TRUE(testdialog::LoadDialog(testdialog::MakeDialog(names, 5, {{"Ship2Ship", 0}}, nodes)));
-        RegisterStatementsHook = hook;
     }
     // Out exploring, the scout meets the computer's ship in a system without a world; the next
     // date has begun when this returns.
@@ -100,6 +91,15 @@ protected:
         }
         return text && Contains(LineText(), text);
     }
+    // The reply button saying the statement, as the speaking unit words it.
+    static Button* Reply(SpaceObject* speaker, const char* statement) {
+        char text[StatementTextSize];
+        FormatStatementText(FindStatement(statement), static_cast<int32_t>(speaker->hailState->value), text,
+                            sizeof text);
+        for (Button* b = GetPage(CommunicationsPageId)->buttons; b; b = b->next)
+            if (b->labels[0].text && std::string(b->labels[0].text) == text) return b;
+        return nullptr;
+    }
     static void Press(uint32_t key) {
         PlatformInjectKey(key, true, 0);
         PlatformInjectKey(key, false, 0);
@@ -132,18 +132,15 @@ TEST_F(CommsWalkthrough, AHailIsAnsweredOnTheCommunicationsPopupAndSurvivesASave
     EXPECT_EQ(std::string(hail->labels[0].text), std::string("Hail ") + stranger->GetName());
     EXPECT_EQ(UnitHailFlag(scout->commander.get(), -99), 0) << "the popup took the hail over";
 
-    // The hail opens the talk; the scout speaks first.
+    // The hail opens the talk; the scout speaks first, offering the game's proposals.
     ClickOn(hail);
     headless::StepFrames(3);
     ASSERT_EQ(Hailer(), scout);
     ASSERT_EQ(CurrentSpeaker(), scout);
-    ASSERT_NE(Labelled(page, "Hello said"), nullptr);
+    ASSERT_NE(Reply(scout, "SwapWorldInfo"), nullptr);
+    EXPECT_FALSE(IsButtonUnavailable(Reply(scout, "SwapWorldInfo"))) << "neither knows the other's worlds";
+    ASSERT_NE(Reply(scout, "NeverMind"), nullptr);
     headless::DumpFrame("comms_replies");
-    ClickOn(Labelled(page, "Hello said"));
-    headless::StepFrames(3);
-    // The stranger proposes the swap and waits for the answer.
-    ASSERT_EQ(CurrentSpeaker(), scout) << "the computer answered at once";
-    ASSERT_NE(Labelled(page, "Accept said"), nullptr);
     EXPECT_EQ(GetCurrentDate(), date) << "time waits for the talk";
     const uint32_t node = TheConversation.node;
 
@@ -159,11 +156,19 @@ TEST_F(CommsWalkthrough, AHailIsAnsweredOnTheCommunicationsPopupAndSurvivesASave
     SetFocusUnit(Scout());
     ShowPage(CommunicationsPageId, -1);
     headless::StepFrames(2);
-    ClickOn(Labelled(GetPage(CommunicationsPageId), "Accept said"));
-    headless::StepFrames(2);
+
+    // The proposal is answered at once; a counter asking for a sweetener is turned down.
+    ClickOn(Reply(Scout(), "SwapWorldInfo"));
+    headless::StepFrames(3);
+    if (!IsConversationIdle() && CurrentSpeaker() == Scout()) {
+        ASSERT_NE(Reply(Scout(), "ForgetIt"), nullptr);
+        ClickOn(Reply(Scout(), "ForgetIt"));
+        headless::StepFrames(2);
+    }
 
     // The answer ends the talk; the line waits for the continue.
     EXPECT_TRUE(IsConversationIdle());
+    EXPECT_GE(TransmissionLogCount(), 3);
     EXPECT_STREQ(TransmissionLogLine(TransmissionLogCount() - 1), EndOfTransmission);
     EXPECT_TRUE(Contains(LineText(), "Transmission ends, select to continue")) << LineText();
     headless::DumpFrame("comms_ended");
@@ -176,9 +181,7 @@ TEST_F(CommsWalkthrough, AComputersHailOpensThePopupOnTheHailedUnit) {
     MeetInEmptySystem();
     Starship* const scout = Scout();
     Starship* const stranger = Stranger();
-    // The stranger has a proposal for the human and it is time to make it; it greets rather than
-    // leaves.
-    RegisterStatement("NeverMind", nullptr, [](int32_t, SpaceObject*) { return 0; }, nullptr, nullptr);
+    // The stranger has a proposal for the human and it is time to make it.
     Relations* const relations = GetPlayer(2)->relations.get();
     SetPendingStatement(relations, HumanPlayerId, FindStatement("SwapWorldInfo"));
     relations->nextContact[HumanPlayerId] = 0;
@@ -191,13 +194,12 @@ TEST_F(CommsWalkthrough, AComputersHailOpensThePopupOnTheHailedUnit) {
     ASSERT_EQ(GetModalPopupId(), CommunicationsPageId);
     EXPECT_EQ(GetFocusUnit(), scout) << "the hailed unit answers";
     EXPECT_EQ(GetPlayer(HumanPlayerId)->hook.object, stranger);
-    Page* const page = GetPage(CommunicationsPageId);
-    ASSERT_NE(Labelled(page, "SwapWorldInfo said"), nullptr);
-    // The stranger answers the human's word and the talk ends there.
-    ClickOn(Labelled(page, "SwapWorldInfo said"));
-    headless::StepFrames(2);
+    EXPECT_EQ(TransmissionLogCount(), 1) << "the proposal";
+    ASSERT_NE(Reply(scout, "AcceptSwapWorldInfo"), nullptr);
+    ASSERT_NE(Reply(scout, "WeDecline"), nullptr);
+    ClickOn(Reply(scout, "WeDecline"));
     EXPECT_TRUE(IsConversationIdle());
-    EXPECT_EQ(TransmissionLogCount(), 4);
+    EXPECT_EQ(TransmissionLogCount(), 3);
     EXPECT_TRUE(Contains(LineText(), "Transmission ends, select to continue")) << LineText();
     Press(KeySpace);
     EXPECT_NE(GetModalPopupId(), CommunicationsPageId);

@@ -26,6 +26,7 @@
 #include "players/player_colours.h"
 #include "players/players.h"
 #include "players/relations.h"
+#include "players/statements.h"
 #include "screens/comms_page.h"
 #include "shell/calendar.h"
 #include "shell/key_commands.h"
