@@ -314,8 +314,6 @@ void CommunicationsPage::Open() {
 
 void CommunicationsPage::Close() {
     Page::Close();
-    FreeButtonList(buttons);
-    buttons = nullptr;
     rowCount = 0;
     SetFocusedButton(nullptr);
 }
