@@ -1,7 +1,8 @@
 // A whole conversation between two computer civilizations, as the hail phase runs it between two
-// date units: one world hails the other with a proposal it came to make, and the talk is held to
-// its end in one ProcessHails, through the game's own dialogue. Each call is timed on its own;
-// the counters give the median and the worst call and the share of accepted proposals.
+// date units: one world hails the other with the non-aggression pact it came to propose, and the
+// talk is held to its end in one ProcessHails, through the game's own dialogue. Each call is timed on its own;
+// the counters give the median and the worst call and the share of talks that ended in a
+// signed pact.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -57,21 +58,25 @@ void BM_ComputersConversation(benchmark::State& state) {
     const int32_t proposal = FindStatement("NonAggressionPact");
     HailState* const hail = t.hailer->hailState.get();
     std::vector<double> took;
-    int32_t accepted = 0;
+    int32_t signed_ = 0;
     for (auto _ : state) {
         Reset(t, proposal);
         RequestHail(hail, t.hailer, t.hailed);
         const auto start = std::chrono::steady_clock::now();
         ProcessHails(hail, t.hailer);
         took.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-        // An accepted proposal is no longer waiting to be said.
-        accepted += PendingStatementFor(t.a->relations.get(), t.b->id) != proposal;
+        // An accepted pact leaves the two at peace.
+        signed_ += GetRelation(t.a->relations.get(), t.b->id, 0) == RelationNeutral;
         if (!IsConversationIdle()) return state.SkipWithError("the talk did not end in one hail phase");
     }
-    std::sort(took.begin(), took.end());
-    state.counters["median_us"] = took[took.size() / 2];
-    state.counters["worst_us"] = took.back();
-    state.counters["accepted"] = static_cast<double>(accepted) / static_cast<double>(took.size());
+    std::vector<double> sorted = took;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t worstAt = static_cast<size_t>(std::max_element(took.begin(), took.end()) - took.begin());
+    state.counters["worst_call"] = static_cast<double>(worstAt);
+    state.counters["p99_us"] = sorted[sorted.size() * 99 / 100];
+    state.counters["median_us"] = sorted[sorted.size() / 2];
+    state.counters["worst_us"] = sorted.back();
+    state.counters["signed"] = static_cast<double>(signed_) / static_cast<double>(took.size());
 }
 BENCHMARK(BM_ComputersConversation)->Unit(benchmark::kMicrosecond)->Iterations(5000);
 
