@@ -98,7 +98,7 @@ struct ReplyOption {
     bool available = true;
 };
 // The human speaker's replies from the current node, at most limit; none unless a human's unit
-// speaks.
+// speaks. The offer shown is that of the replies just consulted.
 std::vector<ReplyOption> BuildReplyOptions(int32_t limit = 16);
 
 // Adds the statement under its name (texts by speaker style, may be none); its index.

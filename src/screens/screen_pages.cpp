@@ -1,5 +1,6 @@
 #include "screens/screen_pages.h"
 
+#include "screens/comms_page.h"
 #include "screens/console_page.h"
 #include "screens/focus_popup.h"
 #include "screens/front_end_pages.h"
@@ -48,6 +49,7 @@ void BuildScreenPages() {
     TargetSelectPopupInit(TargetSelectPageId);
     AlliedUnitsPopupInit(AlliedUnitsPageId);
     HailSelectPopupInit(HailSelectPageId);
+    CommunicationsPageInit(CommunicationsPageId);
     LogPopupInit(MessageLogPageId);
     FinancesPopupInit(FinancesPageId);
     SpecialAbilitiesPopupInit(SpecialAbilitiesPageId);
