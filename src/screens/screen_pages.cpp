@@ -1,6 +1,7 @@
 #include "screens/screen_pages.h"
 
 #include "screens/console_page.h"
+#include "screens/diplomacy/diplomacy_pages.h"
 #include "screens/focus_popup.h"
 #include "screens/front_end_pages.h"
 #include "screens/log_popup.h"
@@ -55,4 +56,5 @@ void BuildScreenPages() {
     UnitListPopupInit(UnitListPageId);
     AdvisorsPopupInit(AdvisorsPageId);
     ColonizePopupInit(BestPlanetsPageId);
+    BuildDiplomacyPages();
 }
