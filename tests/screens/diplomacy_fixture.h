@@ -18,6 +18,7 @@
 #include "players/conversations.h"
 #include "players/diplomacy_state.h"
 #include "players/hostility.h"
+#include "players/player_survival.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "screens/diplomacy/diplomacy_screen.h"
@@ -29,6 +30,32 @@
 #include "ui/page_ids.h"
 #include "ui/page_manager.h"
 
+// A dialogue of one world-to-world conversation, so that homeworlds can talk.
+inline void LoadWorldTalk() {
+    std::vector<uint8_t> b;
+    auto u32 = [&b](uint32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto str = [&b](const std::string& s) {
+        b.push_back(static_cast<uint8_t>(s.size()));
+        b.insert(b.end(), s.begin(), s.end());
+    };
+    const std::vector<std::string> names = {"none", "Hello", "NeverMind"};
+    u32(static_cast<uint32_t>(names.size()));
+    u32(5);
+    for (const std::string& name : names) {
+        str(name);
+        for (int t = 0; t < 5; ++t) str(name + " said");
+    }
+    u32(1);
+    str("World2World");
+    u32(0);
+    u32(1);
+    u32(1);
+    b.push_back(0xFF), b.push_back(0xFF), b.push_back(0xFF), b.push_back(0xFF);
+    ASSERT_TRUE(ParseDialogData(b.data(), b.size(), nullptr));
+}
+
 class DiplomacyGame : public ::testing::Test {
 protected:
     void Boot(int32_t civilizations) {
@@ -37,12 +64,14 @@ protected:
         human = GetPlayer(HumanPlayerId);
         ASSERT_NE(human, nullptr);
         opponents = testgame::ComputerPlayers(8);
+        LoadWorldTalk();
         headless::StepFrames(2);
         MakeScreenViewCurrent();
     }
     void TearDown() override {
         for (auto& [list, count] : trimmed) list->count = count;
         EndConversation();
+        ClearDialogData();
         TimeStopped = 0;
         HideTextBox();
         testgame::EndStartedGame();
@@ -101,6 +130,15 @@ protected:
         HideTextBox();
         headless::StepFrames(1);
         return text;
+    }
+
+    // The human's homeworld hails the opponent's, as the Communications page would show it.
+    void Talk(int32_t id) {
+        SpaceObject* const home = FirstWorldKnownTo(human, HumanPlayerId);
+        SpaceObject* const theirs = FirstWorldKnownTo(GetPlayer(id), HumanPlayerId);
+        ASSERT_NE(FindConversation(home, theirs), -1);
+        StartConversation(home, theirs);
+        ASSERT_EQ(OtherPartyPlayerId(HumanPlayerId), id);
     }
 
     Player* human = nullptr;
