@@ -324,8 +324,11 @@ DealOfferPopup::DealOfferPopup(int32_t pageId)
 uint32_t DealOfferPopup::OnEvent(uint32_t type, Button* button) {
     MakeScreenViewCurrent();
     if (KeyCommand(type)) return 0;
-    if (button) return ButtonEvent(button, type);
-    return 0;
+    if (!button) return 0;
+    const uint32_t handled = ButtonEvent(button, type);
+    // The choices show at once; a page opened meanwhile draws itself.
+    if (IsPageShown(id) && GetModalPopupId() == id) Draw();
+    return handled;
 }
 
 void DealOfferPopup::Open() { Draw(); }
