@@ -212,6 +212,14 @@ TEST_F(DiplomacyScreenTest, TheBlockSwitchFlipsAndWaitsWithTheHail) {
     playtest::ClickOn(block);
     EXPECT_EQ(Text(block), "Incomming blocked");
     home->hailState->hailedUnit = nullptr;
+
+    // Unblocked and idle, the hail button asks the homeworld to hail the opponent's.
+    playtest::ClickOn(block);
+    ASSERT_FALSE(Grey(hail));
+    playtest::ClickOn(hail);
+    EXPECT_EQ(home->hailState->hailedUnit, FirstWorldKnownTo(GetPlayer(opp), HumanPlayerId));
+    EXPECT_TRUE(Grey(hail));
+    home->hailState->hailedUnit = nullptr;
 }
 
 TEST_F(DiplomacyScreenTest, TheOpponentAreaCyclesOverTheMetPlayersOnly) {
