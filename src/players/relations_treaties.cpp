@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/pixel_format.h"
+#include "players/conversations.h"
 #include "players/player_colours.h"
 #include "players/player_names.h"
 #include "players/players.h"
@@ -105,6 +106,7 @@ void RequestAllyHelpDefend(Relations* relations, int32_t star) {
     const int32_t ally = GetAllyId(relations);
     if (!ally || !GetPlayer(ally)) return;
     relations->helpDefendStar = static_cast<uint16_t>(star + 1);
+    SetPendingStatement(relations, ally, FindStatement("HelpDefend"));
 }
 
 int32_t CountSpies(const Relations* relations) {

@@ -15,7 +15,8 @@ void NotifyHumanOfDeal(int32_t a, int32_t b, const char* text);
 // At War becomes Rival on both sides with freshly rolled trust, the hostility between them gone;
 // the allies make their peace too. Onlooker news unless silent.
 void EndWar(Relations* relations, int32_t opponentId, int32_t initiator, int32_t target, int32_t silent);
-// The owner asks its ally to help defend the star system: the star is kept for the dialogue.
+// The owner asks its ally to help defend the star system: the star is kept for the dialogue and
+// the request becomes the statement the owner means to say to its ally.
 void RequestAllyHelpDefend(Relations* relations, int32_t star);
 // Spies on all existing opponents together; 0 without relations.
 int32_t CountSpies(const Relations* relations);
