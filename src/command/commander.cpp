@@ -19,9 +19,13 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/world.h"
+#include "players/conversations.h"
 #include "players/mission_registration.h"
+#include "players/player_survival.h"
 #include "players/player_services.h"
 #include "players/players.h"
+#include "players/relations.h"
+#include "shell/calendar.h"
 #include "shell/prompts.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
@@ -202,6 +206,38 @@ int32_t Commander::MayAttack(SpaceObject* unit, SpaceObject* target) { return De
 int32_t UnitMayAttack(SpaceObject* unit, SpaceObject* other) {
     if (!unit) return 0;
     return unit->commander ? unit->commander->MayAttack(unit, other) : DefaultMayAttack(unit, other);
+}
+
+int32_t ListHailCandidates(Commander* commander, SpaceObject* unit) {
+    if (!commander) return 0;
+    const uint32_t today = GetCurrentDate();
+    if (commander->hailListDate != today) {
+        RefreshHailCandidates(commander, unit);
+        commander->hailListDate = today;
+    }
+    return commander->hailCandidateCount;
+}
+
+void RefreshHailCandidates(Commander* commander, SpaceObject* unit) {
+    if (!commander) return;
+    PtrListClear(&commander->hailCandidates);
+    commander->hailCandidateCount = 0;
+    const Player* const owner = unit ? GetPlayer(unit->owner) : nullptr;
+    if (!owner || !owner->human) return;
+    for (int32_t i = 0; i < PtrListCount(&unit->contacts); ++i) {
+        SpaceObject* const contact = PtrListGetPtr<SpaceObject>(&unit->contacts, i);
+        if (contact && IsLiveObject(contact) && FindConversation(unit, contact) != -1)
+            PtrListAppend(&commander->hailCandidates, reinterpret_cast<uintptr_t>(contact));
+    }
+    const Relations* const relations = owner->relations.get();
+    for (int32_t id = 2; relations && id < GetPlayerIdLimit(); ++id) {
+        const Player* const other = GetPlayer(id);
+        if (!other || GetRelation(relations, id, 0) == RelationUnknown) continue;
+        SpaceObject* const world = FirstWorldKnownTo(other, owner->id);
+        if (world && FindConversation(unit, world) != -1)
+            PtrListAppend(&commander->hailCandidates, reinterpret_cast<uintptr_t>(world));
+    }
+    commander->hailCandidateCount = static_cast<uint8_t>(PtrListCount(&commander->hailCandidates));
 }
 
 Commander::Commander(int32_t mode, int32_t style)

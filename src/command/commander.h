@@ -82,8 +82,8 @@ public:
     SpaceObject* serviceWorld = nullptr;  // a World; not owned
     Destination destination;              // the current mission's target
     Destination pendingTarget;            // the pending mission's target
-    // Rebuilt on the first request after a load, so neither is saved.
-    uint32_t hailListDate = 0;
+    // Rebuilt on the first request of a date (and after a load), so neither is saved.
+    uint32_t hailListDate = UINT32_MAX;
     PtrList hailCandidates{};
 
     // The first raw run, in this order and these widths.
@@ -148,6 +148,12 @@ void SetCombatMode(SpaceObject* unit, int32_t mode);
 int8_t* CommanderPlayStyle(Commander* commander);
 // value -999 reads; otherwise stores it. Returns the area.
 int32_t AreaOfConcern(Commander* commander, int32_t value);
+
+// The units a human's unit could hail, rebuilt once per date; their number.
+int32_t ListHailCandidates(Commander* commander, SpaceObject* unit);
+// The live contacts of the unit that would talk, then the first known world of every other
+// player met; always empty for a computer's unit.
+void RefreshHailCandidates(Commander* commander, SpaceObject* unit);
 
 // The unit's commander decides, or the default attack rule without one.
 int32_t UnitMayAttack(SpaceObject* unit, SpaceObject* other);

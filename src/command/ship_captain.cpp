@@ -20,6 +20,7 @@
 #include "command/service_requests.h"
 #include "galaxy/planets.h"
 #include "galaxy/system_value.h"
+#include "players/conversations.h"
 #include "players/hail_state.h"
 #include "players/hostility.h"
 #include "players/pirate_raids.h"
@@ -215,12 +216,94 @@ void ShipCaptain::CheckSupplies(SpaceObject* unit) {
     if (home && home->IsTargetValid(unit, nullptr)) PlayerDecideUnit(owner, unit, 1);
 }
 
+namespace {
+
+// Another existing player's unit close by that will talk with the ship.
+bool MayHail(SpaceObject* ship, SpaceObject* object) {
+    return object && object != ship && object->owner != ship->owner && GetPlayer(object->owner) &&
+           object->lifeState == LifeNormal && object->IsTargetable() && FindConversation(ship, object) != -1 &&
+           DistanceBetween(ship, object) < 1000;
+}
+
+bool IsHailableShip(SpaceObject* ship, SpaceObject* object) {
+    return (object->kindFlags & KindStarship) && !IsBlockedAgainst(object, ship);
+}
+
+bool IsHailablePirate(SpaceObject* ship, SpaceObject* object) {
+    return (object->kindFlags & KindPirateShip) && UnitMayAttack(ship, object) && !IsBlockedAgainst(object, ship);
+}
+
+// The world of the ship's system when another existing player holds it and will talk.
+World* HailableWorld(SpaceObject* ship, const StarSystem* system) {
+    World* const world = system ? StarSystemWorld(system) : nullptr;
+    if (!world || world->owner == ship->owner || !GetPlayer(world->owner) || world->lifeState != LifeNormal ||
+        FindConversation(ship, world) == -1)
+        return nullptr;
+    return world;
+}
+
+// Two players who have never met meet through these units, and each thinks over the other.
+void MeetIfStrangers(Player* owner, SpaceObject* ship, SpaceObject* object) {
+    Player* const other = GetPlayer(object->owner);
+    if (!other || GetRelation(owner->relations.get(), other->id, 0) != RelationUnknown) return;
+    EncounterUnit(owner->relations.get(), object, ship);
+    if (other->relations) EncounterUnit(other->relations.get(), ship, object);
+    if (other->relations) AiDiplomacyTurn(other->relations.get(), owner->id);
+    AiDiplomacyTurn(owner->relations.get(), other->id);
+}
+
+// Hails the object when the owner has something to say to its player and it is time to.
+bool HailWhenDue(Player* owner, SpaceObject* ship, SpaceObject* object) {
+    Relations* const relations = owner->relations.get();
+    const uint32_t now = GetCurrentDate();
+    if (NextContactDate(relations, object->owner) >= now || !PendingStatementFor(relations, object->owner))
+        return false;
+    RequestHail(ship->hailState.get(), ship, object);
+    ScheduleNextContact(relations, object->owner, now);
+    return true;
+}
+
+}  // namespace
+
+SpaceObject* ShipCaptain::TryHail(SpaceObject* unit) {
+    if (!unit || !unit->hailState || !GetPlayer(unit->owner)) return nullptr;
+    const StarSystem* const system = GetStarSystem(unit->GetStarIndex());
+    for (int32_t i = 0; system && i < PtrListCount(&system->mobile); ++i) {
+        SpaceObject* const object = PtrListGetPtr<SpaceObject>(&system->mobile, i);
+        if (MayHail(unit, object) && (IsHailableShip(unit, object) || IsHailablePirate(unit, object))) return object;
+    }
+    return HailableWorld(unit, system);
+}
+
 void ShipCaptain::DiplomacyStep(SpaceObject* unit) {
     Player* const owner = unit && unit->hailState ? GetPlayer(unit->owner) : nullptr;
-    if (!owner || !owner->relations || PlayerWorldCount(owner) != 0) return;
-    std::vector<uint8_t>& pending = owner->relations->pendingStatement;
-    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
-        if (GetPlayer(id) && static_cast<size_t>(id) < pending.size()) pending[static_cast<size_t>(id)] = 0;
+    if (!owner || !owner->relations) return;
+    if (PlayerWorldCount(owner) == 0) {
+        std::vector<uint8_t>& pending = owner->relations->pendingStatement;
+        for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
+            if (GetPlayer(id) && static_cast<size_t>(id) < pending.size()) pending[static_cast<size_t>(id)] = 0;
+    }
+    if (!IsComputerRun(owner)) return;
+    const StarSystem* const system = GetStarSystem(unit->GetStarIndex());
+    for (int32_t i = 0; system && i < PtrListCount(&system->mobile); ++i) {
+        SpaceObject* const object = PtrListGetPtr<SpaceObject>(&system->mobile, i);
+        if (!MayHail(unit, object)) continue;
+        if (IsHailableShip(unit, object)) {
+            MeetIfStrangers(owner, unit, object);
+            if (HailWhenDue(owner, unit, object)) return;
+        } else if (IsHailablePirate(unit, object)) {
+            // Pirates are worth a word now and then, not every frame.
+            if (lastHailTime + 50 < GetFrameCount()) {
+                lastHailTime = GetFrameCount();
+                RequestHail(unit->hailState.get(), unit, object);
+            }
+            return;
+        }
+    }
+    World* const world = HailableWorld(unit, system);
+    if (!world || DistanceBetween(unit, world) >= 1000) return;
+    MeetIfStrangers(owner, unit, world);
+    HailWhenDue(owner, unit, world);
 }
 
 int32_t ShipCaptain::MayAttack(SpaceObject* unit, SpaceObject* target) {

@@ -25,10 +25,13 @@ public:
                         int32_t nested) override;
     // Short of weapons or in need of service, the ship is sent home.
     void CheckSupplies(SpaceObject* unit) override;
-    // With no world left, the owner's pending statements are dropped.
+    // With no world left, the owner's pending statements are dropped. A computer's ship meets the
+    // strangers close by and hails the first one its owner has something to say to (a pirate at
+    // most once per 50 frames), else the system's world.
     void DiplomacyStep(SpaceObject* unit) override;
-    // No conversations exist yet: a captain hails nobody.
-    SpaceObject* TryHail(SpaceObject*) override { return nullptr; }
+    // The first other player's ship or attackable pirate close by that would talk, else the
+    // system's world of another player.
+    SpaceObject* TryHail(SpaceObject* unit) override;
     // At war: freighters only by a raider in its raided system, spacedocks never while capturing.
     // In peace: nothing in a system with a world, no freighter, nothing of a neutral or an ally.
     int32_t MayAttack(SpaceObject* unit, SpaceObject* target) override;

@@ -24,6 +24,7 @@
 #include "players/speaker_styles.h"
 
 Conversation TheConversation;
+uint32_t OfferKindShown = 0;
 void (*RegisterStatementsHook)() = nullptr;
 
 namespace {
@@ -634,6 +635,7 @@ void FinishPendingStatement() {
 
 std::vector<ReplyOption> BuildReplyOptions(int32_t limit) {
     std::vector<ReplyOption> options;
+    OfferKindShown = 0;
     const Conversation& c = TheConversation;
     if (c.index == -1 || !OwnerHuman(c.speaker)) return options;
     const int32_t style = static_cast<int32_t>(SpeakerStyleOf(c.speaker));

@@ -92,13 +92,17 @@ int32_t StatementReachable(int32_t index, int32_t statement, int32_t* outNode);
 int32_t FindStatementInReplies(int32_t index, int32_t statement, int32_t* outNode);
 int32_t EvaluateOption(int32_t index, SpaceObject* speaker);
 
+// The offer the Communications page lets the human change, as the statements last consulted set
+// it: 0 none, 1 gift, 2 threat appeasement, 3 trade, 4 deal sweetener.
+extern uint32_t OfferKindShown;
+
 struct ReplyOption {
     std::string text;
     int32_t node = 0;
     bool available = true;
 };
 // The human speaker's replies from the current node, at most limit; none unless a human's unit
-// speaks.
+// speaks. The offer shown is that of the replies just consulted.
 std::vector<ReplyOption> BuildReplyOptions(int32_t limit = 16);
 
 // Adds the statement under its name (texts by speaker style, may be none); its index.

@@ -1,5 +1,6 @@
 #include "screens/screen_pages.h"
 
+#include "screens/comms_page.h"
 #include "screens/console_page.h"
 #include "screens/diplomacy/diplomacy_pages.h"
 #include "screens/focus_popup.h"
@@ -49,6 +50,7 @@ void BuildScreenPages() {
     TargetSelectPopupInit(TargetSelectPageId);
     AlliedUnitsPopupInit(AlliedUnitsPageId);
     HailSelectPopupInit(HailSelectPageId);
+    CommunicationsPageInit(CommunicationsPageId);
     LogPopupInit(MessageLogPageId);
     FinancesPopupInit(FinancesPageId);
     SpecialAbilitiesPopupInit(SpecialAbilitiesPageId);

@@ -340,6 +340,8 @@ void HailSelectPopup::Close() {
 uint32_t HailSelectPopup::Draw() {
     MakeScreenViewCurrent();
     if (!GetHumanPlayer()) return 0;
+    if (SpaceObject* const focus = GetFocusUnit(); focus && focus->hailState && focus->commander)
+        ListHailCandidates(focus->commander.get(), focus);
     const PtrList* const list = FocusHailList();
     if (!list) {
         CloseModalPopup(0);

@@ -7,7 +7,12 @@
 #include "command/missions.h"
 #include "command/navigation/navigator.h"
 #include "galaxy/starship.h"
+#include "command/destination.h"
+#include "galaxy/object_refs.h"
+#include "players/conversations.h"
 #include "players/focus_unit.h"
+#include "players/hail_state.h"
+#include "players/player_services.h"
 #include "players/players.h"
 #include "screens/event_line_query.h"
 #include "screens/news.h"
@@ -60,7 +65,13 @@ void MoveOn() {
             break;
         case PromptHailsStage:
             ClosePopupIfShown(CommunicationsPageId);
-            if (kind > 1) AdvancePrompt();
+            if (kind > 1) {
+                // Leaving the talk: the computer still says what it came to say.
+                SpaceObject* const prompted = GetPromptObject();
+                if (IsLiveObject(prompted) && prompted->hailState)
+                    EndTransmission(prompted->hailState.get(), prompted, 1);
+                AdvancePrompt();
+            }
             NextEventMessage(1);
             break;
         default: break;
@@ -110,6 +121,45 @@ bool WeaponsPromptOpens(SpaceObject* target) {
     return true;
 }
 
+bool InView(const SpaceObject* unit) { return unit->GetStarIndex() == CurrentStarSystem && unit->displayState != 0; }
+
+// The unit the human's unit talks with, or would hail first.
+SpaceObject* ConversationPartner(SpaceObject* unit) {
+    if (unit->hailState && unit->hailState->hailedUnit) return unit->hailState->hailedUnit;
+    if (!IsConversationIdle() && Hailed() == unit) return Hailer();
+    if (!unit->commander || ListHailCandidates(unit->commander.get(), unit) == 0) return nullptr;
+    return PtrListGetPtr<SpaceObject>(&unit->commander->hailCandidates, 0);
+}
+
+// Opens the communications popup for the human's unit that hails or is hailed; false when the
+// prompt is skipped, the focus then going back to the unit it had before the talk.
+bool CommunicationsPromptOpens(SpaceObject* target) {
+    bool opens = IsLiveObject(target) && target->owner == HumanPlayerId;
+    if (opens && target->commander && UnitHailFlag(target->commander.get(), -99) == 0)
+        opens = !IsConversationIdle();
+    if (!opens) {
+        SpaceObject* const back = FocusReturnUnit;
+        if (IsLiveObject(back) && back != GetFocusUnit()) {
+            SetFocusUnit(back);
+            if (!InView(back)) CenterViewOnObject(back);
+        }
+        return false;
+    }
+    if (SpaceObject* const partner = ConversationPartner(target)) {
+        Destination place = InitDestination();
+        place.object = partner;
+        place.serial = 1;
+        RefreshDestination(&place);
+        SetHook(GetPlayer(HumanPlayerId), place);
+    }
+    FocusReturnUnit = GetFocusUnit();
+    SetFocusUnit(target);
+    if (!InView(target)) CenterViewOnObject(target);
+    SetPopupLevel(3);
+    ShowPage(CommunicationsPageId, -1);
+    return true;
+}
+
 }  // namespace
 
 void AdvanceToNextPrompt(int32_t skip) {
@@ -142,6 +192,19 @@ void AdvanceToNextPrompt(int32_t skip) {
     if (AttentionKind == 4 && !skip && NavigationPromptOpens(GetPromptObject())) return;
     // The attack prompt waits on the weapons popup while the unit fights.
     if (AttentionKind == 5 && !skip && WeaponsPromptOpens(GetPromptObject())) return;
+    // The hail prompt waits on the communications popup while there is a talk to hold.
+    if (AttentionKind == 6) {
+        SpaceObject* target = GetPromptObject();
+        if (!IsLiveObject(target)) {
+            AttentionKind = 0;
+        } else {
+            // Another player's unit hailing the human's: the human's unit answers.
+            if (PromptState.state == PromptHailsStage && target->owner != HumanPlayerId && target->hailState &&
+                target->hailState->hailedUnit && target->hailState->hailedUnit->owner == HumanPlayerId)
+                target = target->hailState->hailedUnit;
+            if (CommunicationsPromptOpens(target)) return;
+        }
+    }
     // Without a popup to collect the answer, a prompt of category 2 to 6 ends skipped.
     AttentionKind = 0;
     MoveOn();

@@ -1,5 +1,7 @@
 #include "shell/key_commands.h"
 
+#include <cstring>
+
 #include "combat/attack_lists.h"
 #include "command/commander.h"
 #include "command/missions.h"
@@ -14,6 +16,7 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/starship_experience.h"
 #include "players/focus_unit.h"
+#include "players/hail_state.h"
 #include "players/players.h"
 #include "screens/event_line_query.h"
 #include "screens/view_settings.h"
@@ -144,6 +147,15 @@ void SendFocusHome() {
     }
 }
 
+// H: the focus ship or world asks for a hail when there is someone to hail.
+void RequestFocusHail() {
+    SpaceObject* const unit = GetFocusUnit();
+    if (!unit || !unit->commander) return;
+    if (std::strcmp(unit->GetKindName(), "Ship") != 0 && !(unit->kindFlags & WorldFlag)) return;
+    Commander* const commander = unit->commander.get();
+    if (UnitHailFlag(commander, -99) == 0 && ListHailCandidates(commander, unit) > 0) UnitHailFlag(commander, 1);
+}
+
 void GameKey(uint32_t key) {
     switch (key) {
         case KeyReturn:
@@ -167,6 +179,7 @@ void GameKey(uint32_t key) {
         case LetterKey('E'): TogglePage(EnergyPageId); break;
         case LetterKey('F'): TogglePage(FinancesPageId); break;
         case LetterKey('G'): TogglePage(MessageLogPageId); break;
+        case LetterKey('H'): RequestFocusHail(); break;
         case LetterKey('J'): AutoCenterOnFocus = AutoCenterOnFocus ? 0 : 1; break;
         case LetterKey('M'): ShowPage(IsPageShown(StarMapPageId) ? MainViewPageId : StarMapPageId, -1); break;
         case LetterKey('N'): TogglePage(NavigationPageId); break;

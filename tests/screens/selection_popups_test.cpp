@@ -21,6 +21,7 @@
 #include "players/relations.h"
 #include "screens/selection_popups.h"
 #include "screens/view_state.h"
+#include "shell/calendar.h"
 #include "support/headless.h"
 #include "technology/component_set.h"
 #include "ui/button.h"
@@ -133,6 +134,8 @@ TEST_F(Selection, TheHailListShowsAtMostTwentyFiveUnits) {
     ASSERT_NE(scout->commander, nullptr);
     ASSERT_NE(scout->hailState, nullptr);
     FillList(&scout->commander->hailCandidates, 30);
+    // Today's list stands: the popup rebuilds it only on another date.
+    scout->commander->hailListDate = GetCurrentDate();
     Page* const popup = GetPage(HailSelectPageId);
     ASSERT_EQ(popup->Draw(), 1u);
     const std::vector<std::string> labels = Labels(popup);
