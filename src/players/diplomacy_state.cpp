@@ -9,13 +9,10 @@
 #include "engine/rl_sprite.h"
 #include "galaxy/race_names.h"
 #include "galaxy/space_object.h"
-#include "galaxy/stars.h"
 #include "players/player_colours.h"
 #include "players/player_survival.h"
 #include "players/players.h"
 #include "players/relations.h"
-#include "players/trade_lists.h"
-#include "technology/technology.h"
 #include "shell/game.h"
 #include "ui/button.h"
 
@@ -32,39 +29,6 @@ void StoreKind(std::vector<uint8_t>& list, int32_t opp, int32_t kind) {
     if (opp < 0 || kind < 0 || kind >= DealTermKinds) return;
     if (static_cast<size_t>(opp) >= list.size()) list.resize(static_cast<size_t>(opp) + 1, 0);
     list[static_cast<size_t>(opp)] = static_cast<uint8_t>(kind);
-}
-
-// The terms text of one kind; request wording puts "the" before a system.
-const char* TermsText(Relations* relations, int32_t opp, int32_t kind, bool request, char* buffer, size_t size,
-                      int32_t* outAvailable) {
-    if (outAvailable) *outAvailable = 0;
-    buffer[0] = 0;
-    const Player* const other = GetPlayer(opp);
-    if (!relations || !other) return buffer;
-    const bool met = GetRelation(relations, opp, 0) != RelationUnknown;
-    bool available = false;
-    switch (kind) {
-        case 0:
-            std::snprintf(buffer, size, "$1000");
-            available = met && other->cash > 1000;
-            break;
-        case 1: {
-            const Technology* const tech = WantedTech(relations, opp);
-            std::snprintf(buffer, size, "%s", tech ? tech->name.c_str() : "the knowledge of ...");
-            available = met && tech;
-            break;
-        }
-        case 2: {
-            const Star* const star = WantedStarSystem(relations, opp);
-            const char* const name = star ? star->GetName() : "...";
-            std::snprintf(buffer, size, request ? "the %s System" : "%s System", name);
-            available = met && star;
-            break;
-        }
-        default: break;
-    }
-    if (outAvailable) *outAvailable = available ? 1 : 0;
-    return buffer;
 }
 
 }  // namespace
@@ -135,14 +99,4 @@ int32_t DemandKindFor(const Relations* relations, int32_t opp) {
 
 int32_t RequestKindFor(const Relations* relations, int32_t opp) {
     return relations ? EntryOf<uint8_t>(relations->requestKind, opp, 0) : 0;
-}
-
-const char* DemandText(Relations* relations, int32_t opp, int32_t* outAvailable) {
-    static char buffer[64];
-    return TermsText(relations, opp, DemandKindFor(relations, opp), false, buffer, sizeof buffer, outAvailable);
-}
-
-const char* RequestText(Relations* relations, int32_t opp, int32_t* outAvailable) {
-    static char buffer[64];
-    return TermsText(relations, opp, RequestKindFor(relations, opp), true, buffer, sizeof buffer, outAvailable);
 }

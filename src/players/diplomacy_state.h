@@ -1,6 +1,6 @@
 // What the diplomacy screen shares with the rest of the game: the opponent it shows (also set by
 // the communications page while a conversation runs), the blocked-calls switch, the information
-// area of a player, and the terms of a demand or a sweetener the human puts in a proposal.
+// area of a player, and the kind of a demand or a sweetener the human puts in a proposal.
 #pragma once
 #include <cstdint>
 
@@ -24,7 +24,3 @@ void SetDemandKind(Relations* relations, int32_t opp, int32_t kind);
 void SetRequestKind(Relations* relations, int32_t opp, int32_t kind);
 int32_t DemandKindFor(const Relations* relations, int32_t opp);
 int32_t RequestKindFor(const Relations* relations, int32_t opp);
-// What the owner demands of / asks opp to add, in a buffer of the function that the next call
-// overwrites; *outAvailable 1 when it can be given. Empty without the opponent.
-const char* DemandText(Relations* relations, int32_t opp, int32_t* outAvailable);
-const char* RequestText(Relations* relations, int32_t opp, int32_t* outAvailable);

@@ -23,12 +23,14 @@
 #include "galaxy/unit_sprites.h"
 #include "galaxy/world.h"
 #include "players/conversations.h"
+#include "players/diplomacy_state.h"
 #include "players/focus_unit.h"
 #include "players/hail_state.h"
 #include "players/player_colours.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "players/relations_treaties.h"
+#include "shell/game.h"
 #include "screens/popup_frame.h"
 #include "shell/key_commands.h"
 #include "shell/sound_table.h"
@@ -302,6 +304,9 @@ CommunicationsPage::CommunicationsPage(int32_t pageId)
 
 uint32_t CommunicationsPage::OnEvent(uint32_t type, Button* button) {
     MakeScreenViewCurrent();
+    // The Diplomacy screen and the deal popups follow the partner of a running talk.
+    if (IsHumanInConversation())
+        if (const int32_t partner = OtherPartyPlayerId(HumanPlayerId)) SelectedOpponentId = partner;
     if (KeyCommand(type)) return 0;
     return button ? ButtonEvent(button, type) : 0;
 }

@@ -11,6 +11,7 @@
 #include "galaxy/stars.h"
 #include "players/conversations.h"
 #include "players/diplomacy_state.h"
+#include "players/proposals.h"
 #include "players/player_names.h"
 #include "players/player_survival.h"
 #include "players/players.h"
