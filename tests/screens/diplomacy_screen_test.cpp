@@ -9,6 +9,7 @@
 #include "galaxy/space_object.h"
 #include "players/espionage.h"
 #include "players/hail_state.h"
+#include "players/player_colours.h"
 #include "players/player_names.h"
 #include "players/player_survival.h"
 
@@ -62,14 +63,27 @@ TEST_F(DiplomacyScreenTest, SelectorsAppearFromTwoOpponentsAndShareTheWidth) {
     EXPECT_FALSE(Grey(selectors[1]));
 }
 
-TEST_F(DiplomacyScreenTest, DetailsShowWithAnAllySpiesOrTheEasiestTier) {
+TEST_F(DiplomacyScreenTest, HiddenDetailsLeaveNamesAndPhilosophyOnly) {
     Boot(2);
     const int32_t opp = opponents.at(0);
     Meet(opp);
     SetComputerSkill(4);
     EXPECT_FALSE(OpponentDetailsVisible(human, opp));
+    Open();
+    const uint16_t colour = PlayerColour(opp, -1);
+    // The opponent's rows: names at x 6, philosophy at x 76, the header from x 146; the third row.
+    const Rect names = {6, 270, 140, 299};
+    const Rect header = {146, 270, 798, 284};
+    const Rect third = {6, 300, 798, 314};
+    EXPECT_GT(uitest::CountPixels(names, colour), 0);
+    EXPECT_EQ(uitest::CountPixels(header, colour), 0);
+    EXPECT_GT(uitest::CountPixels(third, UiColours[White]), 0);
+    headless::DumpFrame("diplomacy_hidden_details");
+
+    // A spy, the alliance or the easiest tier each show the figures.
     AddSpy(human->relations.get(), opp);
-    EXPECT_TRUE(OpponentDetailsVisible(human, opp));
+    headless::StepFrames(2);
+    EXPECT_GT(uitest::CountPixels(header, colour), 0);
     RemoveSpy(human->relations.get(), opp);
     human->relations->allyId = static_cast<int16_t>(opp);
     EXPECT_TRUE(OpponentDetailsVisible(human, opp));

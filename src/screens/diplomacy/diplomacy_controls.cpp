@@ -78,7 +78,9 @@ public:
     uint32_t OnEvent(Button* button, uint32_t type) override {
         if (type != EventLeftClick) return 0;
         if (IsShiftDown()) {
-            ShowHelpText("Selects this player as the one shown above.");
+            ShowHelpText(
+                "Selection will display information about the player.\nShift+Click on your own information area to "
+                "find out what the information means.");
             return 0;
         }
         PlayGameSound(SoundClick);
@@ -95,7 +97,9 @@ public:
         if (type != EventLeftClick && type != EventRightClick) return 0;
         if (type == EventLeftClick && IsShiftDown()) {
             ShowHelpText(
-                "Click to cycle forward through the players you've met (right click cycles backwards).");
+                "Left or right click to change the player to the next or previous known player.\nThis will change "
+                "some of your information to reflect the new player selected.\n\nShift+Click on your own "
+                "information area to find out what the information means.");
             return 0;
         }
         if (!Human()) return 0;
