@@ -181,8 +181,8 @@ uint32_t TechDealListPopup::Draw() {
             return 0;
         }
     }
-    const bool mayShow = listed == human || SpiesOn(relations, listed->id) > 0 ||
-                         GetRelation(relations, listed->id, 0) == RelationAlly;
+    const bool mayShow =
+        listed == human || SpiesOn(relations, listed->id) > 0 || GetRelation(relations, listed->id, 0) == RelationAlly;
     if (!mayShow) {
         CloseModalPopup(0);
         return 0;

@@ -17,7 +17,6 @@ namespace {
 
 class DiplomacyWalk : public DiplomacyGame {};
 
-
 TEST_F(DiplomacyWalk, MeetSpyAndLeave) {
     Boot(3);
     ASSERT_GE(opponents.size(), 2u);
@@ -75,10 +74,13 @@ TEST_F(DiplomacyWalk, AGiftOfferChangedDuringAHail) {
     SetFocusUnit(home);
     Talk(opp);
     // Saying "Hello" consults a gift offer, as the game's gift statements do.
-    RegisterStatement("Hello", nullptr, nullptr, [] {
-        OfferKindShown = 1;
-        return int32_t{1};
-    }, nullptr);
+    RegisterStatement(
+        "Hello", nullptr, nullptr,
+        [] {
+            OfferKindShown = 1;
+            return int32_t{1};
+        },
+        nullptr);
     Page* const comms = Open(CommunicationsPageId);
     ASSERT_EQ(GetModalPopupId(), CommunicationsPageId);
     playtest::ClickOn(playtest::Labelled(comms, "Change Gift Offers..."));

@@ -2,11 +2,11 @@
 // between the human's and an opponent's homeworlds: the choice buttons, the lines' colours and
 // sentences, the advisors' help, the pick list's paging and picks, and the technology list's
 // placement, fall-back and dealable rows.
+#include "screens/diplomacy/deal_popups.h"
 #include "diplomacy_fixture.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "players/trade_lists.h"
-#include "screens/diplomacy/deal_popups.h"
 #include "screens/diplomacy/star_pick_popup.h"
 #include "screens/tech_deals_popup.h"
 #include "technology/research.h"
@@ -127,9 +127,10 @@ TEST_F(DealPopups, TheSystemAdvisorExplainsItsSideByPopup) {
         int32_t pageId;
         const char* help;
     };
-    for (const Case c : {Case{GiftsPageId, "Click to have your advisor pick a good star system to deal away."},
-                         Case{DealSweetenerPageId, "Click to have your advisor pick a good star system to deal for."},
-                         Case{TradeOffersPageId, "Click to have your advisor pick a good star system trade for you."}}) {
+    for (const Case c :
+         {Case{GiftsPageId, "Click to have your advisor pick a good star system to deal away."},
+          Case{DealSweetenerPageId, "Click to have your advisor pick a good star system to deal for."},
+          Case{TradeOffersPageId, "Click to have your advisor pick a good star system trade for you."}}) {
         Page* const page = Open(c.pageId);
         ShiftClick(playtest::Labelled(page, "Advisor's Choice"));
         EXPECT_EQ(Help(), c.help) << c.pageId;

@@ -11,10 +11,10 @@
 #include "galaxy/stars.h"
 #include "players/conversations.h"
 #include "players/diplomacy_state.h"
-#include "players/proposals.h"
 #include "players/player_names.h"
 #include "players/player_survival.h"
 #include "players/players.h"
+#include "players/proposals.h"
 #include "players/relations.h"
 #include "players/trade_lists.h"
 #include "screens/diplomacy/diplomacy_screen.h"
@@ -131,8 +131,17 @@ AppeasementChoiceHandler gAppeasement;
 SweetenerChoiceHandler gSweetener;
 
 // The display lines keep their texts here, one buffer per line kind.
-enum LineKind { OfferedSystemLine, WantedSystemLine, OfferedTechLine, WantedTechLine, SystemTradeLine, TechTradeLine,
-                ThreatenLine, SweetenLine, LineKinds };
+enum LineKind {
+    OfferedSystemLine,
+    WantedSystemLine,
+    OfferedTechLine,
+    WantedTechLine,
+    SystemTradeLine,
+    TechTradeLine,
+    ThreatenLine,
+    SweetenLine,
+    LineKinds
+};
 char gLineText[LineKinds][160];
 
 void LabelLine(Button* button, LineKind kind) {
@@ -167,17 +176,17 @@ void LabelLine(Button* button, LineKind kind) {
         case SystemTradeLine:
         case TechTradeLine: {
             int32_t value = 0;
-            std::snprintf(text, size, "%s",
-                          kind == TechTradeLine ? TechTradeSentence(partner, &value)
-                                                : SystemTradeSentence(partner, &value));
+            std::snprintf(
+                text, size, "%s",
+                kind == TechTradeLine ? TechTradeSentence(partner, &value) : SystemTradeSentence(partner, &value));
             Colour(button, value < human->cash ? 0 : UiColours[DarkGrey]);
             break;
         }
         case ThreatenLine:
         case SweetenLine: {
             int32_t possible = 0;
-            const char* const terms =
-                kind == ThreatenLine ? DemandText(relations, partner, &possible) : RequestText(relations, partner, &possible);
+            const char* const terms = kind == ThreatenLine ? DemandText(relations, partner, &possible)
+                                                           : RequestText(relations, partner, &possible);
             std::snprintf(text, size, kind == ThreatenLine ? "Threaten for %s" : "Sweeten agreements with %s", terms);
             if (GetRelation(relations, partner, 0) == RelationUnknown) MakeUnavailable(button);
             else Colour(button, possible ? 0 : UiColours[Red]);
@@ -208,7 +217,9 @@ const PopupShape Shapes[4] = {
     {GiftsPageId, {46, 414, 501, 540}, {49, 417, 498, 537}, "Change gifts offered to %s"},
     {DealSweetenerPageId, {46, 369, 501, 540}, {49, 372, 498, 537}, "Change deal sweetener with %s"},
     {ThreatAppeasementPageId, {46, 369, 501, 540}, {49, 372, 498, 537}, "Change %s threat appeasement"},
-    {TradeOffersPageId, {1, 414, 456, 540}, {4, 417, 453, 537},
+    {TradeOffersPageId,
+     {1, 414, 456, 540},
+     {4, 417, 453, 537},
      "-------------- Change current %s trade offers --------------"},
 };
 

@@ -135,9 +135,10 @@ public:
 class HailHomeworldHandler : public ScreenHandler {
 public:
     HailHomeworldHandler()
-        : ScreenHandler("Allows a dialog between your two homeworlds.\nIt's possible that the other player will block\n"
-                        "your communications for up to 10 years if you\nkeep pestering it (e.g. making threats).",
-                        SoundClick, true) {}
+        : ScreenHandler(
+              "Allows a dialog between your two homeworlds.\nIt's possible that the other player will block\n"
+              "your communications for up to 10 years if you\nkeep pestering it (e.g. making threats).",
+              SoundClick, true) {}
     void Act(Button*) override {
         Player* const human = Human();
         Player* const opponent = Opponent();
@@ -151,10 +152,11 @@ public:
 class BlockCallsHandler : public ScreenHandler {
 public:
     BlockCallsHandler()
-        : ScreenHandler("Allows you to block incomming calls from the other player so as to cut\ndown chatter, but "
-                        "you cannot block the following types of messages:\nDeclarations of war, End war requests, "
-                        "Breaking of Alliances,\nBreaking of Non-aggression pacts, and requests to help defend an ally.",
-                        SoundClick, true) {}
+        : ScreenHandler(
+              "Allows you to block incomming calls from the other player so as to cut\ndown chatter, but "
+              "you cannot block the following types of messages:\nDeclarations of war, End war requests, "
+              "Breaking of Alliances,\nBreaking of Non-aggression pacts, and requests to help defend an ally.",
+              SoundClick, true) {}
     void Act(Button* button) override {
         Player* const human = Human();
         if (!human || !Opponent()) return;
@@ -168,11 +170,12 @@ public:
 class RecruitSpyHandler : public ScreenHandler {
 public:
     RecruitSpyHandler()
-        : ScreenHandler("Will recruit a new spy to be used against the opponent shown\nabove. Note that each spy "
-                        "requires $1 per year in upkeep\ncosts and that the cost of a spy mission is based on the\n"
-                        "number of spies you have going against that opponent. You\ncan only recruit up to 30 spies "
-                        "per opponent.",
-                        SoundTick, true) {}
+        : ScreenHandler(
+              "Will recruit a new spy to be used against the opponent shown\nabove. Note that each spy "
+              "requires $1 per year in upkeep\ncosts and that the cost of a spy mission is based on the\n"
+              "number of spies you have going against that opponent. You\ncan only recruit up to 30 spies "
+              "per opponent.",
+              SoundTick, true) {}
     void Act(Button* button) override {
         Player* const human = Human();
         if (!human || !Opponent()) return;
@@ -185,9 +188,10 @@ public:
 class RetireSpyHandler : public ScreenHandler {
 public:
     RetireSpyHandler()
-        : ScreenHandler("Will retire a spy that's being used against the\nopponent shown above. This will reduce your "
-                        "upkeep by\n$1 per year as well as all future spy mission costs.",
-                        SoundTick, true) {}
+        : ScreenHandler(
+              "Will retire a spy that's being used against the\nopponent shown above. This will reduce your "
+              "upkeep by\n$1 per year as well as all future spy mission costs.",
+              SoundTick, true) {}
     void Act(Button* button) override {
         Player* const human = Human();
         if (!human || !Opponent()) return;
@@ -228,8 +232,7 @@ public:
 
 class SabotageWorldHandler : public ScreenHandler {
 public:
-    SabotageWorldHandler()
-        : ScreenHandler("Select the world for a possible Sabotage spy mission.", SoundTick, true) {}
+    SabotageWorldHandler() : ScreenHandler("Select the world for a possible Sabotage spy mission.", SoundTick, true) {}
     void Act(Button* button) override {
         const Player* const opponent = Opponent();
         const int32_t index = static_cast<int32_t>(button->userValue);
@@ -288,8 +291,8 @@ void LabelBlockCalls(Button* button) {
     Player* const human = Human();
     const Player* const opponent = Opponent();
     if (!human || !opponent) return;
-    button->labels[0].text = IncomingCallsBlocked(human->relations.get(), opponent->id, -99) ? "Incomming blocked"
-                                                                                            : "Incomming not blocked";
+    button->labels[0].text =
+        IncomingCallsBlocked(human->relations.get(), opponent->id, -99) ? "Incomming blocked" : "Incomming not blocked";
     if (EvaluateHailRule(human, opponent).available) Plain(button);
     else MakeUnavailable(button);
 }

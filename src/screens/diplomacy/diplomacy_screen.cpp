@@ -6,9 +6,9 @@
 #include "engine/app.h"
 #include "engine/clip_view.h"
 #include "engine/display.h"
+#include "engine/engine_config.h"
 #include "engine/fonts.h"
 #include "engine/input_events.h"
-#include "engine/engine_config.h"
 #include "engine/pixel_format.h"
 #include "galaxy/space_object.h"
 #include "galaxy/world.h"
@@ -286,8 +286,8 @@ DiplomacyScreen::DiplomacyScreen(int32_t pageId)
       opponentTechnologies(TechDealsPageId, 1,
                            "Calls up a popup which lists all the technologies the other player has discovered.",
                            ArmPickPagesForOpponent, DiplomacyPageId),
-      abilities(SpecialAbilitiesPageId, 1, "Calls up a popup which lists all your special abilities.",
-                ArmAbilitiesPage, DiplomacyPageId) {}
+      abilities(SpecialAbilitiesPageId, 1, "Calls up a popup which lists all your special abilities.", ArmAbilitiesPage,
+                DiplomacyPageId) {}
 
 uint32_t DiplomacyScreen::OnEvent(uint32_t type, Button* button) {
     MakeScreenViewCurrent();
@@ -335,9 +335,9 @@ void DiplomacyScreen::Open() {
         tech->handler = &opponentTechnologies;
         tech->labels[0].text = "... Technologies ...";
         const Relations* const relations = view.human->relations.get();
-        const bool open = PlayerWorldCount(view.opponent) > 0 && PlayerWorldCount(view.human) > 0 &&
-                          (SpiesOn(relations, view.opponent->id) > 0 ||
-                           GetRelation(relations, view.opponent->id, 0) == RelationAlly);
+        const bool open =
+            PlayerWorldCount(view.opponent) > 0 && PlayerWorldCount(view.human) > 0 &&
+            (SpiesOn(relations, view.opponent->id) > 0 || GetRelation(relations, view.opponent->id, 0) == RelationAlly);
         if (!open) tech->colours[0] = tech->colours[1] = UiColours[DarkGrey];
         DiplomacyRefs.hail = add(6, X1 - 190, y + 15, 190, 16);
         LabelHailHomeworld(DiplomacyRefs.hail);

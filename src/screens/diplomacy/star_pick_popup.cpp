@@ -69,12 +69,13 @@ uint32_t StarPickRowHandler::OnEvent(Button*, uint32_t type) {
     if (!list.human || !list.partner || type != EventLeftClick) return 0;
     const bool own = ownerId == HumanPlayerId;
     if (IsShiftDown()) {
-        ShowHelpText(own ? "Chooses the Deal-Away Star Systems.\nIf an '*' is to the left of the name\nthen the star is "
-                           "in dispute. The value\nto the right is the resources per year\nthat the star system can "
-                           "produce."
-                         : "Chooses the Deal-For Star Systems.\nIf an '*' is to the left of the name\nthen the star is "
-                           "in dispute. The value\nto the right is the resources per year\nthat the star system can "
-                           "produce.");
+        ShowHelpText(
+            own ? "Chooses the Deal-Away Star Systems.\nIf an '*' is to the left of the name\nthen the star is "
+                  "in dispute. The value\nto the right is the resources per year\nthat the star system can "
+                  "produce."
+                : "Chooses the Deal-For Star Systems.\nIf an '*' is to the left of the name\nthen the star is "
+                  "in dispute. The value\nto the right is the resources per year\nthat the star system can "
+                  "produce.");
         return 0;
     }
     PlayGameSound(SoundClick);
