@@ -17,6 +17,7 @@ const char* const BuiltInRaceNames[RaceNameFieldCount] = {
 std::string gDefaultNames[RaceNameFieldCount];
 bool gHaveArchiveNames = false;
 RLSprite* gFaces[FaceCount] = {};
+RLSprite* gSmallFaces[FaceCount] = {};
 uint8_t gFacesPending = 1;
 
 const char* DefaultText(int32_t field) {
@@ -70,6 +71,8 @@ void LoadFacesAndRaceNames() {
     if (!archive.IsOpen()) return;
     const std::vector<RLSprite*> faces = archive.Sprites("faces", FaceCount);
     for (size_t i = 0; i < faces.size(); ++i) gFaces[i] = faces[i];
+    const std::vector<RLSprite*> small = archive.Sprites("sface", FaceCount);
+    for (size_t i = 0; i < small.size(); ++i) gSmallFaces[i] = small[i];
     if (char** names = archive.Strings("racenms")) {
         int32_t count = 0;
         while (count < RaceNameFieldCount && names[count]) ++count;
@@ -88,15 +91,21 @@ RLSprite* GetFaceSprite(int32_t index) {
     return gFaces[((index % FaceCount) + FaceCount) % FaceCount];
 }
 
+RLSprite* GetSmallFaceSprite(int32_t index) {
+    LoadFacesAndRaceNames();
+    return gSmallFaces[((index % FaceCount) + FaceCount) % FaceCount];
+}
+
 void DrawFaceSprite(uint16_t* canvas, int32_t x, int32_t y, int32_t index) {
     if (const RLSprite* face = GetFaceSprite(index)) DrawSprite(canvas, x, y, face, 0);
 }
 
 void FreeFacesAndRaceNames() {
-    for (RLSprite*& face : gFaces) {
-        if (face) FreeRLSprite(face);
-        face = nullptr;
-    }
+    for (RLSprite** set : {gFaces, gSmallFaces})
+        for (int32_t i = 0; i < FaceCount; ++i) {
+            if (set[i]) FreeRLSprite(set[i]);
+            set[i] = nullptr;
+        }
     gHaveArchiveNames = false;
     gFacesPending = 1;
 }

@@ -33,6 +33,8 @@ constexpr int32_t FaceCount = 3;
 void LoadFacesAndRaceNames();
 // Face i mod 3; none when the archive had no faces.
 RLSprite* GetFaceSprite(int32_t index);
+// The small portrait of face i mod 3, the one the diplomacy screen lines up; none without one.
+RLSprite* GetSmallFaceSprite(int32_t index);
 void DrawFaceSprite(uint16_t* canvas, int32_t x, int32_t y, int32_t index);
 // Forgets the loaded faces and default names, so the next use loads them again.
 void FreeFacesAndRaceNames();

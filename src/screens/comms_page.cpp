@@ -23,6 +23,7 @@
 #include "galaxy/unit_sprites.h"
 #include "galaxy/world.h"
 #include "players/conversations.h"
+#include "players/diplomacy_state.h"
 #include "players/focus_unit.h"
 #include "players/hail_state.h"
 #include "players/player_colours.h"
@@ -30,6 +31,7 @@
 #include "players/relations.h"
 #include "players/statements.h"
 #include "players/relations_treaties.h"
+#include "shell/game.h"
 #include "screens/popup_frame.h"
 #include "shell/key_commands.h"
 #include "shell/sound_table.h"
@@ -303,6 +305,9 @@ CommunicationsPage::CommunicationsPage(int32_t pageId)
 
 uint32_t CommunicationsPage::OnEvent(uint32_t type, Button* button) {
     MakeScreenViewCurrent();
+    // The Diplomacy screen and the deal popups follow the partner of a running talk.
+    if (IsHumanInConversation())
+        if (const int32_t partner = OtherPartyPlayerId(HumanPlayerId)) SelectedOpponentId = partner;
     if (KeyCommand(type)) return 0;
     return button ? ButtonEvent(button, type) : 0;
 }

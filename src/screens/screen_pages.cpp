@@ -2,6 +2,7 @@
 
 #include "screens/comms_page.h"
 #include "screens/console_page.h"
+#include "screens/diplomacy/diplomacy_pages.h"
 #include "screens/focus_popup.h"
 #include "screens/front_end_pages.h"
 #include "screens/log_popup.h"
@@ -57,4 +58,5 @@ void BuildScreenPages() {
     UnitListPopupInit(UnitListPageId);
     AdvisorsPopupInit(AdvisorsPageId);
     ColonizePopupInit(BestPlanetsPageId);
+    BuildDiplomacyPages();
 }

@@ -135,20 +135,14 @@ TEST_F(KeyCommandsTest, QuickSaveAddsQuickOnce) {
     EXPECT_TRUE(std::filesystem::exists(SaveGamePath("Quick")));
 }
 
-TEST_F(KeyCommandsTest, KeysOfPagesNotBuiltLeaveTheGameAsItWas) {
+TEST_F(KeyCommandsTest, PageKeysOpenTheirPages) {
     StartGame();
-    // The main view's first pictures open the system overlay above it.
     headless::StepFrames(2);
-    const ShownPagesState before = ShownPages;
-    for (const uint32_t key : std::initializer_list<uint32_t>{LetterKey('d')}) {
-        SCOPED_TRACE(key);
-        Press(key);
-        EXPECT_EQ(ShownPages.popupId, before.popupId);
-        EXPECT_EQ(ShownPages.fullCount, before.fullCount);
-        EXPECT_EQ(ShownPages.overlayCount, before.overlayCount);
-        EXPECT_EQ(ShownPages.baseId, before.baseId);
-    }
-    // A key whose page exists still acts: M shows the star map, and again the main view.
+    // D shows the Diplomacy screen in place of the main view.
+    Press(LetterKey('d'));
+    EXPECT_TRUE(IsPageShown(DiplomacyPageId));
+    EXPECT_FALSE(IsPageShown(MainViewPageId));
+    // M shows the star map, and again the main view.
     Press(LetterKey('m'));
     EXPECT_TRUE(IsPageShown(StarMapPageId));
     Press(LetterKey('m'));

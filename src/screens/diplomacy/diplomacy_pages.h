@@ -1,0 +1,4 @@
+// Builds the Diplomacy screen, its deal popups, the star system pick and the technology deals list.
+#pragma once
+
+void BuildDiplomacyPages();
