@@ -24,6 +24,7 @@
 #include "galaxy/stars.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
+#include "players/conversations.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "shell/attention_cycle.h"
@@ -182,6 +183,11 @@ inline void PassHumanPrompts() {
             ship->awaitsConfiguration = 0;
             ship->crewAdvicePending = 0;
         }
+    // A talk waiting for the human's answer: the computer answers for the human, as it plays it.
+    for (int32_t turn = 0; turn < 64 && IsHumanInConversation(); ++turn) {
+        const SpaceObject* const speaker = CurrentSpeaker();
+        if (!speaker || speaker->owner != HumanPlayerId || ComputerReply() == 1) break;
+    }
     if (AttentionKind != 0 || PromptWaiting) {
         CloseModalPopup(0);
         AdvanceToNextPrompt(1);
