@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = false;
     if (!ready) {
         fuzzabandon::Install();
+        RegisterDialogLoader();  // the statements attach their behaviours after each load, as in the game
         ready = true;
     }
     FILE* f = size ? fmemopen(const_cast<uint8_t*>(data), size, "rb") : nullptr;
