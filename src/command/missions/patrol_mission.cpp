@@ -50,6 +50,15 @@ constexpr uint8_t PatrolProfile[RefitProfileBytes] = {0, 3, 10, 7, 3, 3, 3, 2, 3
 
 int32_t Value(int32_t star) { return StarSystemValue(GetStarSystem(star), 1, 0); }
 
+// A world's components take the index of their city as mount side; its own side (4) is
+// covered by its armor, the four shield counts by side belonging to the cities.
+constexpr int32_t WorldOwnSide = 4;
+int32_t SideProtection(const ComponentSet* set, int32_t side) {
+    if (!set) return 0;
+    if (side >= 0 && side < 4) return set->shieldsPerSide[side];
+    return side == WorldOwnSide ? set->armor : 0;
+}
+
 int32_t HostileCount(const Player* p) { return p && p->relations ? GetHostileCount(p->relations.get()) : 0; }
 
 int32_t FirstOpponent(const Player* p) { return p && p->relations ? GetHostileAt(p->relations.get(), 0) : 0; }
@@ -188,11 +197,11 @@ int32_t ChooseWorldDefence(SpaceObject* unit, Destination* out, int32_t* priorit
         const int32_t cities = std::min(WorldSizeRating(w), PtrListCount(&w->cities));
         for (int32_t k = 0; k < cities && !emptyCity; ++k) {
             const SpaceObject* const city = PtrListGetPtr<SpaceObject>(&w->cities, k);
-            emptyCity = city && IsStateNormal(city) && (!set || k >= 4 || set->shieldsPerSide[k] == 0);
+            emptyCity = city && IsStateNormal(city) && SideProtection(set, k) == 0;
         }
         const Commander* const governor = w->commander.get();
-        // The world's own mount side (4) keeps no shield count of its own: it reads as none.
-        const bool needProtection = emptyCity || TestRequestBits(governor, RequestProtection) ||
+        const bool needProtection = (SideProtection(set, WorldOwnSide) == 0 && emptyCity) ||
+                                    TestRequestBits(governor, RequestProtection) ||
                                     IsRequestHeld(governor, RequestProtection);
         const bool needFighters = (set ? CountArmament(set, 1) : 0) < 4 || TestRequestBits(governor, RequestWeapons) ||
                                   IsRequestHeld(governor, RequestWeapons);
