@@ -555,7 +555,9 @@ void PatrolMission::Execute(SpaceObject* unit) {
         if (target && world) target = nullptr;
     }
     const int32_t timeLeft = StarSystemTimeLeft(system);
-    const bool handled = p->human && GetCombatMode(unit) != 2;
+    // A player who leaves this ship's missions to himself keeps it here longer; under AutoPlay
+    // the computer runs it like any other.
+    const bool handled = !computer && GetCombatMode(unit) != 2;
     int32_t limit = timeLeft != 0 ? 0 : 160;
     if (handled) limit *= HostileCount(p) != 0 ? 2 : 4;
     bool overstay = handled && sysOwner != 0 ? false : ReadMissionWord(c, PatrolTimeAt) > limit;
