@@ -49,6 +49,7 @@
 #include "players/relations.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
+#include "shell/game_options.h"
 #include "shell/new_game.h"
 #include "shell/saved_game.h"
 #include "players/player_technology.h"
@@ -460,11 +461,17 @@ TEST_F(WarMissionsGame, AHumansShipWhoseCaptainLeavesMissionsAloneOverstaysOnlyO
         int32_t player, mode, star;
         bool war;
         int32_t limit;
+        bool autoPlay = false;
     } cases[] = {
         {1, 0, own1, false, Never}, {1, 1, own1, true, Never}, {1, 0, unowned, true, 320}, {1, 1, unowned, false, 640},
+        // Under AutoPlay the computer runs the human's ships as its own.
+        {1, 0, own1, false, 160, true},
     };
     for (const auto& k : cases) {
+        AutoPlay = k.autoPlay ? 1 : 0;
         Starship* const ship = Ship(k.player, 3);
+        // The computer would take a ship with room to spare for a refit first.
+        if (k.autoPlay) Full(ship);
         SetHostility(GetPlayer(k.player)->relations.get(), k.player == 1 ? 3 : 1, k.war ? 1 : 0);
         ship->SpaceObjectChangeStar(k.star);
         Start(ship, MissionPatrol, StarPlace(k.star));
@@ -476,7 +483,10 @@ TEST_F(WarMissionsGame, AHumansShipWhoseCaptainLeavesMissionsAloneOverstaysOnlyO
             Idle(ship);
             CurrentDate.currentDate += 1;
             GetMission(MissionPatrol)->Execute(ship);
-            return c.mission == MissionPatrol && c.destination.star == k.star && ReadMissionWord(&c, PatrolTimeAt) != 0;
+            // Handed back: cancelled for a player who decides himself, given its next mission
+            // by the computer.
+            return c.mission == MissionPatrol && !c.startPending && c.destination.star == k.star &&
+                   ReadMissionWord(&c, PatrolTimeAt) != 0;
         };
         c.missionMarks[PatrolInSystemMark] = 1;
         WriteMissionWord(&c, PatrolLastDateAt, static_cast<int32_t>(CurrentDate.currentDate));
@@ -485,7 +495,7 @@ TEST_F(WarMissionsGame, AHumansShipWhoseCaptainLeavesMissionsAloneOverstaysOnlyO
         EXPECT_EQ(step(), k.limit == Never) << k.player << " mode " << k.mode << " limit " << k.limit;
         ship->commander->SetMission(ship, MissionNone, 0);
     }
-
+    AutoPlay = 0;
 }
 
 TEST_F(WarMissionsGame, AFreighterSlippingOutThroughTheRingCountsAgainstTheRaid) {
