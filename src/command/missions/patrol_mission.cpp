@@ -9,6 +9,7 @@
 #include "command/mission_targets.h"
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
+#include "engine/app.h"
 #include "engine/random.h"
 #include "engine/trig.h"
 #include "command/navigation/navigator_travel.h"
@@ -49,6 +50,19 @@ constexpr uint32_t MonsterKinds = 32 + 64 + 128 + 256;
 constexpr uint8_t PatrolProfile[RefitProfileBytes] = {0, 3, 10, 7, 3, 3, 3, 2, 3, 2, 1, 0};
 
 int32_t Value(int32_t star) { return StarSystemValue(GetStarSystem(star), 1, 0); }
+
+// A player's fleet strength without worlds, kept for the rest of the frame: every ship that
+// decides in a date unit weighs the same fleets, and a fleet only changes in battle.
+int32_t ShipStrength(const Player* p) {
+    if (!p) return 0;
+    auto& kept = const_cast<Player&>(*p);
+    if (kept.shipStrengthDate != GetCurrentDate() || kept.shipStrengthFrame != FrameCount) {
+        kept.shipStrength = FleetStrength(p, 0);
+        kept.shipStrengthDate = GetCurrentDate();
+        kept.shipStrengthFrame = FrameCount;
+    }
+    return kept.shipStrength;
+}
 
 // A world's components take the index of their city as mount side; its own side (4) is
 // covered by its armor, the four shield counts by side belonging to the cities.
@@ -303,10 +317,9 @@ int32_t PatrolMission::ChooseTarget(SpaceObject* unit, Destination* out, int32_t
     int32_t raidCount = 0, systemsCounted = 0;
     int32_t hardPressed = 0;
     if (hostile != 0 && defendWorlds) {
-        const int32_t own = FleetStrengthWithAlly(p, 0);
+        const int32_t own = ShipStrength(p) + ShipStrength(ally);
         int32_t enemies = 0;
-        for (int32_t i = 0; i < hostile; ++i)
-            if (const Player* const e = GetPlayer(GetHostileAt(p->relations.get(), i))) enemies += FleetStrength(e, 0);
+        for (int32_t i = 0; i < hostile; ++i) enemies += ShipStrength(GetPlayer(GetHostileAt(p->relations.get(), i)));
         const bool cautious = RandomPercent() < 95 - 20 * p->playStyle;
         hardPressed = (cautious && own < (enemies >> 1)) || Random(own) < Random(enemies);
     }
