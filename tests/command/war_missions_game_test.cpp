@@ -1002,3 +1002,75 @@ TEST_F(CaptureGame, AfterTheCaptureThePodsAreScrappedOverTheWorldAndCrewTakenOn)
 }
 
 }  // namespace
+
+namespace {
+
+// An attack noted on the system where the ship stands: it defends there at once, at the point
+// it is already making for, with the priority of the attacked world.
+TEST_F(WarMissionsGame, AnAttackNoteWhereTheShipStandsCallsItToDefendAtOnce) {
+    War(2, 3);
+    Player* const p = GetPlayer(2);
+    World* const home = Home(2);
+    const int32_t star = home->GetStarIndex();
+    Starship* const ship = Ship(2);
+    ship->SpaceObjectChangeStar(star);
+    int32_t hx = 0, hy = 0;
+    home->GetPosition(&hx, &hy);
+    ship->navigator->nextX = hx + 777;
+    ship->navigator->nextY = hy - 333;
+    // Up to date with its owner's research: the note is always read.
+    ship->commander->researchStamp = p->research->itemsVersion;
+    GetStarSystem(star)->attackCount = 1;
+    p->attackNoteSystems.push_back(static_cast<uint8_t>(star));
+    p->attackNotes.push_back({3u | (MissionAttack << 16)});
+    Destination out;
+    int32_t area = 0;
+    EXPECT_EQ(GetMission(MissionPatrol)->ChooseTarget(ship, &out, &area), 999999);
+    EXPECT_EQ(out.object, nullptr);
+    EXPECT_EQ(out.star, star);
+    EXPECT_EQ(out.x, hx + 777);
+    EXPECT_EQ(out.y, hy - 333);
+    EXPECT_EQ(static_cast<int32_t>(out.serial), PatrolPriority(2, 3, star));
+    EXPECT_GE(PatrolPriority(2, 3, star), 6);
+}
+
+// Over its own world short of crew (more than 75 below its capacity), a computer's patrolling
+// ship has its assault pods scrapped; over a world near its capacity it keeps them.
+TEST_F(WarMissionsGame, OverItsUnderCrewedWorldAComputersPatrolScrapsItsPods) {
+    // A young colony of 20 beside the home world.
+    World* colony = nullptr;
+    for (int32_t i = 0; i < GetPlanetRecordCount() && !colony; ++i) {
+        PlanetRecord* const record = GetPlanetRecord(i);
+        const StarSystem* const system = GetStarSystem(record->starIndex);
+        if (record->object && record->object->kindLetter == 'p' && system && !system->hasWorld &&
+            StarSystemOwner(system) == 0)
+            colony = WorldInit(2, static_cast<int8_t>(GetPlayer(2)->raceProfile), i, 20, 0);
+    }
+    ASSERT_NE(colony, nullptr);
+    ASSERT_LT(colony->PopulationCount(), colony->PopulationCapacity() - 75);
+    ASSERT_GE(Home(2)->PopulationCount(), Home(2)->PopulationCapacity() - 75);
+    const struct {
+        World* world;
+        int32_t pods;
+    } cases[] = {{colony, 0}, {Home(2), 2}};
+    int32_t n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.world->GetName());
+        Starship* const ship = Ship(2, n++);
+        ComponentSet* const set = ship->componentSet.get();
+        while (GetFreeSpace(set) < 2 && set->installed > 0) RemoveComponent(set, set->installed - 1, 0);
+        for (int32_t i = 0; i < 2; ++i) ASSERT_GE(AddComponentByCode(set, "AsPo", 0, 0, 0), 0);
+        ship->SpaceObjectChangeStar(k.world->GetStarIndex());
+        Start(ship, MissionPatrol, StarPlace(k.world->GetStarIndex()));
+        Commander& c = *ship->commander;
+        ASSERT_EQ(c.mission, MissionPatrol);
+        KeepFit(ship);
+        PlaceOver(ship, k.world);
+        Idle(ship);
+        CurrentDate.currentDate += 1;
+        GetMission(MissionPatrol)->Execute(ship);
+        EXPECT_EQ(set->assaultPods, k.pods);
+    }
+}
+
+}  // namespace
