@@ -53,15 +53,14 @@ int32_t Value(int32_t star) { return StarSystemValue(GetStarSystem(star), 1, 0);
 
 // A player's fleet strength without worlds, kept for the rest of the frame: every ship that
 // decides in a date unit weighs the same fleets, and a fleet only changes in battle.
-int32_t ShipStrength(const Player* p) {
+int32_t ShipStrength(Player* p) {
     if (!p) return 0;
-    auto& kept = const_cast<Player&>(*p);
-    if (kept.shipStrengthDate != GetCurrentDate() || kept.shipStrengthFrame != FrameCount) {
-        kept.shipStrength = FleetStrength(p, 0);
-        kept.shipStrengthDate = GetCurrentDate();
-        kept.shipStrengthFrame = FrameCount;
+    if (p->shipStrengthDate != GetCurrentDate() || p->shipStrengthFrame != FrameCount) {
+        p->shipStrength = FleetStrength(p, 0);
+        p->shipStrengthDate = GetCurrentDate();
+        p->shipStrengthFrame = FrameCount;
     }
-    return kept.shipStrength;
+    return p->shipStrength;
 }
 
 // A world's components take the index of their city as mount side; its own side (4) is
