@@ -148,6 +148,13 @@ public:
     std::unique_ptr<MissionTargetTable> missionTargets;
     // The fleet formation new beacons take (the navigation popup's choice); not saved.
     int32_t formation = 0;
+    // What the decisions of one frame weigh, worked out once for all of them; not saved: the
+    // strength of the player's ships, and each star's distance to the nearest world with the
+    // date, frame and world count it was worked out for.
+    uint32_t shipStrengthDate = UINT32_MAX, shipStrengthFrame = UINT32_MAX;
+    int32_t shipStrength = 0;
+    std::vector<uint16_t> nearestWorldByStar;
+    uint32_t nearestWorldStamp[3] = {UINT32_MAX, UINT32_MAX, UINT32_MAX};
 };
 
 // -1 reads the player's formation; any other value is stored as its signed remainder modulo 3.

@@ -27,6 +27,10 @@
 #include "galaxy/build_queue.h"
 #include "galaxy/cities.h"
 #include "galaxy/object_refs.h"
+#include "galaxy/personnel.h"
+#include "galaxy/world_combat.h"
+#include "screens/message_log.h"
+#include "technology/component_candidates.h"
 #include "galaxy/freighter.h"
 #include "galaxy/planets.h"
 #include "galaxy/spacedocks.h"
@@ -45,6 +49,7 @@
 #include "players/relations.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
+#include "shell/game_options.h"
 #include "shell/new_game.h"
 #include "shell/saved_game.h"
 #include "players/player_technology.h"
@@ -456,11 +461,17 @@ TEST_F(WarMissionsGame, AHumansShipWhoseCaptainLeavesMissionsAloneOverstaysOnlyO
         int32_t player, mode, star;
         bool war;
         int32_t limit;
+        bool autoPlay = false;
     } cases[] = {
         {1, 0, own1, false, Never}, {1, 1, own1, true, Never}, {1, 0, unowned, true, 320}, {1, 1, unowned, false, 640},
+        // Under AutoPlay the computer runs the human's ships as its own.
+        {1, 0, own1, false, 160, true},
     };
     for (const auto& k : cases) {
+        AutoPlay = k.autoPlay ? 1 : 0;
         Starship* const ship = Ship(k.player, 3);
+        // The computer would take a ship with room to spare for a refit first.
+        if (k.autoPlay) Full(ship);
         SetHostility(GetPlayer(k.player)->relations.get(), k.player == 1 ? 3 : 1, k.war ? 1 : 0);
         ship->SpaceObjectChangeStar(k.star);
         Start(ship, MissionPatrol, StarPlace(k.star));
@@ -472,7 +483,10 @@ TEST_F(WarMissionsGame, AHumansShipWhoseCaptainLeavesMissionsAloneOverstaysOnlyO
             Idle(ship);
             CurrentDate.currentDate += 1;
             GetMission(MissionPatrol)->Execute(ship);
-            return c.mission == MissionPatrol && c.destination.star == k.star && ReadMissionWord(&c, PatrolTimeAt) != 0;
+            // Handed back: cancelled for a player who decides himself, given its next mission
+            // by the computer.
+            return c.mission == MissionPatrol && !c.startPending && c.destination.star == k.star &&
+                   ReadMissionWord(&c, PatrolTimeAt) != 0;
         };
         c.missionMarks[PatrolInSystemMark] = 1;
         WriteMissionWord(&c, PatrolLastDateAt, static_cast<int32_t>(CurrentDate.currentDate));
@@ -481,7 +495,7 @@ TEST_F(WarMissionsGame, AHumansShipWhoseCaptainLeavesMissionsAloneOverstaysOnlyO
         EXPECT_EQ(step(), k.limit == Never) << k.player << " mode " << k.mode << " limit " << k.limit;
         ship->commander->SetMission(ship, MissionNone, 0);
     }
-
+    AutoPlay = 0;
 }
 
 TEST_F(WarMissionsGame, AFreighterSlippingOutThroughTheRingCountsAgainstTheRaid) {
@@ -809,3 +823,254 @@ TEST_F(WarMissionsGame, ALoadRefusesMissionStateNamingNothing) {
     EXPECT_EQ(Ship(2, 1)->commander->mission, MissionRaid);
     EXPECT_EQ(Ship(2, 1)->commander->destination.star, raided);
 }
+
+namespace {
+
+// The capture tests: player 2 at war with 3, the assault pod known, a second world of player 3
+// in a system of its own (so taking it leaves the civilization alive).
+class CaptureGame : public WarMissionsGame {
+protected:
+    void SetUp() override {
+        WarMissionsGame::SetUp();
+        War(2, 3);
+        SetItemStateOf(GetPlayer(2)->research.get(), "AsPo", ItemKnown);
+        for (int32_t i = 0; i < GetPlanetRecordCount() && !target; ++i) {
+            PlanetRecord* const record = GetPlanetRecord(i);
+            const StarSystem* const system = GetStarSystem(record->starIndex);
+            if (!record->object || record->object->kindLetter != 'p' || !system || system->hasWorld ||
+                StarSystemOwner(system) != 0)
+                continue;
+            target = WorldInit(3, static_cast<int8_t>(GetPlayer(3)->raceProfile), i, 80, 0);
+        }
+        ASSERT_NE(target, nullptr);
+        star = target->GetStarIndex();
+        StarSystemDiscover(GetStarSystem(star), 2);
+        target->discoveredMask |= 1u << 2;
+    }
+    static Starship* Scout(int32_t player) {
+        for (int32_t i = 0; i < PlayerStarshipCount(GetPlayer(player)); ++i)
+            if (Starship* const s = Ship(player, i); s && StarshipHullClass(s) == 0) return s;
+        return BuildStarshipOfHull(Home(player), 0, 1);
+    }
+    static std::string News() {
+        std::string all = EventLine.text ? EventLine.text : "";
+        for (int32_t i = 0; i < MessageLogCount(); ++i) all += std::string(MessageLogGetText(i, nullptr)) + "\n";
+        return all;
+    }
+    World* target = nullptr;
+    int32_t star = -1;
+};
+
+TEST_F(CaptureGame, AScoutIsOfferedACaptureOnlyOnceInFourAndWantsNoPods) {
+    // Three ships already on the capture: a fourth may join.
+    for (int32_t i = 1; i <= 3; ++i) {
+        Start(Ship(2, i), MissionCapture, StarPlace(star));
+        ASSERT_EQ(Ship(2, i)->commander->mission, MissionCapture) << i;
+        KeepFit(Ship(2, i));
+    }
+    ResearchState* const research = GetPlayer(2)->research.get();
+    PtrListClear(&research->candidatesA);
+    ASSERT_EQ(PickCandidateFromListA(research, 99, 0, nullptr), nullptr);
+    Starship* const scout = Scout(2);
+    ASSERT_NE(scout, nullptr);
+    Starship* const big = BuildStarshipOfHull(Home(2), 4, 1);
+    ASSERT_NE(big, nullptr);
+    KeepFit(big);
+    ASSERT_NE(StarshipHullClass(big), 0);
+    Mission* const capture = GetMission(MissionCapture);
+    constexpr int32_t Tries = 400;
+    for (Starship* ship : {scout, big}) {
+        int32_t offered = 0;
+        for (int32_t t = 0; t < Tries; ++t) {
+            Destination out;
+            int32_t area = 7;
+            const int32_t weight = capture->ChooseTarget(ship, &out, &area);
+            EXPECT_EQ(area, 0);
+            if (weight == 0) continue;
+            ++offered;
+            EXPECT_EQ(out.star, star);
+        }
+        if (ship == big) {
+            EXPECT_EQ(offered, Tries) << "a larger hull is always offered the capture";
+        } else {
+            EXPECT_GT(offered, Tries / 8) << "about one in four";
+            EXPECT_LT(offered, Tries * 3 / 8) << "about one in four";
+        }
+    }
+    // A Scout on the capture wants no pods at its refits; a larger hull does.
+    Start(scout, MissionCapture, StarPlace(star));
+    ASSERT_EQ(scout->commander->mission, MissionCapture);
+    EXPECT_EQ(scout->commander->refitProfile[0], 0);
+    EXPECT_EQ(Ship(2, 1)->commander->refitProfile[0], 1);
+}
+
+TEST_F(CaptureGame, OnceThePoddedMemberLeavesTheOthersAreRefittedForPods) {
+    Starship* const podded = Ship(2, 0);
+    Starship* const other = Ship(2, 1);
+    ASSERT_GE(AddComponentByCode(podded->componentSet.get(), "AsPo", 0, 0, 0), 0);
+    ASSERT_EQ(podded->componentSet->assaultPods, 1);
+    ASSERT_EQ(other->componentSet->assaultPods, 0);
+    ASSERT_NE(StarshipHullClass(other), 0);
+    for (Starship* ship : {podded, other}) {
+        Start(ship, MissionCapture, StarPlace(star));
+        ASSERT_EQ(ship->commander->mission, MissionCapture);
+        KeepFit(ship);
+        PlaceOver(ship, target);
+        ship->navigator->destination = StarPlace(star);
+        Idle(ship);
+    }
+    CurrentDate.currentDate += 2;
+    // The other ship is short of nothing it would go home for, but has a request pending: only
+    // the group's lack of pods asks it to refit for them.
+    const auto step = [&] {
+        for (Starship* ship : {podded, other}) SpaceObjectBattleStep(ship);
+        Commander& c = *other->commander;
+        c.refitProfile[0] = 0;
+        c.keepFit = 1;
+        c.requestMask = 0x002;
+        ASSERT_NE(NeedsService(other, 0), 0);
+        Idle(other);
+        GetMission(MissionCapture)->Execute(other);
+    };
+    step();
+    ASSERT_NE(other->HasContacts(1), 0) << "the enemy world is in contact";
+    EXPECT_EQ(other->commander->refitProfile[0], 0) << "the podded member fights here";
+    EXPECT_EQ(other->commander->keepFit, 1);
+    // The podded member is drawn away: the group has no pods on the scene.
+    podded->SpaceObjectChangeStar(Home(2)->GetStarIndex());
+    step();
+    EXPECT_EQ(other->commander->refitProfile[0], 1);
+    EXPECT_EQ(other->commander->keepFit, 0);
+}
+
+TEST_F(CaptureGame, AfterTheCaptureThePodsAreScrappedOverTheWorldAndCrewTakenOn) {
+    // A computer's ship, and a human's whose player asked for it; only the human hears of it.
+    for (const int32_t player : {2, 1}) {
+        SCOPED_TRACE(player);
+        if (player == 1) {
+            War(1, 3);
+            SetItemStateOf(GetPlayer(1)->research.get(), "AsPo", ItemKnown);
+            StarSystemDiscover(GetStarSystem(star), 1);
+            target->discoveredMask |= 1u << 1;
+            GetPlayer(1)->automationBits |= 0x20;
+            ASSERT_NE(HasAutomation(GetPlayer(1), 0x20), 0u);
+            // The world goes back to its first owner for the human's turn.
+            Personnel troops;
+            PersonnelInit(&troops, 1000);
+            PersonnelAdd(&troops, PersonnelUnskilled, 20);
+            ASSERT_EQ(InvadeWorldFor(target, 3, &troops, 0, 1), 1);
+        }
+        Starship* const ship = Ship(player, 2);
+        ComponentSet* const set = ship->componentSet.get();
+        while (GetFreeSpace(set) < 2 && set->installed > 0) RemoveComponent(set, set->installed - 1, 0);
+        for (int32_t i = 0; i < 2; ++i) ASSERT_GE(AddComponentByCode(set, "AsPo", 0, 0, 0), 0);
+        ASSERT_EQ(set->assaultPods, 2);
+        Start(ship, MissionCapture, StarPlace(star));
+        Commander& c = *ship->commander;
+        ASSERT_EQ(c.mission, MissionCapture);
+        KeepFit(ship);
+        Personnel troops;
+        PersonnelInit(&troops, 1000);
+        PersonnelAdd(&troops, PersonnelUnskilled, 20);
+        ASSERT_EQ(InvadeWorld(target, ship, &troops, 0, 0), 1);
+        ASSERT_EQ(target->owner, player);
+        PlaceOver(ship, target);
+        Crewless(ship);
+        MessageLogReset();
+        ClearEventLine();
+        CurrentDate.currentDate += 2;
+        Idle(ship);
+        GetMission(MissionCapture)->Execute(ship);
+        EXPECT_EQ(set->assaultPods, 0);
+        int32_t crew = 0;
+        for (const int32_t n : ship->crew) crew += n;
+        EXPECT_GT(crew, 0) << "crew taken on from the world";
+        const std::string news = News();
+        size_t lines = 0;
+        for (size_t at = news.find("scraps assault pods over"); at != std::string::npos;
+             at = news.find("scraps assault pods over", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, player == 1 ? 1u : 0u) << news;
+        // No pods left: the ended capture hands the ship back at its next step.
+        EXPECT_EQ(c.mission, MissionCapture);
+        Idle(ship);
+        CurrentDate.currentDate += 1;
+        GetMission(MissionCapture)->Execute(ship);
+        EXPECT_TRUE(c.mission != MissionCapture || c.pendingMission != MissionCapture) << int(c.pendingMission);
+        EXPECT_NE(c.pendingMission, MissionCapture);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An attack noted on the system where the ship stands: it defends there at once, at the point
+// it is already making for, with the priority of the attacked world.
+TEST_F(WarMissionsGame, AnAttackNoteWhereTheShipStandsCallsItToDefendAtOnce) {
+    War(2, 3);
+    Player* const p = GetPlayer(2);
+    World* const home = Home(2);
+    const int32_t star = home->GetStarIndex();
+    Starship* const ship = Ship(2);
+    ship->SpaceObjectChangeStar(star);
+    int32_t hx = 0, hy = 0;
+    home->GetPosition(&hx, &hy);
+    ship->navigator->nextX = hx + 777;
+    ship->navigator->nextY = hy - 333;
+    // Up to date with its owner's research: the note is always read.
+    ship->commander->researchStamp = p->research->itemsVersion;
+    GetStarSystem(star)->attackCount = 1;
+    p->attackNoteSystems.push_back(static_cast<uint8_t>(star));
+    p->attackNotes.push_back({3u | (MissionAttack << 16)});
+    Destination out;
+    int32_t area = 0;
+    EXPECT_EQ(GetMission(MissionPatrol)->ChooseTarget(ship, &out, &area), 999999);
+    EXPECT_EQ(out.object, nullptr);
+    EXPECT_EQ(out.star, star);
+    EXPECT_EQ(out.x, hx + 777);
+    EXPECT_EQ(out.y, hy - 333);
+    EXPECT_EQ(static_cast<int32_t>(out.serial), PatrolPriority(2, 3, star));
+    EXPECT_GE(PatrolPriority(2, 3, star), 6);
+}
+
+// Over its own world short of crew (more than 75 below its capacity), a computer's patrolling
+// ship has its assault pods scrapped; over a world near its capacity it keeps them.
+TEST_F(WarMissionsGame, OverItsUnderCrewedWorldAComputersPatrolScrapsItsPods) {
+    // A young colony of 20 beside the home world.
+    World* colony = nullptr;
+    for (int32_t i = 0; i < GetPlanetRecordCount() && !colony; ++i) {
+        PlanetRecord* const record = GetPlanetRecord(i);
+        const StarSystem* const system = GetStarSystem(record->starIndex);
+        if (record->object && record->object->kindLetter == 'p' && system && !system->hasWorld &&
+            StarSystemOwner(system) == 0)
+            colony = WorldInit(2, static_cast<int8_t>(GetPlayer(2)->raceProfile), i, 20, 0);
+    }
+    ASSERT_NE(colony, nullptr);
+    ASSERT_LT(colony->PopulationCount(), colony->PopulationCapacity() - 75);
+    ASSERT_GE(Home(2)->PopulationCount(), Home(2)->PopulationCapacity() - 75);
+    const struct {
+        World* world;
+        int32_t pods;
+    } cases[] = {{colony, 0}, {Home(2), 2}};
+    int32_t n = 0;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.world->GetName());
+        Starship* const ship = Ship(2, n++);
+        ComponentSet* const set = ship->componentSet.get();
+        while (GetFreeSpace(set) < 2 && set->installed > 0) RemoveComponent(set, set->installed - 1, 0);
+        for (int32_t i = 0; i < 2; ++i) ASSERT_GE(AddComponentByCode(set, "AsPo", 0, 0, 0), 0);
+        ship->SpaceObjectChangeStar(k.world->GetStarIndex());
+        Start(ship, MissionPatrol, StarPlace(k.world->GetStarIndex()));
+        Commander& c = *ship->commander;
+        ASSERT_EQ(c.mission, MissionPatrol);
+        KeepFit(ship);
+        PlaceOver(ship, k.world);
+        Idle(ship);
+        CurrentDate.currentDate += 1;
+        GetMission(MissionPatrol)->Execute(ship);
+        EXPECT_EQ(set->assaultPods, k.pods);
+    }
+}
+
+}  // namespace

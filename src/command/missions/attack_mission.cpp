@@ -34,6 +34,7 @@
 #include "shell/tips.h"
 #include "technology/component_set.h"
 #include "technology/fighters.h"
+#include "technology/weapon_set.h"
 #include "technology/research.h"
 #include "technology/technology_item.h"
 
@@ -423,7 +424,7 @@ void AttackMission::Execute(SpaceObject* unit) {
     ComponentSet* const set = unit->componentSet.get();
     if (world && c->captureReady && fighting && inTarget && c->weaponUnmet == 0 && set && world->componentSet &&
         world->componentSet->firepower[0] > set->firepower[0] && GetFreeSpace(set) > 1 && set->firepower[0] < 10 &&
-        world->componentSet->fighterBays != 0 && FighterCount(set, 0) == 0) {
+        CountArmament(world->componentSet.get(), 1) != 0 && FighterCount(set, 0) == 0) {
         c->keepFit = 0;
         keepFit = false;
     }

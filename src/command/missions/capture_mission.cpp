@@ -33,6 +33,7 @@
 #include "technology/components/component.h"
 #include "technology/components/crew_supply.h"
 #include "technology/fighters.h"
+#include "technology/weapon_set.h"
 #include "technology/technology_item.h"
 
 namespace {
@@ -194,7 +195,7 @@ void CaptureMission::Execute(SpaceObject* unit) {
     if (world && c->captureReady && fighting && inTarget && c->weaponUnmet == 0) {
         const bool outgunned = set && world->componentSet && world->componentSet->firepower[0] > set->firepower[0] &&
                                GetFreeSpace(set) > 1 && set->firepower[0] < 10 &&
-                               world->componentSet->fighterBays != 0 && FighterCount(set, 0) == 0;
+                               CountArmament(world->componentSet.get(), 1) != 0 && FighterCount(set, 0) == 0;
         if (outgunned || groupHasNoPods) {
             c->keepFit = 0;
             keepFit = false;

@@ -1,6 +1,10 @@
 #include "command/missions/explore_mission.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 #include <cstring>
 
 #include "command/commander.h"
@@ -192,12 +196,21 @@ int32_t ExploreMission::ChooseTarget(SpaceObject* unit, Destination* out, int32_
     const int32_t here = unit->GetStarIndex();
     // The world list is walked once, not once per star.
     const std::vector<WorldStar>& worldStars = GatherWorldStars(p);
+    // Each star's distance to the nearest world, worked out once a frame for all the player's
+    // ships that decide in it (again when the player has gained or lost a world).
+    std::vector<uint16_t>& nearest = p->nearestWorldByStar;
+    const uint32_t stamp[3] = {GetCurrentDate(), FrameCount, static_cast<uint32_t>(worldStars.size())};
+    if (!std::equal(std::begin(stamp), std::end(stamp), std::begin(p->nearestWorldStamp)) ||
+        nearest.size() != static_cast<size_t>(GetStarTableCount())) {
+        nearest.assign(static_cast<size_t>(GetStarTableCount()), 0);
+        for (int32_t i = 0; i < GetStarTableCount(); ++i)
+            nearest[static_cast<size_t>(i)] = static_cast<uint16_t>(std::min(NearestWorldDistance(worldStars, i), 65535));
+        std::copy(std::begin(stamp), std::end(stamp), std::begin(p->nearestWorldStamp));
+    }
     for (int32_t i = 0; i < GetStarTableCount(); ++i) {
         if (p->human && !IsRevealed(i)) continue;
         StarSystem* const system = GetStarSystem(i);
         if (!system) continue;
-        if (MissionTargetOtherUnitCount(FindMissionTargetEntry(p->missionTargets.get(), MissionExplore, i), unit) > 0)
-            continue;
         int32_t score = 0;
         const bool unexplored = !StarSystemExploredBy(system, p->id, -99);
         if (unexplored) score += 30;
@@ -206,7 +219,10 @@ int32_t ExploreMission::ChooseTarget(SpaceObject* unit, Destination* out, int32_
         score -= StarDistance(here, i);
         // The nearest world adds 30 at most: a star that cannot beat the best even so is passed.
         if (score + 30 <= best) continue;
-        const int32_t w = NearestWorldDistance(worldStars, i);
+        // Another of the player's ships exploring it: looked up only for a star still in the running.
+        if (MissionTargetOtherUnitCount(FindMissionTargetEntry(p->missionTargets.get(), MissionExplore, i), unit) > 0)
+            continue;
+        const int32_t w = nearest[static_cast<size_t>(i)];
         if (w < p->routeRange) score += 20;
         if (w < p->colonyRange) score += 10;
         if (score > best) {

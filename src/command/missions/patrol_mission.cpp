@@ -9,6 +9,7 @@
 #include "command/mission_targets.h"
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
+#include "engine/app.h"
 #include "engine/random.h"
 #include "engine/trig.h"
 #include "command/navigation/navigator_travel.h"
@@ -49,6 +50,27 @@ constexpr uint32_t MonsterKinds = 32 + 64 + 128 + 256;
 constexpr uint8_t PatrolProfile[RefitProfileBytes] = {0, 3, 10, 7, 3, 3, 3, 2, 3, 2, 1, 0};
 
 int32_t Value(int32_t star) { return StarSystemValue(GetStarSystem(star), 1, 0); }
+
+// A player's fleet strength without worlds, kept for the rest of the frame: every ship that
+// decides in a date unit weighs the same fleets, and a fleet only changes in battle.
+int32_t ShipStrength(Player* p) {
+    if (!p) return 0;
+    if (p->shipStrengthDate != GetCurrentDate() || p->shipStrengthFrame != FrameCount) {
+        p->shipStrength = FleetStrength(p, 0);
+        p->shipStrengthDate = GetCurrentDate();
+        p->shipStrengthFrame = FrameCount;
+    }
+    return p->shipStrength;
+}
+
+// A world's components take the index of their city as mount side; its own side (4) is
+// covered by its armor, the four shield counts by side belonging to the cities.
+constexpr int32_t WorldOwnSide = 4;
+int32_t SideProtection(const ComponentSet* set, int32_t side) {
+    if (!set) return 0;
+    if (side >= 0 && side < 4) return set->shieldsPerSide[side];
+    return side == WorldOwnSide ? set->armor : 0;
+}
 
 int32_t HostileCount(const Player* p) { return p && p->relations ? GetHostileCount(p->relations.get()) : 0; }
 
@@ -188,11 +210,11 @@ int32_t ChooseWorldDefence(SpaceObject* unit, Destination* out, int32_t* priorit
         const int32_t cities = std::min(WorldSizeRating(w), PtrListCount(&w->cities));
         for (int32_t k = 0; k < cities && !emptyCity; ++k) {
             const SpaceObject* const city = PtrListGetPtr<SpaceObject>(&w->cities, k);
-            emptyCity = city && IsStateNormal(city) && (!set || k >= 4 || set->shieldsPerSide[k] == 0);
+            emptyCity = city && IsStateNormal(city) && SideProtection(set, k) == 0;
         }
         const Commander* const governor = w->commander.get();
-        // The world's own mount side (4) keeps no shield count of its own: it reads as none.
-        const bool needProtection = emptyCity || TestRequestBits(governor, RequestProtection) ||
+        const bool needProtection = (SideProtection(set, WorldOwnSide) == 0 && emptyCity) ||
+                                    TestRequestBits(governor, RequestProtection) ||
                                     IsRequestHeld(governor, RequestProtection);
         const bool needFighters = (set ? CountArmament(set, 1) : 0) < 4 || TestRequestBits(governor, RequestWeapons) ||
                                   IsRequestHeld(governor, RequestWeapons);
@@ -294,10 +316,9 @@ int32_t PatrolMission::ChooseTarget(SpaceObject* unit, Destination* out, int32_t
     int32_t raidCount = 0, systemsCounted = 0;
     int32_t hardPressed = 0;
     if (hostile != 0 && defendWorlds) {
-        const int32_t own = FleetStrengthWithAlly(p, 0);
+        const int32_t own = ShipStrength(p) + ShipStrength(ally);
         int32_t enemies = 0;
-        for (int32_t i = 0; i < hostile; ++i)
-            if (const Player* const e = GetPlayer(GetHostileAt(p->relations.get(), i))) enemies += FleetStrength(e, 0);
+        for (int32_t i = 0; i < hostile; ++i) enemies += ShipStrength(GetPlayer(GetHostileAt(p->relations.get(), i)));
         const bool cautious = RandomPercent() < 95 - 20 * p->playStyle;
         hardPressed = (cautious && own < (enemies >> 1)) || Random(own) < Random(enemies);
     }
@@ -546,7 +567,9 @@ void PatrolMission::Execute(SpaceObject* unit) {
         if (target && world) target = nullptr;
     }
     const int32_t timeLeft = StarSystemTimeLeft(system);
-    const bool handled = p->human && GetCombatMode(unit) != 2;
+    // A player who leaves this ship's missions to himself keeps it here longer; under AutoPlay
+    // the computer runs it like any other.
+    const bool handled = !computer && GetCombatMode(unit) != 2;
     int32_t limit = timeLeft != 0 ? 0 : 160;
     if (handled) limit *= HostileCount(p) != 0 ? 2 : 4;
     bool overstay = handled && sysOwner != 0 ? false : ReadMissionWord(c, PatrolTimeAt) > limit;

@@ -35,6 +35,7 @@
 #include "players/relations.h"
 #include "shell/sound_table.h"
 #include "technology/component_set.h"
+#include "technology/fighters.h"
 #include "technology/research.h"
 
 namespace {
@@ -393,7 +394,7 @@ void RaidMission::Execute(SpaceObject* unit) {
         ComponentSet* const set = unit->componentSet.get();
         if (IsComputerRun(p) && contacts != 0 && (unit->contactKinds & KindStarship) && !HasUnitFlags(unit, 0x40))
             UseArtifactByCode(p, unit, "KiBe");
-        if (set && GetFreeSpace(set) >= 1 && set->fighterBays == 0 && c->weaponUnmet == 0 &&
+        if (set && GetFreeSpace(set) >= 1 && FighterCount(set, 0) == 0 && c->weaponUnmet == 0 &&
             set->firepower[2] + set->firepower[3] < 10) {
             c->captureReady = 0;
             c->keepFit = 0;
