@@ -8,6 +8,7 @@
 #include "engine/virtual_keys.h"
 #include "players/espionage.h"
 #include "players/focus_unit.h"
+#include "players/statements.h"
 #include "players/trade_lists.h"
 #include "technology/research.h"
 #include "technology/research_state.h"
