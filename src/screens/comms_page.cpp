@@ -292,8 +292,8 @@ uint32_t ChangeOfferHandler::OnEvent(Button* button, uint32_t type) {
         return 0;
     }
     if (IsButtonUnavailable(button)) return 0;
-    // The offer popups: gifts, threat appeasement, trades, deal sweetener.
-    static const int32_t Pages[] = {0, 36, 38, 39, 37};
+    static const int32_t Pages[] = {0, GiftsPageId, ThreatAppeasementPageId, TradeOffersPageId,
+                                    DealSweetenerPageId};
     if (OfferKindShown < 1 || OfferKindShown > 4) return 0;
     PlaySample(SoundTable[SoundTick], 0);
     ShowPage(Pages[OfferKindShown], -1);

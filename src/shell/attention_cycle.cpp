@@ -132,9 +132,10 @@ SpaceObject* ConversationPartner(SpaceObject* unit) {
 }
 
 // Opens the communications popup for the human's unit that hails or is hailed; false when the
-// prompt is skipped, the focus then going back to the unit it had before the talk.
-bool CommunicationsPromptOpens(SpaceObject* target) {
-    bool opens = IsLiveObject(target) && target->owner == HumanPlayerId;
+// prompt is skipped (also when asked to open no popup), the focus then going back to the unit it
+// had before the talk.
+bool CommunicationsPromptOpens(SpaceObject* target, int32_t skip) {
+    bool opens = !skip && IsLiveObject(target) && target->owner == HumanPlayerId;
     if (opens && target->commander && UnitHailFlag(target->commander.get(), -99) == 0)
         opens = !IsConversationIdle();
     if (!opens) {
@@ -202,7 +203,7 @@ void AdvanceToNextPrompt(int32_t skip) {
             if (PromptState.state == PromptHailsStage && target->owner != HumanPlayerId && target->hailState &&
                 target->hailState->hailedUnit && target->hailState->hailedUnit->owner == HumanPlayerId)
                 target = target->hailState->hailedUnit;
-            if (CommunicationsPromptOpens(target)) return;
+            if (CommunicationsPromptOpens(target, skip)) return;
         }
     }
     // Without a popup to collect the answer, a prompt of category 2 to 6 ends skipped.

@@ -24,6 +24,7 @@
 #include "players/hail_state.h"
 #include "players/players.h"
 #include "players/relations.h"
+#include "shell/attention_cycle.h"
 #include "shell/calendar.h"
 #include "shell/game_update.h"
 #include "shell/prompts.h"
@@ -203,6 +204,21 @@ TEST_F(CommsWalkthrough, AComputersHailOpensThePopupOnTheHailedUnit) {
     EXPECT_TRUE(Contains(LineText(), "Transmission ends, select to continue")) << LineText();
     Press(KeySpace);
     EXPECT_NE(GetModalPopupId(), CommunicationsPageId);
+    EXPECT_EQ(PromptState.conversationWaiting, 0);
+}
+
+// Passing over the hail prompt without its popup (as the popups' done buttons do) ends the talk
+// and lets time run on.
+TEST_F(CommsWalkthrough, AHailPassedOverEndsTheTalk) {
+    MeetInEmptySystem();
+    Relations* const relations = GetPlayer(2)->relations.get();
+    SetPendingStatement(relations, HumanPlayerId, FindStatement("SwapWorldInfo"));
+    relations->nextContact[HumanPlayerId] = 0;
+    ASSERT_TRUE(StepUntilLine("is being hailed by")) << LineText();
+    ASSERT_EQ(AttentionKind, 6);
+    AdvanceToNextPrompt(1);
+    EXPECT_NE(GetModalPopupId(), CommunicationsPageId);
+    EXPECT_TRUE(IsConversationIdle());
     EXPECT_EQ(PromptState.conversationWaiting, 0);
 }
 

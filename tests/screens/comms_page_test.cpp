@@ -254,6 +254,12 @@ TEST_F(Comms, RepliesAreTheHumansTurnAndChangeWaitsForAnOfferConsulted) {
     EXPECT_EQ(labels, turn);
     change = ChangeButton(page);
     EXPECT_EQ(change->colours[0], UiColours[Aqua]);
+    // It opens the trade offers over the talk; the talk goes on when they close.
+    change->handler->OnEvent(change, EventLeftClick);
+    headless::StepFrames(1);
+    EXPECT_EQ(GetModalPopupId(), TradeOffersPageId);
+    CloseModalPopup(0);
+    page = Drawn();
     // The human says Hello; the rival answers with its proposal, and Trade is no longer among
     // the replies.
     Button* const hello = Labelled(page, "Hello said");
