@@ -16,6 +16,7 @@
 #include "shell/game.h"
 #include "shell/sound_table.h"
 #include "ui/button.h"
+#include "ui/button_looks.h"
 #include "ui/help_box.h"
 #include "ui/page_manager.h"
 
@@ -112,6 +113,14 @@ void MakeScrollButton(Button* button, ScrollCallback onScroll, int32_t direction
     const uint16_t colour = UiColours[unavailable ? DarkGrey : Aqua];
     button->colours[0] = colour;
     button->colours[1] = colour;
+}
+
+void AppendScrollRow(Button**& tail, int32_t look, int32_t x, int32_t y, int32_t width, int32_t height,
+                     int32_t overlap, ScrollCallback onScroll, int32_t upUnavailable, int32_t downUnavailable) {
+    const int32_t half = width / 2;
+    MakeScrollButton(AppendButton(tail, GetButtonLook(look), x, y, half, height), onScroll, 0, upUnavailable);
+    MakeScrollButton(AppendButton(tail, GetButtonLook(look), x + half - overlap, y, width - half + overlap, height),
+                     onScroll, 1, downUnavailable);
 }
 
 Button* GetTooltipButton() { return ButtonLayer.tooltipButton; }

@@ -41,5 +41,9 @@ using ScrollCallback = void (*)(int32_t direction);
 void MakeCloseButton(Button* button);
 // direction 0 up, 1 down (kept in the pressed byte); the callback rides in the user value.
 void MakeScrollButton(Button* button, ScrollCallback onScroll, int32_t direction, int32_t unavailable);
+// A row of "... Up ..." and "... Down ..." halves across width at (x, y), the down half reaching
+// back over the up one by overlap pixels.
+void AppendScrollRow(Button**& tail, int32_t look, int32_t x, int32_t y, int32_t width, int32_t height,
+                     int32_t overlap, ScrollCallback onScroll, int32_t upUnavailable, int32_t downUnavailable);
 // The button whose tooltip the page manager shows now, or null.
 Button* GetTooltipButton();

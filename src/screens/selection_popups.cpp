@@ -305,12 +305,8 @@ uint32_t TargetSelectPopup::Draw() {
         row->handler = &TargetRows();
     }
     if (TargetHasScroll) {
-        const int32_t half = width / 2;
-        Button* const up = AppendButton(tail, GetButtonLook(RowLook), inner.x0, y, half, RowHeight);
-        MakeScrollButton(up, ScrollTargets, 0, TargetFirstShown < 1);
-        Button* const down =
-            AppendButton(tail, GetButtonLook(RowLook), inner.x0 + half - 1, y, width - half + 1, RowHeight);
-        MakeScrollButton(down, ScrollTargets, 1, TargetFirstShown + TargetsShown + 1 > n);
+        AppendScrollRow(tail, RowLook, inner.x0, y, width, RowHeight, 1, ScrollTargets, TargetFirstShown < 1,
+                        TargetFirstShown + TargetsShown + 1 > n);
         y += RowStep;
     }
     Button* const back = AppendButton(tail, GetButtonLook(RowLook), inner.x0, y, width, RowHeight);

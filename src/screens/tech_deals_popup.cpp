@@ -235,10 +235,8 @@ uint32_t TechDealListPopup::Draw() {
                 close->labels[0].text = "Close";
                 close->colours[0] = close->colours[1] = UiColours[Aqua];
             } else if (TechDealScrolls && r == rowCount - 2) {
-                Button* const up = AppendButton(tail, GetButtonLook(6), inner.x0, y, w / 2, 16);
-                MakeScrollButton(up, ScrollTechnologyDealList, 0, TechDealScrollTop < 1);
-                Button* const down = AppendButton(tail, GetButtonLook(6), inner.x0 + w / 2, y, w - w / 2, 16);
-                MakeScrollButton(down, ScrollTechnologyDealList, 1, DiscoveredCount(listed) < TechDealScrollTop + 10);
+                AppendScrollRow(tail, 6, inner.x0, y, w, 16, 0, ScrollTechnologyDealList, TechDealScrollTop < 1,
+                                DiscoveredCount(listed) < TechDealScrollTop + 10);
             } else {
                 Button* const b = AppendButton(tail, GetButtonLook(6), inner.x0, y, w, 16);
                 const int32_t index = NthTechnologyInState(listed->research.get(), TechDealScrollTop + r, -2);

@@ -195,10 +195,8 @@ uint32_t StarSystemPickPopup::Draw() {
             close->labels[0].text = "Close";
             close->colours[0] = close->colours[1] = UiColours[Aqua];
         } else if (StarPickListScrolls && i == rowCount - 2) {
-            Button* const up = AppendButton(tail, GetButtonLook(6), inner.x0, y, w / 2, 16);
-            MakeScrollButton(up, ScrollStarPickList, 0, StarPickListOffset < 1);
-            Button* const down = AppendButton(tail, GetButtonLook(6), inner.x0 + w / 2 - 1, y, w - w / 2 + 1, 16);
-            MakeScrollButton(down, ScrollStarPickList, 1, StarPickListOffset + 10 > list.size);
+            AppendScrollRow(tail, 6, inner.x0, y, w, 16, 1, ScrollStarPickList, StarPickListOffset < 1,
+                            StarPickListOffset + 10 > list.size);
         } else {
             Button* const b = AppendButton(tail, GetButtonLook(6), inner.x0, y, w, 16);
             const int32_t entry = EntryAt(list, StarPickListOffset + i);
