@@ -5,9 +5,11 @@
 
 #include "engine/random.h"
 #include "galaxy/space_object.h"
+#include "galaxy/world.h"
 #include "players/federation.h"
 #include "players/hostility.h"
 #include "players/players.h"
+#include "shell/calendar.h"
 
 namespace {
 
@@ -143,11 +145,20 @@ void SetPhilosophy(Relations* relations, int32_t value) {
 
 int32_t GetRacesMet(const Relations* relations) { return relations ? relations->racesMet : 0; }
 int32_t GetAllyId(const Relations* relations) { return relations ? relations->allyId : 0; }
+Player* AllyOf(const Relations* relations) {
+    const int32_t ally = GetAllyId(relations);
+    return ally > 0 ? GetPlayer(ally) : nullptr;
+}
 int32_t GetHostileCount(const Relations* relations) {
     return relations ? static_cast<int32_t>(relations->hostileSet.size()) : 0;
 }
 int32_t GetHostileAt(const Relations* relations, int32_t index) {
     return relations ? At(relations->hostileSet, index) : 0;
+}
+
+int32_t WarDuration(const Relations* relations, int32_t opp) {
+    if (GetRelation(relations, opp, 0) != RelationAtWar) return 0;
+    return static_cast<int32_t>((GetCurrentDate() - static_cast<uint32_t>(At(relations->warDate, opp))) / 60);
 }
 
 int32_t TrustPercent(const Relations* relations, int32_t opp) {
@@ -175,6 +186,10 @@ void TrustChange(Relations* relations, int32_t opp, int32_t delta) {
     int64_t next = *trust + change;
     next = std::min<int64_t>(next, RawStatus(relations, opp) == RelationAlly ? TrustFull : TrustCeiling);
     *trust = static_cast<int32_t>(std::max<int64_t>(next, 0));
+}
+
+void TouchRelationsTime(Relations* relations) {
+    if (relations) relations->allianceDate = GetCurrentDate();
 }
 
 void RelationsSetCooldown(Relations* relations, int32_t opp, int32_t slot) {
@@ -212,6 +227,16 @@ void SetFederationBit(Relations* relations, int32_t player) {
 int32_t HasFederationBit(const Relations* relations, int32_t player) {
     if (!relations || player < 1 || player >= GetPlayerIdLimit() || player >= 32) return 0;
     return (relations->federationBits >> player) & 1u;
+}
+
+int32_t CanFormFederation(const Relations* relations, int32_t opp) {
+    const Player* const self = relations ? GetPlayer(relations->ownerId) : nullptr;
+    const Player* const other = GetPlayer(opp);
+    if (!self || !other || !other->relations || !SamePhilosophy(relations, opp)) return 0;
+    if (PlayerWorldCount(self) == 0 || PlayerWorldCount(other) == 0) return 0;
+    const Relations* const theirs = other->relations.get();
+    if (TrustPercent(relations, opp) != 100 || TrustPercent(theirs, relations->ownerId) != 100) return 0;
+    return HasFederationBit(relations, opp) && HasFederationBit(theirs, relations->ownerId) ? 1 : 0;
 }
 
 void AddSpy(Relations* relations, int32_t opp) {
@@ -262,13 +287,15 @@ void SetFirstContactTrust(Relations* relations, int32_t opp, int32_t bothSides) 
     if (!relations || opp == relations->ownerId || !other || !other->relations) return;
     Relations* const theirs = other->relations.get();
     const bool same = SamePhilosophy(relations, opp) != 0;
-    if (int32_t* const trust = Slot(relations->trust, opp)) *trust = ((same ? 50 : 30) + Random(11)) * 600;
+    if (int32_t* const trust = Slot(relations->trust, opp)) *trust = ((same ? 50 : 30) + Random(11)) * TrustPerPercent;
     if (!bothSides) return;
-    if (int32_t* const trust = Slot(theirs->trust, relations->ownerId)) *trust = ((same ? 50 : 30) + Random(11)) * 600;
+    if (int32_t* const trust = Slot(theirs->trust, relations->ownerId)) *trust = ((same ? 50 : 30) + Random(11)) * TrustPerPercent;
 }
 
-// Proposals come with diplomacy; until then a meeting changes nothing more.
-void AiDiplomacyTurn(Relations*, int32_t) {}
+void RelationsRevealUnit(const Relations* relations, World* world) {
+    const int32_t ally = GetAllyId(relations);
+    if (world && ally && GetPlayer(ally)) WorldDiscoveredBy(world, ally);
+}
 
 int32_t PendingStatementFor(const Relations* relations, int32_t opp) {
     return relations ? At(relations->pendingStatement, opp) : 0;
