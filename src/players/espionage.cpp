@@ -1,3 +1,4 @@
+#include "players/diplomacy_tally.h"
 #include "players/espionage.h"
 
 #include <algorithm>
@@ -198,6 +199,7 @@ int32_t SpyMissionExecute(Player* player, int32_t kind, int32_t opponentId, int3
     if (p == 0) return 0;
     const int32_t cost = SpyMissionCost * spies;
     player->cash = std::max(0, player->cash - cost);
+    ++Tally().spyMissions[kind];
     SpyRoll roll;
     RollSpies(player, spies, &roll, p, 0);
     const bool known = GetRacesMet(mine) == 1 && GetPlayerIdLimit() == 3;

@@ -1,3 +1,4 @@
+#include "players/diplomacy_tally.h"
 #include "players/hostility.h"
 
 #include <algorithm>
@@ -57,6 +58,7 @@ void FirstEncounter(Relations* relations, int32_t player, int32_t isRecursive, c
     // A player that is gone stores no status and is not met.
     if (GetRelation(relations, player, 0) != RelationRival) return;
     ++relations->racesMet;
+    ++Tally().firstEncounters;
     const Player* const other = GetPlayer(player);
     if (!other || !other->relations) return;
     SetFirstContactTrust(relations, player, 0);

@@ -1,3 +1,4 @@
+#include "players/diplomacy_tally.h"
 #include "players/relation_transitions.h"
 
 #include <algorithm>
@@ -79,6 +80,7 @@ void StartWar(Relations* relations, int32_t opponentId, int32_t initiator, int32
         SetRelation(theirs, self, RelationAtWar);
         SetWarDate(theirs, self);
     }
+    ++Tally().warsStarted;
     TipFor(self, opponentId, 13);
     if (!GetPlayer(initiator) && !GetPlayer(target)) return;
     AddHostile(relations, opponentId);
@@ -126,6 +128,7 @@ void NonAggressionPact(Relations* relations, int32_t opponentId, int32_t silent)
     };
     side(relations, opponentId);
     side(theirs, self);
+    ++Tally().pactsSigned;
     TipFor(self, opponentId, 9);
     RelationsSetCooldown(relations, opponentId, 3);
     RelationsSetCooldown(theirs, self, 3);
@@ -158,6 +161,7 @@ void Alliance(Relations* relations, int32_t opponentId) {
     if (!owner || !theirs) return;
     ShareKnowledgeOfPlayer(owner, opponentId);
     ShareKnowledgeOfPlayer(other, self);
+    ++Tally().alliancesFormed;
     TipFor(self, opponentId, 10);
     // The pacts are shared.
     for (int32_t i = 1; i < GetPlayerIdLimit(); ++i) {

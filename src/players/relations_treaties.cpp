@@ -1,3 +1,4 @@
+#include "players/diplomacy_tally.h"
 #include "players/relations_treaties.h"
 
 #include <algorithm>
@@ -80,6 +81,7 @@ void EndTreaty(Relations* relations, int32_t opponentId, TreatyKind kind, int32_
             if (worlds) TrustChange(theirs, self, -TreatyTrustLoss);
             SetRelation(theirs, self, RelationNeutral);
         }
+        ++Tally().alliancesEnded;
         StopFederationWork(owner);
         StopFederationWork(other);
         if (relations->allyId == opponentId) relations->allyId = 0;
@@ -96,6 +98,7 @@ void EndTreaty(Relations* relations, int32_t opponentId, TreatyKind kind, int32_
         TrustChange(theirs, self, -TreatyTrustLoss);
         SetRelation(theirs, self, RelationRival);
     }
+    ++Tally().pactsBroken;
     RelationsSetCooldown(relations, opponentId, 3);
     RelationsSetCooldown(theirs, self, 3);
     if (silent) return;
@@ -181,6 +184,7 @@ void EndWar(Relations* relations, int32_t opponentId, int32_t initiator, int32_t
         if (self >= 0 && self < static_cast<int32_t>(theirs->warDate.size())) theirs->warDate[static_cast<size_t>(self)] = now;
     }
     SetFirstContactTrust(relations, opponentId, 1);
+    ++Tally().warsEnded;
     if (IsHuman(self) || IsHuman(opponentId)) QueueTip(14, 1);
     if (!GetPlayer(initiator) && !GetPlayer(target)) return;
     SetHostility(relations, opponentId, 0);
