@@ -36,11 +36,6 @@ void Put(std::vector<T>& list, int32_t i, T value) {
     list[static_cast<size_t>(i)] = value;
 }
 
-Relations* RecordOf(int32_t id) {
-    Player* const p = GetPlayer(id);
-    return p ? p->relations.get() : nullptr;
-}
-
 bool Met(const Relations* r, int32_t id) { return GetRelation(r, id, 0) != RelationUnknown; }
 
 bool InHostileSet(const Relations* r, int32_t id) { return HasHostilityToward(r, id) != 0; }
