@@ -23,6 +23,7 @@
 #include "players/players.h"
 #include "players/relations.h"
 #include "players/speaker_styles.h"
+#include "players/statements.h"
 
 Conversation TheConversation;
 void (*RegisterStatementsHook)() = nullptr;
@@ -265,13 +266,15 @@ private:
     size_t pos_ = 0;
 };
 
-// The conversions a formatted statement's text must hold, in order; "" for plain texts.
+// The conversions a formatted statement's text must hold, in order; "" for plain texts. The
+// statements fill exactly these, so no other text is ever used as a format.
 const char* ExpectedConversions(const std::string& name) {
     if (name == "CashGift") return "d";
     if (name == "TradeOfferSys" || name == "TradeOfferTech") return "ss";
-    static const char* const OneString[] = {"DemandSys",      "DemandTech",     "RequestSys",     "RequestTech",
-                                            "GiftSys",        "GiftTech",       "AcceptJoinAttack",
-                                            "ProposeJoinAttack", "RequestHelpDefend", "HelpDefend"};
+    static const char* const OneString[] = {"SystemGift",       "TechGift",         "HelpDefend",
+                                            "JoinAttack",       "JoinCapture",      "AcceptJoinAttack",
+                                            "ThreatningDemand", "DealSweetener",    "TradeCounterOfferSys",
+                                            "TradeCounterOfferTech"};
     for (const char* n : OneString)
         if (name == n) return "s";
     return "";
@@ -427,7 +430,10 @@ void LoadDialogData(FILE* file) {
     }
 }
 
-void RegisterDialogLoader() { RegisterGaLoaderHook("dia", LoadDialogData); }
+void RegisterDialogLoader() {
+    RegisterStatementsHook = RegisterStatements;
+    RegisterGaLoaderHook("dia", LoadDialogData);
+}
 
 void ClearDialogData() {
     TheConversation = Conversation{};
@@ -595,7 +601,8 @@ int32_t EvaluateOption(int32_t index, SpaceObject* speaker) {
         weight = 0;
     else
         weight = f ? f(s, speaker) : 1;
-    TheConversation.weightSum += static_cast<uint32_t>(weight);
+    // "NeverMind" only fills in when nothing else weighs; it leaves the sum as it was.
+    if (!exempt) TheConversation.weightSum += static_cast<uint32_t>(weight);
     return weight;
 }
 
@@ -637,6 +644,8 @@ void FinishPendingStatement() {
 std::vector<ReplyOption> BuildReplyOptions(int32_t limit) {
     std::vector<ReplyOption> options;
     const Conversation& c = TheConversation;
+    // The offer statements consulted below say which offer the page may let the human change.
+    OfferKindShown = 0;
     if (c.index == -1 || !OwnerHuman(c.speaker)) return options;
     const int32_t style = static_cast<int32_t>(SpeakerStyleOf(c.speaker));
     const SearchState saved = SaveSearch();

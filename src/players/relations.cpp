@@ -336,3 +336,28 @@ bool WillingToTalk(const Relations* relations, int32_t opp) {
     const Player* const other = GetPlayer(opp);
     return !other || !other->relations || GetCooldown(other->relations.get(), relations->ownerId, 9) == 0;
 }
+
+void AddAffront(Relations* relations, int32_t opp) {
+    uint8_t* const count = relations ? Slot(relations->affronts, opp) : nullptr;
+    if (count && *count < 255) ++*count;
+}
+
+int32_t CanFormFederation(const Relations* relations, int32_t opp) {
+    if (!relations) return 0;
+    const Player* const self = GetPlayer(relations->ownerId);
+    const Player* const other = GetPlayer(opp);
+    if (!self || !other || !other->relations || opp == relations->ownerId) return 0;
+    const Relations* const theirs = other->relations.get();
+    if (!SamePhilosophy(relations, opp) || PlayerWorldCount(self) < 1 || PlayerWorldCount(other) < 1) return 0;
+    if (TrustPercent(relations, opp) != 100 || TrustPercent(theirs, relations->ownerId) != 100) return 0;
+    return HasFederationBit(relations, opp) && HasFederationBit(theirs, relations->ownerId) ? 1 : 0;
+}
+
+int32_t WarDuration(const Relations* relations, int32_t opp) {
+    if (!relations || GetRelation(relations, opp, 0) != RelationAtWar) return 0;
+    const int32_t began = opp >= 0 && static_cast<size_t>(opp) < relations->warDate.size()
+                              ? relations->warDate[static_cast<size_t>(opp)]
+                              : 0;
+    const int64_t days = static_cast<int64_t>(GetCurrentDate()) - began;
+    return days > 0 ? static_cast<int32_t>(days / 60) : 0;
+}

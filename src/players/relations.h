@@ -150,3 +150,11 @@ int32_t PersonalityTrait(const Relations* relations, int32_t mask);
 // Whether the owner opens a conversation with opp: not while opp's own record has its
 // broken-off-talks cool-down (slot 9) running toward the owner.
 bool WillingToTalk(const Relations* relations, int32_t opp);
+
+// The opponent gave the owner an affront (a threat, a refused demand): the count rises by one.
+void AddAffront(Relations* relations, int32_t opp);
+// Both players exist with one world at least, share the philosophy, trust each other wholly and
+// have each passed the Federation Law toward the other.
+int32_t CanFormFederation(const Relations* relations, int32_t opp);
+// Whole years since the war with opp began; 0 when not at war.
+int32_t WarDuration(const Relations* relations, int32_t opp);

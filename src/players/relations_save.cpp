@@ -3,6 +3,7 @@
 #include "engine/field_io.h"
 #include "engine/field_vectors.h"
 #include "galaxy/stars.h"
+#include "players/conversations.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "technology/technology.h"
@@ -106,6 +107,9 @@ bool Fields(Io& io, Relations& r) {
                 if (!io.Check(kind <= 3)) return false;
         for (int32_t trust : r.trust)
             if (!io.Check(trust <= TrustFull)) return false;
+        // A statement the owner means to say is one of the dialogue's.
+        for (uint8_t s : r.pendingStatement)
+            if (!io.Check(s < StatementCount() || s == 0)) return false;
         // Spies are counted in a signed byte.
         for (uint8_t n : r.spies)
             if (!io.Check(n <= 127)) return false;

@@ -111,6 +111,8 @@ std::vector<Expected> DemoItems() {
         items.push_back({s, "shp", 1, {}});
     // The research tree has its own tests (tests/technology), through the loader start-up registers.
     items.push_back({"techs", "tec", 1, {}});
+    // So has the dialogue (tests/integration/dialog_data_test.cpp).
+    items.push_back({"dialog", "dia", 1, {}});
     const std::vector<Expected> galaxy = {
         // Star marks on the map: the disc, its outline (the hit box), shadow, box and circle.
         {"star", "rlm", 1, {{9, 9}}, Hot::Centre},
@@ -318,7 +320,7 @@ void CheckArchive(const std::string& path, const std::vector<Expected>& table) {
         EXPECT_EQ(entry.itemCount, static_cast<uint32_t>(e.items));
         const std::string type = e.type;
         // The game's own tables load only through the loaders start-up registers.
-        if (type == "man" || type == "sit" || type == "tec") continue;
+        if (type == "man" || type == "sit" || type == "tec" || type == "dia") continue;
         std::vector<void*> items(entry.itemCount, nullptr);
         GaItemSize size;
         ASSERT_EQ(LoadArchiveEntry(index, items.data(), static_cast<int32_t>(items.size()), archive.dir.data(),

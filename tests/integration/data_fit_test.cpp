@@ -39,7 +39,7 @@ const std::string Tree = QUORVANE_INSTALL_TREE;
 
 // Items the game asks for that an issue still to come will author; each leaves this set when
 // its data lands.
-const std::set<std::string> Awaited = {"dialog"};
+const std::set<std::string> Awaited = {};
 
 std::set<std::pair<std::string, std::string>> gLookups;
 void NoteLookup(const char* name, const char* type, bool) { gLookups.insert({name, type}); }

@@ -332,6 +332,9 @@ TEST_F(WorldTalk, APendingStatementSteersTheComputerAndNeverMindKeepsItsWeight) 
     TheConversation.pendingStatement = static_cast<int16_t>(FindStatement("Accept"));
     TheConversation.node = 1;
     EXPECT_EQ(EvaluateOption(1, worldA), 1);
+    EXPECT_EQ(EvaluateOption(2, worldA), 0) << "NeverMind gives way to an option that weighs";
+    EXPECT_EQ(TheConversation.weightSum, 1u) << "and leaves the sum as it was";
+    TheConversation.weightSum = 0;
     EXPECT_EQ(EvaluateOption(2, worldA), 1) << "NeverMind keeps its own weight";
     TheConversation.pendingStatement = static_cast<int16_t>(FindStatement("Refuse"));
     EXPECT_EQ(EvaluateOption(1, worldA), 1);

@@ -11,6 +11,7 @@
 #include "builder/pictures.h"
 #include "builder/png.h"
 #include "builder/synth.h"
+#include "writers/dialog_writer.h"
 #include "writers/family_writer.h"
 #include "writers/ga_writer.h"
 #include "writers/gif_writer.h"
@@ -149,6 +150,10 @@ public:
                 throw std::runtime_error(l.where + ": combat tables are \"man\" and \"sit\" items");
             const std::string path = dataDir_ + "/" + l.source.substr(l.source.find(':') + 1);
             ga.AddRaw(l.group, l.name, t, legs ? BuildManeuverTable(path) : BuildSituationTable(path));
+        } else if (l.source.rfind("dialog:", 0) == 0) {
+            // The statements and conversations, compiled from their readable source.
+            if (t != "dia") throw std::runtime_error(l.where + ": dialogue tables are \"dia\" items");
+            ga.AddRaw(l.group, l.name, t, writers::CompileDialogSource(dataDir_ + "/" + l.source.substr(7)));
         } else if (l.source.rfind("file:", 0) == 0) {
             // Raw bodies: the game's own tables ("man", "sit", "tec", "dia") are read as they stand.
             ga.AddRaw(l.group, l.name, t, ReadFile(dataDir_ + "/" + l.source.substr(5)));
