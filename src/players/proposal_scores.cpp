@@ -80,10 +80,6 @@ bool AttackShipAt(const Player* p, const SpaceObject* world) {
     return false;
 }
 
-int32_t PeopleOf(const SpaceObject* o) {
-    return o && (o->kindFlags & KindWorld) ? static_cast<const World*>(o)->PopulationCount() : 0;
-}
-
 int32_t LowPeopleScore(int32_t people, int32_t cond) {
     if (people >= 50 || cond >= 50) return 0;
     return std::clamp((200 - (people + cond)) / 2, 0, 100);

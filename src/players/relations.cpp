@@ -156,11 +156,6 @@ int32_t GetHostileAt(const Relations* relations, int32_t index) {
     return relations ? At(relations->hostileSet, index) : 0;
 }
 
-int32_t WarDuration(const Relations* relations, int32_t opp) {
-    if (GetRelation(relations, opp, 0) != RelationAtWar) return 0;
-    return static_cast<int32_t>((GetCurrentDate() - static_cast<uint32_t>(At(relations->warDate, opp))) / 60);
-}
-
 int32_t TrustPercent(const Relations* relations, int32_t opp) {
     if (!relations || opp == 0 || !GetPlayer(opp)) return 0;
     const int32_t raw = At(relations->trust, opp);
@@ -227,16 +222,6 @@ void SetFederationBit(Relations* relations, int32_t player) {
 int32_t HasFederationBit(const Relations* relations, int32_t player) {
     if (!relations || player < 1 || player >= GetPlayerIdLimit() || player >= 32) return 0;
     return (relations->federationBits >> player) & 1u;
-}
-
-int32_t CanFormFederation(const Relations* relations, int32_t opp) {
-    const Player* const self = relations ? GetPlayer(relations->ownerId) : nullptr;
-    const Player* const other = GetPlayer(opp);
-    if (!self || !other || !other->relations || !SamePhilosophy(relations, opp)) return 0;
-    if (PlayerWorldCount(self) == 0 || PlayerWorldCount(other) == 0) return 0;
-    const Relations* const theirs = other->relations.get();
-    if (TrustPercent(relations, opp) != 100 || TrustPercent(theirs, relations->ownerId) != 100) return 0;
-    return HasFederationBit(relations, opp) && HasFederationBit(theirs, relations->ownerId) ? 1 : 0;
 }
 
 void AddSpy(Relations* relations, int32_t opp) {

@@ -88,8 +88,6 @@ int32_t GetAllyId(const Relations* relations);
 Player* AllyOf(const Relations* relations);
 int32_t GetHostileCount(const Relations* relations);
 int32_t GetHostileAt(const Relations* relations, int32_t index);
-// Whole years since the war with opp began; 0 when not at war.
-int32_t WarDuration(const Relations* relations, int32_t opp);
 
 // 0..100; only an ally shows 100. 0 for opp 0 or a player that does not exist.
 int32_t TrustPercent(const Relations* relations, int32_t opp);
@@ -106,9 +104,6 @@ void ClearCooldown(Relations* relations, int32_t opp, int32_t slot);
 
 void SetFederationBit(Relations* relations, int32_t player);
 int32_t HasFederationBit(const Relations* relations, int32_t player);
-// Both exist with worlds and the same philosophy, trust each other fully and each has passed
-// its Federation law toward the other.
-int32_t CanFormFederation(const Relations* relations, int32_t opp);
 
 void AddSpy(Relations* relations, int32_t opp);
 void RemoveSpy(Relations* relations, int32_t opp);
