@@ -26,6 +26,7 @@
 #include "galaxy/world.h"
 #include "players/conversations.h"
 #include "players/players.h"
+#include "players/relation_transitions.h"
 #include "players/relations.h"
 #include "shell/attention_cycle.h"
 #include "shell/game.h"
@@ -46,10 +47,7 @@ constexpr const char* FleetDefences[] = {"MpDe", "CeAr"};
 // Enough power to charge them all between rounds.
 constexpr const char* FleetGenerators[] = {"FuGe", "FuGe", "FuGe"};
 
-inline void DeclareWar(int32_t a, int32_t b) {
-    SetRelation(GetPlayer(a)->relations.get(), b, RelationAtWar);
-    SetRelation(GetPlayer(b)->relations.get(), a, RelationAtWar);
-}
+inline void DeclareWar(int32_t a, int32_t b) { StartWar(GetPlayer(a)->relations.get(), b, a, b); }
 
 inline std::vector<Starship*> ShipsIn(int32_t star) {
     std::vector<Starship*> ships;

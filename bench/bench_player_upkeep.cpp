@@ -14,7 +14,10 @@
 #include "engine/field_io.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
+#include "players/hostility.h"
 #include "players/players.h"
+#include "players/relations.h"
+#include "players/relations_yearly.h"
 #include "screens/news.h"
 #include "shell/calendar.h"
 #include "shell/galaxy_generation.h"
@@ -82,6 +85,42 @@ void BM_PlayersYearBoundary(benchmark::State& state) {
     CountUnits(state);
 }
 BENCHMARK(BM_PlayersYearBoundary)->Unit(benchmark::kMicrosecond)->Iterations(40);
+
+// Every civilization has met every other, so the relations have work toward each.
+void MeetEveryone() {
+    for (int32_t a = 1; a < GetPlayerIdLimit(); ++a)
+        for (int32_t b = 1; b < GetPlayerIdLimit(); ++b)
+            if (a != b && GetPlayer(a) && GetPlayer(b)) FirstEncounter(GetPlayer(a)->relations.get(), b);
+}
+
+// A month of the relations of all 8: cool-downs, alerts, sabotage and one opponent's drift each.
+void BM_RelationsMonthOfEight(benchmark::State& state) {
+    if (!benchfixture::BuildStarshipGalaxyWithWorlds()) return state.SkipWithError("boot failed");
+    MeetEveryone();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int32_t k = 0; k < 5; ++k) NextDateUnit();
+        state.ResumeTiming();
+        for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
+            if (Player* const player = GetPlayer(id)) RelationsMonthlyUpdate(player->relations.get());
+    }
+    CountUnits(state);
+}
+BENCHMARK(BM_RelationsMonthOfEight)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// One computer's yearly diplomacy: the assessment, espionage, demands, Union candidate and the
+// proposals toward every opponent.
+void BM_OnePlayersYearlyDiplomacy(benchmark::State& state) {
+    if (!benchfixture::BuildStarshipGalaxyWithWorlds()) return state.SkipWithError("boot failed");
+    MeetEveryone();
+    Relations* const relations = GetPlayer(2)->relations.get();
+    for (auto _ : state) {
+        DiplomacyYearlyAi(relations);
+        AiDiplomacyTurn(relations, 0);
+    }
+    CountUnits(state);
+}
+BENCHMARK(BM_OnePlayersYearlyDiplomacy)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 void EndGame() {
     ResetForNewGame();

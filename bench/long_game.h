@@ -285,10 +285,27 @@ inline std::string Faults() {
                                   " holds a unit that is gone or another player's");
                     }
         if (player->relations) {
-            const int32_t ally = GetAllyId(player->relations.get());
+            const Relations* const mine = player->relations.get();
+            const int32_t ally = GetAllyId(mine);
             const Player* const other = ally > 0 ? GetPlayer(ally) : nullptr;
             if (other && other->relations && GetAllyId(other->relations.get()) != id)
                 fault("player " + std::to_string(id) + " is allied to " + std::to_string(ally) + " alone");
+            for (size_t j = 0; j < mine->trust.size(); ++j)
+                if (mine->trust[j] < 0 || mine->trust[j] > TrustFull)
+                    fault("player " + std::to_string(id) + " trusts " + std::to_string(j) + " " +
+                          std::to_string(mine->trust[j]));
+            for (int32_t j : LivePlayers()) {
+                const Relations* const theirs = j != id ? GetPlayer(j)->relations.get() : nullptr;
+                if (!theirs) continue;
+                const int32_t a = GetRelation(mine, j, 0), b = GetRelation(theirs, id, 0);
+                // Each side makes its first encounter for itself.
+                if (a != b && a != RelationUnknown && b != RelationUnknown)
+                    fault("players " + std::to_string(id) + " and " + std::to_string(j) + " disagree: " +
+                          std::to_string(a) + " against " + std::to_string(b));
+                if (a == RelationAtWar && b == RelationAtWar &&
+                    (!HasHostilityToward(mine, j) || !HasHostilityToward(theirs, id)))
+                    fault("the war of " + std::to_string(id) + " and " + std::to_string(j) + " is missing from a hostile set");
+            }
         }
     }
     return faults;

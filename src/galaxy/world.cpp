@@ -19,6 +19,7 @@
 #include "galaxy/system_value.h"
 #include "galaxy/world_economy.h"
 #include "galaxy/world_personnel.h"
+#include "players/espionage.h"
 #include "players/hail_state.h"
 #include "players/pirate_raids.h"
 #include "players/player_artifacts.h"
@@ -116,6 +117,7 @@ World::World(int8_t ownerId, int8_t worldPortrait, int32_t recordIndex, int32_t 
         hailState->value = player ? static_cast<uint32_t>(player->speakerStyle) : 0;
         discoveredMask = 0;
         WorldDiscoveredBy(this, owner);
+        RevealUnitToSpies(this);
         StarSystemExploredBy(system, owner, 1);
     }
     const int32_t mode = owner == 1 ? (ControlLevel > 0 ? 1 : 0) : 1;

@@ -155,7 +155,7 @@ int32_t InvadeWorldFor(World* world, int32_t newOwner, Personnel* troops, int32_
 
     if (!merge && !quiet && PlayerWorldCount(from) > 0) DiscoverKnowledge(to, world);
     ApplyTechAbilities(to, world);
-    RevealUnitToSpies(to->relations.get(), world, oldOwner);
+    RevealUnitToSpies(world);
     StarSystemExploredBy(system, newOwner, 1);
 
     if (from->human && !to->human)

@@ -102,6 +102,7 @@ void WorldDiscoveredBy(World* world, int32_t player) {
         if (!StarSystemKnownTo(system, player)) StarSystemDiscover(system, player);
         if (system->revealed) MarkStarRevealed(system);
     }
+    if (discoverer) RelationsRevealUnit(discoverer->relations.get(), world);
     Player* const owner = GetPlayer(world->owner);
     if (player != world->owner && owner && discoverer && discoverer->relations && owner->relations &&
         GetRelation(owner->relations.get(), player, 0) == RelationUnknown) {

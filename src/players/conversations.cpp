@@ -1,3 +1,4 @@
+#include "players/diplomacy_tally.h"
 #include "players/conversations.h"
 
 #include <array>
@@ -476,6 +477,7 @@ void StartConversation(SpaceObject* hailer, SpaceObject* hailed) {
     const int32_t k = FindConversation(hailer, hailed);
     TheConversation.index = static_cast<int16_t>(k);
     if (k == -1) return;
+    ++Tally().conversations;
     Conversation& c = TheConversation;
     c.speaker = c.hailer = hailer;
     c.hailed = hailed;

@@ -1,3 +1,4 @@
+#include "players/diplomacy_tally.h"
 #include "players/espionage.h"
 
 #include <algorithm>
@@ -198,6 +199,7 @@ int32_t SpyMissionExecute(Player* player, int32_t kind, int32_t opponentId, int3
     if (p == 0) return 0;
     const int32_t cost = SpyMissionCost * spies;
     player->cash = std::max(0, player->cash - cost);
+    ++Tally().spyMissions[kind];
     SpyRoll roll;
     RollSpies(player, spies, &roll, p, 0);
     const bool known = GetRacesMet(mine) == 1 && GetPlayerIdLimit() == 3;
@@ -568,5 +570,25 @@ int32_t AiChooseSpyMission(Player* player, int32_t opponentId, int32_t kind, int
     return best;
 }
 
-// Spies watch no unit yet, so nobody hears of it.
-void RevealUnitToSpies(Relations*, SpaceObject*, int32_t) {}
+void RevealUnitToSpies(World* world) {
+    if (!world) return;
+    const int32_t owner = world->owner;
+    const Player* const ownerPlayer = GetPlayer(owner);
+    const int32_t tier = ComputerSkillTier(0);
+    const StarSystem* const system = GetStarSystem(world->GetStarIndex());
+    for (int32_t p = 1; p < PlayerCount; ++p) {
+        const Player* const watcher = GetPlayer(p);
+        if (p == owner || !watcher) continue;
+        const Relations* const mine = watcher->relations.get();
+        if (SpiesOn(mine, owner) > 0) {
+            WorldDiscoveredBy(world, p);
+            if (const Player* const ally = AllyOf(mine)) WorldDiscoveredBy(world, ally->id);
+            continue;
+        }
+        // A human's new worlds are noticed by the rivals that know where to look.
+        if (ownerPlayer && ownerPlayer->human && PlayerWorldCount(ownerPlayer) > 1 && tier != 0 &&
+            GetRelation(mine, owner, 0) != RelationUnknown && StarSystemKnownTo(system, p) &&
+            (tier == 2 || RandomPercent() < 60))
+            WorldDiscoveredBy(world, p);
+    }
+}

@@ -60,5 +60,6 @@ void SpySabotageComponents(Player* player, World* world, int32_t successes);
 // holding position.
 int32_t WorldHasSabotageTargets(const World* world);
 int32_t SpySabotageStarship(Player* player, World* world, int32_t spies);
-// Players with spies on the owner learn of the unit. No spy reports units yet.
-void RevealUnitToSpies(Relations* relations, SpaceObject* unit, int32_t player);
+// A world founded or taken over: the players spying on its owner (and their allies) discover
+// it; rivals that met a human owner of several worlds and know the system may notice it too.
+void RevealUnitToSpies(World* world);

@@ -1,3 +1,4 @@
+#include "players/diplomacy_tally.h"
 #include "players/gifts.h"
 
 #include <algorithm>
@@ -59,6 +60,7 @@ void RefreshBoth(Player* a, Player* b) {
 void GiveCash(Player* giver, int32_t receiverId, int32_t amount, int32_t quiet) {
     Player* const receiver = receiverId == 0 ? nullptr : GetPlayer(receiverId);
     if (!giver || !receiver) return;
+    if (!quiet) ++Tally().gifts;
     if (amount >= giver->cash) {
         receiver->cash += giver->cash;
         giver->cash = 0;
@@ -74,6 +76,7 @@ void GiveCash(Player* giver, int32_t receiverId, int32_t amount, int32_t quiet) 
 void GiveTechnology(Player* giver, int32_t receiverId, const char* code, int32_t cash, int32_t quiet) {
     Player* const receiver = receiverId == 0 ? nullptr : GetPlayer(receiverId);
     if (!giver || !receiver || !code || !*code) return;
+    if (!quiet) ++Tally().gifts;
     if (receiver->research) DiscoverTechnology(receiver->research.get(), code, 0, 1, 0);
     const Technology* const tech = FindTechnology(code);
     bool cleared = false;
@@ -93,6 +96,7 @@ void GiveTechnology(Player* giver, int32_t receiverId, const char* code, int32_t
 void GiveStarSystem(Player* giver, int32_t receiverId, int32_t star, int32_t cash, int32_t quiet) {
     Player* const receiver = GetPlayer(receiverId);
     if (!giver || !receiver || star < 0) return;
+    if (!quiet) ++Tally().gifts;
     StarSystem* const system = GetStarSystem(star);
     if (!system || StarSystemOwner(system) != giver->id || system->hasWorld) return;
     SpaceObject* const controller = GetSystemWorld(system);

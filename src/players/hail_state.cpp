@@ -1,3 +1,4 @@
+#include "players/proposals.h"
 #include "players/hail_state.h"
 
 #include <cstdio>
@@ -142,6 +143,12 @@ void RequestHail(HailState* hail, SpaceObject* hailer, SpaceObject* target) {
         if (city && city->world) target = city->world;
     }
     if (FindConversation(hailer, target) == -1) return;
+    // The hailer's owner must be free to call: cool-downs and the other side's blocked calls.
+    const Player* const caller = GetPlayer(hailer->owner);
+    const Player* const called = GetPlayer(target->owner);
+    if (caller && called && caller != called && caller->relations && called->relations &&
+        !MayHail(caller->relations.get(), target->owner))
+        return;
     hail->hailedUnit = target;
     ++hail->requestCount;
     Player* const owner = GetPlayer(target->owner);

@@ -1,9 +1,18 @@
+#include "players/diplomacy_tally.h"
 #include "players/hostility.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "command/commander.h"
+#include "engine/pixel_format.h"
 #include "engine/random.h"
+#include "players/player_colours.h"
+#include "players/player_names.h"
+#include "screens/news.h"
+#include "shell/game.h"
+#include "shell/sound_table.h"
+#include "shell/tips.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/world.h"
@@ -43,15 +52,49 @@ int32_t UnitStanceToward(const Player* player, const SpaceObject* unit) {
     return relation == RelationNeutral ? 1 : relation == RelationAlly ? 2 : 0;
 }
 
-void FirstEncounter(Relations* relations, int32_t player, int32_t, const SpaceObject*) {
+void FirstEncounter(Relations* relations, int32_t player, int32_t isRecursive, const SpaceObject* object) {
     if (!relations || player == 0 || GetRelation(relations, player, 0) != RelationUnknown) return;
     SetRelation(relations, player, RelationRival);
     // A player that is gone stores no status and is not met.
     if (GetRelation(relations, player, 0) != RelationRival) return;
     ++relations->racesMet;
+    ++Tally().firstEncounters;
     const Player* const other = GetPlayer(player);
     if (!other || !other->relations) return;
     SetFirstContactTrust(relations, player, 0);
+    const Player* const self = GetPlayer(relations->ownerId);
+    const bool human = self && self->human;
+    const bool running = IsGameInProgress();
+    SpaceObject* const shown = const_cast<SpaceObject*>(object);
+    const auto news = [shown](const char* format, int32_t nameOf, int32_t colourOf) {
+        char text[128];
+        std::snprintf(text, sizeof text, format, CurrentDateText(), PlayerRaceName(GetPlayer(nameOf), 1));
+        QueueEventMessage(text, PlayerColour(colourOf, -1), UiColours[Grey], 0, 1, shown);
+    };
+    if (human) QueueTip(4, 1);
+    if (human && !isRecursive && running) {
+        PlayGameSound(SoundMessage);
+        news(SamePhilosophy(relations, player) ? "%s: First encounter with %s (same philosophy)"
+                                               : "%s: First encounter with %s (different philosophy)",
+             player, player);
+    }
+    if (isRecursive || !running) return;
+    // Meeting a race means meeting its ally, and the owner's ally meets them too.
+    const auto meet = [](Relations* r, int32_t id, const SpaceObject* o) {
+        if (GetRelation(r, id, 0) != RelationUnknown) return false;
+        FirstEncounter(r, id, 1, o);
+        return GetRelation(r, id, 0) != RelationUnknown;
+    };
+    const int32_t theirAlly = GetAllyId(other->relations.get());
+    if (theirAlly > 0 && GetPlayer(theirAlly) && theirAlly != relations->ownerId && meet(relations, theirAlly, object) && human)
+        news("%s: First encounter with %s", theirAlly, player);
+    const int32_t ally = GetAllyId(relations);
+    Player* const allied = ally != player ? AllyOf(relations) : nullptr;
+    if (!allied || !allied->relations) return;
+    Relations* const alliedRecord = allied->relations.get();
+    if (meet(alliedRecord, player, object) && allied->human) news("%s: First encounter between Ally and %s", player, player);
+    if (theirAlly > 0 && GetPlayer(theirAlly) && theirAlly != ally && meet(alliedRecord, theirAlly, object) && allied->human)
+        news("%s: First encounter with %s", theirAlly, theirAlly);
 }
 
 void RequestWithdrawal(Player* player, int32_t opponent, int32_t star) {

@@ -1,3 +1,4 @@
+#include "players/relations_yearly.h"
 #include "players/player_research.h"
 
 #include <cstring>
@@ -25,6 +26,7 @@ void PlayerResearchUpdate(Player* player, int32_t hostile) {
     if (!research || PlayerWorldCount(player) == 0 || player->updateMark >= GetMonthBoundary()) return;
     // The system it meant to claim has an owner now.
     if (player->claimSystem && StarSystemOwner(GetStarSystem(player->claimSystem - 1))) player->claimSystem = 0;
+    RelationsMonthlyUpdate(player->relations.get());
     const int32_t result = ResearchStep(research);
     const Technology* const chosen = research->project;
     // A computer-run player starting an advanced project spends its research artifacts on it.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "command/commander.h"
+#include "players/relations_yearly.h"
 #include "command/world_governor.h"
 #include "engine/pixel_format.h"
 #include "engine/random.h"
@@ -135,6 +136,8 @@ void Subvert(Player* player) {
             SetRelation(relations, id, RelationRival);
             if (other->relations) SetRelation(other->relations.get(), player->id, RelationRival);
         }
+        // The new government is met afresh: trust drawn anew on both sides.
+        SetFirstContactTrust(relations, id, 1);
     }
 }
 
@@ -410,10 +413,11 @@ void PlanBuildsAndTraining(Player* player, int32_t hostile) {
 }
 
 void PlanningTurn(Player* player, int32_t hostile) {
-    // The yearly computer diplomacy changes nothing yet.
+    DiplomacyYearlyAi(player->relations.get());
     AgeRecentRaidTargets(player);
     if (player->id == HumanPlayerId) PickTurmoilStar(player);
     PlanBuildsAndTraining(player, hostile);
+    AiDiplomacyTurn(player->relations.get(), 0);
     AiChooseWarTarget(player);
 }
 

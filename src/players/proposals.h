@@ -16,3 +16,33 @@ const char* RequestText(Relations* relations, int32_t opp, int32_t* outAvailable
 void ApplyDemand(Relations* relations, int32_t opp);
 // opp hands over what the owner asked for.
 void ApplyRequest(Relations* relations, int32_t opp);
+
+// The sixteen diplomatic proposals, each also the name of a dialogue statement.
+enum ProposalKind : int32_t {
+    ProposeSwapWorldInfo = 0,
+    ProposeNonAggressionPact,
+    ProposeEndNonAggressionPact,
+    ProposeAlliance,
+    ProposeEndAlliance,
+    ProposeStartWar,
+    ProposeEndWar,
+    ProposeCashGift,
+    ProposeSystemGift,
+    ProposeTechGift,
+    ProposeTradeOfferSys,
+    ProposeTradeOfferTech,
+    ProposeThreatningDemand,
+    ProposeHelpDefend,
+    ProposeSurrender,
+    ProposeUnion,
+    ProposalKinds,
+};
+
+// The 1-based statement number of a proposal (0 when the dialogues lack it); looked up once.
+int32_t ProposalStatement(int32_t kind);
+// Whether the owner may hail opp now: not before they met or while opp refuses its calls; a
+// computer's pending statement must be let through opp's blocked calls and its cool-down.
+int32_t MayHail(const Relations* relations, int32_t opp);
+// Player 1 as the one to contain: its ally, or 1 when the owner rates it ahead; 0 at the lowest
+// skill, before meeting it, or for player 1 itself.
+int32_t GangUpMark(const Relations* relations);

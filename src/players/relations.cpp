@@ -5,6 +5,7 @@
 
 #include "engine/random.h"
 #include "galaxy/space_object.h"
+#include "galaxy/world.h"
 #include "players/federation.h"
 #include "players/hostility.h"
 #include "players/players.h"
@@ -144,6 +145,10 @@ void SetPhilosophy(Relations* relations, int32_t value) {
 
 int32_t GetRacesMet(const Relations* relations) { return relations ? relations->racesMet : 0; }
 int32_t GetAllyId(const Relations* relations) { return relations ? relations->allyId : 0; }
+Player* AllyOf(const Relations* relations) {
+    const int32_t ally = GetAllyId(relations);
+    return ally > 0 ? GetPlayer(ally) : nullptr;
+}
 int32_t GetHostileCount(const Relations* relations) {
     return relations ? static_cast<int32_t>(relations->hostileSet.size()) : 0;
 }
@@ -176,6 +181,10 @@ void TrustChange(Relations* relations, int32_t opp, int32_t delta) {
     int64_t next = *trust + change;
     next = std::min<int64_t>(next, RawStatus(relations, opp) == RelationAlly ? TrustFull : TrustCeiling);
     *trust = static_cast<int32_t>(std::max<int64_t>(next, 0));
+}
+
+void TouchRelationsTime(Relations* relations) {
+    if (relations) relations->allianceDate = GetCurrentDate();
 }
 
 void RelationsSetCooldown(Relations* relations, int32_t opp, int32_t slot) {
@@ -263,13 +272,15 @@ void SetFirstContactTrust(Relations* relations, int32_t opp, int32_t bothSides) 
     if (!relations || opp == relations->ownerId || !other || !other->relations) return;
     Relations* const theirs = other->relations.get();
     const bool same = SamePhilosophy(relations, opp) != 0;
-    if (int32_t* const trust = Slot(relations->trust, opp)) *trust = ((same ? 50 : 30) + Random(11)) * 600;
+    if (int32_t* const trust = Slot(relations->trust, opp)) *trust = ((same ? 50 : 30) + Random(11)) * TrustPerPercent;
     if (!bothSides) return;
-    if (int32_t* const trust = Slot(theirs->trust, relations->ownerId)) *trust = ((same ? 50 : 30) + Random(11)) * 600;
+    if (int32_t* const trust = Slot(theirs->trust, relations->ownerId)) *trust = ((same ? 50 : 30) + Random(11)) * TrustPerPercent;
 }
 
-// Proposals come with diplomacy; until then a meeting changes nothing more.
-void AiDiplomacyTurn(Relations*, int32_t) {}
+void RelationsRevealUnit(const Relations* relations, World* world) {
+    const int32_t ally = GetAllyId(relations);
+    if (world && ally && GetPlayer(ally)) WorldDiscoveredBy(world, ally);
+}
 
 int32_t PendingStatementFor(const Relations* relations, int32_t opp) {
     return relations ? At(relations->pendingStatement, opp) : 0;

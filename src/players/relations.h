@@ -8,6 +8,7 @@
 
 class Player;
 class SpaceObject;
+class World;
 struct Technology;
 
 // Status toward an opponent (the low 7 bits of a status entry; bit 7 is the hostility flag).
@@ -23,6 +24,7 @@ enum RelationLevel : int8_t {
 constexpr int32_t RelationCooldownSlots = 11;
 constexpr int32_t TrustFull = 120000;     // only an ally reaches it
 constexpr int32_t TrustCeiling = 118800;  // 99 percent
+constexpr int32_t TrustPerPercent = 1200;
 
 struct Relations {
     // No draws and no slots: a record for tests and for loading into. RelationsInit builds the
@@ -82,6 +84,8 @@ int32_t GetPhilosophy(const Relations* relations);
 void SetPhilosophy(Relations* relations, int32_t value);
 int32_t GetRacesMet(const Relations* relations);
 int32_t GetAllyId(const Relations* relations);
+// The ally's player; none without an ally or when it is gone.
+Player* AllyOf(const Relations* relations);
 int32_t GetHostileCount(const Relations* relations);
 int32_t GetHostileAt(const Relations* relations, int32_t index);
 
@@ -90,6 +94,9 @@ int32_t TrustPercent(const Relations* relations, int32_t opp);
 // A gain is scaled by the trust still missing, a loss by the trust there is (at least 5 percent
 // of the step either way); the result stays within 0 and the ceiling.
 void TrustChange(Relations* relations, int32_t opp, int32_t delta);
+
+// The owner's alliance starts now.
+void TouchRelationsTime(Relations* relations);
 
 void RelationsSetCooldown(Relations* relations, int32_t opp, int32_t slot);
 int32_t GetCooldown(const Relations* relations, int32_t opp, int32_t slot);
@@ -113,6 +120,8 @@ void EncounterUnit(Relations* relations, const SpaceObject* unit, const SpaceObj
 // Trust toward opp rolled afresh: 50..60 percent for the same philosophy, 30..40 otherwise; with
 // bothSides opp's trust toward the owner too, with a roll of its own.
 void SetFirstContactTrust(Relations* relations, int32_t opp, int32_t bothSides);
+// The owner discovered the world: so does its ally.
+void RelationsRevealUnit(const Relations* relations, World* world);
 // A computer player's proposals toward the opponent.
 void AiDiplomacyTurn(Relations* relations, int32_t opp);
 

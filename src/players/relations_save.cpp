@@ -98,6 +98,15 @@ bool Fields(Io& io, Relations& r) {
         // Every hostile entry names a player slot.
         for (int8_t opp : r.hostileSet)
             if (!io.Check(opp >= 0 && opp < MaxPlayerIds)) return false;
+        // Ids name player slots of the game; 0 is none.
+        for (const int32_t id : {int32_t{r.allyId}, int32_t{r.formerAllyId}, int32_t{r.unionCandidateId}})
+            if (!io.Check(id >= 0 && id < PlayerCount)) return false;
+        // Deals are cash, a technology, a system or nothing.
+        for (const auto* list : {&r.demandKind, &r.requestKind})
+            for (uint8_t kind : *list)
+                if (!io.Check(kind <= 3)) return false;
+        for (int32_t trust : r.trust)
+            if (!io.Check(trust <= TrustFull)) return false;
         // A statement the owner means to say is one of the dialogue's.
         for (uint8_t s : r.pendingStatement)
             if (!io.Check(s < StatementCount() || s == 0)) return false;
@@ -106,6 +115,7 @@ bool Fields(Io& io, Relations& r) {
             if (!io.Check(n <= 127)) return false;
         // Systems are star index + 1 of a star of the galaxy; technology lists name technologies.
         const int32_t stars = GetStarTableCount();
+        if (!io.Check(r.helpDefendStar <= stars)) return false;
         for (const auto* list : {&r.recommendedWantedSystem, &r.recommendedOfferedSystem, &r.wantedSystem, &r.offeredSystem})
             for (uint8_t star : *list)
                 if (!io.Check(star <= stars)) return false;

@@ -1,9 +1,22 @@
+#include "players/diplomacy_tally.h"
 #include "players/relations_treaties.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
+#include "command/commander.h"
 #include "engine/pixel_format.h"
+#include "galaxy/build_queue.h"
+#include "galaxy/space_object.h"
+#include "galaxy/star_systems.h"
+#include "galaxy/world.h"
+#include "players/hostility.h"
+#include "players/unit_decision.h"
+#include "shell/tips.h"
+#include "technology/research_state.h"
+#include "technology/technology_item.h"
 #include "players/conversations.h"
 #include "players/player_colours.h"
 #include "players/player_names.h"
@@ -22,37 +35,126 @@ Relations* OtherSide(int32_t opponentId) {
     return other ? other->relations.get() : nullptr;
 }
 
-// Both sides lose trust (only when both still have worlds) and take the new status.
-void EndTreaty(Relations* relations, int32_t opponentId, int32_t status, const char* what, int32_t silent) {
-    Relations* const theirs = OtherSide(opponentId);
-    const Player* const self = GetPlayer(relations->ownerId);
-    const Player* const other = GetPlayer(opponentId);
-    if (PlayerWorldCount(self) > 0 && PlayerWorldCount(other) > 0) {
-        TrustChange(relations, opponentId, -TreatyTrustLoss);
-        if (theirs) TrustChange(theirs, relations->ownerId, -TreatyTrustLoss);
+bool IsHuman(int32_t id) {
+    const Player* const p = GetPlayer(id);
+    return p && p->human;
+}
+
+void AllyNews(const char* format, int32_t nameOf, int32_t colourOf) {
+    const Player* const named = GetPlayer(nameOf);
+    char text[256];
+    std::snprintf(text, sizeof text, format, CurrentDateText(), named ? PlayerRaceName(named, 1) : "another");
+    QueueEventMessage(text, PlayerColour(colourOf, -1), UiColours[Grey], 0, 1, nullptr);
+}
+
+// The side stops building its Federation law: the first world with it pending drops it, and the
+// worlds before that lose it from their queues.
+void StopFederationWork(Player* player) {
+    const TechnologyItem* const item = FindTechnologyItem("Fed");
+    if (!player || !item || !player->research || !KnowsTechnologyItemCode(player->research.get(), "Fed")) return;
+    for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
+        World* const world = PlayerWorldObjectAt(player, i);
+        if (!world) continue;
+        if (world->pendingItem && std::strcmp(world->pendingItem, "Fed") == 0) {
+            world->pendingItem = nullptr;
+            return;
+        }
+        RemoveQueuedItemsOfType(world, item, 0, 0, 0);
     }
-    SetRelation(relations, opponentId, status);
-    if (theirs) SetRelation(theirs, relations->ownerId, status);
-    if (relations->allyId == opponentId) relations->allyId = 0;
-    if (theirs && theirs->allyId == relations->ownerId) theirs->allyId = 0;
-    if (silent || !self || !other) return;
-    char text[160];
-    std::snprintf(text, sizeof text, "%s: %s end %s with %s", CurrentDateText(), PlayerRaceName(self, 1), what,
-                  PlayerRaceName(other, 1));
-    NotifyHumanOfDeal(self->id, opponentId, text);
+}
+
+enum TreatyKind { TreatyAlliance, TreatyPact };
+
+// Ends an alliance (to Neutral) or a pact (to Rival) on both sides. An alliance costs trust and
+// makes news only while both still have worlds; a pact always costs trust and draws in the allies.
+void EndTreaty(Relations* relations, int32_t opponentId, TreatyKind kind, int32_t silent) {
+    const int32_t self = relations->ownerId;
+    Player* const owner = GetPlayer(self);
+    Player* const other = GetPlayer(opponentId);
+    Relations* const theirs = OtherSide(opponentId);
+    if (kind == TreatyAlliance) {
+        if (!owner || !other) return;
+        const bool worlds = PlayerWorldCount(owner) > 0 && PlayerWorldCount(other) > 0;
+        if (worlds) TrustChange(relations, opponentId, -TreatyTrustLoss);
+        SetRelation(relations, opponentId, RelationNeutral);
+        if (theirs) {
+            if (worlds) TrustChange(theirs, self, -TreatyTrustLoss);
+            SetRelation(theirs, self, RelationNeutral);
+        }
+        ++Tally().alliancesEnded;
+        StopFederationWork(owner);
+        StopFederationWork(other);
+        if (relations->allyId == opponentId) relations->allyId = 0;
+        if (theirs && theirs->allyId == self) theirs->allyId = 0;
+        RelationsSetCooldown(relations, opponentId, 6);
+        RelationsSetCooldown(theirs, self, 6);
+        if (!silent && worlds) PairNews(self, opponentId, "end Alliance with");
+        return;
+    }
+    TrustChange(relations, opponentId, -TreatyTrustLoss);
+    SetRelation(relations, opponentId, RelationRival);
+    if (!other) return;
+    if (theirs) {
+        TrustChange(theirs, self, -TreatyTrustLoss);
+        SetRelation(theirs, self, RelationRival);
+    }
+    ++Tally().pactsBroken;
+    RelationsSetCooldown(relations, opponentId, 3);
+    RelationsSetCooldown(theirs, self, 3);
+    if (silent) return;
+    const int32_t ally = GetAllyId(relations);
+    Relations* const allied = ally != opponentId ? OtherSide(ally) : nullptr;
+    if (allied) {
+        EndNonAggressionPact(allied, opponentId, 1);
+        if (IsHuman(ally)) AllyNews("%s: Ally ends Non-Aggression Pact with %s", opponentId, ally);
+    }
+    const int32_t theirAlly = GetAllyId(theirs);
+    if (ally != opponentId && theirAlly) {
+        EndNonAggressionPact(relations, theirAlly, 1);
+        if (allied) {
+            EndNonAggressionPact(allied, theirAlly, 1);
+            if (IsHuman(ally)) AllyNews("%s: Ally ends Non-Aggression Pact with %s", theirAlly, ally);
+        }
+    }
+    PairNews(self, opponentId, "end Non-Aggression Pact with");
+}
+
+bool HasPresence(const Player* player, int32_t star) {
+    return player && PtrListIndexOf(&player->presenceStars, static_cast<uintptr_t>(star)) > 0;
+}
+
+// The player's ships on missions above Home against the opponent's systems decide anew.
+void CallOffMissions(Player* player, int32_t opponentId) {
+    if (!player) return;
+    std::vector<SpaceObject*> ships;
+    for (int32_t i = 0; i < PlayerStarshipCount(player); ++i) ships.push_back(PlayerStarshipAt(player, i));
+    for (SpaceObject* const ship : ships) {
+        if (!IsLiveObject(ship) || !ship->commander || ship->commander->mission <= 5) continue;
+        const StarSystem* const system = GetStarSystem(ship->commander->destination.star);
+        if (system && StarSystemOwner(system) == opponentId) PlayerDecideUnit(player, ship, 0);
+    }
 }
 
 }  // namespace
 
+void PairNews(int32_t a, int32_t b, const char* what) {
+    const Player* const pa = GetPlayer(a);
+    const Player* const pb = GetPlayer(b);
+    if (!pa || !pb) return;
+    char text[256];
+    std::snprintf(text, sizeof text, "%s: %s %s %s", CurrentDateText(), PlayerRaceName(pa, 1), what,
+                  PlayerRaceName(pb, 1));
+    NotifyHumanOfDeal(a, b, text);
+}
+
 void EndAlliance(Relations* relations, int32_t allyId, int32_t silent) {
-    if (relations && allyId > 0) EndTreaty(relations, allyId, RelationNeutral, "Alliance", silent);
+    if (!relations || allyId <= 0 || GetRelation(relations, allyId, 0) != RelationAlly) return;
+    EndTreaty(relations, allyId, TreatyAlliance, silent);
 }
 
 void EndNonAggressionPact(Relations* relations, int32_t opponentId, int32_t silent) {
     if (!relations || opponentId <= 0 || GetRelation(relations, opponentId, 0) != RelationNeutral) return;
-    EndTreaty(relations, opponentId, RelationRival, "Non-Aggression Pact", silent);
-    RelationsSetCooldown(relations, opponentId, 3);
-    RelationsSetCooldown(OtherSide(opponentId), relations->ownerId, 3);
+    EndTreaty(relations, opponentId, TreatyPact, silent);
 }
 
 void NotifyHumanOfDeal(int32_t a, int32_t b, const char* text) {
@@ -74,31 +176,52 @@ void EndWar(Relations* relations, int32_t opponentId, int32_t initiator, int32_t
     if (opponentId >= 0 && opponentId < static_cast<int32_t>(relations->warDate.size()))
         relations->warDate[static_cast<size_t>(opponentId)] = now;
     SetRelation(relations, opponentId, RelationRival);
-    Relations* const theirs = OtherSide(opponentId);
-    if (!GetPlayer(opponentId)) return;
+    Player* const other = GetPlayer(opponentId);
+    if (!other) return;
+    Relations* const theirs = other->relations.get();
     if (theirs) {
         SetRelation(theirs, self, RelationRival);
         if (self >= 0 && self < static_cast<int32_t>(theirs->warDate.size())) theirs->warDate[static_cast<size_t>(self)] = now;
     }
     SetFirstContactTrust(relations, opponentId, 1);
+    ++Tally().warsEnded;
+    if (IsHuman(self) || IsHuman(opponentId)) QueueTip(14, 1);
     if (!GetPlayer(initiator) && !GetPlayer(target)) return;
     SetHostility(relations, opponentId, 0);
     if (theirs) SetHostility(theirs, self, 0);
     ClearCooldown(relations, opponentId, 10);
     ClearCooldown(theirs, self, 10);
-    // Allies follow the peace.
+    Player* const owner = GetPlayer(self);
+    if (!owner) return;
+    if (!silent)
+        for (int32_t i = 0; i < PtrListCount(&owner->presenceStars); ++i) {
+            const auto star = static_cast<int32_t>(PtrListGetAt(&owner->presenceStars, i));
+            if (!HasPresence(other, star)) continue;
+            const int32_t holder = StarSystemOwner(GetStarSystem(star));
+            if (holder != opponentId) RequestWithdrawal(owner, opponentId, star);
+            if (holder != self) RequestWithdrawal(other, self, star);
+        }
+    CallOffMissions(owner, opponentId);
+    CallOffMissions(other, self);
     const int32_t ally = GetAllyId(relations);
-    if (Relations* const allied = OtherSide(ally); allied && ally != opponentId) EndWar(allied, opponentId, initiator, target, 1);
+    if (!silent) {
+        if (owner->human) {
+            if (initiator == ally && ally) AllyNews("%s: Ally ends war with %s", target, self);
+            else if (target == ally && ally) AllyNews("%s: %s ends war with ally", initiator, self);
+            else AllyNews("%s: War ends with %s", opponentId, self);
+        } else if (other->human) {
+            AllyNews("%s: War ends with %s", self, opponentId);
+        }
+    }
+    // Allies follow the peace.
+    Relations* const allied = ally != opponentId ? OtherSide(ally) : nullptr;
+    if (allied) EndWar(allied, opponentId, initiator, target, 1);
     const int32_t theirAlly = GetAllyId(theirs);
-    if (theirAlly && theirAlly != self && OtherSide(theirAlly)) EndWar(relations, theirAlly, initiator, target, 1);
-    if (silent) return;
-    const Player* const a = GetPlayer(self);
-    const Player* const b = GetPlayer(opponentId);
-    if (!a || !b) return;
-    char text[160];
-    std::snprintf(text, sizeof text, "%s: %s end war with %s", CurrentDateText(), PlayerRaceName(a, 1),
-                  PlayerRaceName(b, 1));
-    NotifyHumanOfDeal(self, opponentId, text);
+    if (theirAlly && theirAlly != self && GetPlayer(theirAlly)) {
+        EndWar(relations, theirAlly, initiator, target, 0);
+        if (allied) EndWar(allied, theirAlly, initiator, target, 1);
+    }
+    if (!silent) PairNews(self, opponentId, "end war with");
 }
 
 void RequestAllyHelpDefend(Relations* relations, int32_t star) {

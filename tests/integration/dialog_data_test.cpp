@@ -251,6 +251,13 @@ TEST_F(DialogTalk, ComputersFinishEveryTalkFromEveryStartInOneHailPhase) {
                 SetRandomSeed(seed * 100 + static_cast<uint32_t>(k));
                 if (civil) {
                     Player* const owner = GetPlayer(p.hailer->owner);
+                    // Each talk starts free of the cool-downs and call blocks earlier talks left,
+                    // which would hold the hail back.
+                    for (int32_t slot = 0; slot < RelationCooldownSlots; ++slot) {
+                        ClearCooldown(owner->relations.get(), p.hailed->owner, slot);
+                        ClearCooldown(GetPlayer(p.hailed->owner)->relations.get(), p.hailer->owner, slot);
+                    }
+                    GetPlayer(p.hailed->owner)->relations->callsBlocked.assign(PlayerCount, 0);
                     SetPendingStatement(owner->relations.get(), p.hailed->owner, FindStatement(proposals[k].c_str()));
                 }
                 const int32_t cashBefore = GetPlayer(p.hailed->owner)->cash;

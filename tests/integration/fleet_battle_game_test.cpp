@@ -78,6 +78,9 @@ TEST_F(FleetBattleGame, FleetsSentIntoOneSystemMeetThereAndFlyCombatManeuvers) {
     // The Dealer's monthly draws stay out of the battle's sequence.
     GetPlayer(0)->updateMark = UINT32_MAX;
     DeclareWar(computers[0], computers[1]);
+    // The two refuse each other's calls, so that no talk ends the war before the fleets meet.
+    for (int32_t side = 0; side < 2; ++side)
+        GetPlayer(computers[side])->relations->cooldowns[static_cast<size_t>(computers[1 - side])][9] = 120;
     const std::vector<Starship*> fleets[2] = {SendFleet(computers[0], -1), SendFleet(computers[1], 1)};
     ASSERT_EQ(fleets[0].size(), static_cast<size_t>(FleetSize));
     ASSERT_EQ(fleets[1].size(), static_cast<size_t>(FleetSize));

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "../../bench/long_game.h"
+#include "players/diplomacy_tally.h"
+#include "players/gifts.h"
+#include "players/hostility.h"
 #include "support/headless.h"
 
 namespace {
@@ -88,10 +91,53 @@ TEST_F(LongGame, TwentyYearsKeepTheBooksSaveWholeAndReplay) {
     EXPECT_TRUE(firstFile == longgame::ReadFile(SaveGamePath("Long"))) << "the year-20 saves differ";
 }
 
+// Ten years of eight computer civilizations: every year both sides of each pair agree on where
+// they stand, allies point at each other, trust stays in range and every war is in both hostile
+// sets (the books' faults).
+TEST_F(LongGame, TenYearsOfEightComputersKeepTheirRelationsStraight) {
+    const DiplomacyTally before = Tally();
+    longgame::Start({0, 8, 56});
+    // The young civilizations rarely travel far in ten years: they start out met, each knowing
+    // the others' worlds, so that the diplomacy has every pair to work on.
+    for (int32_t a : longgame::LivePlayers())
+        for (int32_t b : longgame::LivePlayers())
+            if (a < b) {
+                FirstEncounter(GetPlayer(a)->relations.get(), b);
+                FirstEncounter(GetPlayer(b)->relations.get(), a);
+                ExchangeStarCharts(GetPlayer(a), b, 1);
+            }
+    PlayYears(10, 100, false);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(GetCurrentDate(), 10 * longgame::DateUnitsPerYear);
+    std::printf("ten years: %lld first encounters, %lld wars, %lld pacts, %lld alliances, %lld conversations\n",
+                static_cast<long long>(Tally().firstEncounters - before.firstEncounters),
+                static_cast<long long>(Tally().warsStarted - before.warsStarted),
+                static_cast<long long>(Tally().pactsSigned - before.pactsSigned),
+                static_cast<long long>(Tally().alliancesFormed - before.alliancesFormed),
+                static_cast<long long>(Tally().conversations - before.conversations));
+}
+
 // The century soak: run by `make soak`, not by `make test`.
 TEST_F(LongGame, DISABLED_SoakCentury) {
+    const DiplomacyTally before = Tally();
     longgame::Start({3, 8, 1});
     PlayYears(100, 10, true);
+    const DiplomacyTally& t = Tally();
+    std::printf("diplomacy: %lld first encounters, %lld wars started, %lld ended, %lld pacts signed, %lld broken, "
+                "%lld alliances formed, %lld ended, %lld federations, %lld conquests, %lld gifts, %lld conversations\n",
+                static_cast<long long>(t.firstEncounters - before.firstEncounters),
+                static_cast<long long>(t.warsStarted - before.warsStarted),
+                static_cast<long long>(t.warsEnded - before.warsEnded),
+                static_cast<long long>(t.pactsSigned - before.pactsSigned),
+                static_cast<long long>(t.pactsBroken - before.pactsBroken),
+                static_cast<long long>(t.alliancesFormed - before.alliancesFormed),
+                static_cast<long long>(t.alliancesEnded - before.alliancesEnded),
+                static_cast<long long>(t.federations - before.federations),
+                static_cast<long long>(t.conquests - before.conquests), static_cast<long long>(t.gifts - before.gifts),
+                static_cast<long long>(t.conversations - before.conversations));
+    std::printf("spy missions by kind:");
+    for (int32_t k = 0; k < 8; ++k) std::printf(" %lld", static_cast<long long>(t.spyMissions[k] - before.spyMissions[k]));
+    std::printf("\n");
 }
 
 // A small galaxy of two played until one civilization is left or 200 years pass: the outcome is
