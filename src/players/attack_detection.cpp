@@ -253,7 +253,7 @@ void PlanSystemDefence(Player* player, int32_t attacker, int32_t kind, int32_t s
     const StarSystem* const system = TargetedSystem(star);
     if (!player || attacker == 0 || !system || player->human) return;
     Relations* const mine = RelationsOf(player);
-    Player* const ally = GetPlayer(GetAllyId(mine));
+    Player* const ally = AllyOf(mine);
     const bool allyMode = ally && StarSystemOwner(system) != player->id;
     const Player* const enemy = GetPlayer(attacker);
     if (!enemy) return;
@@ -274,7 +274,7 @@ void PlanSystemDefence(Player* player, int32_t attacker, int32_t kind, int32_t s
     for (const uint32_t entry : *note) spyWeight += 2 * SpyCoverage(mine, static_cast<int32_t>(entry & 0xFFFFu));
     const World* const world = StarSystemWorld(system);
     const int32_t tier = ComputerSkillTier(0);
-    const Player* const enemyAlly = GetPlayer(GetAllyId(RelationsOf(enemy)));
+    const Player* const enemyAlly = AllyOf(RelationsOf(enemy));
     int32_t need = 0;
     if (world && RandomPercent() < spyWeight) {
         need = StrikingShips(enemy, star) + (enemyAlly ? StrikingShips(enemyAlly, star) : 0);
@@ -356,7 +356,7 @@ void PlanSystemDefence(Player* player, int32_t attacker, int32_t kind, int32_t s
 }
 
 void AssistAllyDefence(Player* player, int32_t star) {
-    Player* const ally = player ? GetPlayer(GetAllyId(RelationsOf(player))) : nullptr;
+    Player* const ally = player ? AllyOf(RelationsOf(player)) : nullptr;
     const StarSystem* const system = TargetedSystem(star);
     if (!ally || !system || StarSystemOwner(system) != ally->id) return;
     int32_t index = -1;

@@ -271,7 +271,7 @@ void RevealSystemsOfPlayer(Player* player, int32_t otherId, int32_t recursing) {
         mine && otherId >= 0 && otherId < static_cast<int32_t>(mine->pendingStatement.size()))
         mine->pendingStatement[static_cast<size_t>(otherId)] = 0;
     if (recursing) return;
-    if (Player* const ally = GetPlayer(GetAllyId(RelationsOf(player)))) RevealSystemsOfPlayer(ally, otherId, 1);
+    if (Player* const ally = AllyOf(RelationsOf(player))) RevealSystemsOfPlayer(ally, otherId, 1);
 }
 
 void DiscoverKnowledge(Player* player, const SpaceObject* unit) {

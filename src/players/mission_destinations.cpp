@@ -55,7 +55,7 @@ bool InRange(int32_t i) { return i >= 0 && i < DestinationCount(); }
 int32_t KindAt(int32_t i) { return static_cast<int32_t>(PtrListGetAt(&MissionDestinationList.kinds, i)); }
 
 Player* AllyOf(const Player* player) {
-    return player->relations ? GetPlayer(GetAllyId(player->relations.get())) : nullptr;
+    return player->relations ? AllyOf(player->relations.get()) : nullptr;
 }
 
 void AddAttackedSystems(const Player* player) {

@@ -51,7 +51,7 @@ void PlayerRemoveMissionTarget(Player* player, SpaceObject* unit, int32_t kind, 
     }
     if (gone && kind >= MissionAttack && player->warTargetSystem - 1 == key && player->warMissionKind == kind) {
         if (!newOwner && player->human && player->relations) {
-            if (Player* const ally = GetPlayer(GetAllyId(player->relations.get()))) RedecideTargetUnits(ally, key, kind);
+            if (Player* const ally = AllyOf(player->relations.get())) RedecideTargetUnits(ally, key, kind);
         }
         player->warTargetSystem = 0;
     }
@@ -81,7 +81,7 @@ void TransferStarship(Player* former, SpaceObject* unit, int32_t newOwner) {
 
 void RedecideTargetUnits(Player* player, int32_t key, int32_t kind) {
     if (!player || player->human || !player->relations) return;
-    const Player* const ally = GetPlayer(GetAllyId(player->relations.get()));
+    const Player* const ally = AllyOf(player->relations.get());
     if (!ally || !ally->human) return;
     MissionTargetEntry* const entry = FindMissionTargetEntry(player->missionTargets.get(), kind, key);
     const int32_t n = MissionTargetUnitCount(entry);

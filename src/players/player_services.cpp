@@ -100,7 +100,7 @@ SpaceObject* FirstLiveWorld(const Player* player) {
 
 // The last world gone: the ships go over to the ally, or fight on alone at full aggression.
 void HandOverShips(Player* player) {
-    Player* const ally = player->relations ? GetPlayer(GetAllyId(player->relations.get())) : nullptr;
+    Player* const ally = player->relations ? AllyOf(player->relations.get()) : nullptr;
     SpaceObject* const target = ally && ally != player ? FirstLiveWorld(ally) : nullptr;
     // A capture takes the ship off this list: walk a copy.
     std::vector<SpaceObject*> ships;

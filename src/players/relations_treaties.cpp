@@ -164,7 +164,7 @@ void NotifyHumanOfDeal(int32_t a, int32_t b, const char* text) {
     if (GetAllyId(mine) == a) return;
     if (GetRelation(mine, a, 0) == RelationUnknown || GetRelation(mine, b, 0) == RelationUnknown) return;
     const auto spiesOnEither = [a, b](const Relations* r) { return r && (SpiesOn(r, a) > 0 || SpiesOn(r, b) > 0); };
-    const Player* const ally = GetPlayer(GetAllyId(mine));
+    const Player* const ally = AllyOf(mine);
     if (!spiesOnEither(mine) && !(ally && spiesOnEither(ally->relations.get()))) return;
     QueueEventMessage(text, PlayerColour(HumanPlayerId, -1), UiColours[Grey], 0, 1, nullptr);
 }

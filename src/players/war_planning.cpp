@@ -38,11 +38,7 @@ namespace {
 constexpr uint32_t ProtectionRequest = 1;
 constexpr uint32_t WeaponsRequest = 4;
 
-// Id 0 is no ally (the Dealer holds it).
-Player* Ally(const Player* p) {
-    const int32_t id = p && p->relations ? GetAllyId(p->relations.get()) : 0;
-    return id > 0 ? GetPlayer(id) : nullptr;
-}
+Player* Ally(const Player* p) { return p ? AllyOf(p->relations.get()) : nullptr; }
 
 bool RequestRaisedOrHeld(const Commander* c, uint32_t bit) {
     return TestRequestBits(c, bit) || IsRequestHeld(c, bit);

@@ -269,7 +269,7 @@ int32_t AiBuildFederationLaw(Player* player) {
         const int32_t score = WorldScore(world);
         if (!chosen || score > best) chosen = world, best = score;
     }
-    const Player* const ally = GetPlayer(GetAllyId(player->relations.get()));
+    const Player* const ally = AllyOf(player->relations.get());
     SpaceObject* allyWorld = nullptr;
     for (int32_t i = 0; ally && i < PlayerWorldCount(ally) && !allyWorld; ++i)
         if (IsLiveObject(PlayerWorldAt(ally, i))) allyWorld = PlayerWorldAt(ally, i);

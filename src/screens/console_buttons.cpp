@@ -111,7 +111,7 @@ bool UnrestAlert() {
     const Player* const human = GetHumanPlayer();
     if (!human) return false;
     if (human->turmoil > UnrestForAlert) return true;
-    const Player* const ally = human->relations ? GetPlayer(GetAllyId(human->relations.get())) : nullptr;
+    const Player* const ally = human->relations ? AllyOf(human->relations.get()) : nullptr;
     return ally && ally != human && ally->turmoil > UnrestForAlert;
 }
 

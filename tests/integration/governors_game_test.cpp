@@ -1,5 +1,5 @@
 // World governors, the yearly builds and a pirate in the real game, played by the computer: a
-// 150-star game of 8 civilizations orders and builds ships over ten years with every current
+// 150-star game of 8 civilizations orders and builds ships over twelve years with every current
 // build order naming an item type; a pirate placed in a computer's world-less
 // system tours its bodies and, once a World is founded there, flies out and vanishes unheard.
 #include <gtest/gtest.h>
@@ -60,14 +60,14 @@ protected:
     }
 };
 
-TEST_F(GovernorsGame, TenYearsOfComputerPlayOrderShipsWithEveryOrderAnItemType) {
+TEST_F(GovernorsGame, TwelveYearsOfComputerPlayOrderShipsWithEveryOrderAnItemType) {
     longgame::Start({3, 8, 5101});
     const Totals before = Count();
     std::set<std::string> improvements, planned;
     std::string faults;
     std::string why;
     ASSERT_TRUE(longgame::PlayUntil(
-        10 * longgame::DateUnitsPerYear,
+        12 * longgame::DateUnitsPerYear,
         [&](double) {
             for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
                 for (int32_t i = 0; GetPlayer(id) && i < PlayerWorldCount(GetPlayer(id)); ++i) {
@@ -89,8 +89,9 @@ TEST_F(GovernorsGame, TenYearsOfComputerPlayOrderShipsWithEveryOrderAnItemType) 
         << why;
     EXPECT_EQ(faults, "");
     const Totals after = Count();
-    // Starting worlds carry too few components to count as developed, so ten years bring the
-    // fleets their first ships but rarely an improvement: only the ships are asserted.
+    // A Scout hull is 10 to 12 years of a home world's work, and starting worlds carry too few
+    // components to count as developed, so twelve years bring the fleets their first ships but
+    // rarely an improvement: only the ships are asserted.
     EXPECT_GT(after.ships, before.ships);
     EXPECT_FALSE(planned.empty()) << "no planning turn placed an order";
     std::printf("worlds %d -> %d, ships %d -> %d, facilities %d -> %d, %zu improvement orders seen\n", before.worlds,

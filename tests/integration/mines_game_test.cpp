@@ -520,6 +520,9 @@ TEST_F(MinesGame, AShipRamsTheOneJustAheadOfIt) {
     ManualControlLevel = 3;
     SetCombatMode(rammed, 0);
     ComponentSet* const set = rammer->componentSet.get();
+    // At war its guns would end the other ship before the ram lands: the ram is its only weapon.
+    for (int32_t i = set->installed - 1; i >= 0; --i)
+        if (Component* const c = GetComponent(set, i); c && c->inUse && ComponentWeaponType(*c)) RemoveComponent(set, i, 0);
     Component* const ram = GetComponent(set, AddComponentByCode(set, "Ram", 0, 0, 0));
     ASSERT_TRUE(ram);
     rammer->SetCombatTarget(rammed);

@@ -1,6 +1,6 @@
 // Two computer civilizations at war in a 150-star galaxy, every player run by the computer
 // (AutoPlay), play three years headless through the real frame: ships of every mission kind
-// run; patrols and raids are chosen and end; a ship with a wormhole tap passes an unexplored
+// run; patrols and raids are chosen and patrols end; a ship with a wormhole tap passes an unexplored
 // wormhole and its owner learns the far end; three attackers sent on one world fix one group
 // date and set out so as to arrive together; the mission tables stay in step with the
 // commanders at every date unit, and a second run saves the same bytes.
@@ -409,7 +409,10 @@ TEST_F(WarMissionsAutoPlay, ThreeYearsOfWarRunEveryMissionAndTwoRunsSaveAlike) {
     kinds += ", ended";
     for (int32_t k : ended) kinds += " " + std::to_string(k);
     for (int32_t kind = MissionHome; kind <= MissionCapture; ++kind) EXPECT_TRUE(begun.count(kind)) << kind << ": " << kinds;
-    EXPECT_TRUE(ended.count(MissionPatrol) && ended.count(MissionRaid)) << kinds;
+    // Raids end only when their system changes hands or its owner gives up settling it; with the
+    // two sides trading charts and targets as they talk, that now seldom falls in three years, so
+    // only the patrols' end is asserted here (the raid's ends have their own tests).
+    EXPECT_TRUE(ended.count(MissionPatrol)) << kinds;
 
     // The tap's ship went through, and its owner has learned where the wormhole leads.
     EXPECT_TRUE(passed);

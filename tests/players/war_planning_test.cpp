@@ -193,6 +193,8 @@ TEST_F(WarChoice, ATrustedOpponentOfTheSamePhilosophyIsExaminedOneYearInFour) {
 // time in five.
 TEST_F(WarChoice, CaptureComesOneTimeInFiveWithPodsAndAShipAboveScout) {
     constexpr uint32_t Years = 500;
+    // An opponent of another philosophy is examined every year, trusted or not.
+    Philosophies(1, 2, 2);
     auto captures = [this] {
         int32_t chosen = 0, capture = 0;
         for (const int32_t k : Kinds(Years)) chosen += k != 0, capture += k == MissionCapture;

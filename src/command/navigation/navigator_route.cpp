@@ -56,7 +56,7 @@ void GatherCandidates(const SpaceObject* unit, const Player* player) {
     gCandidates.clear();
     gPartner.clear();
     AddGates(player);
-    if (const Player* const ally = GetPlayer(GetAllyId(player->relations.get())); ally && ally != player)
+    if (const Player* const ally = AllyOf(player->relations.get()); ally && ally != player)
         AddGates(ally);
     if (WormholesUsable(unit)) AddWormholePairs(unit->owner);
     for (SpaceObject* const candidate : gCandidates) candidate->routeMark = 0;
