@@ -495,6 +495,9 @@ void EndConversation() {
     Conversation& c = TheConversation;
     c.hailer = c.hailed = c.speaker = nullptr;
     c.index = -1;
+    // What the hailer came to say and the answer it awaited end with the talk.
+    c.pendingStatement = 0;
+    c.awaitedChain = 0;
 }
 
 SpaceObject* Hailer() { return TheConversation.hailer; }
@@ -778,13 +781,10 @@ bool LoadConversation(FieldReader& io) {
     c.speaker = LoadObjectRef(io);
     if (io.Failed()) return false;
     const auto statementOk = [](int32_t s) { return s == 0 || (s > 0 && s < StatementCount()); };
+    // The awaited answer is to the proposal said, which heads a chain only when it has
+    // acceptances: any statement is a value the game writes.
     bool ok = firstNonPirate == FirstNonPirateKind && statementOk(c.pendingStatement) &&
-              c.resumeMark <= gNodes.size();
-    if (c.awaitedChain) {
-        bool head = false;
-        for (const std::vector<int32_t>& chain : gChains) head = head || chain.front() == c.awaitedChain;
-        ok = ok && head;
-    }
+              statementOk(c.awaitedChain) && c.resumeMark <= gNodes.size();
     if (c.index != -1) {
         ok = ok && c.index >= 0 && c.index < ConversationCount() && c.node < gNodes.size() && IsParty(c.hailer) &&
              IsParty(c.hailed) && (c.speaker == c.hailer || c.speaker == c.hailed);

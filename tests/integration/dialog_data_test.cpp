@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/engine_config.h"
+#include "engine/field_io.h"
 #include "engine/ga_archive.h"
 #include "engine/random.h"
 #include "engine/program_entry.h"
@@ -215,6 +216,13 @@ protected:
         EXPECT_EQ(hail->requestCount, hail->handledCount) << what;
         EXPECT_EQ(TransmissionLogCount(), 0) << what << ": computers' talk is not logged";
         EXPECT_EQ(PromptState.conversationWaiting, 0) << what;
+        // The ended talk's piece of the save reads back: nothing of it outlives the talk.
+        std::vector<uint8_t> bytes;
+        FieldWriter out(&bytes);
+        SaveConversation(out);
+        FieldReader in(bytes);
+        EXPECT_TRUE(LoadConversation(in)) << what;
+        EXPECT_EQ(TheConversation.awaitedChain, 0) << what;
     }
     Player* a = nullptr;
     Player* b = nullptr;
