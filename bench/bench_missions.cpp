@@ -76,6 +76,28 @@ void Report(benchmark::State& state, std::vector<double>& micros, int64_t alloca
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
+// Times one date unit's work per iteration, after a warm-up, each followed by the next date unit.
+template <class Work>
+void TimeDateUnits(benchmark::State& state, const Work& unit) {
+    for (int32_t i = 0; i < WarmUp; ++i) {
+        unit();
+        NextDateUnit();
+    }
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        const int64_t before = Allocations;
+        const double start = ThreadMicros();
+        unit();
+        const double end = ThreadMicros();
+        allocations += Allocations - before;
+        if (micros.size() < micros.capacity()) micros.push_back(end - start);
+        NextDateUnit();
+    }
+    Report(state, micros, allocations);
+}
+
 benchfixture::StarshipGalaxy* Galaxy() {
     benchfixture::StarshipGalaxy* const galaxy = benchfixture::BuildStarshipGalaxyWithWorlds();
     if (galaxy) Wars();
@@ -118,23 +140,7 @@ void BM_FortyShipsDecideInOneDateUnit(benchmark::State& state) {
     const auto unit = [&] {
         for (Starship* ship : ships) PlayerDecideUnit(player, ship, 0);
     };
-    for (int32_t i = 0; i < WarmUp; ++i) {
-        unit();
-        NextDateUnit();
-    }
-    std::vector<double> micros;
-    micros.reserve(1 << 16);
-    int64_t allocations = 0;
-    for (auto _ : state) {
-        const int64_t before = Allocations;
-        const double start = ThreadMicros();
-        unit();
-        const double end = ThreadMicros();
-        allocations += Allocations - before;
-        if (micros.size() < micros.capacity()) micros.push_back(end - start);
-        NextDateUnit();
-    }
-    Report(state, micros, allocations);
+    TimeDateUnits(state, unit);
     state.counters["ships"] = static_cast<double>(ships.size());
 }
 BENCHMARK(BM_FortyShipsDecideInOneDateUnit)->Unit(benchmark::kMicrosecond)->Iterations(2000);
@@ -155,24 +161,8 @@ void BM_FortyShipsMissionSteps(benchmark::State& state) {
     const auto unit = [&] {
         for (Starship* ship : ships) ship->commander->RunMission(ship);
     };
-    for (int32_t i = 0; i < WarmUp; ++i) {
-        unit();
-        NextDateUnit();
-    }
-    std::vector<double> micros;
-    micros.reserve(1 << 16);
-    int64_t allocations = 0;
-    for (auto _ : state) {
-        const int64_t before = Allocations;
-        const double start = ThreadMicros();
-        unit();
-        const double end = ThreadMicros();
-        allocations += Allocations - before;
-        if (micros.size() < micros.capacity()) micros.push_back(end - start);
-        NextDateUnit();
-    }
+    TimeDateUnits(state, unit);
     AutoPlay = 0;
-    Report(state, micros, allocations);
     int32_t onMissions = 0;
     for (const Starship* ship : ships) onMissions += ship->commander->mission != MissionNone;
     state.counters["ships"] = static_cast<double>(ships.size());
@@ -208,24 +198,8 @@ void BM_AttackGroupDateUnit(benchmark::State& state) {
     const auto unit = [&] {
         for (Starship* ship : ships) ship->commander->RunMission(ship);
     };
-    for (int32_t i = 0; i < WarmUp; ++i) {
-        unit();
-        NextDateUnit();
-    }
-    std::vector<double> micros;
-    micros.reserve(1 << 16);
-    int64_t allocations = 0;
-    for (auto _ : state) {
-        const int64_t before = Allocations;
-        const double start = ThreadMicros();
-        unit();
-        const double end = ThreadMicros();
-        allocations += Allocations - before;
-        if (micros.size() < micros.capacity()) micros.push_back(end - start);
-        NextDateUnit();
-    }
+    TimeDateUnits(state, unit);
     AutoPlay = 0;
-    Report(state, micros, allocations);
     state.counters["members"] = members;
 }
 BENCHMARK(BM_AttackGroupDateUnit)->Unit(benchmark::kMicrosecond)->Iterations(2000);
