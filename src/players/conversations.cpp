@@ -646,7 +646,6 @@ void FinishPendingStatement() {
 
 std::vector<ReplyOption> BuildReplyOptions(int32_t limit) {
     std::vector<ReplyOption> options;
-    OfferKindShown = 0;
     const Conversation& c = TheConversation;
     // The offer statements consulted below say which offer the page may let the human change.
     OfferKindShown = 0;

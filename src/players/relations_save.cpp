@@ -106,7 +106,7 @@ bool Fields(Io& io, Relations& r) {
             for (uint8_t kind : *list)
                 if (!io.Check(kind <= 3)) return false;
         for (int32_t trust : r.trust)
-            if (!io.Check(trust <= TrustFull)) return false;
+            if (!io.Check(trust >= 0 && trust <= TrustFull)) return false;
         // A statement the owner means to say is one of the dialogue's.
         for (uint8_t s : r.pendingStatement)
             if (!io.Check(s < StatementCount() || s == 0)) return false;

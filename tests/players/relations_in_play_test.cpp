@@ -437,6 +437,7 @@ TEST_F(RelationsInPlay, TheReaderRefusesImpossibleRelations) {
         {"former ally past the slots", [](Relations& r) { r.formerAllyId = 9; }},
         {"union candidate negative", [](Relations& r) { r.unionCandidateId = -1; }},
         {"trust past full", [](Relations& r) { r.trust[3] = TrustFull + 1; }},
+        {"trust below none", [](Relations& r) { r.trust[3] = -1; }},
     };
     for (const Case& c : cases) {
         Relations spoilt = *R(2);
