@@ -17,6 +17,7 @@
 #include "galaxy/starship.h"
 #include "galaxy/stars.h"
 #include "galaxy/world.h"
+#include "players/conversations.h"
 #include "players/dealer.h"
 #include "players/player_save.h"
 #include "players/player_update.h"
@@ -31,14 +32,20 @@
 #include "shell/calendar.h"
 #include "shell/game.h"
 #include "technology/research_state.h"
+#include "writers/dialog_writer.h"
 
 namespace {
 
-// Four stars with a planet record each; the human (1) and three computers (2..4).
+// Four stars with a planet record each; the human (1) and three computers (2..4); the game's own
+// dialogue, which names the statements the proposals put forward.
 class RelationsInPlay : public technologytest::BuiltCatalogue {
 protected:
     void SetUp() override {
         BuiltCatalogue::SetUp();
+        static const std::vector<uint8_t> dialog = writers::CompileDialogSource(QUORVANE_DIALOG_SOURCE);
+        RegisterDialogLoader();
+        std::string error;
+        ASSERT_TRUE(ParseDialogData(dialog.data(), dialog.size(), &error)) << error;
         CurrentDate = CurrentDateRecord{};
         testgalaxy::BuildGalaxy(4);
         CreatePlanetRecords(4);
@@ -75,6 +82,7 @@ protected:
         FinalConflictMode = 0;
         HumanPlayerId = 1;
         testnews::TakeQueuedTexts();
+        ClearDialogData();
     }
     Relations* R(int32_t id) { return p[id]->relations.get(); }
     World* Settle(int8_t owner, int32_t record) {
@@ -313,6 +321,7 @@ TEST_F(RelationsInPlay, ProposalsFollowTheWeights) {
     SetFederationBit(R(3), 2);
     R(2)->trust[3] = R(3)->trust[2] = TrustFull;
     ASSERT_EQ(CanFormFederation(R(2), 3), 1);
+    ASSERT_NE(ProposalStatement(ProposeUnion), 0);
     AiDiplomacyTurn(R(2), 3);
     EXPECT_EQ(PendingStatementFor(R(2), 3), ProposalStatement(ProposeUnion));
     // A human makes no proposals.
@@ -321,18 +330,20 @@ TEST_F(RelationsInPlay, ProposalsFollowTheWeights) {
 }
 
 TEST_F(RelationsInPlay, BlockedCallsStillLetAWarDeclarationThrough) {
-    Pair(2, 3, RelationRival);
-    R(3)->callsBlocked[2] = 1;
+    // The human blocked the calls of computer 2: the declarations still reach it, offers do not.
+    Pair(1, 2, RelationRival);
+    R(1)->callsBlocked[2] = 1;
     struct Case {
         int32_t kind, mayHail;
-    } const cases[] = {{ProposeStartWar, 1}, {ProposeEndWar, 1}, {ProposeCashGift, 0}, {ProposeAlliance, 0}};
+    } const cases[] = {{ProposeStartWar, 1}, {ProposeEndWar, 1},   {ProposeEndNonAggressionPact, 1},
+                       {ProposeCashGift, 0}, {ProposeAlliance, 0}, {ProposeTradeOfferTech, 0}};
     for (const Case& c : cases) {
-        if (!ProposalStatement(c.kind)) GTEST_SKIP() << "the dialogues are not loaded";
-        SetPendingStatement(R(2), 3, ProposalStatement(c.kind));
-        EXPECT_EQ(MayHail(R(2), 3), c.mayHail) << c.kind;
+        ASSERT_NE(ProposalStatement(c.kind), 0) << c.kind;
+        SetPendingStatement(R(2), 1, ProposalStatement(c.kind));
+        EXPECT_EQ(MayHail(R(2), 1), c.mayHail) << c.kind;
     }
     // Cool-downs hold back their own proposals; 3's broken-off talks stop every call.
-    R(3)->callsBlocked[2] = 0;
+    Pair(2, 3, RelationRival);
     SetPendingStatement(R(2), 3, ProposalStatement(ProposeCashGift));
     R(2)->cooldowns[3][1] = 5;
     EXPECT_EQ(MayHail(R(2), 3), 0);
