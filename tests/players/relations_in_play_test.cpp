@@ -1,6 +1,6 @@
 // Relations in play: the transitions between relation levels with their allies and news, the
-// monthly drift, the computers' proposals and the scores behind them, and the reader's refusal
-// of impossible relations.
+// monthly drift and the federation tip, the computers' proposals and the scores behind them, and
+// the reader's refusal of impossible relations.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +31,7 @@
 #include "players/relations_yearly.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
+#include "shell/tips.h"
 #include "technology/research_state.h"
 #include "writers/dialog_writer.h"
 
@@ -305,6 +306,40 @@ TEST_F(RelationsInPlay, AHumansEspionageOnlyRecruitsOneSpyAWorldAndNeverOnItsAll
     EXPECT_EQ(SpiesOn(R(1), 3), 2);
     EXPECT_EQ(SpiesOn(R(1), 4), 0);
     EXPECT_EQ(p[1]->cash, 100000 - 2 * 25);
+}
+
+// In its monthly update the human with tips on hears once that it and its ally could federate.
+TEST_F(RelationsInPlay, TheMonthTellsTheHumanItsAllianceCouldFederate) {
+    Settle(1, 0);
+    Settle(2, 1);
+    const uint8_t tipsWere = TipsOption;
+    struct Case {
+        const char* what;
+        int32_t trust, tips, updated;
+        uint8_t tip;
+    } const cases[] = {
+        {"ready", 100, 1, 1, TipQueued},
+        {"trust short of full", 99, 1, 1, TipNew},
+        {"tips off", 100, 0, 1, TipNew},
+        {"only the computer updated", 100, 1, 2, TipNew},
+    };
+    for (const Case& c : cases) {
+        Pair(1, 2, RelationAlly, c.trust);
+        SetFederationBit(R(1), 2);
+        SetFederationBit(R(2), 1);
+        SetTipsOption(static_cast<uint8_t>(c.tips));
+        ResetTipStates();
+        CurrentDate.nextMonthDate = 5;
+        for (int32_t id : {1, 2}) {
+            p[id]->updateMark = 0;
+            p[id]->nextYearDate = p[id]->planningDate = 60;
+        }
+        PlayerPeriodicUpdate(p[c.updated]);
+        EXPECT_EQ(TipStates[20], c.tip) << c.what;
+    }
+    TipsOption = tipsWere;
+    ResetTipStates();
+    ClearTipQueue();
 }
 
 TEST_F(RelationsInPlay, ProposalsFollowTheWeights) {
