@@ -2,7 +2,8 @@
 // 50-star galaxy of 4 civilizations keep the game's books straight every year, save and load
 // back to the same bytes, and play again to the same bytes and diplomacy counts from the same
 // seed. The century soak of a 150-star galaxy of 8 and a whole game to its end are the same loop,
-// run by `make soak`, which prints the century's diplomacy counts.
+// run by `make soak`, which prints the century's diplomacy counts. The saved-game fuzz seeds of a
+// played game load through the same harness, and their spoilt copies are refused.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -160,6 +161,31 @@ TEST_F(LongGame, TenYearsOfEightComputersKeepTheirRelationsStraight) {
     }
     std::printf("ten years: %s\n", counts[0].c_str());
     EXPECT_EQ(counts[1], counts[0]) << "the replay's diplomacy differs";
+}
+
+// The fuzz seeds of a played game, written by bench_long_game --write-seeds: the game loads the
+// good save as the player would, and refuses each spoilt one, keeping the game it runs.
+TEST_F(LongGame, ThePlayedGamesSeedsLoadAndTheSpoiltOnesAreRefused) {
+    const std::string seeds = QUORVANE_SAVED_GAME_SEEDS;
+    const auto load = [&](const std::string& file) {
+        const std::vector<uint8_t> bytes = longgame::ReadFile(seeds + file);
+        EXPECT_FALSE(bytes.empty()) << file;
+        std::FILE* const out = std::fopen(SaveGamePath("Seed").c_str(), "wb");
+        if (!out) return false;
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        return std::fclose(out) == 0 && written && StartLoadGame("Seed");
+    };
+    longgame::Start({0, 2, 5});
+    ASSERT_TRUE(load("long_game_4.sav"));
+    HideTextBox();
+    ASSERT_EQ(longgame::LivePlayers().size(), 4u);
+    EXPECT_EQ(longgame::Faults(), "");
+    const std::vector<std::vector<uint8_t>> loaded = longgame::BlockBytes();
+    for (const char* spoilt : {"demand_kind", "help_star", "ally_id", "trust"}) {
+        EXPECT_FALSE(load(std::string("long_game_4_") + spoilt + ".sav")) << spoilt;
+        HideTextBox();
+        EXPECT_EQ(longgame::DifferingBlocks(loaded, longgame::BlockBytes()), "") << spoilt << " lost the game";
+    }
 }
 
 // The century soak: run by `make soak`, not by `make test`.
