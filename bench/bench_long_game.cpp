@@ -5,6 +5,9 @@
 // syncs) and load time, and resident memory; then what each civilization did. The same rows go
 // to long_game.csv (or the file named by --csv=PATH) for plots.
 // A game that ends early is reported with its year, and a second seed carries on to the century.
+// With `--write-seeds=<folder>` it writes the saved-game fuzz target's seeds of a played game
+// instead: a 50-star game of 4 whose races were made to meet, ten years on, with its relations
+// block alone, and saves of it the load must refuse for an impossible relation.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,8 +16,93 @@
 #include <vector>
 
 #include "long_game.h"
+#include "players/diplomacy_tally.h"
+#include "players/gifts.h"
+#include "players/hostility.h"
 
 namespace {
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    FILE* const file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+std::vector<uint8_t> SaveBytes() {
+    std::vector<uint8_t> bytes;
+    FieldWriter io(&bytes);
+    WriteSavedGame(io);
+    return bytes;
+}
+
+// Loaded the way the player loads a game: from the games folder, the running game kept when refused.
+bool Loads(const std::vector<uint8_t>& bytes) {
+    return WriteFile(SaveGamePath("Seed"), bytes) && StartLoadGame("Seed");
+}
+
+bool WriteSeeds(const std::string& folder) {
+    const DiplomacyTally before = Tally();
+    longgame::Start({0, 4, 2071});
+    // Left alone the four rarely meet in ten years; met, they talk, sign pacts and ally.
+    for (int32_t a : longgame::LivePlayers())
+        for (int32_t b : longgame::LivePlayers())
+            if (a < b) {
+                FirstEncounter(GetPlayer(a)->relations.get(), b);
+                FirstEncounter(GetPlayer(b)->relations.get(), a);
+                ExchangeStarCharts(GetPlayer(a), b, 1);
+            }
+    std::string why;
+    if (!longgame::PlayUntil(10 * longgame::DateUnitsPerYear, {}, &why)) {
+        std::fprintf(stderr, "the seed game stopped: %s\n", why.c_str());
+        return false;
+    }
+    if (Tally().conversations == before.conversations || Tally().pactsSigned == before.pactsSigned) {
+        std::fprintf(stderr, "the seed game made no talks or pacts\n");
+        return false;
+    }
+    const std::string name = folder + "/long_game_4";
+    const std::vector<uint8_t> good = SaveBytes();
+    if (!WriteFile(name + ".sav", good) || !Loads(good)) {
+        std::fprintf(stderr, "long_game_4.sav does not load\n");
+        return false;
+    }
+    const std::vector<uint8_t> loaded = SaveBytes();
+    // The relations block alone, over the numbering the whole save made.
+    for (const SaveBlock& block : SaveBlocks)
+        if (block.number == 7) {
+            std::vector<uint8_t> bytes{static_cast<uint8_t>(block.number)};
+            FieldWriter io(&bytes);
+            block.save(io);
+            if (!WriteFile(name + "_block7.sav", bytes)) return false;
+        }
+    // The load made the game anew: its records are the loaded ones.
+    Relations* const r = GetPlayer(2) ? GetPlayer(2)->relations.get() : nullptr;
+    if (!r || r->trust.size() < 4) return false;
+    struct Refused {
+        const char* name;
+        void (*spoil)(Relations&);
+    } const refused[] = {
+        {"demand_kind", [](Relations& x) { x.demandKind[3] = 4; }},
+        {"help_star", [](Relations& x) { x.helpDefendStar = static_cast<uint16_t>(GetStarTableCount() + 1); }},
+        {"ally_id", [](Relations& x) { x.allyId = static_cast<int16_t>(PlayerCount); }},
+        {"trust", [](Relations& x) { x.trust[3] = TrustFull + 1; }},
+    };
+    std::vector<std::vector<uint8_t>> spoilt;
+    for (const Refused& c : refused) {
+        const Relations kept = *r;
+        c.spoil(*r);
+        spoilt.push_back(SaveBytes());
+        *r = kept;
+        if (!WriteFile(name + "_" + c.name + ".sav", spoilt.back())) return false;
+    }
+    for (size_t i = 0; i < spoilt.size(); ++i)
+        if (Loads(spoilt[i]) || SaveBytes() != loaded) {
+            std::fprintf(stderr, "long_game_4_%s.sav loads or loses the running game\n", refused[i].name);
+            return false;
+        }
+    return true;
+}
 
 struct DecadeTimes {
     std::vector<double> dateUnits;
@@ -56,6 +144,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the game does not boot\n");
         return 1;
     }
+    constexpr const char* SeedsFlag = "--write-seeds=";
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], SeedsFlag, std::strlen(SeedsFlag)) == 0) {
+            const bool written = WriteSeeds(argv[i] + std::strlen(SeedsFlag));
+            longgame::End();
+            longgame::RemoveOwnFolder();
+            Shutdown();
+            return written ? 0 : 1;
+        }
     FILE* const csv = std::fopen(csvPath.c_str(), "w");
     if (csv)
         std::fprintf(csv, "seed,year,players,worlds,cities,starships,freighters,colony_ships,mines,monsters,debris,"

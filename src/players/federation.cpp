@@ -131,7 +131,7 @@ void FormFederationOrConquer(Player* player, int32_t absorbedId, int32_t federat
     if (!player || absorbedId == 0 || absorbedId == player->id || !absorbed) return;
     const bool federating = federation == 1;
     absorbed->fate = federating ? 3 : 2;
-    ++(federating ? Tally().federations : Tally().conquests);
+    ++(federating ? Tally().federations : federation == 2 ? Tally().surrenders : Tally().conquests);
     Relations* const theirs = RelationsOf(absorbed);
     Relations* const mine = RelationsOf(player);
     const int32_t theirAlly = GetAllyId(theirs);

@@ -8,7 +8,8 @@
 class Player;
 class SpaceObject;
 
-// The player absorbs player absorbedId: federation 1 forms a federation, anything else conquers.
+// The player absorbs player absorbedId: federation 1 forms a federation, anything else conquers (2
+// when the absorbed race surrendered).
 // The absorbed race then leaves the game.
 void FormFederationOrConquer(Player* player, int32_t absorbedId, int32_t federation);
 // The player learns the star systems, worlds and wormholes the other knows and meets every race

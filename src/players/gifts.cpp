@@ -96,7 +96,6 @@ void GiveTechnology(Player* giver, int32_t receiverId, const char* code, int32_t
 void GiveStarSystem(Player* giver, int32_t receiverId, int32_t star, int32_t cash, int32_t quiet) {
     Player* const receiver = GetPlayer(receiverId);
     if (!giver || !receiver || star < 0) return;
-    if (!quiet) ++Tally().gifts;
     StarSystem* const system = GetStarSystem(star);
     if (!system || StarSystemOwner(system) != giver->id || system->hasWorld) return;
     SpaceObject* const controller = GetSystemWorld(system);
@@ -105,6 +104,7 @@ void GiveStarSystem(Player* giver, int32_t receiverId, int32_t star, int32_t cas
     if (!StarSystemKnownTo(system, receiverId)) StarSystemDiscover(system, receiverId);
     World* const taker = NearestNormalWorld(receiverId, star, nullptr);
     if (!taker) return;
+    if (!quiet) ++Tally().gifts;
     SpaceObject* pirate = nullptr;
     WorldReleaseStarSystem(world, star, &pirate);
     WorldAddStarSystem(taker, star, pirate);

@@ -11,10 +11,12 @@
 #include "galaxy/star_systems.h"
 #include "players/player_artifacts.h"
 #include "players/players.h"
+#include "players/relations.h"
 #include "screens/event_line_query.h"
 #include "shell/calendar.h"
 #include "shell/game_update.h"
 #include "shell/prompts.h"
+#include "shell/tips.h"
 #include "technology/research.h"
 #include "technology/technology.h"
 
@@ -24,6 +26,11 @@ void PlayerResearchUpdate(Player* player, int32_t hostile) {
     if (research && player->id == 1 && !research->project && !(EventLineHasMessage() && AttentionKind == 2))
         ResearchPromptPending = 1;
     if (!research || PlayerWorldCount(player) == 0 || player->updateMark >= GetMonthBoundary()) return;
+    // The human and its ally could federate now: the tip points to the proposal.
+    if (player->human && AreTipsOn()) {
+        const Relations* const relations = player->relations.get();
+        if (const int32_t ally = GetAllyId(relations); ally && CanFormFederation(relations, ally)) QueueTip(20, 1);
+    }
     // The system it meant to claim has an owner now.
     if (player->claimSystem && StarSystemOwner(GetStarSystem(player->claimSystem - 1))) player->claimSystem = 0;
     RelationsMonthlyUpdate(player->relations.get());

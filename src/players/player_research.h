@@ -1,6 +1,7 @@
 // The research part of a player's date-unit update: the research prompt flag of the human, and
 // once a month, for a player with worlds, the research step and the flags saying whether its
-// research falls behind or runs well ahead of its age.
+// research falls behind or runs well ahead of its age; the human hears when it and its ally could
+// federate.
 #pragma once
 #include <cstdint>
 

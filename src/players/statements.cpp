@@ -20,6 +20,7 @@
 #include "galaxy/world.h"
 #include "players/attack_detection.h"
 #include "players/conversations.h"
+#include "players/diplomacy_tally.h"
 #include "players/federation.h"
 #include "players/fleet_strength.h"
 #include "players/gifts.h"
@@ -243,9 +244,26 @@ bool Affordable(const Sides& x) {
     return (v >= 1 && x.ps->cash > v) || (v < 0 && x.po->cash > -v) || v == 0;
 }
 
+// The goods of a trade are no gifts: the trade counts once, when anything changed hands.
+class TradeTally {
+public:
+    TradeTally() : gifts_(Tally().gifts) {}
+    ~TradeTally() {
+        if (Tally().gifts == gifts_) return;
+        Tally().gifts = gifts_;
+        ++Tally().trades;
+    }
+    TradeTally(const TradeTally&) = delete;
+    TradeTally& operator=(const TradeTally&) = delete;
+
+private:
+    int64_t gifts_;
+};
+
 // S accepts O's offer: O gives its item, S its own, and whoever the value favours adds cash.
 template <class G>
 void SwapAccepted() {
+    const TradeTally tally;
     Sides x;
     if (!Civilizations(&x)) return;
     const typename G::Item offered = G::Offered(x.ro, x.sId);
@@ -279,6 +297,7 @@ int32_t CounterAmount(int32_t v, bool hasWanted) {
 // S made the offer and accepts O's counter.
 template <class G>
 void SwapAfterCounter() {
+    const TradeTally tally;
     Sides x;
     if (!Civilizations(&x)) return;
     const typename G::Item offered = G::Offered(x.rs, x.oId);

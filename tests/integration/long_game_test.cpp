@@ -1,7 +1,9 @@
 // Long games played by the computer through the real frame and update: twenty years of a
 // 50-star galaxy of 4 civilizations keep the game's books straight every year, save and load
-// back to the same bytes, and play again to the same bytes from the same seed. The century soak of a 150-star
-// galaxy of 8 and a whole game to its end are the same loop, run by `make soak`.
+// back to the same bytes, and play again to the same bytes and diplomacy counts from the same
+// seed. The century soak of a 150-star galaxy of 8 and a whole game to its end are the same loop,
+// run by `make soak`, which prints the century's diplomacy counts. The saved-game fuzz seeds of a
+// played game load through the same harness, and their spoilt copies are refused.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +19,42 @@
 namespace {
 
 const std::string Tree = QUORVANE_INSTALL_TREE;
+
+// The diplomatic events counted since `before`.
+DiplomacyTally Since(const DiplomacyTally& before) {
+    const DiplomacyTally& t = Tally();
+    DiplomacyTally d;
+    d.firstEncounters = t.firstEncounters - before.firstEncounters;
+    d.warsStarted = t.warsStarted - before.warsStarted;
+    d.warsEnded = t.warsEnded - before.warsEnded;
+    d.pactsSigned = t.pactsSigned - before.pactsSigned;
+    d.pactsBroken = t.pactsBroken - before.pactsBroken;
+    d.alliancesFormed = t.alliancesFormed - before.alliancesFormed;
+    d.alliancesEnded = t.alliancesEnded - before.alliancesEnded;
+    d.federations = t.federations - before.federations;
+    d.conquests = t.conquests - before.conquests;
+    d.surrenders = t.surrenders - before.surrenders;
+    for (int32_t k = 0; k < 8; ++k) d.spyMissions[k] = t.spyMissions[k] - before.spyMissions[k];
+    d.gifts = t.gifts - before.gifts;
+    d.trades = t.trades - before.trades;
+    d.conversations = t.conversations - before.conversations;
+    return d;
+}
+
+std::string CountsText(const DiplomacyTally& d) {
+    const auto n = [](int64_t v) { return static_cast<long long>(v); };
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "%lld first encounters, %lld wars started, %lld ended, %lld pacts signed, %lld broken, "
+                  "%lld alliances formed, %lld ended, %lld federations, %lld conquests, %lld surrenders, "
+                  "%lld gifts, %lld trades, %lld conversations; spy missions by kind:",
+                  n(d.firstEncounters), n(d.warsStarted), n(d.warsEnded), n(d.pactsSigned), n(d.pactsBroken),
+                  n(d.alliancesFormed), n(d.alliancesEnded), n(d.federations), n(d.conquests), n(d.surrenders),
+                  n(d.gifts), n(d.trades), n(d.conversations));
+    std::string out = text;
+    for (const int64_t missions : d.spyMissions) out += " " + std::to_string(missions);
+    return out;
+}
 
 class LongGame : public ::testing::Test {
 protected:
@@ -68,10 +106,11 @@ protected:
 
 // Every civilization, the human's under AutoPlay too, researches; and the same game played twice
 // in one process: the second run, a new game started after the first one, plays to the same
-// bytes at every year end.
+// bytes at every year end and counts the same diplomatic events.
 TEST_F(LongGame, TwentyYearsKeepTheBooksSaveWholeAndReplay) {
     const longgame::Setup setup{0, 4, 2071};
     std::vector<std::vector<std::vector<uint8_t>>> first, second;
+    DiplomacyTally before = Tally();
     longgame::Start(setup);
     std::vector<int32_t> discovered;
     for (int32_t id : longgame::LivePlayers()) discovered.push_back(longgame::PlayRecord().Row(id).discovered);
@@ -82,9 +121,13 @@ TEST_F(LongGame, TwentyYearsKeepTheBooksSaveWholeAndReplay) {
     for (size_t i = 0; i < discovered.size(); ++i)
         EXPECT_GT(longgame::PlayRecord().Row(longgame::LivePlayers()[i]).discovered, discovered[i]) << "civ " << i + 1;
     const std::vector<uint8_t> firstFile = longgame::ReadFile(SaveGamePath("Long"));
+    const DiplomacyTally firstCounts = Since(before);
+    std::printf("twenty years: %s\n", CountsText(firstCounts).c_str());
+    before = Tally();
     longgame::Start(setup);
     PlayYears(20, 10, false, &second);
     if (HasFatalFailure()) return;
+    EXPECT_EQ(CountsText(Since(before)), CountsText(firstCounts)) << "the replay's diplomacy differs";
     ASSERT_EQ(first.size(), second.size());
     for (size_t year = 0; year < first.size(); ++year)
         ASSERT_EQ(longgame::DifferingBlocks(first[year], second[year]), "") << "the replay differs in year " << year + 1;
@@ -93,28 +136,56 @@ TEST_F(LongGame, TwentyYearsKeepTheBooksSaveWholeAndReplay) {
 
 // Ten years of eight computer civilizations: every year both sides of each pair agree on where
 // they stand, allies point at each other, trust stays in range and every war is in both hostile
-// sets (the books' faults).
+// sets (the books' faults). The twenty-year races rarely meet; these talk, so the game played
+// again from its seed shows the diplomacy replaying: the same counts of every kind of event.
 TEST_F(LongGame, TenYearsOfEightComputersKeepTheirRelationsStraight) {
-    const DiplomacyTally before = Tally();
-    longgame::Start({0, 8, 56});
-    // The young civilizations rarely travel far in ten years: they start out met, each knowing
-    // the others' worlds, so that the diplomacy has every pair to work on.
-    for (int32_t a : longgame::LivePlayers())
-        for (int32_t b : longgame::LivePlayers())
-            if (a < b) {
-                FirstEncounter(GetPlayer(a)->relations.get(), b);
-                FirstEncounter(GetPlayer(b)->relations.get(), a);
-                ExchangeStarCharts(GetPlayer(a), b, 1);
-            }
-    PlayYears(10, 100, false);
-    if (HasFatalFailure()) return;
-    EXPECT_EQ(GetCurrentDate(), 10 * longgame::DateUnitsPerYear);
-    std::printf("ten years: %lld first encounters, %lld wars, %lld pacts, %lld alliances, %lld conversations\n",
-                static_cast<long long>(Tally().firstEncounters - before.firstEncounters),
-                static_cast<long long>(Tally().warsStarted - before.warsStarted),
-                static_cast<long long>(Tally().pactsSigned - before.pactsSigned),
-                static_cast<long long>(Tally().alliancesFormed - before.alliancesFormed),
-                static_cast<long long>(Tally().conversations - before.conversations));
+    std::string counts[2];
+    for (std::string& run : counts) {
+        const DiplomacyTally before = Tally();
+        longgame::Start({0, 8, 56});
+        // The young civilizations rarely travel far in ten years: they start out met, each knowing
+        // the others' worlds, so that the diplomacy has every pair to work on.
+        for (int32_t a : longgame::LivePlayers())
+            for (int32_t b : longgame::LivePlayers())
+                if (a < b) {
+                    FirstEncounter(GetPlayer(a)->relations.get(), b);
+                    FirstEncounter(GetPlayer(b)->relations.get(), a);
+                    ExchangeStarCharts(GetPlayer(a), b, 1);
+                }
+        PlayYears(10, 100, false);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(GetCurrentDate(), 10 * longgame::DateUnitsPerYear);
+        const DiplomacyTally d = Since(before);
+        EXPECT_GT(d.conversations, 0);
+        run = CountsText(d);
+    }
+    std::printf("ten years: %s\n", counts[0].c_str());
+    EXPECT_EQ(counts[1], counts[0]) << "the replay's diplomacy differs";
+}
+
+// The fuzz seeds of a played game, written by bench_long_game --write-seeds: the game loads the
+// good save as the player would, and refuses each spoilt one, keeping the game it runs.
+TEST_F(LongGame, ThePlayedGamesSeedsLoadAndTheSpoiltOnesAreRefused) {
+    const std::string seeds = QUORVANE_SAVED_GAME_SEEDS;
+    const auto load = [&](const std::string& file) {
+        const std::vector<uint8_t> bytes = longgame::ReadFile(seeds + file);
+        EXPECT_FALSE(bytes.empty()) << file;
+        std::FILE* const out = std::fopen(SaveGamePath("Seed").c_str(), "wb");
+        if (!out) return false;
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        return std::fclose(out) == 0 && written && StartLoadGame("Seed");
+    };
+    longgame::Start({0, 2, 5});
+    ASSERT_TRUE(load("long_game_4.sav"));
+    HideTextBox();
+    ASSERT_EQ(longgame::LivePlayers().size(), 4u);
+    EXPECT_EQ(longgame::Faults(), "");
+    const std::vector<std::vector<uint8_t>> loaded = longgame::BlockBytes();
+    for (const char* spoilt : {"demand_kind", "help_star", "ally_id", "trust"}) {
+        EXPECT_FALSE(load(std::string("long_game_4_") + spoilt + ".sav")) << spoilt;
+        HideTextBox();
+        EXPECT_EQ(longgame::DifferingBlocks(loaded, longgame::BlockBytes()), "") << spoilt << " lost the game";
+    }
 }
 
 // The century soak: run by `make soak`, not by `make test`.
@@ -122,22 +193,7 @@ TEST_F(LongGame, DISABLED_SoakCentury) {
     const DiplomacyTally before = Tally();
     longgame::Start({3, 8, 1});
     PlayYears(100, 10, true);
-    const DiplomacyTally& t = Tally();
-    std::printf("diplomacy: %lld first encounters, %lld wars started, %lld ended, %lld pacts signed, %lld broken, "
-                "%lld alliances formed, %lld ended, %lld federations, %lld conquests, %lld gifts, %lld conversations\n",
-                static_cast<long long>(t.firstEncounters - before.firstEncounters),
-                static_cast<long long>(t.warsStarted - before.warsStarted),
-                static_cast<long long>(t.warsEnded - before.warsEnded),
-                static_cast<long long>(t.pactsSigned - before.pactsSigned),
-                static_cast<long long>(t.pactsBroken - before.pactsBroken),
-                static_cast<long long>(t.alliancesFormed - before.alliancesFormed),
-                static_cast<long long>(t.alliancesEnded - before.alliancesEnded),
-                static_cast<long long>(t.federations - before.federations),
-                static_cast<long long>(t.conquests - before.conquests), static_cast<long long>(t.gifts - before.gifts),
-                static_cast<long long>(t.conversations - before.conversations));
-    std::printf("spy missions by kind:");
-    for (int32_t k = 0; k < 8; ++k) std::printf(" %lld", static_cast<long long>(t.spyMissions[k] - before.spyMissions[k]));
-    std::printf("\n");
+    std::printf("diplomacy: %s\n", CountsText(Since(before)).c_str());
 }
 
 // A small galaxy of two played until one civilization is left or 200 years pass: the outcome is

@@ -28,6 +28,7 @@
 #include "galaxy/world_combat.h"
 #include "galaxy/world_economy.h"
 #include "players/attack_detection.h"
+#include "players/diplomacy_tally.h"
 #include "players/espionage.h"
 #include "players/federation.h"
 #include "players/gifts.h"
@@ -394,6 +395,7 @@ TEST_F(RelationsGame, AStarSystemIsGivenOnlyWhenControlledAndTakenWithTheCashAlo
     ASSERT_EQ(StarSystemOwner(GetStarSystem(free)), giver->id);
     giver->cash = 5000;
     receiver->cash = 0;
+    const int64_t gifts = Tally().gifts;
 
     GiveStarSystem(giver, receiver->id, home->GetStarIndex(), 700, 0);
     EXPECT_EQ(receiver->cash, 0) << "a system with a world of its own is not given";
@@ -421,6 +423,7 @@ TEST_F(RelationsGame, AStarSystemIsGivenOnlyWhenControlledAndTakenWithTheCashAlo
     EXPECT_EQ(receiver->cash, 700);
     EXPECT_EQ(Trust(receiver, giver), 0);
     HomeWorld(receiver)->lifeState = LifeNormal;
+    EXPECT_EQ(Tally().gifts - gifts, 1) << "only the system given counts as a gift";
 }
 
 TEST_F(RelationsGame, ATechnologyGiftClearsTheWantedSelectionAndBringsItsCash) {
@@ -613,6 +616,7 @@ TEST_F(RelationsGame, InvadingTheLastWorldHandsOverEveryUnitTechnologyCashAndArt
     conquered->age = 1;
     const Holdings before = HoldingsOf(conquered);
     const Holdings own = HoldingsOf(conqueror);
+    const DiplomacyTally tally = Tally();
 
     // Troops from the conqueror's world take the conquered's last world.
     ASSERT_EQ(PlayerWorldCount(conquered), 1);
@@ -623,6 +627,8 @@ TEST_F(RelationsGame, InvadingTheLastWorldHandsOverEveryUnitTechnologyCashAndArt
     ASSERT_EQ(InvadeWorld(lastWorld, PlayerWorldAt(conqueror, 0), &troops, 0, 0), 1);
     EXPECT_EQ(lastWorld->PopulationCount(), 30) << "the troops live on the world";
     EXPECT_EQ(GetPlayer(conqueredId), nullptr) << "the conquered race leaves the game";
+    EXPECT_EQ(Tally().conquests - tally.conquests, 1);
+    EXPECT_EQ(Tally().surrenders - tally.surrenders, 0);
     EXPECT_EQ(conqueror->polityForm, 1) << "an Empire";
     for (SpaceObject* const unit : before.units) EXPECT_EQ(unit->owner, conqueror->id);
     EXPECT_EQ(HoldingsOf(conqueror).units.size(), own.units.size() + before.units.size());

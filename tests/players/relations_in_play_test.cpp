@@ -1,6 +1,6 @@
 // Relations in play: the transitions between relation levels with their allies and news, the
-// monthly drift, the computers' proposals and the scores behind them, and the reader's refusal
-// of impossible relations.
+// monthly drift and the federation tip, the computers' proposals and the scores behind them, and
+// the reader's refusal of impossible relations.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "galaxy/starship.h"
 #include "galaxy/stars.h"
 #include "galaxy/world.h"
+#include "players/conversations.h"
 #include "players/dealer.h"
 #include "players/player_save.h"
 #include "players/player_update.h"
@@ -30,15 +31,22 @@
 #include "players/relations_yearly.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
+#include "shell/tips.h"
 #include "technology/research_state.h"
+#include "writers/dialog_writer.h"
 
 namespace {
 
-// Four stars with a planet record each; the human (1) and three computers (2..4).
+// Four stars with a planet record each; the human (1) and three computers (2..4); the game's own
+// dialogue, which names the statements the proposals put forward.
 class RelationsInPlay : public technologytest::BuiltCatalogue {
 protected:
     void SetUp() override {
         BuiltCatalogue::SetUp();
+        static const std::vector<uint8_t> dialog = writers::CompileDialogSource(QUORVANE_DIALOG_SOURCE);
+        RegisterDialogLoader();
+        std::string error;
+        ASSERT_TRUE(ParseDialogData(dialog.data(), dialog.size(), &error)) << error;
         CurrentDate = CurrentDateRecord{};
         testgalaxy::BuildGalaxy(4);
         CreatePlanetRecords(4);
@@ -75,6 +83,7 @@ protected:
         FinalConflictMode = 0;
         HumanPlayerId = 1;
         testnews::TakeQueuedTexts();
+        ClearDialogData();
     }
     Relations* R(int32_t id) { return p[id]->relations.get(); }
     World* Settle(int8_t owner, int32_t record) {
@@ -299,6 +308,40 @@ TEST_F(RelationsInPlay, AHumansEspionageOnlyRecruitsOneSpyAWorldAndNeverOnItsAll
     EXPECT_EQ(p[1]->cash, 100000 - 2 * 25);
 }
 
+// In its monthly update the human with tips on hears once that it and its ally could federate.
+TEST_F(RelationsInPlay, TheMonthTellsTheHumanItsAllianceCouldFederate) {
+    Settle(1, 0);
+    Settle(2, 1);
+    const uint8_t tipsWere = TipsOption;
+    struct Case {
+        const char* what;
+        int32_t trust, tips, updated;
+        uint8_t tip;
+    } const cases[] = {
+        {"ready", 100, 1, 1, TipQueued},
+        {"trust short of full", 99, 1, 1, TipNew},
+        {"tips off", 100, 0, 1, TipNew},
+        {"only the computer updated", 100, 1, 2, TipNew},
+    };
+    for (const Case& c : cases) {
+        Pair(1, 2, RelationAlly, c.trust);
+        SetFederationBit(R(1), 2);
+        SetFederationBit(R(2), 1);
+        SetTipsOption(static_cast<uint8_t>(c.tips));
+        ResetTipStates();
+        CurrentDate.nextMonthDate = 5;
+        for (int32_t id : {1, 2}) {
+            p[id]->updateMark = 0;
+            p[id]->nextYearDate = p[id]->planningDate = 60;
+        }
+        PlayerPeriodicUpdate(p[c.updated]);
+        EXPECT_EQ(TipStates[20], c.tip) << c.what;
+    }
+    TipsOption = tipsWere;
+    ResetTipStates();
+    ClearTipQueue();
+}
+
 TEST_F(RelationsInPlay, ProposalsFollowTheWeights) {
     Settle(2, 0);
     Settle(3, 1);
@@ -313,6 +356,7 @@ TEST_F(RelationsInPlay, ProposalsFollowTheWeights) {
     SetFederationBit(R(3), 2);
     R(2)->trust[3] = R(3)->trust[2] = TrustFull;
     ASSERT_EQ(CanFormFederation(R(2), 3), 1);
+    ASSERT_NE(ProposalStatement(ProposeUnion), 0);
     AiDiplomacyTurn(R(2), 3);
     EXPECT_EQ(PendingStatementFor(R(2), 3), ProposalStatement(ProposeUnion));
     // A human makes no proposals.
@@ -321,18 +365,20 @@ TEST_F(RelationsInPlay, ProposalsFollowTheWeights) {
 }
 
 TEST_F(RelationsInPlay, BlockedCallsStillLetAWarDeclarationThrough) {
-    Pair(2, 3, RelationRival);
-    R(3)->callsBlocked[2] = 1;
+    // The human blocked the calls of computer 2: the declarations still reach it, offers do not.
+    Pair(1, 2, RelationRival);
+    R(1)->callsBlocked[2] = 1;
     struct Case {
         int32_t kind, mayHail;
-    } const cases[] = {{ProposeStartWar, 1}, {ProposeEndWar, 1}, {ProposeCashGift, 0}, {ProposeAlliance, 0}};
+    } const cases[] = {{ProposeStartWar, 1}, {ProposeEndWar, 1},   {ProposeEndNonAggressionPact, 1},
+                       {ProposeCashGift, 0}, {ProposeAlliance, 0}, {ProposeTradeOfferTech, 0}};
     for (const Case& c : cases) {
-        if (!ProposalStatement(c.kind)) GTEST_SKIP() << "the dialogues are not loaded";
-        SetPendingStatement(R(2), 3, ProposalStatement(c.kind));
-        EXPECT_EQ(MayHail(R(2), 3), c.mayHail) << c.kind;
+        ASSERT_NE(ProposalStatement(c.kind), 0) << c.kind;
+        SetPendingStatement(R(2), 1, ProposalStatement(c.kind));
+        EXPECT_EQ(MayHail(R(2), 1), c.mayHail) << c.kind;
     }
     // Cool-downs hold back their own proposals; 3's broken-off talks stop every call.
-    R(3)->callsBlocked[2] = 0;
+    Pair(2, 3, RelationRival);
     SetPendingStatement(R(2), 3, ProposalStatement(ProposeCashGift));
     R(2)->cooldowns[3][1] = 5;
     EXPECT_EQ(MayHail(R(2), 3), 0);

@@ -15,6 +15,7 @@
 #include "galaxy/world.h"
 #include "players/hostility.h"
 #include "players/conversations.h"
+#include "players/diplomacy_tally.h"
 #include "players/hail_state.h"
 #include "players/player_names.h"
 #include "players/player_survival.h"
@@ -292,15 +293,31 @@ TEST_F(Statements, AnAcceptedTechnologyOfferHandsItOverForTheCashItIsWorth) {
     const int32_t v = TechTradeValue(offered, nullptr, b->id, a->id);
     ASSERT_LT(v, 0) << "a pays for what it only takes";
     EXPECT_EQ(Text(worldB, "TradeOfferTech"), "We give " + offered->name + " for $" + std::to_string(-v) + ".");
+    const DiplomacyTally tally = Tally();
     a->cash = -v;
     Say(worldA, "AcceptTradeOfferTech");
     EXPECT_EQ(TechStandingByCode(Rb(), a->id, offered->code), 1) << "no cash beyond the price, no deal";
+    EXPECT_EQ(Tally().trades, tally.trades);
     a->cash = -v + 1;
     b->cash = 0;
     Say(worldA, "AcceptTradeOfferTech");
     EXPECT_EQ(TechStandingByCode(Rb(), a->id, offered->code), 0) << "a knows it now";
     EXPECT_EQ(a->cash, 1);
     EXPECT_EQ(b->cash, -v);
+    // One trade, and its goods are no gifts.
+    EXPECT_EQ(Tally().trades - tally.trades, 1);
+    EXPECT_EQ(Tally().gifts, tally.gifts);
+}
+
+TEST_F(Statements, ASurrenderHandsTheSpeakersRaceToTheOtherAndCountsAsNoConquest) {
+    Load({"AcceptSurrender"});
+    const int32_t bId = b->id;
+    const DiplomacyTally tally = Tally();
+    Say(worldB, "AcceptSurrender");
+    EXPECT_EQ(GetPlayer(bId), nullptr);
+    EXPECT_EQ(worldB->owner, a->id);
+    EXPECT_EQ(Tally().surrenders - tally.surrenders, 1);
+    EXPECT_EQ(Tally().conquests, tally.conquests);
 }
 
 // A Union between computers is made from one side: the player whose race name sorts first
