@@ -199,16 +199,33 @@ TEST_F(LongGame, DISABLED_SoakCentury) {
 // A small galaxy of two played until one civilization is left or 200 years pass: the outcome is
 // reported, not asserted, since whether the computers finish a war is what it measures.
 TEST_F(LongGame, DISABLED_WholeGameToItsEnd) {
+    const DiplomacyTally before = Tally();
     longgame::Start({0, 2, 7});
     int32_t year = 0;
     std::string why;
+    longgame::PlayRecord record;
     while (year < 200 && longgame::LivePlayers().size() > 1 && !IsGameOver()) {
         ++year;
-        if (!longgame::PlayUntil(year * longgame::DateUnitsPerYear, {}, &why)) break;
+        if (!longgame::PlayUntil(year * longgame::DateUnitsPerYear, [&](double) { record.Sample(); }, &why)) break;
         ASSERT_EQ(longgame::Faults(), "") << "at " << CurrentDateText();
+        record.SampleYear();
+        // What holds a war back shows in each side's growth and standing, every 25 years.
+        if (year % 25 != 0) continue;
+        for (int32_t id : longgame::LivePlayers()) {
+            const longgame::CivilizationRow r = record.Row(id);
+            const Player* const p = GetPlayer(id);
+            std::printf("year %d, civilization %d: %d ships built, %d worlds, $%d, income %d, %d technologies, age %d, "
+                        "%d wars, %d treaties, %d invasions, relations",
+                        year, id, r.shipsBuilt, PlayerWorldCount(p), r.cash, r.income, r.discovered, r.age,
+                        r.warsDeclared, r.treatiesMade, r.worldsInvaded);
+            for (int32_t other : longgame::LivePlayers())
+                if (other != id && p->relations) std::printf(" %d", GetRelation(p->relations.get(), other, 0));
+            std::printf("\n");
+        }
     }
     std::printf("the game stood at %s after %d years: %zu civilizations left%s%s\n", CurrentDateText(), year,
                 longgame::LivePlayers().size(), IsGameOver() ? ", game over" : "", why.empty() ? "" : (", " + why).c_str());
+    std::printf("diplomacy: %s\n", CountsText(Since(before)).c_str());
     headless::StepFrames(4);
     headless::DumpFrame("long_game_end");
 }
