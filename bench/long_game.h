@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "battle_fixture.h"
+#include "mission_table_check.h"
 #include "command/commander.h"
 #include "command/mission_targets.h"
 #include "engine/engine_config.h"
@@ -250,13 +251,14 @@ private:
 };
 
 // Empty when the game's own bookkeeping agrees with itself, else the first faults found: every
-// unit a player lists is live and its own, every mission-table entry holds live units of its
-// player, and alliances are held on both sides.
+// unit a player lists is live and its own, the mission tables agree with the commanders, and
+// alliances are held on both sides.
 inline std::string Faults() {
     std::string faults;
     auto fault = [&](const std::string& text) {
         if (faults.size() < 2000) faults += text + "; ";
     };
+    if (const std::string tables = MissionTableFaults(); !tables.empty()) fault(tables);
     for (int32_t id : LivePlayers()) {
         Player* const player = GetPlayer(id);
         for (int32_t i = 0; i < PlayerStarshipCount(player); ++i) {
@@ -275,15 +277,6 @@ inline std::string Faults() {
                 fault("player " + std::to_string(id) + " lists " + world->GetName() + " of player " +
                       std::to_string(world->owner));
         }
-        if (player->missionTargets)
-            for (const auto& bucket : player->missionTargets->buckets)
-                for (const auto& entry : bucket)
-                    for (int32_t u = 0; u < MissionTargetUnitCount(entry.get()); ++u) {
-                        const SpaceObject* const unit = MissionTargetUnit(entry.get(), u);
-                        if (!IsExistingObject(unit) || !IsLiveObject(unit) || unit->owner != id)
-                            fault("a mission target of player " + std::to_string(id) +
-                                  " holds a unit that is gone or another player's");
-                    }
         if (player->relations) {
             const Relations* const mine = player->relations.get();
             const int32_t ally = GetAllyId(mine);

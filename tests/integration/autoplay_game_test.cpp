@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../../bench/battle_fixture.h"
+#include "../../bench/mission_table_check.h"
 #include "../support/new_game_fixture.h"
 #include "command/commander.h"
 #include "command/navigation/nav_orders.h"
@@ -102,36 +103,6 @@ size_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>
     return at;
 }
 
-// Empty when the tables agree with the commanders, else what is wrong.
-std::string TableFaults() {
-    std::string faults;
-    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id) {
-        Player* const player = GetPlayer(id);
-        if (!player || !player->missionTargets) continue;
-        MissionTargetTable* const table = player->missionTargets.get();
-        for (int32_t i = 0; i < PlayerStarshipCount(player); ++i) {
-            SpaceObject* const ship = PlayerStarshipAt(player, i);
-            const Commander* const c = ship ? ship->commander.get() : nullptr;
-            if (!c || c->mission < MissionRescue || c->mission > MissionCapture) continue;
-            const MissionTargetEntry* const entry =
-                FindMissionTargetEntry(table, c->mission, static_cast<int32_t>(c->missionTargetKey));
-            if (!entry || !PtrListIndexOf(&entry->units, reinterpret_cast<uintptr_t>(ship)))
-                faults += std::string(ship->GetName()) + " not on its target; ";
-        }
-        for (const auto& bucket : table->buckets)
-            for (const auto& held : bucket) {
-                const MissionTargetEntry& entry = *held;
-                for (int32_t u = 0; u < MissionTargetUnitCount(&entry); ++u) {
-                    const SpaceObject* const unit = MissionTargetUnit(&entry, u);
-                    if (!IsLiveObject(unit) || unit->owner != id)
-                        faults += "entry " + std::to_string(entry.kind) + "/" + std::to_string(entry.key) +
-                                  " holds a unit that is dead or another player's; ";
-                }
-            }
-    }
-    return faults;
-}
-
 // Whether one of the player's ships has a service plan under way.
 bool Refitting(const Player* player) {
     for (int32_t i = 0; i < PlayerStarshipCount(player); ++i) {
@@ -201,7 +172,7 @@ protected:
             headless::StepFrames(1);
             if (GetCurrentDate() != checked) {
                 checked = GetCurrentDate();
-                const std::string faults = TableFaults();
+                const std::string faults = MissionTableFaults();
                 EXPECT_EQ(faults, "") << "at " << CurrentDateText();
                 if (!faults.empty()) return {};
             }

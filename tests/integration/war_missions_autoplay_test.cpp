@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../../bench/battle_fixture.h"
+#include "../../bench/mission_table_check.h"
 #include "../support/new_game_fixture.h"
 #include "command/commander.h"
 #include "command/mission_routines.h"
@@ -72,34 +73,6 @@ constexpr uint32_t Reinforced = 20;
 World* HomeOf(int32_t player) {
     const Player* const p = GetPlayer(player);
     return p && PlayerWorldCount(p) ? static_cast<World*>(PlayerWorldAt(p, 0)) : nullptr;
-}
-
-// Empty when every registered mission stands on its owner's table and every table entry holds
-// only live units of its player.
-std::string TableFaults() {
-    std::string faults;
-    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id) {
-        Player* const player = GetPlayer(id);
-        if (!player || !player->missionTargets) continue;
-        MissionTargetTable* const table = player->missionTargets.get();
-        for (int32_t i = 0; i < PlayerStarshipCount(player); ++i) {
-            SpaceObject* const ship = PlayerStarshipAt(player, i);
-            const Commander* const c = ship ? ship->commander.get() : nullptr;
-            if (!c || c->mission < MissionRescue || c->mission > MissionCapture) continue;
-            const MissionTargetEntry* const entry =
-                FindMissionTargetEntry(table, c->mission, static_cast<int32_t>(c->missionTargetKey));
-            if (!entry || !PtrListIndexOf(&entry->units, reinterpret_cast<uintptr_t>(ship)))
-                faults += std::string(ship->GetName()) + " not on its target; ";
-        }
-        for (const auto& bucket : table->buckets)
-            for (const auto& held : bucket)
-                for (int32_t u = 0; u < MissionTargetUnitCount(held.get()); ++u) {
-                    const SpaceObject* const unit = MissionTargetUnit(held.get(), u);
-                    if (!IsLiveObject(unit) || unit->owner != id)
-                        faults += "entry " + std::to_string(held->kind) + " holds a dead or foreign unit; ";
-                }
-    }
-    return faults;
 }
 
 // What one attacker did over the run.
@@ -294,7 +267,7 @@ protected:
             headless::StepFrames(1);
             if (GetCurrentDate() == checked) continue;
             checked = GetCurrentDate();
-            const std::string faults = TableFaults();
+            const std::string faults = MissionTableFaults();
             EXPECT_EQ(faults, "") << "at " << CurrentDateText();
             if (!faults.empty()) return {};
             for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
