@@ -45,13 +45,7 @@ bool WriteSeeds(const std::string& folder) {
     const DiplomacyTally before = Tally();
     longgame::Start({0, 4, 2071});
     // Left alone the four rarely meet in ten years; met, they talk, sign pacts and ally.
-    for (int32_t a : longgame::LivePlayers())
-        for (int32_t b : longgame::LivePlayers())
-            if (a < b) {
-                FirstEncounter(GetPlayer(a)->relations.get(), b);
-                FirstEncounter(GetPlayer(b)->relations.get(), a);
-                ExchangeStarCharts(GetPlayer(a), b, 1);
-            }
+    longgame::MeetEveryone();
     std::string why;
     if (!longgame::PlayUntil(10 * longgame::DateUnitsPerYear, {}, &why)) {
         std::fprintf(stderr, "the seed game stopped: %s\n", why.c_str());

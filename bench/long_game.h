@@ -36,6 +36,8 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/world.h"
+#include "players/gifts.h"
+#include "players/hostility.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "shell/calendar.h"
@@ -103,6 +105,18 @@ inline std::vector<int32_t> LivePlayers() {
     for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
         if (GetPlayer(id)) ids.push_back(id);
     return ids;
+}
+
+// Every pair of civilizations meets and each learns the other's worlds, as if their scouts had
+// crossed: young civilizations seldom travel that far in a short run.
+inline void MeetEveryone() {
+    for (int32_t a : LivePlayers())
+        for (int32_t b : LivePlayers())
+            if (a < b) {
+                FirstEncounter(GetPlayer(a)->relations.get(), b);
+                FirstEncounter(GetPlayer(b)->relations.get(), a);
+                ExchangeStarCharts(GetPlayer(a), b, 1);
+            }
 }
 
 // Runs frames until the date reaches `dateUnit`, calling `each` once at every new date unit with

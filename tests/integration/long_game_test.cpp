@@ -145,13 +145,7 @@ TEST_F(LongGame, TenYearsOfEightComputersKeepTheirRelationsStraight) {
         longgame::Start({0, 8, 56});
         // The young civilizations rarely travel far in ten years: they start out met, each knowing
         // the others' worlds, so that the diplomacy has every pair to work on.
-        for (int32_t a : longgame::LivePlayers())
-            for (int32_t b : longgame::LivePlayers())
-                if (a < b) {
-                    FirstEncounter(GetPlayer(a)->relations.get(), b);
-                    FirstEncounter(GetPlayer(b)->relations.get(), a);
-                    ExchangeStarCharts(GetPlayer(a), b, 1);
-                }
+        longgame::MeetEveryone();
         PlayYears(10, 100, false);
         if (HasFatalFailure()) return;
         EXPECT_EQ(GetCurrentDate(), 10 * longgame::DateUnitsPerYear);
