@@ -14,6 +14,8 @@
 #include "players/diplomacy_tally.h"
 #include "players/gifts.h"
 #include "players/hostility.h"
+#include "players/player_survival.h"
+#include "players/relations_yearly.h"
 #include "support/headless.h"
 
 namespace {
@@ -212,9 +214,18 @@ TEST_F(LongGame, DISABLED_WholeGameToItsEnd) {
                         "%d wars, %d treaties, %d invasions, relations",
                         year, id, r.shipsBuilt, PlayerWorldCount(p), r.cash, r.income, r.discovered, r.age,
                         r.warsDeclared, r.treatiesMade, r.worldsInvaded);
+            // A war is proposed only against a rival whose world is known, with its wisdom at 25 %
+            // and trust under 50 %, and at the lowest skill with no world of one's own open to
+            // attack; and it is declared in a talk, which needs the two sides' units to meet.
+            bool open = false;
+            for (int32_t i = 0; i < PlayerWorldCount(p); ++i)
+                if (const World* const w = PlayerWorldObjectAt(p, i); w && WorldIsVulnerable(w)) open = true;
             for (int32_t other : longgame::LivePlayers())
-                if (other != id && p->relations) std::printf(" %d", GetRelation(p->relations.get(), other, 0));
-            std::printf("\n");
+                if (other != id && p->relations)
+                    std::printf(" %d (trust %d %%, its wisdom %d %%, %s)", GetRelation(p->relations.get(), other, 0),
+                                TrustPercent(p->relations.get(), other), PlayerWisdom(GetPlayer(other)),
+                                FirstWorldKnownTo(GetPlayer(other), id) ? "knows a world of it" : "knows none of its worlds");
+            std::printf(", %s\n", open ? "a world open to attack" : "no world open to attack");
         }
     }
     std::printf("the game stood at %s after %d years: %zu civilizations left%s%s\n", CurrentDateText(), year,
