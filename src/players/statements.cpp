@@ -1055,6 +1055,8 @@ const Row Registry[] = {
     {"AcceptJoinAttack", nullptr, AcceptedShips, Always, ShipCountText},
     {"RejectJoinAttack", nullptr, RefusedShips, Always, nullptr},
     {"NeverMind", nullptr, NeverMindWeight, nullptr, nullptr},
+    // A turn of the game's own dialogue: only allies take counsel together.
+    {"AllyCouncil", nullptr, nullptr, Allied, nullptr},
 };
 
 const std::vector<std::vector<const char*>> Chains = {

@@ -170,7 +170,7 @@ TEST_F(Statements, TheShipCountReadsOneShipOrTheNumber) {
 }
 
 TEST_F(Statements, AllianceUnderItsCooldownWeighsNothingAndKeepsTheAnswer) {
-    Load({"Alliance", "AcceptAlliance", "WeDecline"});
+    Load({"Alliance", "AcceptAlliance", "WeDecline", "AllyCouncil"});
     SetPhilosophy(Ra(), 0);
     SetPhilosophy(Rb(), 0);
     Ra()->trust.resize(8);
@@ -190,6 +190,7 @@ TEST_F(Statements, AllianceUnderItsCooldownWeighsNothingAndKeepsTheAnswer) {
     EXPECT_EQ(acceptW + TheConversation.refuseWeight + TheConversation.counterWeight, 100);
     EXPECT_EQ(EvaluateOption(NodeOf("WeDecline"), worldB), TheConversation.refuseWeight);
     EXPECT_TRUE(IsStatementAvailable(FindStatement("Alliance")));
+    EXPECT_FALSE(IsStatementAvailable(FindStatement("AllyCouncil"))) << "a rival is no ally to take counsel with";
     Say(worldB, "AcceptAlliance");
     EXPECT_EQ(GetRelation(Ra(), b->id, 0), RelationAlly);
     EXPECT_EQ(GetRelation(Rb(), a->id, 0), RelationAlly);
@@ -199,6 +200,7 @@ TEST_F(Statements, AllianceUnderItsCooldownWeighsNothingAndKeepsTheAnswer) {
     Speak(worldA);
     EXPECT_NE(GetCooldown(Ra(), b->id, 3), 0) << "the proposal waits its cool-down";
     EXPECT_FALSE(IsStatementAvailable(FindStatement("Alliance"))) << "no second alliance";
+    EXPECT_TRUE(IsStatementAvailable(FindStatement("AllyCouncil")));
 }
 
 TEST_F(Statements, WarIsDeclaredByStatementAndPeaceRefusedBeforeFiveYears) {
