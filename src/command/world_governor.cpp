@@ -90,11 +90,6 @@ const TechnologyItem* KeptItem(const TechnologyItem*& slot, bool& looked, const 
 
 int32_t ItemCost(const TechnologyItem* item) { return item ? item->Cost() : 0; }
 
-int32_t ResearchDelta(const Player* player) {
-    const ResearchState* const r = player ? player->research.get() : nullptr;
-    return r ? static_cast<int32_t>(r->discoveredCount - r->baseline) : 0;
-}
-
 bool OwnerKnows(const Player* owner, const TechnologyItem* item) {
     return item && owner->research && KnowsTechnologyItem(owner->research.get(), item->serial);
 }
@@ -182,7 +177,8 @@ int32_t ChooseWorldImprovement(World* world, int32_t inContact, int32_t labReady
     }
     const int32_t researchOdds = ResearchCheckOdds(tier, owner->advantage);
     if (!researchLean && computer && tier != 0 && Random(researchOdds) == 0)
-        researchLean = first && ResearchDelta(first) > ResearchDelta(owner) + 6;
+        researchLean = first && GetResearchCounterDelta(first->research.get()) >
+                                    GetResearchCounterDelta(owner->research.get()) + 6;
     const int32_t productionStep = production && production->Size() == 1 ? 1 : 2;
     const int32_t labStep = lab && lab->Size() == 1 ? 1 : 2;
     const int32_t hostiles = GetHostileCount(relations);

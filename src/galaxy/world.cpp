@@ -35,6 +35,7 @@
 #include "technology/components/improvements.h"
 #include "technology/components/repair.h"
 #include "technology/research.h"
+#include "technology/research_state.h"
 #include "technology/technology_item.h"
 
 namespace {
@@ -328,10 +329,7 @@ int32_t WorldResearchOutput(const World* world, int32_t raw) {
         // A computer behind the first player catches up.
         const Player* const first = GetPlayer(1);
         if (first) {
-            const auto delta = [](const Player* p) {
-                const ResearchState* const research = p->research.get();
-                return research ? static_cast<int32_t>(research->discoveredCount - research->baseline) : 0;
-            };
+            const auto delta = [](const Player* p) { return GetResearchCounterDelta(p->research.get()); };
             if (delta(first) > delta(player)) r += 2 * q;
             else if (first->strengthRank > player->strengthRank) r += 3 * q;
         }

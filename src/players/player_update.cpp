@@ -186,7 +186,7 @@ void PlayerYearlyBlock(Player* player, int32_t hostile) {
     player->planningDate = player->nextYearDate + static_cast<uint32_t>(player->id);
     player->nextYearDate = GetNextYearDate();
     ResearchState* const research = player->research.get();
-    if (research) player->statistics[4] = static_cast<int32_t>(research->discoveredCount - research->baseline);
+    if (research) player->statistics[4] = GetResearchCounterDelta(research);
     const bool hasWorlds = PlayerWorldCount(player) > 0;
     int32_t worldGains = 0, worldLosses = 0, shipResources = 0, shipLosses = 0, improvementGains = 0,
             improvementLosses = 0, spyLosses = 0;
@@ -461,8 +461,7 @@ int32_t PlayerScore(const Player* player) {
         score += cond + cond * world->SizeIndex() / 2;
         population += world->PopulationCount();
     }
-    const ResearchState* const research = player->research.get();
-    const int32_t delta = research ? static_cast<int32_t>(research->discoveredCount - research->baseline) : 0;
+    const int32_t delta = GetResearchCounterDelta(player->research.get());
     int32_t owned = 0;
     for (int32_t s = 0; s < GetStarCount() - 1; ++s)
         if (StarSystemOwner(GetStarSystem(s)) == player->id) ++owned;

@@ -121,6 +121,11 @@ bool IsHumanFlagged() {
     return human && human->human;
 }
 
+bool IsHumanPlayer(int32_t id) {
+    const Player* const p = GetPlayer(id);
+    return p && p->human;
+}
+
 int32_t GetPlayerIdLimit() { return gPlayerIdLimit; }
 
 void RaisePlayerIdLimit(int32_t limit) {

@@ -194,6 +194,8 @@ Player* GetPlayer(int32_t id);
 Player* GetHumanPlayer();
 // That player exists and is run by a person.
 bool IsHumanFlagged();
+// The player of that id exists and is run by a person.
+bool IsHumanPlayer(int32_t id);
 // The player's automation options masked: every one for a computer player, the settings' for the
 // human (bits 1 artifacts, 2 routes and laws, 8 spies, 16 improvements, 64 upgrades).
 uint32_t HasAutomation(const Player* player, uint32_t mask);

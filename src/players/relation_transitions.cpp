@@ -31,11 +31,6 @@ Relations* RecordOf(int32_t id) {
     return p ? p->relations.get() : nullptr;
 }
 
-bool IsHuman(int32_t id) {
-    const Player* const p = GetPlayer(id);
-    return p && p->human;
-}
-
 void SetWarDate(Relations* r, int32_t opp) {
     if (!r || opp < 0 || opp > 255) return;
     if (r->warDate.size() <= static_cast<size_t>(opp)) r->warDate.resize(static_cast<size_t>(opp) + 1, 0);
@@ -53,7 +48,7 @@ void RemoveHostile(Relations* r, int32_t opp) {
 }
 
 void TipFor(int32_t a, int32_t b, int32_t tip) {
-    if (IsHuman(a) || IsHuman(b)) QueueTip(tip, 1);
+    if (IsHumanPlayer(a) || IsHumanPlayer(b)) QueueTip(tip, 1);
 }
 
 // "<date>: " + format with one race name, in the colour of the given player.
@@ -91,11 +86,11 @@ void StartWar(Relations* relations, int32_t opponentId, int32_t initiator, int32
     CancelWithdrawalRequests(owner, opponentId);
     CancelWithdrawalRequests(other, self);
     const int32_t ally = GetAllyId(relations);
-    if (IsHuman(self)) {
+    if (IsHumanPlayer(self)) {
         if (initiator == ally && ally) News("%s: Ally starts war with %s", opponentId, self);
         else if (target == ally && ally) News("%s: %s starts war with ally", initiator, self);
         else News("%s: War starts with %s", opponentId, self);
-    } else if (IsHuman(opponentId)) {
+    } else if (IsHumanPlayer(opponentId)) {
         News("%s: War starts with %s", self, opponentId);
     }
     // The allies join in; each call finds an existing war and stops, so this ends.
@@ -139,14 +134,14 @@ void NonAggressionPact(Relations* relations, int32_t opponentId, int32_t silent)
     Relations* const allied = ally != opponentId ? RecordOf(ally) : nullptr;
     if (allied) {
         NonAggressionPact(allied, opponentId, 1);
-        if (IsHuman(ally)) News("%s: Ally signs Non-Aggression Pact with %s", opponentId, ally);
+        if (IsHumanPlayer(ally)) News("%s: Ally signs Non-Aggression Pact with %s", opponentId, ally);
     }
     const int32_t theirAlly = GetAllyId(theirs);
     if (theirAlly && ally != opponentId) {
         NonAggressionPact(relations, theirAlly, 1);
         if (allied) {
             NonAggressionPact(allied, theirAlly, 0);
-            if (IsHuman(ally)) News("%s: Ally signs Non-Aggression Pact with %s", theirAlly, ally);
+            if (IsHumanPlayer(ally)) News("%s: Ally signs Non-Aggression Pact with %s", theirAlly, ally);
         }
     }
     PairNews(self, opponentId, "sign Non-Aggression Pact with");

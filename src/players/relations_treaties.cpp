@@ -35,11 +35,6 @@ Relations* OtherSide(int32_t opponentId) {
     return other ? other->relations.get() : nullptr;
 }
 
-bool IsHuman(int32_t id) {
-    const Player* const p = GetPlayer(id);
-    return p && p->human;
-}
-
 void AllyNews(const char* format, int32_t nameOf, int32_t colourOf) {
     const Player* const named = GetPlayer(nameOf);
     char text[256];
@@ -106,14 +101,14 @@ void EndTreaty(Relations* relations, int32_t opponentId, TreatyKind kind, int32_
     Relations* const allied = ally != opponentId ? OtherSide(ally) : nullptr;
     if (allied) {
         EndNonAggressionPact(allied, opponentId, 1);
-        if (IsHuman(ally)) AllyNews("%s: Ally ends Non-Aggression Pact with %s", opponentId, ally);
+        if (IsHumanPlayer(ally)) AllyNews("%s: Ally ends Non-Aggression Pact with %s", opponentId, ally);
     }
     const int32_t theirAlly = GetAllyId(theirs);
     if (ally != opponentId && theirAlly) {
         EndNonAggressionPact(relations, theirAlly, 1);
         if (allied) {
             EndNonAggressionPact(allied, theirAlly, 1);
-            if (IsHuman(ally)) AllyNews("%s: Ally ends Non-Aggression Pact with %s", theirAlly, ally);
+            if (IsHumanPlayer(ally)) AllyNews("%s: Ally ends Non-Aggression Pact with %s", theirAlly, ally);
         }
     }
     PairNews(self, opponentId, "end Non-Aggression Pact with");
@@ -185,7 +180,7 @@ void EndWar(Relations* relations, int32_t opponentId, int32_t initiator, int32_t
     }
     SetFirstContactTrust(relations, opponentId, 1);
     ++Tally().warsEnded;
-    if (IsHuman(self) || IsHuman(opponentId)) QueueTip(14, 1);
+    if (IsHumanPlayer(self) || IsHumanPlayer(opponentId)) QueueTip(14, 1);
     if (!GetPlayer(initiator) && !GetPlayer(target)) return;
     SetHostility(relations, opponentId, 0);
     if (theirs) SetHostility(theirs, self, 0);

@@ -21,6 +21,7 @@
 #include "shell/calendar.h"
 #include "shell/game.h"
 #include "technology/research.h"
+#include "technology/research_state.h"
 
 namespace {
 
@@ -243,8 +244,7 @@ void RecruitFor25(Player* owner, Relations* r, int32_t i) {
 }  // namespace
 
 int32_t ResearchMeasure(const Player* player) {
-    const ResearchState* const research = player ? player->research.get() : nullptr;
-    return research ? static_cast<int32_t>(research->discoveredCount - research->baseline) : 0;
+    return player ? GetResearchCounterDelta(player->research.get()) : 0;
 }
 
 int32_t PlayerWisdom(const Player* player) {

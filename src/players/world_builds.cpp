@@ -132,10 +132,6 @@ int32_t GroupCount(const ResearchState* research) {
     return research ? static_cast<int32_t>(research->groupCounter & ~0x80u) : 0;
 }
 
-int32_t ResearchDelta(const ResearchState* research) {
-    return research ? static_cast<int32_t>(research->discoveredCount - research->baseline) : 0;
-}
-
 // The planner places orders only where the player lets the computer do that work.
 bool ManualFor(const Player* player, uint32_t bit) { return player->human && !AutoPlay && !HasAutomation(player, bit); }
 
@@ -242,7 +238,7 @@ int32_t AiBuildStarship(Player* player) {
     if (!design || CostFor(player, design) > player->cash) return 0;
     const ResearchState* const research = player->research.get();
     const bool relaxed = (player->relations && GetRacesMet(player->relations.get()) == 0) ||
-                         (research && (GroupCount(research) != 0 || ResearchDelta(research) < 4));
+                         (research && (GroupCount(research) != 0 || GetResearchCounterDelta(research) < 4));
     World* chosen = nullptr;
     int32_t best = 0;
     for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
@@ -469,7 +465,7 @@ int32_t WarshipWeight(Player* player, int32_t hostile, int32_t tier) {
     const ResearchState* const research = player->research.get();
     if (!((player->income - player->expense >= 0) || rich || ready < player->age * 2 + 2)) return 0;
     if (!player->relations || !GetRacesMet(player->relations.get()) || GroupCount(research) == 0 ||
-        ResearchDelta(research) <= 4 || !(BestItem(player, "CeAr") || BestItem(player, "LaSc")))
+        GetResearchCounterDelta(research) <= 4 || !(BestItem(player, "CeAr") || BestItem(player, "LaSc")))
         return 0;
     bool light = false;
     if (player->playStyle < 2 && ready > 1) {

@@ -292,3 +292,7 @@ int32_t PrerequisitesDiscovered(const ResearchState* research, int32_t index) {
     const Technology* const t = TechnologyByIndex(index);
     return t && Unlockable(research, t) ? 1 : 0;
 }
+
+int32_t GetResearchCounterDelta(const ResearchState* research) {
+    return research ? static_cast<int32_t>(research->discoveredCount - research->baseline) : 0;
+}

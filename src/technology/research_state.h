@@ -91,6 +91,8 @@ int32_t NeedsResearchProject(const ResearchState* research);
 
 // wisdom x 100 / (wisdom base x planet records / 100), within 0..100; 0 without planet records.
 int32_t WisdomPercent(const ResearchState* research, int32_t planetRecordCount);
+// Technologies discovered beyond those the civilization started with; 0 without research.
+int32_t GetResearchCounterDelta(const ResearchState* research);
 
 // Every technology of the player's age whose prerequisites are met becomes available.
 void UpdateAvailableTechnologies(ResearchState* research);
