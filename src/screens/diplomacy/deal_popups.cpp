@@ -393,20 +393,25 @@ uint32_t DealOfferPopup::Draw() {
     const bool wanted = known && WantedSystemCount(relations, partner) > 0;
     const int32_t half = w / 2, third = w / 3;
 
-    if (id == GiftsPageId) {
-        line(OfferedSystemLine, false);
+    // A system line and a technology line, each with its picker and the advisor's choice in that mode.
+    auto systemAndTech = [&](LineKind systemLine, bool white, LineKind techLine, int32_t mode, bool systemOk) {
+        line(systemLine, white);
         y += 15;
-        opener(systemHandlers[0], "Change System...", 0, half + 1, offerable);
+        opener(systemHandlers[0], "Change System...", 0, half + 1, systemOk);
         Button* advisor = add(7, half, w - half);
-        LabelSystemAdvisorChoice(advisor, 1);
-        if (!offerable) MakeUnavailable(advisor);
+        LabelSystemAdvisorChoice(advisor, mode);
+        if (!systemOk) MakeUnavailable(advisor);
         y += 30;
-        line(OfferedTechLine, false);
+        line(techLine, false);
         y += 15;
         opener(techHandlers[0], "Change Tech...", 0, half + 1, techOk);
         advisor = add(7, half, w - half);
-        LabelTechAdvisorChoice(advisor, 1);
+        LabelTechAdvisorChoice(advisor, mode);
         if (!techOk) MakeUnavailable(advisor);
+    };
+
+    if (id == GiftsPageId) {
+        systemAndTech(OfferedSystemLine, false, OfferedTechLine, 1, offerable);
     } else if (id == DealSweetenerPageId || id == ThreatAppeasementPageId) {
         const bool threat = id == ThreatAppeasementPageId;
         line(threat ? ThreatenLine : SweetenLine, false);
@@ -422,19 +427,7 @@ uint32_t DealOfferPopup::Draw() {
             if (kind == current) MakeUnavailable(b);
         }
         y += 30;
-        line(WantedSystemLine, true);
-        y += 15;
-        opener(systemHandlers[0], "Change System...", 0, half + 1, wanted);
-        Button* advisor = add(7, half, w - half);
-        LabelSystemAdvisorChoice(advisor, 2);
-        if (!wanted) MakeUnavailable(advisor);
-        y += 30;
-        line(WantedTechLine, false);
-        y += 15;
-        opener(techHandlers[0], "Change Tech...", 0, half + 1, techOk);
-        advisor = add(7, half, w - half);
-        LabelTechAdvisorChoice(advisor, 2);
-        if (!techOk) MakeUnavailable(advisor);
+        systemAndTech(WantedSystemLine, true, WantedTechLine, 2, wanted);
     } else {
         line(SystemTradeLine, true);
         y += 15;
