@@ -11,6 +11,7 @@
 #include "engine/engine_config.h"
 #include "engine/random.h"
 #include "support/test_canvas.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ protected:
     void SetUp() override {
         Battle::SetUp();
         savedPath = ArchivePath;
-        ArchivePath = std::string(QUORVANE_INSTALL_TREE) + "demo.ga";
+        ArchivePath = TestInstallTree() + "demo.ga";
         FreeEffectSprites();
         // System point (200, 150) shows at screen (200, 75); the ship is drawn at (200, 150).
         GetStarSystem(0)->viewOrigin[0] = GetStarSystem(0)->viewOrigin[1] = 0;

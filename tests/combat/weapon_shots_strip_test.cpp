@@ -14,6 +14,7 @@
 #include "support/headless.h"
 #include "support/test_canvas.h"
 #include "weapon_fixture.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ protected:
     void SetUp() override {
         Mounted::SetUp();
         savedPath = ArchivePath;
-        ArchivePath = std::string(QUORVANE_INSTALL_TREE) + "demo.ga";
+        ArchivePath = TestInstallTree() + "demo.ga";
         FreeEffectSprites();
         GetStarSystem(0)->viewOrigin[0] = GetStarSystem(0)->viewOrigin[1] = 0;
         savedCentre[0] = ViewCentreX;

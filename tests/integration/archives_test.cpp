@@ -26,10 +26,11 @@
 #include "engine/vfont.h"
 #include "galaxy/race_names.h"
 #include "support/headless.h"
+#include "support/test_paths.h"
 
 namespace {
 
-const std::string Tree = QUORVANE_INSTALL_TREE;
+const std::string Tree = TestInstallTree();
 
 // Where a picture's hot spot sits, as the drawing code that places it expects; Inside for
 // cropped pictures placed by a point of their own (a hull's centre), Any for one checked apart.

@@ -22,10 +22,11 @@
 #include "engine/tga_image.h"
 #include "engine/trig.h"
 #include "support/headless.h"
+#include "support/test_paths.h"
 
 namespace {
 
-const std::string Tree = QUORVANE_INSTALL_TREE;
+const std::string Tree = TestInstallTree();
 
 struct Side {
     int lo, hi;  // a frame's width and height both lie in lo..hi

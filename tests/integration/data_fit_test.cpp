@@ -32,10 +32,11 @@
 #include "support/ui_harness.h"
 #include "ui/page_ids.h"
 #include "ui/page_manager.h"
+#include "support/test_paths.h"
 
 namespace {
 
-const std::string Tree = QUORVANE_INSTALL_TREE;
+const std::string Tree = TestInstallTree();
 
 // Items the game asks for that an issue still to come will author; each leaves this set when
 // its data lands.

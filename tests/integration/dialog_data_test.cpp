@@ -29,11 +29,12 @@
 #include "shell/prompts.h"
 #include "support/new_game_fixture.h"
 #include "writers/dialog_writer.h"
+#include "support/test_paths.h"
 
 namespace {
 
-const std::string Tree = QUORVANE_INSTALL_TREE;
-const std::string Source = QUORVANE_DIALOG_SOURCE;
+const std::string Tree = TestInstallTree();
+const std::string Source = TestSourceTree() + "data/tables/dialog.txt";
 
 // Loads the built entry the way start-up does: through the archive reader and the "dia" loader.
 bool LoadBuiltDialog() {

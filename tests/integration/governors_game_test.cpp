@@ -24,10 +24,11 @@
 #include "support/queued_news.h"
 #include "technology/component_set.h"
 #include "technology/technology_item.h"
+#include "support/test_paths.h"
 
 namespace {
 
-const std::string Tree = QUORVANE_INSTALL_TREE;
+const std::string Tree = TestInstallTree();
 
 struct Totals {
     int32_t worlds = 0, ships = 0, facilities = 0;

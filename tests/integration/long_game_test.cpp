@@ -17,10 +17,11 @@
 #include "players/player_survival.h"
 #include "players/relations_yearly.h"
 #include "support/headless.h"
+#include "support/test_paths.h"
 
 namespace {
 
-const std::string Tree = QUORVANE_INSTALL_TREE;
+const std::string Tree = TestInstallTree();
 
 // The diplomatic events counted since `before`.
 DiplomacyTally Since(const DiplomacyTally& before) {
@@ -162,7 +163,7 @@ TEST_F(LongGame, TenYearsOfEightComputersKeepTheirRelationsStraight) {
 // The fuzz seeds of a played game, written by bench_long_game --write-seeds: the game loads the
 // good save as the player would, and refuses each spoilt one, keeping the game it runs.
 TEST_F(LongGame, ThePlayedGamesSeedsLoadAndTheSpoiltOnesAreRefused) {
-    const std::string seeds = QUORVANE_SAVED_GAME_SEEDS;
+    const std::string seeds = TestSourceTree() + "tests/fuzz/seeds/saved_games/";
     const auto load = [&](const std::string& file) {
         const std::vector<uint8_t> bytes = longgame::ReadFile(seeds + file);
         EXPECT_FALSE(bytes.empty()) << file;

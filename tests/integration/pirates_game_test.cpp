@@ -18,10 +18,11 @@
 #include "galaxy/world_economy.h"
 #include "shell/calendar.h"
 #include "support/headless.h"
+#include "support/test_paths.h"
 
 namespace {
 
-const std::string Tree = QUORVANE_INSTALL_TREE;
+const std::string Tree = TestInstallTree();
 
 // The first fault of the site list, empty when it holds.
 std::string SiteFault() {

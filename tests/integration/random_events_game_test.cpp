@@ -29,10 +29,11 @@
 #include "shell/random_events.h"
 #include "support/headless.h"
 #include "technology/artifacts.h"
+#include "support/test_paths.h"
 
 namespace {
 
-const std::string Tree = QUORVANE_INSTALL_TREE;
+const std::string Tree = TestInstallTree();
 
 // Star index -> units of the player's lists there, and the presence the player keeps.
 std::map<int32_t, int32_t> Recount(const Player* player) {

@@ -30,12 +30,13 @@
 #include "support/byte_file.h"
 #include "support/headless.h"
 #include "ui/button_looks.h"
+#include "support/test_paths.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string Installed = QUORVANE_INSTALL_TREE;
+const std::string Installed = TestInstallTree();
 
 bool Playing(SoundBuffer* sound) { return sound && (GetSampleStatus(sound) & SampleStatusPlaying); }
 

@@ -28,6 +28,7 @@
 #include "ui/page_manager.h"
 #include "ui/skin.h"
 #include "ui/text_input.h"
+#include "support/test_paths.h"
 
 using uitest::Click;
 using uitest::Frames;
@@ -338,7 +339,7 @@ public:
 
 // The game's own interface font from the built archive when it is there, for a readable picture.
 void UseArchiveFont() {
-    FILE* const file = OpenArchive(std::string(QUORVANE_INSTALL_TREE) + "demo.ga");
+    FILE* const file = OpenArchive(TestInstallTree() + "demo.ga");
     if (!file) return;
     std::vector<GaEntry> directory;
     const int32_t count = LoadGAheader(file, &directory);
@@ -389,7 +390,7 @@ TEST(UiChain, SkinnedPopupPicture) {
 
 TEST(UiChain, TheGamesOwnSkinLoadsFromTheBuiltArchive) {
     uitest::PrepareDrawing();
-    ArchivePath = std::string(QUORVANE_INSTALL_TREE) + "demo.ga";
+    ArchivePath = TestInstallTree() + "demo.ga";
     FILE* const probe = std::fopen(ArchivePath.c_str(), "rb");
     if (!probe) GTEST_SKIP() << "no built archive";
     std::fclose(probe);

@@ -25,10 +25,11 @@
 #include "technology/component_set.h"
 #include "technology/components/hulls.h"
 #include "technology/weapon_set.h"
+#include "support/test_paths.h"
 
 namespace {
 
-const std::string Tree = QUORVANE_INSTALL_TREE;
+const std::string Tree = TestInstallTree();
 
 // The first fault of the player's war target, empty when it holds: a target is an enemy's
 // world and its mission kind an attack or a capture.

@@ -34,6 +34,7 @@
 #include "shell/tips.h"
 #include "technology/research_state.h"
 #include "writers/dialog_writer.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class RelationsInPlay : public technologytest::BuiltCatalogue {
 protected:
     void SetUp() override {
         BuiltCatalogue::SetUp();
-        static const std::vector<uint8_t> dialog = writers::CompileDialogSource(QUORVANE_DIALOG_SOURCE);
+        static const std::vector<uint8_t> dialog = writers::CompileDialogSource(TestSourceTree() + "data/tables/dialog.txt");
         RegisterDialogLoader();
         std::string error;
         ASSERT_TRUE(ParseDialogData(dialog.data(), dialog.size(), &error)) << error;

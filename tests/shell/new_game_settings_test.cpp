@@ -11,13 +11,14 @@
 #include "players/players.h"
 #include "players/speaker_styles.h"
 #include "shell/new_game_setup.h"
+#include "support/test_paths.h"
 
 namespace {
 
 // Whatever the New Game page changes without starting a game comes back, field for field,
 // including the setter-kept values and the variable-length list of allowed styles.
 TEST(NewGameSettings, RestoreBringsBackEverySnapshotValue) {
-    ArchivePath = std::string(QUORVANE_INSTALL_TREE) + "demo.ga";
+    ArchivePath = TestInstallTree() + "demo.ga";
     NewGameSetupInit();
     SetChoiceIndex(GetAgesChoice(), 2);
     SetComputerSkill(3);

@@ -31,6 +31,7 @@
 #include "ui/button.h"
 #include "ui/button_handler.h"
 #include "ui/button_looks.h"
+#include "support/test_paths.h"
 
 namespace fs = std::filesystem;
 
@@ -60,7 +61,7 @@ protected:
         fs::remove_all(folder);
         fs::create_directories(folder);
         InstallFolder = folder.string() + "/";
-        ArchivePath = std::string(QUORVANE_INSTALL_TREE) + "demo.ga";
+        ArchivePath = TestInstallTree() + "demo.ga";
         UpdateNewGameLabels();
     }
     void TearDown() override {

@@ -14,6 +14,7 @@
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
 #include "shell/game.h"
+#include "support/test_paths.h"
 
 namespace headless {
 
@@ -30,9 +31,7 @@ void StartBareEngine(App* app, uint32_t fps) {
 bool BootGame() {
     PlatformSetTestMode(true);
     RegisterGame();
-#ifdef QUORVANE_INSTALL_TREE
-    PlatformSetTestInstallFolder(QUORVANE_INSTALL_TREE);
-#endif
+    PlatformSetTestInstallFolder(TestInstallTree());
     return Startup() == 1;
 }
 

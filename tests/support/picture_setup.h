@@ -8,6 +8,7 @@
 #include "engine/pixel_format.h"
 #include "engine/trig.h"
 #include "shell/new_game_setup.h"
+#include "support/test_paths.h"
 
 namespace picturesetup {
 
@@ -16,7 +17,7 @@ inline void SetUpGalaxyPicture() {
     SetScreenWidth(800);
     SetScreenHeight(600);
     BuildTrigTables();
-    ArchivePath = std::string(QUORVANE_INSTALL_TREE) + "demo.ga";
+    ArchivePath = TestInstallTree() + "demo.ga";
     NewGameSetupInit();
 }
 

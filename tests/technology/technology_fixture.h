@@ -11,13 +11,14 @@
 #include "engine/trig.h"
 #include "technology/technology.h"
 #include "technology/type_catalogue.h"
+#include "support/test_paths.h"
 
 namespace technologytest {
 
 inline void LoadBuiltTechs() {
     BuildTrigTables();
     RegisterTechnologyLoader();
-    FILE* archive = OpenArchive(std::string(QUORVANE_INSTALL_TREE) + "demo.ga");
+    FILE* archive = OpenArchive(TestInstallTree() + "demo.ga");
     ASSERT_NE(archive, nullptr);
     std::vector<GaEntry> directory;
     LoadGAheader(archive, &directory);
