@@ -33,6 +33,7 @@
 #include "shell/prompts.h"
 #include "shell/saved_game.h"
 #include "shell/tips.h"
+#include "support/test_paths.h"
 #include "technology/technology.h"
 #include "technology/type_catalogue.h"
 
@@ -92,14 +93,12 @@ bool LoadedGameInRange() {
 }
 
 void LoadTechTable() {
-#ifdef QUORVANE_TECHS_TABLE
     BuildTrigTables();
-    if (FILE* const table = std::fopen(QUORVANE_TECHS_TABLE, "rb")) {
+    if (FILE* const table = std::fopen((TestSourceTree() + "data/tables/techs.txt").c_str(), "rb")) {
         LoadTechnologies(table);
         std::fclose(table);
         BuildTypeCatalogue();
     }
-#endif
 }
 
 // Blocks whose readers keep nothing the next input could trip over, or that free it themselves;

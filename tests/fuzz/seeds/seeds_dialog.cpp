@@ -1,4 +1,5 @@
 #include "seeds/seed_registry.h"
+#include "support/test_paths.h"
 #include "writers/dialog_writer.h"
 
 namespace {
@@ -6,7 +7,7 @@ namespace {
 // The game's own entry, and small tables that reach the jump and resume paths.
 SeedList DialogSeeds() {
     using writers::DialogNodeRecord;
-    SeedList seeds = {writers::CompileDialogSource(QUORVANE_DIALOG_SOURCE)};
+    SeedList seeds = {writers::CompileDialogSource(TestSourceTree() + "data/tables/dialog.txt")};
     const std::vector<writers::DialogStatement> statements = {
         {"none", {"-"}}, {"Hello", {"Hi"}}, {"CashGift", {"Take $%d"}}, {"NeverMind", {"Bye"}}};
     const std::vector<writers::DialogConversation> conversations = {{"World2World", 0}, {"Elsewhere", 1}};
