@@ -168,14 +168,16 @@ struct ScatterSpan {
     }
 };
 
+// All three channels in one add: green moves up to bits 21-26, so each channel has a free bit
+// above it that catches its carry, and a carry fills its channel.
 struct AddSaturate565 {
     void operator()(uint16_t* d, const uint16_t* s, uint32_t n) const {
         for (uint32_t i = 0; i < n; ++i) {
             const uint32_t a = d[i], b = s[i];
-            const uint32_t r = std::min<uint32_t>((a >> 11) + (b >> 11), 31);
-            const uint32_t g = std::min<uint32_t>(((a >> 5) & 63) + ((b >> 5) & 63), 63);
-            const uint32_t bl = std::min<uint32_t>((a & 31) + (b & 31), 31);
-            d[i] = static_cast<uint16_t>((r << 11) | (g << 5) | bl);
+            const uint32_t sum = ((a | (a << 16)) & 0x07E0F81Fu) + ((b | (b << 16)) & 0x07E0F81Fu);
+            const uint32_t redBlue = sum & 0x00010020u, green = sum & 0x08000000u;
+            const uint32_t full = (sum | (redBlue - (redBlue >> 5)) | (green - (green >> 6))) & 0x07E0F81Fu;
+            d[i] = static_cast<uint16_t>(full | (full >> 16));
         }
     }
 };

@@ -244,13 +244,20 @@ TEST(RlSprite, AdditiveDrawsAddOrMixAQuarterAndIgnoreBlendRecords) {
             }
         }
     }
-    // The saturated sum clamps each channel on its own.
-    writers::SpriteParts one = OneRun(1, 0x0821);
-    const SpritePtr dim = LoadSprite(writers::EncodeRLSprite(one));
-    Canvas canvas(W, H);
-    canvas.At(3, 3) = 0xF7DF;
-    DrawSpriteAdditiveRuns(&canvas.At(3, 3), dim.get(), 1);
-    EXPECT_EQ(canvas.At(3, 3), 0xFFFF);
+    // The saturated sum clamps each channel on its own, and no channel's overflow reaches another.
+    const struct {
+        uint16_t background, sprite, want;
+    } sums[] = {
+        {0xF7DF, 0x0821, 0xFFFF}, {0xF800, 0x0801, 0xF801}, {0x07E0, 0x0821, 0x0FE1},
+        {0x001F, 0x0821, 0x083F}, {0x8410, 0x8410, 0xFFFF}, {0x7BEF, 0x0821, 0x8410},
+    };
+    for (const auto& c : sums) {
+        const SpritePtr dim = LoadSprite(writers::EncodeRLSprite(OneRun(1, c.sprite)));
+        Canvas canvas(W, H);
+        canvas.At(3, 3) = c.background;
+        DrawSpriteAdditiveRuns(&canvas.At(3, 3), dim.get(), 1);
+        EXPECT_EQ(canvas.At(3, 3), c.want) << std::hex << c.background << " + " << c.sprite;
+    }
 }
 
 TEST(RlSprite, ScatterLetsUpToAQuarterOfEachRunShowTheBackground) {
