@@ -1,14 +1,14 @@
 // A save survives the program being killed at any moment: a child process saves "Quick" over and
 // over and is killed with SIGKILL at a random moment, 50 times; every time games/Quick.sav loads
-// whole (the old game or the new one) and the saved-game list names nothing but it.
+// whole (the old game or the new one) and the saved-game list names nothing but it. The children
+// are forks of the booted game, so the boot and the new game are made once.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -17,7 +17,9 @@
 
 #include "../support/new_game_fixture.h"
 #include "engine/engine_config.h"
+#include "engine/music.h"
 #include "engine/program_entry.h"
+#include "engine/sound.h"
 #include "engine/text_box.h"
 #include "players/players.h"
 #include "screens/front_end_pages.h"
@@ -27,35 +29,39 @@
 
 namespace {
 
-constexpr const char* ChildFolderVariable = "QUORVANE_DURABLE_CHILD_FOLDER";
-constexpr const char* ChildTest = "DurableSave.DISABLED_SavesQuickUntilKilled";
 constexpr int Runs = 50;
 
-pid_t StartChild(const std::string& folder) {
-    char self[4096] = {};
-    if (readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return -1;
-    setenv(ChildFolderVariable, folder.c_str(), 1);
-    std::string filter = std::string("--gtest_filter=") + ChildTest;
-    char alsoDisabled[] = "--gtest_also_run_disabled_tests";
-    char* const argv[] = {self, filter.data(), alsoDisabled, nullptr};
-    pid_t child = -1;
-    if (posix_spawn(&child, self, nullptr, nullptr, argv, environ) != 0) child = -1;
-    unsetenv(ChildFolderVariable);
-    return child;
+size_t ThreadCount() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+// The child: saves a changing game until it is killed, and never returns to the test.
+[[noreturn]] void SaveQuickUntilKilled(const std::string& ready) {
+    for (int i = 0; i < 100000; ++i) {
+        GetPlayer(1)->cash += 1;
+        if (!SaveGame("Quick")) _exit(2);
+        HideTextBox();
+        if (i == 0) std::fclose(std::fopen(ready.c_str(), "w"));
+    }
+    _exit(0);
 }
 
 TEST(DurableSave, AKilledSaveLeavesTheOldFileOrTheNewOne) {
-    ASSERT_TRUE(headless::BootGame());
-    headless::StepFrames(2);
-    HideTextBox();
-    ASSERT_TRUE(headless::UseTempInstallFolder());
-    const std::string folder = InstallFolder;
-    const std::string ready = folder + "ready";
+    ASSERT_TRUE(testgame::BootGameInTempFolder(2, 5));
+    // A fork keeps only the calling thread: with the audio thread gone, no lock can be left held.
+    SoundRelease();
+    MusicClose();
+    ASSERT_EQ(ThreadCount(), 1u);
+    const std::string ready = InstallFolder + "ready";
     std::mt19937 draw(12345);
     for (int run = 0; run < Runs; ++run) {
         SCOPED_TRACE(run);
         std::filesystem::remove(ready);
-        const pid_t child = StartChild(folder);
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child == 0) SaveQuickUntilKilled(ready);
         ASSERT_GT(child, 0);
         for (int wait = 0; wait < 6000 && !std::filesystem::exists(ready); ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -79,22 +85,6 @@ TEST(DurableSave, AKilledSaveLeavesTheOldFileOrTheNewOne) {
     DeleteAllPlayers();
     headless::RemoveTempInstallFolder();
     Shutdown();
-}
-
-// The child of the test above: saves a changing game until it is killed.
-TEST(DurableSave, DISABLED_SavesQuickUntilKilled) {
-    const char* const folder = std::getenv(ChildFolderVariable);
-    if (!folder) GTEST_SKIP() << "run by AKilledSaveLeavesTheOldFileOrTheNewOne only";
-    ASSERT_TRUE(headless::BootGame());
-    InstallFolder = folder;
-    ASSERT_TRUE(testgame::StartBootedGame(2, 5));
-    const std::string ready = std::string(folder) + "ready";
-    for (int i = 0; i < 100000; ++i) {
-        GetPlayer(1)->cash += 1;
-        ASSERT_TRUE(SaveGame("Quick"));
-        HideTextBox();
-        if (i == 0) std::fclose(std::fopen(ready.c_str(), "w"));
-    }
 }
 
 }  // namespace
