@@ -18,7 +18,6 @@
 #include "command/commander.h"
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
-#include "engine/display.h"
 #include "engine/engine_config.h"
 #include "engine/field_io.h"
 #include "engine/platform/platform.h"
@@ -32,6 +31,7 @@
 #include "shell/calendar.h"
 #include "shell/game.h"
 #include "shell/saved_game.h"
+#include "support/frame_hash.h"
 #include "support/headless.h"
 #include "ui/page_manager.h"
 
@@ -174,9 +174,7 @@ TEST_F(FleetBattleGame, OneSavedGameBeforeTheBattlePlayedTwiceComesOutTheSame) {
         for (int frame = 0; frame < 100000 && !(met && over()); ++frame) {
             StepPassing();
             met = met || Fighting(computers[0], star) + Fighting(computers[1], star) == 2 * FleetSize;
-            uint64_t hash = 1469598103934665603ull;
-            for (int32_t i = 0; i < ScreenWidth * ScreenHeight; i += 7) hash = (hash ^ FrameBuffer[i]) * 1099511628211ull;
-            frames[run] = frames[run] * 31 + hash;
+            frames[run] = frames[run] * 31 + FrameHash();
         }
         EXPECT_TRUE(met && over()) << "the fleets met and fought to the end";
         std::printf("run %d: the battle ended %u date units after the load\n", run, GetCurrentDate() - loaded);
