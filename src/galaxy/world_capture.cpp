@@ -18,7 +18,9 @@
 #include "players/hostility.h"
 #include "players/player_services.h"
 #include "players/players.h"
+#include "players/relations.h"
 #include "players/tech_abilities.h"
+#include "players/world_builds.h"
 #include "technology/component_set.h"
 #include "technology/fighters.h"
 
@@ -142,7 +144,9 @@ int32_t InvadeWorldFor(World* world, int32_t newOwner, Personnel* troops, int32_
         StarSystemIncPresence(system, newOwner);
         if (!StarSystemKnownTo(system, newOwner)) StarSystemDiscover(system, newOwner);
     }
-    // The old owner's patrols of the system are not reassigned: no patrol is planned yet.
+    // Patrols guarding the lost world against the taker look for other work.
+    if (from->relations && HasHostilityToward(from->relations.get(), newOwner))
+        ReassignPatrols(from, world->GetStarIndex());
 
     world->servedUnit = nullptr;
     QueueClear(&world->productionQueue);
