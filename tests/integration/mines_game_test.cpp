@@ -138,6 +138,17 @@ protected:
         return ship;
     }
     const PlanetRecord* WorldRecord() const { return GetPlanetRecord(world->planetIndex); }
+    // The one mine laid in the world's system, held at the world's centre.
+    Mine* MineAtWorld() {
+        Lay(star);
+        if (MinesIn(star).size() != 1u) return nullptr;
+        Mine* const mine = MinesIn(star)[0];
+        const PlanetRecord* const home = WorldRecord();
+        mine->SetPosition(home->x, home->y);
+        mine->navigator->nextX = home->x;
+        mine->navigator->nextY = home->y;
+        return mine;
+    }
     void Snap(int32_t x, int32_t y) {
         for (int32_t r = 0; r < Crop; ++r)
             for (int32_t c = 0; c < Crop; ++c) {
@@ -243,13 +254,9 @@ TEST_F(MinesGame, ThreeBarePlanetsHoldTwelveMinesLaidThreeAtATime) {
 // Whom a mine at the world chases and whether its blast may go off.
 TEST_F(MinesGame, AMineChasesTheNearestHostileShipAndNeverBlowsOnAFriend) {
     DeclareWar(HumanPlayerId, computer);
-    Lay(star);
-    ASSERT_EQ(MinesIn(star).size(), 1u);
-    Mine* const mine = MinesIn(star)[0];
+    Mine* const mine = MineAtWorld();
+    ASSERT_TRUE(mine);
     const PlanetRecord* const home = WorldRecord();
-    mine->SetPosition(home->x, home->y);
-    mine->navigator->nextX = home->x;
-    mine->navigator->nextY = home->y;
     Starship* const near = ShipAt(computer, star, home->x + 20, home->y);
     Starship* const far = ShipAt(computer, star, home->x + 200, home->y);
     ASSERT_TRUE(near && far);
@@ -287,13 +294,9 @@ TEST_F(MinesGame, AMineChasesTheNearestHostileShipAndNeverBlowsOnAFriend) {
 // the mine does not hold its blast on a ship at war.
 TEST_F(MinesGame, AMineChasesAPirateAndAPirateNearbyIsNoFriend) {
     ASSERT_EQ(GetAllyId(GetPlayer(HumanPlayerId)->relations.get()), 0);
-    Lay(star);
-    ASSERT_EQ(MinesIn(star).size(), 1u);
-    Mine* const mine = MinesIn(star)[0];
+    Mine* const mine = MineAtWorld();
+    ASSERT_TRUE(mine);
     const PlanetRecord* const home = WorldRecord();
-    mine->SetPosition(home->x, home->y);
-    mine->navigator->nextX = home->x;
-    mine->navigator->nextY = home->y;
     Starship* const pirate = StarshipInit("Pirate", 0, star, home->x + 20, home->y, 3, 0, 0);
     ASSERT_TRUE(pirate);
     pirate->UpdateObjectBeneath();
