@@ -23,37 +23,16 @@ namespace {
 
 const std::string Tree = TestInstallTree();
 
-// The diplomatic events counted since `before`.
-DiplomacyTally Since(const DiplomacyTally& before) {
-    const DiplomacyTally& t = Tally();
-    DiplomacyTally d;
-    d.firstEncounters = t.firstEncounters - before.firstEncounters;
-    d.warsStarted = t.warsStarted - before.warsStarted;
-    d.warsEnded = t.warsEnded - before.warsEnded;
-    d.pactsSigned = t.pactsSigned - before.pactsSigned;
-    d.pactsBroken = t.pactsBroken - before.pactsBroken;
-    d.alliancesFormed = t.alliancesFormed - before.alliancesFormed;
-    d.alliancesEnded = t.alliancesEnded - before.alliancesEnded;
-    d.federations = t.federations - before.federations;
-    d.conquests = t.conquests - before.conquests;
-    d.surrenders = t.surrenders - before.surrenders;
-    for (int32_t k = 0; k < 8; ++k) d.spyMissions[k] = t.spyMissions[k] - before.spyMissions[k];
-    d.gifts = t.gifts - before.gifts;
-    d.trades = t.trades - before.trades;
-    d.conversations = t.conversations - before.conversations;
-    return d;
-}
-
 std::string CountsText(const DiplomacyTally& d) {
     const auto n = [](int64_t v) { return static_cast<long long>(v); };
     char text[512];
     std::snprintf(text, sizeof text,
                   "%lld first encounters, %lld wars started, %lld ended, %lld pacts signed, %lld broken, "
                   "%lld alliances formed, %lld ended, %lld federations, %lld conquests, %lld surrenders, "
-                  "%lld gifts, %lld trades, %lld conversations; spy missions by kind:",
+                  "%lld worlds invaded, %lld gifts, %lld trades, %lld conversations; spy missions by kind:",
                   n(d.firstEncounters), n(d.warsStarted), n(d.warsEnded), n(d.pactsSigned), n(d.pactsBroken),
                   n(d.alliancesFormed), n(d.alliancesEnded), n(d.federations), n(d.conquests), n(d.surrenders),
-                  n(d.gifts), n(d.trades), n(d.conversations));
+                  n(d.worldsInvaded), n(d.gifts), n(d.trades), n(d.conversations));
     std::string out = text;
     for (const int64_t missions : d.spyMissions) out += " " + std::to_string(missions);
     return out;
@@ -124,13 +103,13 @@ TEST_F(LongGame, TwentyYearsKeepTheBooksSaveWholeAndReplay) {
     for (size_t i = 0; i < discovered.size(); ++i)
         EXPECT_GT(longgame::PlayRecord().Row(longgame::LivePlayers()[i]).discovered, discovered[i]) << "civ " << i + 1;
     const std::vector<uint8_t> firstFile = longgame::ReadFile(SaveGamePath("Long"));
-    const DiplomacyTally firstCounts = Since(before);
+    const DiplomacyTally firstCounts = TallySince(before);
     std::printf("twenty years: %s\n", CountsText(firstCounts).c_str());
     before = Tally();
     longgame::Start(setup);
     PlayYears(20, 10, false, &second);
     if (HasFatalFailure()) return;
-    EXPECT_EQ(CountsText(Since(before)), CountsText(firstCounts)) << "the replay's diplomacy differs";
+    EXPECT_EQ(CountsText(TallySince(before)), CountsText(firstCounts)) << "the replay's diplomacy differs";
     ASSERT_EQ(first.size(), second.size());
     for (size_t year = 0; year < first.size(); ++year)
         ASSERT_EQ(longgame::DifferingBlocks(first[year], second[year]), "") << "the replay differs in year " << year + 1;
@@ -152,7 +131,7 @@ TEST_F(LongGame, TenYearsOfEightComputersKeepTheirRelationsStraight) {
         PlayYears(10, 100, false);
         if (HasFatalFailure()) return;
         EXPECT_EQ(GetCurrentDate(), 10 * longgame::DateUnitsPerYear);
-        const DiplomacyTally d = Since(before);
+        const DiplomacyTally d = TallySince(before);
         EXPECT_GT(d.conversations, 0);
         run = CountsText(d);
     }
@@ -190,7 +169,7 @@ TEST_F(LongGame, DISABLED_SoakCentury) {
     const DiplomacyTally before = Tally();
     longgame::Start({3, 8, 1});
     PlayYears(100, 10, true);
-    std::printf("diplomacy: %s\n", CountsText(Since(before)).c_str());
+    std::printf("diplomacy: %s\n", CountsText(TallySince(before)).c_str());
 }
 
 // A small galaxy of two played until one civilization is left or 200 years pass: the outcome is
@@ -231,7 +210,7 @@ TEST_F(LongGame, DISABLED_WholeGameToItsEnd) {
     }
     std::printf("the game stood at %s after %d years: %zu civilizations left%s%s\n", CurrentDateText(), year,
                 longgame::LivePlayers().size(), IsGameOver() ? ", game over" : "", why.empty() ? "" : (", " + why).c_str());
-    std::printf("diplomacy: %s\n", CountsText(Since(before)).c_str());
+    std::printf("diplomacy: %s\n", CountsText(TallySince(before)).c_str());
     headless::StepFrames(4);
     headless::DumpFrame("long_game_end");
 }
