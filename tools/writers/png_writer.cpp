@@ -1,8 +1,9 @@
 #include "writers/png_writer.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <vector>
+#include <cstddef>
+
+#include "writers/byte_buffer.h"
 
 namespace writers {
 
@@ -31,18 +32,14 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
 
 }  // namespace
 
-bool WritePng565(const std::string& path, const uint16_t* pixels, int width, int height, int pitchPixels) {
+std::vector<uint8_t> EncodePng(int width, int height, int channels, const std::vector<uint8_t>& pixels) {
+    const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(channels);
     std::vector<uint8_t> raw;
-    raw.reserve(static_cast<size_t>(height) * (width * 3 + 1));
+    raw.reserve(static_cast<size_t>(height) * (rowBytes + 1));
     for (int y = 0; y < height; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < width; ++x) {
-            const uint16_t p = pixels[static_cast<size_t>(y) * pitchPixels + x];
-            const uint8_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
-            raw.push_back(static_cast<uint8_t>((r << 3) | (r >> 2)));
-            raw.push_back(static_cast<uint8_t>((g << 2) | (g >> 4)));
-            raw.push_back(static_cast<uint8_t>((b << 3) | (b >> 2)));
-        }
+        raw.push_back(0);  // no filter
+        raw.insert(raw.end(), pixels.begin() + static_cast<std::ptrdiff_t>(y * rowBytes),
+                   pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * rowBytes));
     }
     // zlib stream of stored blocks: no compressor needed for pictures meant to be looked at.
     std::vector<uint8_t> z = {0x78, 0x01};
@@ -59,7 +56,7 @@ bool WritePng565(const std::string& path, const uint16_t* pixels, int width, int
         z.push_back(static_cast<uint8_t>(n >> 8));
         z.push_back(static_cast<uint8_t>(~n));
         z.push_back(static_cast<uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + off, raw.begin() + off + n);
+        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(off), raw.begin() + static_cast<std::ptrdiff_t>(off + n));
         off += n;
         if (last) break;
     }
@@ -69,14 +66,25 @@ bool WritePng565(const std::string& path, const uint16_t* pixels, int width, int
     std::vector<uint8_t> ihdr;
     Be32(ihdr, static_cast<uint32_t>(width));
     Be32(ihdr, static_cast<uint32_t>(height));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+    ihdr.insert(ihdr.end(), {8, static_cast<uint8_t>(channels == 4 ? 6 : 2), 0, 0, 0});
     Chunk(png, "IHDR", ihdr);
     Chunk(png, "IDAT", z);
     Chunk(png, "IEND", {});
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    return (std::fclose(f) == 0) && ok;
+    return png;
+}
+
+bool WritePng565(const std::string& path, const uint16_t* pixels, int width, int height, int pitchPixels) {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(static_cast<size_t>(height) * static_cast<size_t>(width) * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint16_t p = pixels[static_cast<size_t>(y) * static_cast<size_t>(pitchPixels) + static_cast<size_t>(x)];
+            const uint8_t r = (p >> 11) & 31, g = (p >> 5) & 63, b = p & 31;
+            rgb.push_back(static_cast<uint8_t>((r << 3) | (r >> 2)));
+            rgb.push_back(static_cast<uint8_t>((g << 2) | (g >> 4)));
+            rgb.push_back(static_cast<uint8_t>((b << 3) | (b >> 2)));
+        }
+    return WriteFileAtomic(path, EncodePng(width, height, 3, rgb));
 }
 
 }  // namespace writers
