@@ -72,7 +72,7 @@ struct Setup {
     int32_t civilizations = 8;
     uint32_t seed = 1;       // the clock's seed at the start, when no galaxy is named
     int32_t galaxy = 0;      // 5..12: the galaxy seed the start draws; 0 draws it from `seed`
-    int32_t skill = 0;       // the New Game page's raw computer skill, 0..4
+    int32_t skill = -1;      // the New Game page's raw computer skill, 0..4; -1 keeps the game's
 };
 
 constexpr int32_t FirstGalaxy = 5, LastGalaxy = 12;
@@ -112,7 +112,7 @@ inline void Start(const Setup& setup) {
     HideTextBox();
     SetChoiceIndex(GetStarCountChoice(), setup.starChoice);
     SetChoiceIndex(GetCivilizationsChoice(), setup.civilizations - 1);
-    SetComputerSkill(setup.skill);
+    if (setup.skill >= 0) SetComputerSkill(setup.skill);
     TipsOption = 0;
     FixTimeSeedForTests(true, setup.galaxy != 0 ? ClockSeedForGalaxy(setup.galaxy) : setup.seed);
     StartNewGameEvent(nullptr, EventLeftClick);
