@@ -299,7 +299,7 @@ TEST_F(LongGame, DISABLED_WholeGameToItsEnd) {
     options.csv = "long_game_end.csv";
     std::string error;
     if (const char* const flags = std::getenv("LONG_GAME"))
-        ASSERT_TRUE(longgame::ParseOptions(flags, &options, &error)) << error << longgame::Usage();
+        ASSERT_TRUE(longgame::ParseOptions(flags, &options, &error)) << error << "\n" << longgame::Usage();
     const DiplomacyTally before = Tally();
     const longgame::RunOutcome outcome = longgame::PlayGames(options, {}, [&](const longgame::YearEnd& end) {
         ASSERT_EQ(longgame::Faults(), "") << "at " << CurrentDateText();
