@@ -14,6 +14,7 @@
 #include "galaxy/world.h"
 #include "galaxy/world_combat.h"
 #include "players/espionage.h"
+#include "players/diplomacy_tally.h"
 #include "players/federation.h"
 #include "players/hostility.h"
 #include "players/player_services.h"
@@ -116,6 +117,7 @@ int32_t InvadeWorldFor(World* world, int32_t newOwner, Personnel* troops, int32_
     EmptyWorld(world);
     // The pirates' troops loot and leave.
     if (newOwner == 0) return 0;
+    if (!quiet && newOwner != oldOwner) ++Tally().worldsInvaded;
     if (troops) {
         PersonnelTransferFrom(&world->population, troops, 0);
         // Without a city in play they live on the world only.
