@@ -187,8 +187,9 @@ void Fill(Component& c, const TechnologyItem* t, int32_t valueA, int32_t valueB,
 
 // A world's side i is its city i (modulo the cities); a shield goes only where that city lives.
 bool CityStandsOnSide(const SpaceObject* unit, int32_t side) {
-    const World* const world = unit->kindLetter == 'w' ? static_cast<const World*>(unit) : nullptr;
-    const int32_t cities = world ? PtrListCount(&world->cities) : 0;
+    const World* const world = dynamic_cast<const World*>(unit);
+    if (!world) return true;
+    const int32_t cities = PtrListCount(&world->cities);
     if (cities == 0) return false;
     const SpaceObject* const city = PtrListGetPtr<SpaceObject>(&world->cities, side % cities);
     return city && city->lifeState == LifeNormal;
