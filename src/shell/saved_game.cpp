@@ -8,6 +8,7 @@
 #include "engine/display.h"
 #include "engine/field_io.h"
 #include "engine/messages.h"
+#include "engine/random.h"
 #include "engine/text_box.h"
 #include "galaxy/colony_ship.h"
 #include "galaxy/freighter.h"
@@ -236,6 +237,10 @@ void WriteSavedGame(FieldWriter& io) {
     SaveHeader header = CollectHeader();
     HeaderFields(io, header);
     for (const SaveBlock& block : SaveBlocks) block.save(io);
+    // The generator goes last: the galaxy regenerated from its seed leaves it elsewhere, and a
+    // loaded game must draw on as the saved one would have. Older saves end before it.
+    uint16_t generator = static_cast<uint16_t>(RandomSeed & 0xFFFFu);
+    io.Field(generator);
 }
 
 const char* ReadSaveHeader(FieldReader& io, SaveHeader* header) {
@@ -257,7 +262,12 @@ bool RebuildFromSave(const SaveHeader& header, FieldReader& io) {
     // The loaded civilian ships sit in their pools until the whole file is taken, so a refused
     // file's ships go with the pools at the reset.
     if (!ReadBlocks(io) || !CheckLoadedObjectOwners()) return false;
+    uint16_t generator = 0;
+    const bool generatorSaved = io.Remaining() >= sizeof generator;
+    if (generatorSaved) io.Field(generator);
     if (!SettleLoadedColonyShips() || !SettleLoadedFreighters()) return false;
+    // Last, so that nothing the rebuild draws moves it on.
+    if (generatorSaved) SetRandomSeed(generator);
     // As the game stood when saved: starting until its first date unit has passed, whatever the
     // game played before the load had come to.
     GameStarting = GetCurrentDate() == 0 ? 1 : 0;

@@ -137,6 +137,34 @@ TEST_F(LongGame, TwentyYearsKeepTheBooksSaveWholeAndReplay) {
     EXPECT_TRUE(firstFile == longgame::ReadFile(SaveGamePath("Long"))) << "the year-20 saves differ";
 }
 
+// A game saved at year 3 and loaded goes on as the game that was never saved: two years later the
+// two save the same bytes, the generator's draws among them. The pointer rests mid-screen: at an
+// edge it would scroll the view, and its rest time is the player's hand, not the game's.
+TEST_F(LongGame, AGameSavedAndLoadedPlaysOnAsTheGameThatRanOn) {
+    longgame::Start({0, 4, 2071});
+    PlatformInjectMouseMove(400, 300);
+    std::string why;
+    ASSERT_TRUE(longgame::PlayUntil(3 * longgame::DateUnitsPerYear, nullptr, &why)) << why;
+    ASSERT_TRUE(SaveGame("Year3"));
+    const auto playTwoYears = [&why] { return longgame::PlayUntil(5 * longgame::DateUnitsPerYear, nullptr, &why); };
+    const auto gameBytes = [] {
+        std::vector<uint8_t> bytes;
+        FieldWriter io(&bytes);
+        WriteSavedGame(io);
+        return bytes;
+    };
+    ASSERT_TRUE(playTwoYears()) << why;
+    const std::vector<uint8_t> ranOn = gameBytes();
+    ASSERT_TRUE(StartLoadGame("Year3"));
+    HideTextBox();
+    ASSERT_TRUE(playTwoYears()) << why;
+    const std::vector<uint8_t> loaded = gameBytes();
+    size_t at = 0;
+    while (at < ranOn.size() && at < loaded.size() && ranOn[at] == loaded[at]) ++at;
+    EXPECT_TRUE(ranOn == loaded) << "first differing byte " << at << " of " << ranOn.size() << " / " << loaded.size()
+                                 << longgame::BlockAt(at, loaded.size());
+}
+
 // Ten years of eight computer civilizations: every year both sides of each pair agree on where
 // they stand, allies point at each other, trust stays in range and every war is in both hostile
 // sets (the books' faults). The twenty-year races rarely meet; these talk, so the game played
