@@ -23,6 +23,7 @@
 #include "players/player_save.h"
 #include "players/players.h"
 #include "screens/bridge_blocks.h"
+#include "screens/view_state.h"
 #include "shell/calendar.h"
 #include "shell/galaxy_generation.h"
 #include "shell/game.h"
@@ -339,7 +340,10 @@ bool StartLoadGame(const std::string& name) {
         ShowSaveError(SaveCorruptText);
     }
     // The loaded game's set-up is the one a New Game page open over it puts back when it closes.
-    if (loaded) SnapshotSetupSettings();
+    if (loaded) {
+        SnapshotSetupSettings();
+        RecoverLostView();
+    }
     // Still loading while the pages open: the main view waits for the next frame to draw.
     ShowPage(ConsolePageId, -1);
     LoadingGame = 0;
