@@ -264,7 +264,7 @@ bool RebuildFromSave(const SaveHeader& header, FieldReader& io) {
     // file's ships go with the pools at the reset.
     if (!ReadBlocks(io) || !CheckLoadedObjectOwners()) return false;
     uint16_t generator = 0;
-    const bool generatorSaved = io.Remaining() >= sizeof generator;
+    const bool generatorSaved = io.Remaining() >= SaveGeneratorBytes;
     if (generatorSaved) io.Field(generator);
     if (!SettleLoadedColonyShips() || !SettleLoadedFreighters()) return false;
     // Last, so that nothing the rebuild draws moves it on.

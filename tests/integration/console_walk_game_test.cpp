@@ -17,6 +17,7 @@
 #include "shell/new_game.h"
 #include "shell/saved_game.h"
 #include "support/headless.h"
+#include "support/player_clicks.h"
 #include "support/ui_harness.h"
 #include "ui/button.h"
 #include "ui/page.h"
@@ -64,13 +65,8 @@ protected:
         HideTextBox();
         ASSERT_TRUE(headless::UseTempInstallFolder());
         SavedGameNames.clear();
-        uitest::Click(720, 6);
-        ASSERT_EQ(GetModalPopupId(), GameMenuPageId);
-        uitest::Click(730, 27);  // "New Game..."
-        ASSERT_TRUE(IsPageShown(NewGamePageId));
-        uitest::Click(403, 490);  // "Start a New Game!"
-        HideTextBox();
-        ASSERT_TRUE(IsGameInProgress());
+        playtest::StartGameFromTheMenu();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(SaveGame("Autosave"));
         uitest::Frames(4);
         uitest::Key(KeyReturn);
