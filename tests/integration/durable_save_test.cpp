@@ -1,7 +1,8 @@
 // A save survives the program being killed at any moment: a child process saves "Quick" over and
 // over and is killed with SIGKILL at a random moment, 50 times; every time games/Quick.sav loads
-// whole (the old game or the new one) and the saved-game list names nothing but it. The children
-// are forks of the booted game, so the boot and the new game are made once.
+// whole (the old game or the new one) and the saved-game list names nothing but it; the temporaries
+// such kills leave beside the files go at the next start. The children are forks of the booted
+// game, so the boot and the new game are made once.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -25,6 +26,7 @@
 #include "screens/front_end_pages.h"
 #include "shell/game_update.h"
 #include "shell/saved_game.h"
+#include "shell/settings_file.h"
 #include "support/headless.h"
 
 namespace {
@@ -54,7 +56,8 @@ TEST(DurableSave, AKilledSaveLeavesTheOldFileOrTheNewOne) {
     SoundRelease();
     MusicClose();
     ASSERT_EQ(ThreadCount(), 1u);
-    const std::string ready = InstallFolder + "ready";
+    const std::string folder = InstallFolder;
+    const std::string ready = folder + "ready";
     std::mt19937 draw(12345);
     for (int run = 0; run < Runs; ++run) {
         SCOPED_TRACE(run);
@@ -81,6 +84,17 @@ TEST(DurableSave, AKilledSaveLeavesTheOldFileOrTheNewOne) {
         HideTextBox();
         if (HasFailure()) break;
     }
+    // What a kill mid-write leaves beside the files goes at the next start; the files stay.
+    for (const char* stray : {"games/Quick.sav.tmp", "games/Other.sav.tmp", "data/options.dat.tmp"}) {
+        std::filesystem::create_directories(std::filesystem::path(folder + stray).parent_path());
+        std::FILE* const file = std::fopen((folder + stray).c_str(), "wb");
+        ASSERT_NE(file, nullptr) << stray;
+        std::fclose(file);
+    }
+    RemoveStrayTemporaries();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    EXPECT_TRUE(std::filesystem::exists(folder + "games/Quick.sav"));
     ResetForNewGame();
     DeleteAllPlayers();
     headless::RemoveTempInstallFolder();
