@@ -15,6 +15,7 @@
 #include "players/speaker_styles.h"
 #include "screens/front_end_pages.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "shell/game.h"
 #include "shell/game_options.h"
 #include "shell/game_update.h"
@@ -533,15 +534,7 @@ uint32_t GameOptionsPage::Update() {
 }
 
 uint32_t GameOptionsPage::OnEvent(uint32_t type, Button* button) {
-    if (KeyCommand(type)) return 0;
-    if (button) return ButtonEvent(button, type);
-    if (type == EventLeftClick && IsShiftDown()) {
-        ShowHelpText(PageHelp);
-    } else if (type == EventRightClick) {
-        CloseModalPopup(0);
-        CloseOverlays(nullptr);
-    }
-    return 0;
+    return PopupEvent(this, type, button, {.help = PageHelp, .rightClickCloses = true});
 }
 
 void GameOptionsPage::Close() {

@@ -18,6 +18,7 @@
 #include "screens/front_end_pages.h"
 #include "screens/main_view_page.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "shell/game.h"
 #include "shell/game_update.h"
 #include "shell/key_commands.h"
@@ -395,15 +396,7 @@ uint32_t NewGamePage::Update() {
 }
 
 uint32_t NewGamePage::OnEvent(uint32_t type, Button* button) {
-    if (KeyCommand(type)) return 0;
-    if (button) return ButtonEvent(button, type);
-    if (type == EventLeftClick && IsShiftDown()) {
-        ShowHelpText(PageHelp);
-    } else if (type == EventRightClick) {
-        CloseModalPopup(0);
-        CloseOverlays(nullptr);
-    }
-    return 0;
+    return PopupEvent(this, type, button, {.help = PageHelp, .rightClickCloses = true});
 }
 
 void NewGamePage::Close() {

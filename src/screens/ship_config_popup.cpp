@@ -21,6 +21,7 @@
 #include "players/players.h"
 #include "screens/focus_buttons.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "screens/tech_help_popup.h"
 #include "shell/attention_cycle.h"
 #include "shell/game.h"
@@ -337,18 +338,16 @@ ShipConfigPopup::ShipConfigPopup(int32_t pageId)
 }
 
 uint32_t ShipConfigPopup::OnEvent(uint32_t type, Button* button) {
-    if (KeyCommand(type)) return 0;
-    if (button) return ButtonEvent(button, type);
-    if (type == EventLeftClick && IsShiftDown())
-        ShowHelpText(
-            "This popup allows you to configure the components you\nwant placed on this starship. Think of it as a "
-            "template\nto identify what you want aboard the starship. Each time\nthe starship docks over one of "
-            "your worlds, it will\nensure it has all the components you've requested. It\nwill automatically "
-            "upgrade and replace badly damaged or\ndepleted components as the need arises.\n\nAn animated hammer "
-            "will appear above the starship when\nit has requested a world to 'auto-build' it some\ncomponents. You "
-            "won't be able to modify the configuration\nwhile an auto-build is in progress but you can cancel it "
-            "by\nselecting the 'Clear' button which will appear on the popup.");
-    return 0;
+    return PopupEvent(
+        this, type, button,
+        {.help =
+             "This popup allows you to configure the components you\nwant placed on this starship. Think of it as a "
+             "template\nto identify what you want aboard the starship. Each time\nthe starship docks over one of "
+             "your worlds, it will\nensure it has all the components you've requested. It\nwill automatically "
+             "upgrade and replace badly damaged or\ndepleted components as the need arises.\n\nAn animated hammer "
+             "will appear above the starship when\nit has requested a world to 'auto-build' it some\ncomponents. You "
+             "won't be able to modify the configuration\nwhile an auto-build is in progress but you can cancel it "
+             "by\nselecting the 'Clear' button which will appear on the popup."});
 }
 
 void ShipConfigPopup::Open() {

@@ -17,6 +17,7 @@
 #include "players/trade_lists.h"
 #include "screens/diplomacy/diplomacy_screen.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "screens/tech_help_popup.h"
 #include "shell/game.h"
 #include "shell/key_commands.h"
@@ -139,11 +140,7 @@ TechDealListPopup::TechDealListPopup(int32_t pageId)
     : Page(pageId, PageKindPopup, 0, 383, 245, 540, 3, 386, 242, 537, 0xFFFFFFFFu),
       returnHandler(TechDealsPageId, 1, "Returns to the calling popup.") {}
 
-uint32_t TechDealListPopup::OnEvent(uint32_t type, Button* button) {
-    if (KeyCommand(type)) return 0;
-    if (button) return ButtonEvent(button, type);
-    return 0;
-}
+uint32_t TechDealListPopup::OnEvent(uint32_t type, Button* button) { return PopupEvent(this, type, button, {}); }
 
 void TechDealListPopup::Open() {
     if (TechDealReturnPage == DiplomacyPageId) TechDealReturnPage = TechDealsPageId;

@@ -13,6 +13,7 @@
 #include "players/focus_unit.h"
 #include "players/players.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "shell/game.h"
 #include "shell/key_commands.h"
 #include "shell/sound_table.h"
@@ -96,24 +97,24 @@ CrewMixPopup::CrewMixPopup(int32_t pageId)
 }
 
 uint32_t CrewMixPopup::OnEvent(uint32_t type, Button* button) {
-    if (KeyCommand(type)) return 0;
-    if (button) {
-        const uint32_t handled = ButtonEvent(button, type);
+    const auto redraw = [](Page*, uint32_t, Button* button, uint32_t handled) {
+        // A slider moved: its row's label and the others follow.
         if (handled && button->look == GetButtonLook(15)) Redraw();
         return handled;
-    }
-    if (type == EventLeftClick && IsShiftDown())
-        ShowHelpText(
-            "This popup allows you to adjust the crew mix you want on the starship.\nEach time the starship docks at "
-            "one of your worlds, this crew mix will\nbe requested from the world below. The world will train the "
-            "necessary\npersonnel if it does not have them on hand. Note that skilled crew have\na yearly upkeep "
-            "cost that can add up quickly, so adjust carefully.\n\nThe crew mix can determine how effective the "
-            "starship is in combat,\nhow fast it can repair damaged components, how quickly it can scan\nplanets and "
-            "how well it can repel assault pod troops. These ratings\nare shown on the main view when you hold the "
-            "cursor over the starship.\nThey appear as a percentage in the color of their skill:\nScientists "
-            "(white), Engineers (brown), Security (green), Navy (cyan)\nand Unskilled (yellow). The percentages "
-            "should be seen as something\nto compare against other units. The higher the values the better.");
-    return 0;
+    };
+    return PopupEvent(
+        this, type, button,
+        {.help =
+             "This popup allows you to adjust the crew mix you want on the starship.\nEach time the starship docks at "
+             "one of your worlds, this crew mix will\nbe requested from the world below. The world will train the "
+             "necessary\npersonnel if it does not have them on hand. Note that skilled crew have\na yearly upkeep "
+             "cost that can add up quickly, so adjust carefully.\n\nThe crew mix can determine how effective the "
+             "starship is in combat,\nhow fast it can repair damaged components, how quickly it can scan\nplanets and "
+             "how well it can repel assault pod troops. These ratings\nare shown on the main view when you hold the "
+             "cursor over the starship.\nThey appear as a percentage in the color of their skill:\nScientists "
+             "(white), Engineers (brown), Security (green), Navy (cyan)\nand Unskilled (yellow). The percentages "
+             "should be seen as something\nto compare against other units. The higher the values the better.",
+         .afterButton = redraw});
 }
 
 void CrewMixPopup::Open() {

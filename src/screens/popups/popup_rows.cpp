@@ -8,13 +8,33 @@
 #include "ui/button.h"
 #include "ui/help_box.h"
 #include "ui/page.h"
+#include "ui/page_manager.h"
 
-uint32_t InfoPopupEvent(uint32_t type, Button* button, const char* helpText) {
-    MakeScreenViewCurrent();
+uint32_t PopupEvent(Page* page, uint32_t type, Button* button, const PopupEventRule& rule) {
+    if (rule.screenView) MakeScreenViewCurrent();
     if (KeyCommand(type)) return 0;
-    if (button) return ButtonEvent(button, type);
-    if (type == EventLeftClick && IsShiftDown() && helpText) ShowHelpText(helpText);
-    return 0;
+    if (button) {
+        const uint32_t handled = ButtonEvent(button, type);
+        return rule.afterButton ? rule.afterButton(page, type, button, handled) : handled;
+    }
+    if (type == EventLeftClick && IsShiftDown()) {
+        if (rule.help) ShowHelpText(rule.help);
+    } else if (type == EventRightClick && rule.rightClickCloses) {
+        CloseModalPopup(0);
+        CloseOverlays(nullptr);
+    }
+    return rule.background ? rule.background(page, type) : 0;
+}
+
+uint32_t RedrawWhenShown(Page* page, uint32_t, Button*, uint32_t handled) {
+    if (IsPageShown(page->id)) page->Draw();
+    return handled;
+}
+
+uint32_t RedrawWhenModal(Page* page, uint32_t, Button*, uint32_t handled) {
+    // The choices show at once; a page opened meanwhile draws itself.
+    if (IsPageShown(page->id) && GetModalPopupId() == page->id) page->Draw();
+    return handled;
 }
 
 void DrawPopupTitle(const Page* page, int32_t line, const char* text) {

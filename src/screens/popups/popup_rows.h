@@ -1,14 +1,28 @@
-// What the information popups of the console share beyond the popup frame: the page's own event
-// step (key commands, then the button, then the background's help text), a title line, and
-// drawing the rebuilt button chain with its hover highlight.
+// What the popups and pages share beyond the popup frame: the page's own event step (key
+// commands, then the button, then the background's help text and right-click rule), a title line,
+// and drawing the rebuilt button chain with its hover highlight.
 #pragma once
 #include <cstdint>
 
 class Page;
 struct Button;
 
-// Key commands first; a hit button gets the event; Shift+click elsewhere shows the help text.
-uint32_t InfoPopupEvent(uint32_t type, Button* button, const char* helpText);
+// What one page adds to the shared event step.
+struct PopupEventRule {
+    bool screenView = false;        // the screen's clip view is made current first
+    const char* help = nullptr;     // Shift+click on the background shows it
+    bool rightClickCloses = false;  // a right click on the background closes the popup and the overlays
+    // After a button took the event: the page's follow-up (a redraw, mostly); returns the answer.
+    uint32_t (*afterButton)(Page* page, uint32_t type, Button* button, uint32_t handled) = nullptr;
+    // The background's own answer, after the help and the right click.
+    uint32_t (*background)(Page* page, uint32_t type) = nullptr;
+};
+
+// Key commands first; a hit button gets the event; the background answers by the rule.
+uint32_t PopupEvent(Page* page, uint32_t type, Button* button, const PopupEventRule& rule);
+// Follow-ups: the page draws again while shown, or while it is the modal popup.
+uint32_t RedrawWhenShown(Page* page, uint32_t type, Button* button, uint32_t handled);
+uint32_t RedrawWhenModal(Page* page, uint32_t type, Button* button, uint32_t handled);
 // Text line `line` of the inner rectangle (0 the title), centred, silver, with shadow.
 void DrawPopupTitle(const Page* page, int32_t line, const char* text);
 // Every button of the page, refreshed first when asked, then the hovered one's highlight.

@@ -16,6 +16,7 @@
 #include "players/players.h"
 #include "screens/focus_buttons.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "screens/queue_rows.h"
 #include "screens/tech_help_popup.h"
 #include "shell/key_commands.h"
@@ -264,23 +265,21 @@ ProductionPopup::ProductionPopup(int32_t pageId)
 }
 
 uint32_t ProductionPopup::OnEvent(uint32_t type, Button* button) {
-    if (KeyCommand(type)) return 0;
-    if (button) return ButtonEvent(button, type);
-    if (type == EventLeftClick && IsShiftDown())
-        ShowHelpText(
-            "This popup allows you to choose items for the world to build.\nIt has a production queue which can hold "
-            "up to 6 items at a time.\nThe number of free slots in the queue is displayed above it.\n\nAll items cost "
-            "money to build. You pay the cost of production when\nyou add the item to the production queue. If you "
-            "remove the item\nfrom the queue then you recoup your costs. Your cash is show\nat the top-left of the "
-            "popup. It represents all your people's cash.\n\nThe queue also shows 'ETC' ,Estimated Time to "
-            "Completion, which\nis measured in months. The more engineers, Nano Factories and\nReplicator Facilities "
-            "the world has, the faster items get built.\n\nFollowing the queue is the Item Slots. Worlds have a "
-            "finite number\nof slots to hold items. Items use 0, 1 or 2 slots. You can recoup\nsome of an items "
-            "costs by scrapping it (depends on how used it is).\n\nThe Item Slots section shows all the items "
-            "currently on the world.\nIt shows the number of free slots to the right of the section title.\nYou "
-            "will not be able to add a new item to the production queue if\nit would cause the queue to stall (no "
-            "space on the world for it).");
-    return 0;
+    return PopupEvent(
+        this, type, button,
+        {.help =
+             "This popup allows you to choose items for the world to build.\nIt has a production queue which can hold "
+             "up to 6 items at a time.\nThe number of free slots in the queue is displayed above it.\n\nAll items cost "
+             "money to build. You pay the cost of production when\nyou add the item to the production queue. If you "
+             "remove the item\nfrom the queue then you recoup your costs. Your cash is show\nat the top-left of the "
+             "popup. It represents all your people's cash.\n\nThe queue also shows 'ETC' ,Estimated Time to "
+             "Completion, which\nis measured in months. The more engineers, Nano Factories and\nReplicator Facilities "
+             "the world has, the faster items get built.\n\nFollowing the queue is the Item Slots. Worlds have a "
+             "finite number\nof slots to hold items. Items use 0, 1 or 2 slots. You can recoup\nsome of an items "
+             "costs by scrapping it (depends on how used it is).\n\nThe Item Slots section shows all the items "
+             "currently on the world.\nIt shows the number of free slots to the right of the section title.\nYou "
+             "will not be able to add a new item to the production queue if\nit would cause the queue to stall (no "
+             "space on the world for it)."});
 }
 
 void ProductionPopup::Open() {

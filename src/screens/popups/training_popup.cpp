@@ -13,6 +13,7 @@
 #include "players/focus_unit.h"
 #include "players/players.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "shell/game.h"
 #include "shell/key_commands.h"
 #include "shell/sound_table.h"
@@ -99,24 +100,23 @@ TrainingPopup::TrainingPopup(int32_t pageId)
 }
 
 uint32_t TrainingPopup::OnEvent(uint32_t type, Button* button) {
-    if (KeyCommand(type)) return 0;
-    if (button) {
-        const uint32_t handled = ButtonEvent(button, type);
+    const auto redraw = [](Page*, uint32_t, Button* button, uint32_t handled) {
         // A slider moved: its row's label and the others follow.
         if (handled && button->look == GetButtonLook(15)) Redraw();
         return handled;
-    }
-    if (type == EventLeftClick && IsShiftDown())
-        ShowHelpText(
-            "This popup allows you to train your world's people.\n\nYou may train your people to be:\nScientists: "
-            "speeds up research                          \nEngineers: speeds up production and repairs             "
-            "\nSecurity: good at troop combat and stopping spy missions\nNavy: good at ship-to-ship or ship-to-world "
-            "combat      \n\nAll people, no matter what skill, aid in the overall\nability of the world doing the "
-            "above things. The\nworld is rated on each of the four skill sets with\na percentage, shown in the color "
-            "of the skill set.\nYou can view these values by moving your cursor over\nthe world and viewing the "
-            "information that appears.\n\nSkilled people are a lot more valuable, overall, than\nunskilled people. "
-            "New births create unskilled people.");
-    return 0;
+    };
+    return PopupEvent(
+        this, type, button,
+        {.help =
+             "This popup allows you to train your world's people.\n\nYou may train your people to be:\nScientists: "
+             "speeds up research                          \nEngineers: speeds up production and repairs             "
+             "\nSecurity: good at troop combat and stopping spy missions\nNavy: good at ship-to-ship or ship-to-world "
+             "combat      \n\nAll people, no matter what skill, aid in the overall\nability of the world doing the "
+             "above things. The\nworld is rated on each of the four skill sets with\na percentage, shown in the color "
+             "of the skill set.\nYou can view these values by moving your cursor over\nthe world and viewing the "
+             "information that appears.\n\nSkilled people are a lot more valuable, overall, than\nunskilled people. "
+             "New births create unskilled people.",
+         .afterButton = redraw});
 }
 
 void TrainingPopup::Open() {
