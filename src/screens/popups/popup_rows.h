@@ -1,11 +1,15 @@
 // What the popups and pages share beyond the popup frame: the page's own event step (key
 // commands, then the button, then the background's help text and right-click rule), a title line,
-// and drawing the rebuilt button chain with its hover highlight.
+// drawing the rebuilt button chain with its hover highlight, and the rows of the pick lists.
 #pragma once
 #include <cstdint>
 
+#include "screens/popup_frame.h"
+
+class ButtonHandler;
 class Page;
 struct Button;
+struct Rect;
 
 // What one page adds to the shared event step.
 struct PopupEventRule {
@@ -29,3 +33,20 @@ void DrawPopupTitle(const Page* page, int32_t line, const char* text);
 void DrawPopupButtons(Page* page, bool refresh);
 // The page's old buttons go back to the pool; the chain starts empty.
 Button** RestartButtons(Page* page);
+
+// A pick list's title, centred between runs of dashes that fill the rectangle narrowed by inset
+// pixels on each side; silver, with shadow.
+void DrawDashedTitle(const Rect& rect, int32_t inset, const char* title);
+// The "... Up ..." / "... Down ..." row of a pick list that scrolls.
+struct PickListScroll {
+    ScrollCallback onScroll;
+    int32_t overlap;
+    bool atTop;
+    bool atEnd;
+};
+// rowCount rows across the inner width from y down: the last "Close" with its handler, the one
+// before it the scroll row when there is one, the others plain rows put into lines by index.
+void AppendPickList(Page* page, Button** tail, int32_t y, int32_t rowCount, const PickListScroll* scroll,
+                    ButtonHandler* close, Button** lines);
+// Every button refreshed and drawn, then the highlight when the hovered button is the page's own.
+void DrawOwnButtons(Page* page);
