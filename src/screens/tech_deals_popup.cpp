@@ -137,8 +137,7 @@ void ScrollTechnologyDealList(int32_t down) {
 }
 
 TechDealListPopup::TechDealListPopup(int32_t pageId)
-    : Page(pageId, PageKindPopup, 0, 383, 245, 540, 3, 386, 242, 537, 0xFFFFFFFFu),
-      returnHandler(TechDealsPageId, 1, "Returns to the calling popup.") {}
+    : PickListPopup(pageId, {0, 383, 245, 540}, {3, 386, 242, 537}, TechDealsPageId) {}
 
 uint32_t TechDealListPopup::OnEvent(uint32_t type, Button* button) { return PopupEvent(this, type, button, {}); }
 
@@ -150,11 +149,6 @@ void TechDealListPopup::Open() {
     LayOut(this);
     PointTechHelpReturnAt(TechDealsPageId);
     Draw();
-}
-
-void TechDealListPopup::Close() {
-    Page::Close();
-    SetFocusedButton(nullptr);
 }
 
 uint32_t TechDealListPopup::Draw() {

@@ -137,8 +137,7 @@ void ScrollStarPickList(int32_t down) {
 }
 
 StarSystemPickPopup::StarSystemPickPopup(int32_t pageId)
-    : Page(pageId, PageKindPopup, 55, 383, 300, 540, 58, 386, 297, 537, 0xFFFFFFFFu),
-      returnHandler(TradeOffersPageId, 1, "Returns to the calling popup.") {}
+    : PickListPopup(pageId, {55, 383, 300, 540}, {58, 386, 297, 537}, TradeOffersPageId) {}
 
 uint32_t StarSystemPickPopup::OnEvent(uint32_t type, Button* button) {
     return PopupEvent(this, type, button, {.screenView = true, .afterButton = RedrawWhenModal});
@@ -148,11 +147,6 @@ void StarSystemPickPopup::Open() {
     returnHandler.pageId = StarPickReturnPage;
     SizeStarPickPopup();
     Draw();
-}
-
-void StarSystemPickPopup::Close() {
-    Page::Close();
-    SetFocusedButton(nullptr);
 }
 
 uint32_t StarSystemPickPopup::Draw() {

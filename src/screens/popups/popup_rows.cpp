@@ -94,3 +94,13 @@ void DrawOwnButtons(Page* page) {
     for (Button* b = page->buttons; b; b = b->next)
         if (b == hovered) DrawButtonHighlight(b);
 }
+
+PickListPopup::PickListPopup(int32_t pageId, const Rect& outerRect, const Rect& innerRect, int32_t returnPageId)
+    : Page(pageId, PageKindPopup, outerRect.x0, outerRect.y0, outerRect.x1, outerRect.y1, innerRect.x0, innerRect.y0,
+           innerRect.x1, innerRect.y1, 0xFFFFFFFFu),
+      returnHandler(returnPageId, 1, "Returns to the calling popup.") {}
+
+void PickListPopup::Close() {
+    Page::Close();
+    SetFocusedButton(nullptr);
+}

@@ -5,11 +5,8 @@
 #include <cstdint>
 
 #include "screens/popup_frame.h"
-
-class ButtonHandler;
-class Page;
-struct Button;
-struct Rect;
+#include "ui/button_handler.h"
+#include "ui/page.h"
 
 // What one page adds to the shared event step.
 struct PopupEventRule {
@@ -50,3 +47,20 @@ void AppendPickList(Page* page, Button** tail, int32_t y, int32_t rowCount, cons
                     ButtonHandler* close, Button** lines);
 // Every button refreshed and drawn, then the highlight when the hovered button is the page's own.
 void DrawOwnButtons(Page* page);
+
+// A pick list's row: its button's labels are set when the list is laid out; rows can be dragged.
+class PickRowHandler : public ButtonHandler {
+public:
+    uint32_t Refresh(Button*) override { return 0; }
+    uint32_t CanDrag(Button*) override { return 1; }
+};
+
+// A pick list popup: "Close" returns to the popup that opened it.
+class PickListPopup : public Page {
+public:
+    PickListPopup(int32_t pageId, const Rect& outerRect, const Rect& innerRect, int32_t returnPageId);
+    void Close() override;
+
+    OpenPageHandler returnHandler;
+    int32_t rowCount = 0;  // Close included
+};
