@@ -112,6 +112,7 @@ void Subvert(Player* player) {
     if (!relations) return;
     SetPhilosophy(relations, GetPhilosophy(relations) ? 0 : 1);
     player->playStyle = Random(3);
+    relations->personality = DrawPersonality();
     const char* const philosophy = GetPhilosophy(relations) ? "Big" : "Little";
     char text[160];
     if (player->human) {

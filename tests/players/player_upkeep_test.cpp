@@ -4,6 +4,7 @@
 // hostility and contact blocks, and the ship names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,31 @@ TEST_F(Upkeep, TheTurmoilStarMayBeTheLastStar) {
     EXPECT_EQ(TurmoilStar, last + 1);
     EXPECT_EQ(TurmoilStarEnd, 130u);
     TurmoilStar = 0;
+}
+
+// A subverted government turns the philosophy over and draws the play style and the personality
+// anew: a year's turmoil of 2500 subverts it for certain.
+TEST_F(Upkeep, ASubvertedGovernmentHasANewPersonality) {
+    Settle(2, 0);
+    std::vector<uint16_t> drawn;
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        const uint16_t before = computer->relations->personality;
+        const int32_t philosophy = GetPhilosophy(computer->relations.get());
+        SetRandomSeed(seed);
+        computer->turmoil = 2500;
+        computer->nextYearDate = CurrentDate.currentDate;
+        PlayerYearlyBlock(computer, 0);
+        EXPECT_EQ(computer->turmoil, 0) << seed;
+        EXPECT_NE(GetPhilosophy(computer->relations.get()), philosophy) << seed;
+        EXPECT_NE(computer->relations->personality, before) << seed;
+        drawn.push_back(computer->relations->personality);
+    }
+    // The game's players and governments tell apart on more than one bit.
+    for (const int32_t bit : {1, 4, 32, 0x1000}) {
+        const auto with = std::count_if(drawn.begin(), drawn.end(), [bit](uint16_t p) { return (p & bit) != 0; });
+        EXPECT_GT(with, 0) << bit;
+        EXPECT_LT(with, 8) << bit;
+    }
 }
 
 // Austerity is the computer's: it runs for the human's worlds only while the computer plays for
