@@ -128,7 +128,8 @@ TEST_F(GovernorsGame, AComputerThatKnowsMinesLaysThemWithinItsPlanningTurns) {
             year * longgame::DateUnitsPerYear,
             [&](double) {
                 for (int32_t i = 0; i < PlayerWorldCount(computer); ++i)
-                    if (const World* const w = PlayerWorldObjectAt(computer, i); w && w->pendingItem && mines == w->pendingItem)
+                    if (const World* const w = PlayerWorldObjectAt(computer, i);
+                        w && w->pendingItem && mines == w->pendingItem)
                         ++ordered;
             },
             &why))
