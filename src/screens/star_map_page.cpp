@@ -18,6 +18,7 @@
 #include "players/focus_unit.h"
 #include "players/players.h"
 #include "screens/main_view_page.h"
+#include "screens/popups/popup_rows.h"
 #include "screens/star_map_state.h"
 #include "screens/status_area.h"
 #include "screens/view_state.h"
@@ -178,9 +179,9 @@ StarMapPage::~StarMapPage() {
 uint32_t StarMapPage::OnEvent(uint32_t type, Button* button) {
     CurrentClipView = &StarMapView;
     if (TheScreenCanvas) SelectCanvasMode(TheScreenCanvas, 2, id);
-    if (KeyCommand(type)) return 0;
-    if (button) return ButtonEvent(button, type);
-    return StarMapEvent(this, type);
+    return PopupEvent(this, type, button, {.background = [](Page* page, uint32_t type) {
+                          return StarMapEvent(static_cast<StarMapPage*>(page), type);
+                      }});
 }
 
 void StarMapPage::Open() {
