@@ -3,8 +3,14 @@
 // runs and the top bar's Game button still opens a game menu that offers to save and load.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "../../bench/battle_fixture.h"
+
+#include "engine/app.h"
+#include "engine/display.h"
+#include "engine/engine_config.h"
 #include "engine/pixel_format.h"
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
@@ -13,6 +19,7 @@
 #include "screens/front_end_pages.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
+#include "shell/game_options.h"
 #include "shell/game_update.h"
 #include "shell/new_game.h"
 #include "shell/saved_game.h"
@@ -79,46 +86,126 @@ protected:
         DeleteAllPlayers();
         Shutdown();
     }
+    // Years of play under AutoPlay, then the game paused again with nothing open.
+    void Grow(uint32_t dateUnits) {
+        uitest::Key(KeyReturn);
+        uitest::Frames(2);
+        ASSERT_FALSE(GamePaused(-99));
+        GameSpeed = 10;
+        AutoPlay = 1;
+        for (int guard = 0; guard < 40 * static_cast<int>(dateUnits) && GetCurrentDate() < dateUnits; ++guard) {
+            battle::PassHumanPrompts();
+            headless::StepFrames(1);
+        }
+        AutoPlay = 0;
+        ASSERT_GE(GetCurrentDate(), dateUnits) << "the game held at " << CurrentDateText();
+        ASSERT_TRUE(IsGameInProgress());
+        battle::PassHumanPrompts();
+        CloseModalPopup(0);
+        uitest::Frames(2);
+        if (!GamePaused(-99)) uitest::Key(KeyReturn);
+        uitest::Frames(2);
+        ASSERT_TRUE(GamePaused(-99));
+    }
     void OpenDiplomacy() {
         if (IsPageShown(DiplomacyPageId)) return;
         uitest::Key(LetterKey('D'));
         uitest::Frames(2);
         ASSERT_TRUE(IsPageShown(DiplomacyPageId));
     }
+    // The sequence of the game that once went back to the title: the advisors popup, Escape and
+    // the focus-centre button, over the Diplomacy screen.
+    void AdvisorsEscapeAndFocusCentre() {
+        OpenDiplomacy();
+        for (int round = 0; round < 3; ++round) {
+            uitest::Click(ConsoleButtonX[7], ConsoleButtonY);
+            uitest::Frames(3);
+            ASSERT_EQ(GetModalPopupId(), AdvisorsPageId);
+            uitest::Key(KeyEscape);
+            uitest::Frames(2);
+            uitest::Click(FocusCentreX, FocusCentreY);
+            uitest::Frames(3);
+            ExpectGameMenuAnswers("advisors, round " + std::to_string(round));
+        }
+    }
+    void WalkTheConsole() {
+        for (int i = 0; i < 17; ++i) {
+            OpenDiplomacy();
+            const std::string step = "console button " + std::to_string(i);
+            uitest::Click(ConsoleButtonX[i], ConsoleButtonY);
+            uitest::Frames(3);
+            HideTextBox();
+            uitest::Key(KeyEscape);
+            uitest::Frames(2);
+            uitest::Click(FocusCentreX, FocusCentreY);
+            uitest::Frames(3);
+            HideTextBox();
+            ExpectGameMenuAnswers(step);
+            ASSERT_TRUE(GamePaused(-99)) << step;
+        }
+    }
 };
 
-// The sequence of the game that once went back to the title: the advisors popup, Escape and the
-// focus-centre button, over the Diplomacy screen.
-TEST_F(ConsoleWalk, AdvisorsEscapeAndFocusCentreOverDiplomacy) {
-    OpenDiplomacy();
-    for (int round = 0; round < 3; ++round) {
-        uitest::Click(ConsoleButtonX[7], ConsoleButtonY);
+TEST_F(ConsoleWalk, AdvisorsEscapeAndFocusCentreOverDiplomacy) { AdvisorsEscapeAndFocusCentre(); }
+
+TEST_F(ConsoleWalk, EveryConsoleButtonThenEscapeAndFocusCentre) { WalkTheConsole(); }
+
+// A game torn down or ended under the main screen: the title or the summary shows, and the top
+// bar's Game button and L still open the game menu (saving greyed, loading on offer) and the Load
+// popup, each closed by Escape.
+TEST_F(ConsoleWalk, MenuAndLoadAnswerWithNoGameInProgress) {
+    // The summary of an ended game reads the archives of the installation folder.
+    std::error_code error;
+    for (const char* archive : {"demo.ga", "util.ga"})
+        std::filesystem::create_symlink(std::filesystem::absolute(std::string("../install/") + archive),
+                                        InstallFolder + archive, error);
+    ASSERT_FALSE(error) << error.message();
+    struct Case {
+        const char* name;
+        void (*end)();
+    };
+    const Case cases[] = {
+        {"torn down", [] { ResetForNewGame(), DeleteAllPlayers(); }},
+        {"game over", [] { GameOver(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.end();
         uitest::Frames(3);
-        ASSERT_EQ(GetModalPopupId(), AdvisorsPageId);
-        uitest::Key(KeyEscape);
-        uitest::Frames(2);
-        uitest::Click(FocusCentreX, FocusCentreY);
-        uitest::Frames(3);
-        EXPECT_TRUE(IsGameInProgress());
-        ExpectGameMenuAnswers("advisors, round " + std::to_string(round));
+        ASSERT_FALSE(IsGameInProgress());
+        for (int round = 0; round < 2; ++round) {
+            uitest::Click(720, 6);
+            uitest::Frames(2);
+            ASSERT_EQ(GetModalPopupId(), GameMenuPageId);
+            for (const Button* b = GetPage(GameMenuPageId)->buttons; b; b = b->next) {
+                const std::string label = b->labels[1].text ? b->labels[1].text : "";
+                if (label == "Load Game...") EXPECT_FALSE(Grey(b));
+                if (label == "Save Game...") EXPECT_TRUE(Grey(b));
+            }
+            uitest::Key(KeyEscape);
+            uitest::Frames(2);
+            EXPECT_EQ(GetModalPopupId(), 0);
+            uitest::Key(LetterKey('L'));
+            uitest::Frames(2);
+            EXPECT_TRUE(IsPageShown(LoadGamePageId));
+            uitest::Key(KeyEscape);
+            uitest::Frames(2);
+            EXPECT_EQ(GetModalPopupId(), 0);
+        }
+        // The next case starts from a running game again.
+        playtest::StartGameFromTheMenu();
+        if (HasFatalFailure()) return;
     }
 }
 
-TEST_F(ConsoleWalk, EveryConsoleButtonThenEscapeAndFocusCentre) {
-    for (int i = 0; i < 17; ++i) {
-        OpenDiplomacy();
-        const std::string step = "console button " + std::to_string(i);
-        uitest::Click(ConsoleButtonX[i], ConsoleButtonY);
-        uitest::Frames(3);
-        HideTextBox();
-        uitest::Key(KeyEscape);
-        uitest::Frames(2);
-        uitest::Click(FocusCentreX, FocusCentreY);
-        uitest::Frames(3);
-        HideTextBox();
-        ExpectGameMenuAnswers(step);
-        ASSERT_TRUE(GamePaused(-99)) << step;
-    }
+// The same walks in a game grown for thirteen years under AutoPlay.
+TEST_F(ConsoleWalk, WalksInAGrownGame) {
+    Grow(13 * 60 + 7);
+    if (HasFatalFailure()) return;
+    WalkTheConsole();
+    if (HasFatalFailure()) return;
+    AdvisorsEscapeAndFocusCentre();
 }
 
 }  // namespace
+
