@@ -356,7 +356,7 @@ int32_t WorldProductionOutput(const World* world, int32_t raw) {
     }
     if (UnitHoldsAbility(world, "#sce")) r += b / 10;
     const int32_t result = r + r * world->productionBonus / 100 - r * player->turmoil / 4000;
-    return result < 0 ? 0 : result;
+    return result < 0 ? 0 : result * WorldProductionScale;
 }
 
 int32_t WorldIsVulnerable(const World* world) {

@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int32_t D = 4000;  // the base durability
+constexpr int32_t DriveThrustScale = 5;
 
 template <class T, class... Args>
 void Make(Args&&... args) {
@@ -146,7 +147,8 @@ CloakType::CloakType(const char* code, const char* name, int32_t itemRating, int
 DriveType::DriveType(const char* code, const char* name, int32_t itemRating, int32_t size, int32_t charge,
                      int32_t sortKey, int32_t speed, int32_t secondValue, int32_t jump, int32_t usesLimit)
     : ConstantItemType(code, name, itemRating, Drive(size, charge, sortKey)),
-      speed_(speed),
+      // A parsec is long: the listed thrusts carry a ship across one in a few months.
+      speed_(speed * DriveThrustScale),
       secondValue_(secondValue),
       jump_(jump),
       usesLimit_(usesLimit) {}
