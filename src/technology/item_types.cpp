@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int32_t D = 4000;  // the base durability
-constexpr int32_t DriveThrustScale = 5;
 
 template <class T, class... Args>
 void Make(Args&&... args) {
@@ -147,8 +146,7 @@ CloakType::CloakType(const char* code, const char* name, int32_t itemRating, int
 DriveType::DriveType(const char* code, const char* name, int32_t itemRating, int32_t size, int32_t charge,
                      int32_t sortKey, int32_t speed, int32_t secondValue, int32_t jump, int32_t usesLimit)
     : ConstantItemType(code, name, itemRating, Drive(size, charge, sortKey)),
-      // A parsec is long: the listed thrusts carry a ship across one in a few months.
-      speed_(speed * DriveThrustScale),
+      speed_(speed),
       secondValue_(secondValue),
       jump_(jump),
       usesLimit_(usesLimit) {}

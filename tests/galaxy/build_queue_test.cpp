@@ -54,11 +54,11 @@ protected:
         return w;
     }
     // A computer's world at skill 0, without advantage, bonus or turmoil, produces what its
-    // engineers turn out.
+    // engineers turn out, on the world's scale.
     static int32_t Production(const World* w) {
         EXPECT_EQ(GetPlayer(w->owner)->advantage, AdvantageNone);
         EXPECT_EQ(w->productionBonus, 0);
-        return w->PeopleOutput(1);
+        return w->PeopleOutput(1) * WorldProductionScale;
     }
     static const TechnologyItem* Item(const char* code) {
         const TechnologyItem* const item = FindTechnologyItem(code);

@@ -32,7 +32,7 @@ protected:
         record->x = record->y = 1000;
         SetPlanetRecordName(record, "Terra");
         world = Keep(WorldInit(2, 0, record->index, 150, 0));
-        PersonnelAdd(&world->population, 1, 30);
+        PersonnelAdd(&world->population, 1, 3);
         ship = Keep(StarshipInit("Refit", 2, -1, 1000, 1000, 0, 0, 0));
         GetPlayer(2)->cash = 100000;
     }
@@ -52,7 +52,7 @@ protected:
     }
     int32_t Rate(const Spacedock* dock) const {
         // A computer's world at skill 0 without advantage, bonus or turmoil: its engineers' output.
-        return world->PeopleOutput(1) * SpacedockEfficiency(dock) / 100;
+        return world->PeopleOutput(1) * WorldProductionScale * SpacedockEfficiency(dock) / 100;
     }
     // One month's step of the dock.
     static void Month(Spacedock* dock) {

@@ -232,11 +232,11 @@ TEST_F(Worlds, ResearchAndProductionOutputsTermByTerm) {
     human->strengthRank = computer->strengthRank = 0;
 
     // Production at skill 3: a fifth more, and a tenth with a master engineer.
-    EXPECT_EQ(WorldProductionOutput(w, 0), e + e / 5);
+    EXPECT_EQ(WorldProductionOutput(w, 0), (e + e / 5) * WorldProductionScale);
     const int32_t engineer = FindSpecialAbility("#sce");
     ASSERT_GE(engineer, 0);
     UnitAddSpecialAbility(w, engineer);
-    EXPECT_EQ(WorldProductionOutput(w, 0), e + e / 5 + e / 10);
+    EXPECT_EQ(WorldProductionOutput(w, 0), (e + e / 5 + e / 10) * WorldProductionScale);
     SetComputerSkill(0);
 }
 
