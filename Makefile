@@ -34,13 +34,13 @@ test: test-build
 	cd $(TEST_DIR) && ctest -j $(JOBS) --output-on-failure --timeout 300
 
 # A century of computer play under the sanitizers, then a small game of two played to its end:
-# long runs, so not part of `make test`.
+# long runs, so not part of `make test`. LONG_GAME takes bench_long_game's flags for the second.
 SOAK_ENV := SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp UBSAN_OPTIONS=print_stacktrace=1
 soak: test-build
 	cd $(TEST_DIR)/tests && $(SOAK_ENV) ./quorvane_tests --gtest_also_run_disabled_tests \
 	  --gtest_filter=LongGame.DISABLED_SoakCentury
-	cd $(TEST_DIR)/tests && $(SOAK_ENV) ./quorvane_tests --gtest_also_run_disabled_tests \
+	cd $(TEST_DIR)/tests && $(SOAK_ENV) LONG_GAME="$(LONG_GAME)" ./quorvane_tests --gtest_also_run_disabled_tests \
 	  --gtest_filter=LongGame.DISABLED_WholeGameToItsEnd
 
 bench: build

@@ -1,10 +1,13 @@
-// A century of computer play measured: a 150-star galaxy of 8 civilizations (the human's under
-// AutoPlay) played for 100 years through the game's own frames. One row per decade: live units by
-// kind, players alive, the date unit's median, 99th percentile and maximum time, one main-screen
-// frame, the save's size with its save time (and that of its bytes alone, before the disk's
-// syncs) and load time, and resident memory; then what each civilization did. The same rows go
-// to long_game.csv (or the file named by --csv=PATH) for plots.
-// A game that ends early is reported with its year, and a second seed carries on to the century.
+// Computer play measured: by default a 150-star galaxy of 8 civilizations (the human's under
+// AutoPlay) played for 100 years through the game's own frames; --galaxy, --stars, --civs,
+// --skill, --years and --until-end pick the game (see longgame::Usage). One row per decade: live
+// units by kind, players alive, what the civilizations did with each other since the start, the
+// date unit's median, 99th percentile and maximum time, one main-screen frame, the save's size
+// with its save time (and that of its bytes alone, before the disk's syncs) and load time, and
+// resident memory; then what each civilization did. The same rows go to long_game.csv (or the
+// file named by --csv=PATH) for plots. A game that ends early is reported with its year and, but
+// with --until-end, the next galaxy carries on; with --until-end the Game Over page is written as
+// a PNG beside the CSV. The last line says how the game ended, or that it did not.
 // With `--write-seeds=<folder>` it writes the saved-game fuzz target's seeds of a played game
 // instead: a 50-star game of 4 whose races were made to meet, ten years on, with its relations
 // block alone, and saves of it the load must refuse for an impossible relation.
@@ -128,93 +131,78 @@ double MainScreenFrameSeconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string csvPath = "long_game.csv";
-    int32_t years = 100;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--csv=", 6) == 0) csvPath = argv[i] + 6;
-        if (std::strncmp(argv[i], "--years=", 8) == 0) years = std::max(10, std::atoi(argv[i] + 8));
+    longgame::Options options;
+    std::string error;
+    if (!longgame::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
+        std::fprintf(stderr, "%s\n%s", error.c_str(), longgame::Usage());
+        return 2;
     }
     if (!longgame::Boot(QUORVANE_BENCH_INSTALL_TREE) || !longgame::UseOwnFolder()) {
         std::fprintf(stderr, "the game does not boot\n");
         return 1;
     }
-    constexpr const char* SeedsFlag = "--write-seeds=";
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], SeedsFlag, std::strlen(SeedsFlag)) == 0) {
-            const bool written = WriteSeeds(argv[i] + std::strlen(SeedsFlag));
-            longgame::End();
-            longgame::RemoveOwnFolder();
-            Shutdown();
-            return written ? 0 : 1;
-        }
-    FILE* const csv = std::fopen(csvPath.c_str(), "w");
+    if (!options.writeSeeds.empty()) {
+        const bool written = WriteSeeds(options.writeSeeds);
+        longgame::End();
+        longgame::RemoveOwnFolder();
+        Shutdown();
+        return written ? 0 : 1;
+    }
+    FILE* const csv = std::fopen(options.csv.c_str(), "w");
     if (csv)
-        std::fprintf(csv, "seed,year,players,worlds,cities,starships,freighters,colony_ships,mines,monsters,debris,"
+        std::fprintf(csv, "galaxy,year,players,worlds,cities,starships,freighters,colony_ships,mines,monsters,debris,"
+                          "known_systems,races_met,worlds_founded,treaties,wars,invasions,"
                           "unit_median_ms,unit_p99_ms,unit_max_ms,frame_ms,save_bytes,save_ms,save_bytes_ms,load_ms,rss_mb\n");
-    std::printf("%-5s %-4s %3s %6s %6s %5s %5s %5s %5s %5s %5s %9s %9s %9s %8s %8s %7s %8s %7s %7s\n", "seed", "year",
-                "civ", "worlds", "cities", "ships", "frgt", "colon", "mines", "mons", "debr", "median ms", "p99 ms",
-                "max ms", "frame ms", "save KB", "save ms", "bytes ms", "load ms", "RSS MB");
-    int32_t yearsPlayed = 0;
-    for (uint32_t seed = 1; yearsPlayed < years && seed < 10; ++seed) {
-        longgame::Start({3, 8, seed});
-        longgame::PlayRecord record;
-        DecadeTimes times;
-        int32_t year = 0;
-        std::string why;
-        while (yearsPlayed < years) {
-            ++year;
-            const bool played = longgame::PlayUntil(
-                year * longgame::DateUnitsPerYear,
-                [&](double seconds) {
-                    times.dateUnits.push_back(seconds);
-                    record.Sample();
-                },
-                &why);
-            if (!played) break;
-            record.SampleYear();
-            ++yearsPlayed;
+    std::printf("%-3s %-4s %3s %6s %6s %5s %5s %5s %5s %5s %5s %5s %4s %5s %4s %4s %4s %9s %9s %9s %8s %8s %7s %8s %7s %7s\n",
+                "gal", "year", "civ", "worlds", "cities", "ships", "frgt", "colon", "mines", "mons", "debr", "known",
+                "met", "found", "trty", "wars", "invd", "median ms", "p99 ms", "max ms", "frame ms", "save KB",
+                "save ms", "bytes ms", "load ms", "RSS MB");
+    DecadeTimes times;
+    const longgame::RunOutcome outcome = longgame::PlayGames(
+        options, [&](double seconds) { times.dateUnits.push_back(seconds); },
+        [&](const longgame::YearEnd& end) {
             const std::string faults = longgame::Faults();
             if (!faults.empty()) std::printf("faults at %s: %s\n", CurrentDateText(), faults.c_str());
-            const bool ended = longgame::LivePlayers().size() <= 1 || IsGameOver();
-            if (year % 10 != 0 && !ended) continue;
+            if (end.year % 10 != 0 && !end.ended) return;
             const longgame::Census c = longgame::TakeCensus();
-            const double frame = MainScreenFrameSeconds();
-            const longgame::SaveCheck save = longgame::SaveLoadSave("Century");
+            const longgame::GameCounts n = end.record->Counts();
+            const auto count = [](int64_t v) { return static_cast<long long>(v); };
+            const double frame = end.ended ? 0 : MainScreenFrameSeconds();
+            const longgame::SaveCheck save = end.ended ? longgame::SaveCheck{} : longgame::SaveLoadSave("Century");
             const double rss = static_cast<double>(longgame::ResidentBytes()) / (1024.0 * 1024.0);
-            std::printf("%-5u %-4d %3d %6d %6d %5d %5d %5d %5d %5d %5d %9.3f %9.3f %9.3f %8.3f %8.1f %7.2f %8.3f %7.2f %7.1f\n",
-                        seed, year, c.players, c.worlds, c.cities, c.starships, c.freighters, c.colonyShips, c.mines,
-                        c.monsters, c.debris, times.Percentile(0.5) * 1e3, times.Percentile(0.99) * 1e3,
-                        times.Percentile(1.0) * 1e3, frame * 1e3, static_cast<double>(save.bytes) / 1024.0,
-                        save.saveSeconds * 1e3, save.bytesSeconds * 1e3, save.loadSeconds * 1e3, rss);
+            std::printf("%-3d %-4d %3d %6d %6d %5d %5d %5d %5d %5d %5d %5lld %4lld %5lld %4lld %4lld %4lld %9.3f %9.3f "
+                        "%9.3f %8.3f %8.1f %7.2f %8.3f %7.2f %7.1f\n",
+                        end.galaxy, end.year, c.players, c.worlds, c.cities, c.starships, c.freighters, c.colonyShips,
+                        c.mines, c.monsters, c.debris, count(n.knownSystems), count(n.racesMet),
+                        count(n.worldsFounded), count(n.treaties), count(n.wars), count(n.invasions),
+                        times.Percentile(0.5) * 1e3, times.Percentile(0.99) * 1e3, times.Percentile(1.0) * 1e3,
+                        frame * 1e3, static_cast<double>(save.bytes) / 1024.0, save.saveSeconds * 1e3,
+                        save.bytesSeconds * 1e3, save.loadSeconds * 1e3, rss);
             if (!save.fault.empty()) std::printf("  save check: %s\n", save.fault.c_str());
             for (int32_t id : longgame::LivePlayers()) {
-                const longgame::CivilizationRow r = record.Row(id);
+                const longgame::CivilizationRow r = end.record->Row(id);
                 std::printf("  civ %d: %d ships built, worlds %d founded %d lost, cash %d, income %d, %d technologies, "
-                            "age %d, %d wars, %d treaties, %d invasions, %d spies\n",
+                            "age %d, %d wars, %d treaties, %d invasions, %d spies, %d systems known, %s\n",
                             r.id, r.shipsBuilt, r.worldsFounded, r.worldsLost, r.cash, r.income, r.discovered, r.age,
-                            r.warsDeclared, r.treatiesMade, r.worldsInvaded, r.spies);
+                            r.warsDeclared, r.treatiesMade, r.worldsInvaded, r.spies, r.knownSystems,
+                            r.firstMeetingYear < 0 ? "met no one"
+                                                   : ("first met another in year " + std::to_string(r.firstMeetingYear)).c_str());
             }
             if (csv)
-                std::fprintf(csv, "%u,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%.4f,%.4f,%.4f,%.4f,%zu,%.3f,%.3f,%.3f,%.1f\n", seed,
-                             year, c.players, c.worlds, c.cities, c.starships, c.freighters, c.colonyShips, c.mines,
-                             c.monsters, c.debris, times.Percentile(0.5) * 1e3, times.Percentile(0.99) * 1e3,
-                             times.Percentile(1.0) * 1e3, frame * 1e3, save.bytes, save.saveSeconds * 1e3,
-                             save.bytesSeconds * 1e3, save.loadSeconds * 1e3, rss);
+                std::fprintf(csv, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%lld,%lld,%lld,%lld,%lld,%lld,%.4f,%.4f,%.4f,%.4f,%zu,"
+                                  "%.3f,%.3f,%.3f,%.1f\n",
+                             end.galaxy, end.year, c.players, c.worlds, c.cities, c.starships, c.freighters,
+                             c.colonyShips, c.mines, c.monsters, c.debris, count(n.knownSystems), count(n.racesMet),
+                             count(n.worldsFounded), count(n.treaties), count(n.wars), count(n.invasions),
+                             times.Percentile(0.5) * 1e3, times.Percentile(0.99) * 1e3, times.Percentile(1.0) * 1e3,
+                             frame * 1e3, save.bytes, save.saveSeconds * 1e3, save.bytesSeconds * 1e3,
+                             save.loadSeconds * 1e3, rss);
             times.dateUnits.clear();
-            if (ended) {
-                std::printf("seed %u ended in year %d: %zu civilizations left%s\n", seed, year,
-                            longgame::LivePlayers().size(), IsGameOver() ? ", game over" : "");
-                break;
-            }
-        }
-        if (!why.empty()) {
-            std::printf("seed %u stopped: %s\n", seed, why.c_str());
-            break;
-        }
-    }
+        });
+    if (!outcome.picture.empty()) std::fprintf(stderr, "the Game Over page: %s\n", outcome.picture.c_str());
     if (csv) std::fclose(csv);
     longgame::End();
     longgame::RemoveOwnFolder();
     Shutdown();
-    return 0;
+    return outcome.held.empty() ? 0 : 1;
 }

@@ -1,8 +1,9 @@
 // A whole galaxy played by the computer for decades: the real game booted headless from the
-// installation folder, a new game from a fixed seed with AutoPlay set (the computer plays the
-// human too), and time run frame by frame through the game's own frame and update. The long-game
-// test, its century soak and the century benchmark share it, with the census, the invariants and
-// the save -> load -> save check they report.
+// installation folder, a new game of a chosen galaxy and setting with AutoPlay set (the computer
+// plays the human too), and time run frame by frame through the game's own frame and update. The
+// long-game tests, `make soak` and bench_long_game share it, with its flags, the game loop, the
+// census, the counts of what the civilizations did, the invariants and the save -> load -> save
+// check they report.
 #pragma once
 #include <unistd.h>
 
@@ -17,6 +18,8 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@
 #include "mission_table_check.h"
 #include "command/commander.h"
 #include "command/mission_targets.h"
+#include "engine/display.h"
 #include "engine/engine_config.h"
 #include "engine/field_io.h"
 #include "engine/growable_arrays.h"
@@ -36,8 +40,10 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/stars.h"
 #include "galaxy/world.h"
+#include "players/diplomacy_tally.h"
 #include "players/gifts.h"
 #include "players/hostility.h"
+#include "players/player_names.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "shell/calendar.h"
@@ -51,9 +57,11 @@
 #include "shell/prompts.h"
 #include "shell/saved_game.h"
 #include "shell/tips.h"
+#include "screens/game_over_page.h"
 #include "technology/research_state.h"
 #include "ui/page_ids.h"
 #include "ui/page_manager.h"
+#include "writers/png_writer.h"
 
 namespace longgame {
 
@@ -62,8 +70,22 @@ constexpr uint32_t DateUnitsPerYear = 60;
 struct Setup {
     int32_t starChoice = 3;  // 0..3: 50, 75, 100, 150 stars
     int32_t civilizations = 8;
-    uint32_t seed = 1;
+    uint32_t seed = 1;       // the clock's seed at the start, when no galaxy is named
+    int32_t galaxy = 0;      // 5..12: the galaxy seed the start draws; 0 draws it from `seed`
+    int32_t skill = -1;      // the New Game page's raw computer skill, 0..4; -1 keeps the game's
 };
+
+constexpr int32_t FirstGalaxy = 5, LastGalaxy = 12;
+
+// The galaxy seed a new game draws from a clock seed, as the new game does.
+inline int32_t GalaxyOfClockSeed(uint32_t seed) { return 5 + RandomFrom(&seed, 3100) % 8; }
+
+// The first clock seed whose new game draws the galaxy: the galaxy and the setting fix the rest.
+inline uint32_t ClockSeedForGalaxy(int32_t galaxy) {
+    for (uint32_t seed = 0; seed < 65536; ++seed)
+        if (GalaxyOfClockSeed(seed) == galaxy) return seed;
+    return 0;
+}
 
 // Boots the game from the built installation folder once per process; false when it fails.
 inline bool Boot(const std::string& tree) {
@@ -82,15 +104,17 @@ inline bool Boot(const std::string& tree) {
 
 // A new game of the setup's size started as the player starts one (the New Game page's start
 // button), every other choice as the booted game has it, AutoPlay set, on the main view. The
-// clock's seed is fixed to the setup's, so each start draws the same.
+// clock's seed is fixed to the setup's (or to one that draws its galaxy), so each start draws the
+// same.
 inline void Start(const Setup& setup) {
     AutoPlay = 0;
     CloseModalPopup(0);
     HideTextBox();
     SetChoiceIndex(GetStarCountChoice(), setup.starChoice);
     SetChoiceIndex(GetCivilizationsChoice(), setup.civilizations - 1);
+    if (setup.skill >= 0) SetComputerSkill(setup.skill);
     TipsOption = 0;
-    FixTimeSeedForTests(true, setup.seed);
+    FixTimeSeedForTests(true, setup.galaxy != 0 ? ClockSeedForGalaxy(setup.galaxy) : setup.seed);
     StartNewGameEvent(nullptr, EventLeftClick);
     FixTimeSeedForTests(false, 0);
     HideTextBox();
@@ -120,13 +144,17 @@ inline void MeetEveryone() {
 }
 
 // Runs frames until the date reaches `dateUnit`, calling `each` once at every new date unit with
-// the seconds that date unit's frames took. False when time stops moving (a held game) or the
-// program quits; `why` then says where it held.
+// the seconds that date unit's frames took. False when the game is over, when time stops moving
+// (a held game) or the program quits; `why` then says where it stopped.
 inline bool PlayUntil(uint32_t dateUnit, const std::function<void(double)>& each, std::string* why = nullptr) {
     uint32_t last = GetCurrentDate();
     double spent = 0;
     int32_t framesWithoutProgress = 0;
     while (GetCurrentDate() < dateUnit) {
+        if (IsGameOver()) {
+            if (why) *why = "the game is over at " + std::string(CurrentDateText());
+            return false;
+        }
         if (QuitMessagePosted()) {
             if (why) *why = "the program quit at " + std::string(CurrentDateText());
             return false;
@@ -200,12 +228,31 @@ struct CivilizationRow {
     int32_t shipsBuilt = 0, worldsFounded = 0, worldsLost = 0, cash = 0, income = 0, discovered = 0, age = 0,
             spies = 0;
     int32_t warsDeclared = 0, treatiesMade = 0, worldsInvaded = 0;
+    int32_t knownSystems = 0;
+    int32_t firstMeetingYear = -1;  // years played when it first met another civilization; -1 never
+};
+
+// The star systems the civilization knows (the last star record is the galaxy view).
+inline int32_t KnownSystems(int32_t id) {
+    int32_t known = 0;
+    for (int32_t star = 0; star + 1 < GetStarCount(); ++star)
+        if (const StarSystem* const system = GetStarSystem(star); system && StarSystemKnownTo(system, id)) ++known;
+    return known;
+}
+
+// What the civilizations did with each other since the game's start.
+struct GameCounts {
+    int64_t knownSystems = 0;  // over the living civilizations
+    int64_t racesMet = 0;      // pairs of civilizations that have met
+    int64_t worldsFounded = 0, treaties = 0, wars = 0, invasions = 0;
 };
 
 // The computers' play over a stretch of time: relation changes and world conquests, sampled at
 // every date unit and every year, and the counters the game keeps.
 class PlayRecord {
 public:
+    // Made at the game's start: the game-wide tallies count on from here.
+    PlayRecord() : start_(Tally()), startDate_(GetCurrentDate()) {}
     void Sample() {
         for (int32_t a : LivePlayers()) {
             const Player* const player = GetPlayer(a);
@@ -213,6 +260,10 @@ public:
             for (int32_t b : LivePlayers()) {
                 if (a == b) continue;
                 const int32_t now = GetRelation(player->relations.get(), b, 0);
+                if (now != RelationUnknown) {
+                    met_.insert({std::min(a, b), std::max(a, b)});
+                    firstMet_.emplace(a, static_cast<int32_t>((GetCurrentDate() - startDate_) / DateUnitsPerYear));
+                }
                 int32_t& before = relation_[{a, b}];
                 if (now != before) {
                     if (now == RelationAtWar) ++wars_[a];
@@ -251,7 +302,22 @@ public:
         row.warsDeclared = Lookup(wars_, id);
         row.treatiesMade = Lookup(treaties_, id);
         row.worldsInvaded = Lookup(invasions_, id);
+        row.knownSystems = KnownSystems(id);
+        const auto met = firstMet_.find(id);
+        row.firstMeetingYear = met == firstMet_.end() ? -1 : met->second;
         return row;
+    }
+    GameCounts Counts() const {
+        GameCounts c;
+        for (int32_t id : LivePlayers()) c.knownSystems += KnownSystems(id);
+        c.racesMet = static_cast<int64_t>(met_.size());
+        // The defeated keep their row of the built/lost table.
+        for (int32_t id = 1; id < MaxPlayerIds; ++id) c.worldsFounded += BuiltLostTable[id][0][0];
+        const DiplomacyTally d = TallySince(start_);
+        c.treaties = d.pactsSigned + d.alliancesFormed;
+        c.wars = d.warsStarted;
+        c.invasions = d.worldsInvaded;
+        return c;
     }
 
 private:
@@ -262,7 +328,164 @@ private:
     std::map<std::pair<int32_t, int32_t>, int32_t> relation_;
     std::map<uint32_t, int32_t> worldOwner_;
     std::map<int32_t, int32_t> wars_, treaties_, invasions_;
+    DiplomacyTally start_;
+    uint32_t startDate_ = 0;
+    std::set<std::pair<int32_t, int32_t>> met_;
+    std::map<int32_t, int32_t> firstMet_;
 };
+
+// The flags of a long game, as bench_long_game and `make soak` take them.
+struct Options {
+    Setup setup{3, 8, 1, FirstGalaxy, 0};
+    int32_t years = 100;
+    bool untilEnd = false;  // stop at the game's end instead of carrying on in the next galaxy
+    std::string csv = "long_game.csv";
+    std::string writeSeeds;  // bench_long_game only: the folder for the saved-game fuzz seeds
+};
+
+inline const char* Usage() {
+    return "usage: bench_long_game [--galaxy=5..12] [--stars=50|75|100|150] [--civs=2..8] [--skill=0..4]\n"
+           "                       [--years=N] [--until-end] [--csv=PATH] [--write-seeds=FOLDER]\n";
+}
+
+// False with the reason for a flag it does not know or a value out of range.
+inline bool ParseOptions(const std::vector<std::string>& args, Options* options, std::string* error) {
+    const auto number = [](const std::string& text, int32_t* value) {
+        if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+        *value = std::atoi(text.c_str());
+        return true;
+    };
+    for (const std::string& arg : args) {
+        const size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const std::string value = equals == std::string::npos ? "" : arg.substr(equals + 1);
+        const bool hasValue = equals != std::string::npos;
+        int32_t n = 0;
+        bool ok = hasValue;
+        if (name == "--until-end") {
+            ok = !hasValue;
+            options->untilEnd = true;
+        } else if (name == "--csv") options->csv = value;
+        else if (name == "--write-seeds") options->writeSeeds = value;
+        else if (name == "--galaxy")
+            ok = ok && number(value, &n) && n >= FirstGalaxy && n <= LastGalaxy && (options->setup.galaxy = n, true);
+        else if (name == "--stars") {
+            const int32_t choices[] = {50, 75, 100, 150};
+            const auto it = std::find(std::begin(choices), std::end(choices), (number(value, &n) ? n : -1));
+            ok = ok && it != std::end(choices) && (options->setup.starChoice = static_cast<int32_t>(it - choices), true);
+        } else if (name == "--civs")
+            ok = ok && number(value, &n) && n >= 2 && n <= 8 && (options->setup.civilizations = n, true);
+        else if (name == "--skill")
+            ok = ok && number(value, &n) && n <= 4 && (options->setup.skill = n, true);
+        else if (name == "--years")
+            ok = ok && number(value, &n) && n >= 1 && (options->years = n, true);
+        else {
+            *error = "unknown flag " + arg;
+            return false;
+        }
+        if (!ok) {
+            *error = "bad value in " + arg;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The flags as one line of words (the soak's environment variable).
+inline bool ParseOptions(const std::string& line, Options* options, std::string* error) {
+    std::istringstream words(line);
+    std::vector<std::string> args{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+    return ParseOptions(args, options, error);
+}
+
+// Who is left and why the game ended, from the Game Over page's own result line.
+inline std::string EndText() {
+    const Player* const human = GetPlayer(HumanPlayerId);
+    const std::vector<SummaryLine> lines = GameOverSummaryLines(!human || !human->human ? 1 : 0);
+    std::string text = lines.size() > 1 ? lines[1].text : "";
+    text += " Left:";
+    for (int32_t id : LivePlayers())
+        text += " " + std::string(PlayerRaceName(GetPlayer(id), 0)) + " (" + std::to_string(id) + ")";
+    if (LivePlayers().empty()) text += " none";
+    return text;
+}
+
+// The path beside the CSV for the Game Over page's picture.
+inline std::string GameOverPicturePath(const std::string& csv, int32_t galaxy) {
+    const std::string stem = csv.size() > 4 && csv.compare(csv.size() - 4, 4, ".csv") == 0 ? csv.substr(0, csv.size() - 4) : csv;
+    return stem + "_galaxy" + std::to_string(galaxy) + "_game_over.png";
+}
+
+// One year end of the loop: the galaxy played, its year, whether its game ended there.
+struct YearEnd {
+    int32_t galaxy = 0, year = 0;
+    bool ended = false;
+    const PlayRecord* record = nullptr;
+};
+
+struct RunOutcome {
+    int32_t yearsPlayed = 0;
+    std::string held;      // where time held; empty when it never did
+    std::string lastLine;  // the run's last line, printed
+    std::string picture;   // the Game Over page's PNG, when one was written
+};
+
+// Plays the options' setting for their years, from their galaxy on: a game that ends early is
+// reported and, unless `untilEnd`, the next galaxy carries on. `eachDateUnit` gets the seconds
+// of every date unit's frames, `eachYear` every year end; each game's end line is printed.
+inline RunOutcome PlayGames(const Options& options, const std::function<void(double)>& eachDateUnit,
+                            const std::function<void(const YearEnd&)>& eachYear) {
+    RunOutcome outcome;
+    int32_t galaxy = options.setup.galaxy != 0 ? options.setup.galaxy : FirstGalaxy;
+    for (int32_t games = 0; games <= LastGalaxy - FirstGalaxy && outcome.yearsPlayed < options.years; ++games) {
+        Setup setup = options.setup;
+        setup.galaxy = galaxy;
+        Start(setup);
+        PlayRecord record;
+        int32_t year = 0;
+        bool ended = false;
+        while (!ended && outcome.yearsPlayed < options.years) {
+            ++year;
+            std::string why;
+            const bool played = PlayUntil(
+                static_cast<uint32_t>(year) * DateUnitsPerYear,
+                [&](double seconds) {
+                    record.Sample();
+                    if (eachDateUnit) eachDateUnit(seconds);
+                },
+                &why);
+            if (!played && !IsGameOver()) {
+                outcome.held = why;
+                outcome.lastLine = "galaxy " + std::to_string(galaxy) + " stopped: " + why;
+                std::printf("%s\n", outcome.lastLine.c_str());
+                return outcome;
+            }
+            record.SampleYear();
+            ++outcome.yearsPlayed;
+            ended = LivePlayers().size() <= 1 || IsGameOver();
+            if (eachYear) eachYear({galaxy, year, ended, &record});
+        }
+        if (!ended) {
+            outcome.lastLine = "no end after " + std::to_string(year) + " years";
+            std::printf("%s\n", outcome.lastLine.c_str());
+            return outcome;
+        }
+        outcome.lastLine = "game over in year " + std::to_string(year) + " (" + CurrentDateText() + ", galaxy " +
+                           std::to_string(galaxy) + "): " + EndText();
+        std::printf("%s\n", outcome.lastLine.c_str());
+        if (options.untilEnd) {
+            // The Game Over page, drawn by the game's own frames.
+            for (int32_t frames = 0, guard = 0; frames < 4 && guard < 400; ++guard)
+                if (StepToNextTick()) ++frames;
+            const std::string path = GameOverPicturePath(options.csv, galaxy);
+            if (FrameBuffer && writers::WritePng565(path, FrameBuffer, ScreenWidth, ScreenHeight, ScreenWidth))
+                outcome.picture = path;
+            return outcome;
+        }
+        galaxy = galaxy == LastGalaxy ? FirstGalaxy : galaxy + 1;
+    }
+    return outcome;
+}
 
 // Empty when the game's own bookkeeping agrees with itself, else the first faults found: every
 // unit a player lists is live and its own, the mission tables agree with the commanders, and

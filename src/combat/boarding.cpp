@@ -91,7 +91,10 @@ void ResolveBoarding(AttackEvent& attack) {
         if (d < 8) d *= 2;
         if (city && city->people == 0) d = 0;
         if (a == 0 || d == 0) break;
-        if (Random(a) > Random(d)) {
+        // The troopers' roll first, then the defenders'.
+        const int32_t attackRoll = Random(a);
+        const int32_t defenceRoll = Random(d);
+        if (attackRoll > defenceRoll) {
             PersonnelRemove(defenders, defenderKind, 1);
             if (city && city->people > 0) --city->people;
         } else {

@@ -122,6 +122,16 @@ void Plot(uint16_t* buffer, int32_t x, int32_t y, uint16_t colour) {
     if (PointInView(x, y)) buffer[y * ScreenWidth + x] = colour;
 }
 
+// n pixels within 2 of the point, each a or b at random. The draws go x, y, colour, whatever
+// order a compiler gives a call's arguments: the generator is the game's own.
+void Sprinkle(uint16_t* buffer, int32_t x, int32_t y, int32_t n, uint16_t a, uint16_t b) {
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t px = x + Random(5) - 2;
+        const int32_t py = y + Random(5) - 2;
+        Plot(buffer, px, py, Random(2) ? a : b);
+    }
+}
+
 // A point s / n of the way along the segment, in 1/128 steps.
 void Along(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t s, int32_t n, int32_t* x, int32_t* y) {
     if (n <= 0) n = 1;
@@ -306,7 +316,7 @@ void DrawProjectileDot(uint16_t* buffer, int32_t x0, int32_t y0, int32_t x1, int
     if (!BoxInView(x, y, 3)) return;
     static constexpr int32_t Plus[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (const auto& p : Plus) Plot(buffer, x + p[0], y + p[1], a);
-    for (int32_t i = 0; i < 5; ++i) Plot(buffer, x + Random(5) - 2, y + Random(5) - 2, Random(2) ? a : b);
+    Sprinkle(buffer, x, y, 5, a, b);
 }
 
 void DrawCometShot(uint16_t* buffer, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t s, uint16_t a,
@@ -327,7 +337,7 @@ void DrawCometShot(uint16_t* buffer, int32_t x0, int32_t y0, int32_t x1, int32_t
     Plot(buffer, hx + 1, hy, a);
     Plot(buffer, hx, hy - 1, b);
     Plot(buffer, hx, hy + 1, a);
-    for (int32_t i = 0; i < 8; ++i) Plot(buffer, hx + Random(5) - 2, hy + Random(5) - 2, Random(2) ? a : b);
+    Sprinkle(buffer, hx, hy, 8, a, b);
 }
 
 void DrawProjectileTrail(uint16_t* canvas, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t progress,
@@ -338,7 +348,9 @@ void DrawProjectileTrail(uint16_t* canvas, int32_t x0, int32_t y0, int32_t x1, i
     const int32_t stride = span >= 401 ? total / 10 : span >= 201 ? total / 5 : span >= 101 ? total / 2 : total;
     int32_t k = 1, counted = 0;
     const auto puff = [&](int32_t x, int32_t y, int32_t set) {
-        DrawPlain(canvas, x + Random(2 * k + 1) - k, y + Random(2 * k + 1) - k, EffectFrame("smoke", set, 0));
+        const int32_t dx = Random(2 * k + 1) - k;
+        const int32_t dy = Random(2 * k + 1) - k;
+        DrawPlain(canvas, x + dx, y + dy, EffectFrame("smoke", set, 0));
     };
     for (int32_t step = progress; step >= 0; --step) {
         const int32_t px = x0 + stepX * step / 128, py = y0 + stepY * step / 128;

@@ -309,8 +309,9 @@ void MineChooseTarget(Mine* mine) {
     gMemo = &memo;
     if (owner && owner->relations && planet && system) {
         const bool guardingWorld = planet->kindFlags == KindWorld;
+        // Ally 0 is no ally: the Dealer always exists, and the pirates are nobody's friends.
         int32_t ally = GetAllyId(owner->relations.get());
-        if (!GetPlayer(ally)) ally = -1;
+        if (ally == 0 || !GetPlayer(ally)) ally = -1;
         // Read in place: the loop adds to the mine's own lists only.
         const uintptr_t* const mobile = system->mobile.items;
         const int32_t mobileCount = system->mobile.count;

@@ -189,8 +189,9 @@ int32_t City::OnAttacked(AttackEvent* attack) {
     const int32_t before = world->PopulationCount();
     if (hit->flags & HitBoarding) {
         heat = static_cast<int16_t>(heat + 2 * damage);
+        const int32_t formerOwner = owner;
         ResolveBoarding(*attack);
-        CityAfterAssault(this, attacker, before);
+        CityAfterAssault(this, formerOwner, attacker, before);
     } else {
         WorldCityShieldsAbsorb(world, index, attack);
         int32_t d = HitResultDamage(hit, -1);
@@ -236,11 +237,11 @@ int32_t City::OnAttacked(AttackEvent* attack) {
     return 0;
 }
 
-void CityAfterAssault(City* city, int32_t attackerOwner, int32_t before) {
+void CityAfterAssault(City* city, int32_t formerOwner, int32_t attackerOwner, int32_t before) {
     World* const world = city ? city->world : nullptr;
     if (!world) return;
     const int32_t after = world->PopulationCount();
-    BookHitLosses(city->owner, attackerOwner, before - after, 2);
+    BookBoardingLosses(world, formerOwner, attackerOwner, before);
     // No one lost reads as a safe 500%.
     const int32_t percent = after < before ? after * 100 / std::max(1, PlanetSizeValue(world->SizeIndex(), 1)) : 500;
     if (world->commander && percent <= 25) RequestEvacuation(world);

@@ -57,10 +57,10 @@ public:
     int32_t star = -1;  // its world's system while it stands in it
 };
 
-// After the boarding of an assault on the city: the people lost since `before` are booked against
-// the attacker, and a governor whose world is left at 25% or less of its planet's size value is
-// asked to evacuate.
-void CityAfterAssault(City* city, int32_t attackerOwner, int32_t before);
+// After the boarding of an assault on the city: the people the world's owner before it
+// (`formerOwner`) lost since `before` are booked against the attacker, and a governor whose world
+// is left at 25% or less of its planet's size value is asked to evacuate.
+void CityAfterAssault(City* city, int32_t formerOwner, int32_t attackerOwner, int32_t before);
 
 // 1 when the city's world has armor; otherwise 0 when strict, else whether a charged shield
 // guards the city's side.

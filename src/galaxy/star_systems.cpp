@@ -275,8 +275,9 @@ int32_t StarSystemKnownTo(const StarSystem* system, int32_t player) {
 
 void StarSystemDiscover(StarSystem* system, int32_t player) {
     if (!system || player < 0 || !InMask(player) || StarSystemKnownTo(system, player)) return;
-    const Player* const who = GetPlayer(player);
+    Player* const who = GetPlayer(player);
     if (!who) return;
+    if (who->discoveryMark < UINT8_MAX) ++who->discoveryMark;
     system->knownMask = static_cast<uint16_t>(system->knownMask | (1u << player));
     DiscoverSystemWorld(system, player);
     if (who->human) MarkStarRevealed(system);

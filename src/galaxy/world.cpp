@@ -280,6 +280,7 @@ void World::PeriodicUpdate() {
     if (commander) commander->PlanService(this, 0, 0, nullptr, 0);
     WorldTerraformingStep(this);
     SpaceObject::PeriodicUpdate();
+    if (WorldCallsForHelp(this)) UseArtifactByCode(GetPlayer(owner), this, "SumS");
 }
 
 int32_t World::GetNavalRating() { return (PeopleOutput(3) * 200 / kSizeBase[ClampSize(SizeIndex())] + 1600) >> 1; }
@@ -363,7 +364,8 @@ int32_t WorldIsVulnerable(const World* world) {
     if (!world) return 0;
     if (world->PopulationCount() < 50) return 1;
     const ComponentSet* const set = world->componentSet.get();
-    return !set || 2 * GetComponentCount(set) < WorldComponentPlaces(world->SizeIndex()) ? 1 : 0;
+    if (!set || 2 * GetComponentCount(set) < WorldComponentPlaces(world->SizeIndex())) return 1;
+    return set->weaponsPerSide[0] < 5 ? 1 : 0;
 }
 
 int32_t WorldSpyChance(const World* world) {

@@ -118,7 +118,12 @@ World* WorldInit(int8_t owner, int8_t portrait, int32_t recordIndex, int32_t ini
 int32_t WorldSizeRating(const World* world);
 int32_t WorldResearchOutput(const World* world, int32_t raw);
 int32_t WorldProductionOutput(const World* world, int32_t raw);
-// A weak world: fewer than 50 people or fewer components than half its places.
+// A computer's world under attack by three or more ships (a planet killer counts for eleven) on
+// attack or capture missions against its system asks for help, unless one of its owner's ships
+// is still on a visit's departure.
+int32_t WorldCallsForHelp(World* world);
+// A weak world: fewer than 50 people, fewer components than half its places, or fewer than five
+// weapons on its first side.
 int32_t WorldIsVulnerable(const World* world);
 // Percent 1..25: one spy's odds against the world; 0 without an owner.
 int32_t WorldSpyChance(const World* world);

@@ -14,11 +14,14 @@
 #include "galaxy/world.h"
 #include "galaxy/world_combat.h"
 #include "players/espionage.h"
+#include "players/diplomacy_tally.h"
 #include "players/federation.h"
 #include "players/hostility.h"
 #include "players/player_services.h"
 #include "players/players.h"
+#include "players/relations.h"
 #include "players/tech_abilities.h"
+#include "players/world_builds.h"
 #include "technology/component_set.h"
 #include "technology/fighters.h"
 
@@ -114,6 +117,7 @@ int32_t InvadeWorldFor(World* world, int32_t newOwner, Personnel* troops, int32_
     EmptyWorld(world);
     // The pirates' troops loot and leave.
     if (newOwner == 0) return 0;
+    if (!quiet && newOwner != oldOwner) ++Tally().worldsInvaded;
     if (troops) {
         PersonnelTransferFrom(&world->population, troops, 0);
         // Without a city in play they live on the world only.
@@ -142,7 +146,9 @@ int32_t InvadeWorldFor(World* world, int32_t newOwner, Personnel* troops, int32_
         StarSystemIncPresence(system, newOwner);
         if (!StarSystemKnownTo(system, newOwner)) StarSystemDiscover(system, newOwner);
     }
-    // The old owner's patrols of the system are not reassigned: no patrol is planned yet.
+    // Patrols guarding the lost world against the taker look for other work.
+    if (from->relations && HasHostilityToward(from->relations.get(), newOwner))
+        ReassignPatrols(from, world->GetStarIndex());
 
     world->servedUnit = nullptr;
     QueueClear(&world->productionQueue);

@@ -60,6 +60,12 @@ void BookHitLosses(int32_t owner, int32_t attackerOwner, int32_t amount, int32_t
     AddDamageDealtTo(GetPlayer(attackerOwner), owner, amount, severity);
 }
 
+void BookBoardingLosses(const World* world, int32_t formerOwner, int32_t attackerOwner, int32_t before) {
+    // The troops living there now were never the former owner's people.
+    const int32_t after = world->owner == formerOwner ? world->PopulationCount() : 0;
+    BookHitLosses(formerOwner, attackerOwner, before - after, 2);
+}
+
 namespace {
 
 City* CityAt(World* world, int32_t cityIndex) {

@@ -21,3 +21,6 @@ void WorldCityFallen(World* world, int32_t cityIndex);
 // Losses booked between the two players' relation counters (nothing for the owner itself); a
 // component's loss weighs 1, people's 2, the raw blow 0.
 void BookHitLosses(int32_t owner, int32_t attackerOwner, int32_t amount, int32_t severity);
+// The people a boarding cost the world's owner before it, `before` its population then. A won
+// boarding has handed the world over already: all the former owner's people were lost.
+void BookBoardingLosses(const World* world, int32_t formerOwner, int32_t attackerOwner, int32_t before);

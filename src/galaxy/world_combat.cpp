@@ -110,11 +110,12 @@ void EvacuationCheck(World* world, int32_t before) {
 void SpreadDamage(World* world, int32_t left, AttackEvent* attack, int32_t attacker) {
     ComponentSet* const set = world->componentSet.get();
     const int32_t peopleBefore = world->PopulationCount();
+    const int32_t formerOwner = world->owner;
     int32_t round = 0;
     for (; round < HitRounds && left > 0 && (set->installed > 0 || world->PopulationCount() > 0); ++round) {
         if (attack->hit.flags & HitBoarding) {
             ResolveBoarding(*attack);
-            BookHitLosses(world->owner, attacker, peopleBefore - world->PopulationCount(), 2);
+            BookBoardingLosses(world, formerOwner, attacker, peopleBefore);
             left = 0;
         } else {
             const int32_t bite = Random(std::min(left, 5)) + 1;

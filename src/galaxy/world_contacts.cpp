@@ -1,10 +1,12 @@
 // A world toward other players: who sees it, who discovers it, whom it fires at.
 #include "command/commander.h"
 #include "command/fire_target.h"
+#include "command/missions.h"
 #include "engine/app.h"
 #include "engine/trig.h"
 #include "galaxy/cities.h"
 #include "galaxy/star_systems.h"
+#include "galaxy/starship.h"
 #include "galaxy/world.h"
 #include "players/hostility.h"
 #include "players/players.h"
@@ -28,6 +30,39 @@ void World::MoveStep(uint32_t elapsed, uint32_t periodStart) {
             SetCombatTarget(player->human || !componentSet ? nullptr : componentSet->target);
     }
     SpaceObject::MoveStep(elapsed, periodStart);
+}
+
+namespace {
+
+constexpr uint32_t PlanetKillerFitted = 0x80;
+
+}  // namespace
+
+int32_t WorldCallsForHelp(World* world) {
+    const Player* const owner = world ? GetPlayer(world->owner) : nullptr;
+    const StarSystem* const system = owner ? GetStarSystem(world->GetStarIndex()) : nullptr;
+    if (!system || system->attackCount == 0 || !IsComputerRun(owner) || !world->HasContacts(0) ||
+        !(world->contactKinds & KindStarship))
+        return 0;
+    const int32_t star = world->GetStarIndex();
+    int32_t weight = 0;
+    for (int32_t i = 0; i < PtrListCount(&world->contacts); ++i) {
+        const SpaceObject* const o = PtrListGetPtr<SpaceObject>(&world->contacts, i);
+        const Commander* const captain = o ? o->commander.get() : nullptr;
+        if (!captain || o->kindFlags != KindStarship || o->lifeState != LifeNormal ||
+            (captain->mission != MissionAttack && captain->mission != MissionCapture) ||
+            captain->destination.star != star)
+            continue;
+        // A planet killer alone is worth the call.
+        weight += (o->unitFlags & PlanetKillerFitted) ? 11 : 1;
+    }
+    if (weight < 3) return 0;
+    // One summoned ship at a time: a visitor already on its way out or in battle answers.
+    for (int32_t i = 0; i < PlayerStarshipCount(owner); ++i) {
+        const Starship* const ship = AsStarship(PlayerStarshipAt(owner, i));
+        if (ship && ship->departureStage != 0) return 0;
+    }
+    return 1;
 }
 
 void World::SelfDestruct() {

@@ -115,6 +115,7 @@ public:
     uint8_t knowsWormholes = 0;
     // Gates the player owns: routes go through them while there is one. Recounted on load.
     uint8_t jumpGateCount = 0;
+    // Star systems the player has discovered.
     uint8_t discoveryMark = 0;
     // Set by the monthly research step and read by the research and building choices; indexed by
     // the Decision constants above the class.

@@ -130,7 +130,8 @@ int32_t StartWarScore(Relations* r, int32_t o, int32_t mine, int32_t theirs, int
     const int32_t years = warDate == 0 ? INT32_MAX : YearsSince(static_cast<uint32_t>(warDate));
     if ((same && years < 24) || (!same && years < 12)) return 0;
     const int32_t oppEnemies = HostileStrength(RecordOf(other));
-    if (Random(mine + oppEnemies + style * 30) < Random(theirs + enemies)) return 0;
+    const int32_t ourRoll = Random(mine + oppEnemies + style * 30);
+    if (ourRoll < Random(theirs + enemies)) return 0;
     if (GetRelation(r, o, 0) >= RelationNeutral || trust >= 50) return 0;
     if (self->colonyTarget && PtrListCount(&self->colonyShips) > 0) return 0;
     if (years < 100 && (tier == 0 || (tier == 1 && Random(2) != 0)))
@@ -223,7 +224,8 @@ int32_t DemandScore(Relations* r, int32_t o, int32_t mine, int32_t theirs, int32
     if (!self || !other || GetCooldown(r, o, 5) || GetAllyId(r) == o) return 0;
     if (!KnowsWorldOf(r->ownerId, other) || !KnowsWorldOf(o, self)) return 0;
     const int32_t style = self->playStyle;
-    const bool weaker = mine + Random(style * 10 + 90) < theirs + RandomPercent();
+    const int32_t ourRoll = Random(style * 10 + 90);
+    const bool weaker = mine + ourRoll < theirs + RandomPercent();
     const int32_t lead = At(r->damageDealt, o) - At(r->damageTaken, o);
     if (weaker && lead <= 400) return 0;
     const int32_t trust = TrustPercent(r, o);

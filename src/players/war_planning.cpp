@@ -138,7 +138,12 @@ void AiChooseWarTarget(Player* p) {
     for (int32_t i = 0; i < h; ++i)
         if (const Player* const o = GetPlayer(GetHostileAt(rel, i))) theirs += FleetStrength(o, 0);
     if (tier != 0 && h > 2) theirs -= tier == 1 ? theirs >> 2 : theirs >> 1;
-    if (!f && (mine < theirs >> 1 || Random(mine) < Random(theirs))) return;
+    if (!f) {
+        if (mine < theirs >> 1) return;
+        // Our roll, then theirs.
+        const int32_t ours = Random(mine);
+        if (ours < Random(theirs)) return;
+    }
     bool allAlike = true;
     for (int32_t id = 1; id < GetPlayerIdLimit(); ++id) {
         const Player* const q = GetPlayer(id);

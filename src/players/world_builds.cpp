@@ -517,7 +517,7 @@ int32_t WarshipWeight(Player* player, int32_t hostile, int32_t tier) {
 }
 
 void ColonyWeight(Player* player, BuildChoice& c, bool hasKit) {
-    if (player->human || player->colonyTarget == 0) return;
+    if (!IsComputerRun(player) || player->colonyTarget == 0) return;
     if (!ChooseColonyTarget(player)) return;
     const PlanetRecord* const planet = ColonyPlanet(player);
     if (!planet) {

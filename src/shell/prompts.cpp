@@ -300,7 +300,8 @@ void PromptWaitingUnits() {
         PromptState.index = i;
         Starship* const ship = AsStarship(unit);
         const Player* const owner = GetPlayer(unit->owner);
-        if (ship && owner && owner->human && PromptStarshipSetup(ship)) return;
+        // A computer-run human's ships are fitted as the computer's are: nobody answers the prompt.
+        if (ship && owner && owner->human && !IsComputerRun(owner) && PromptStarshipSetup(ship)) return;
         Commander* const commander = unit->commander.get();
         if (commander) commander->RunMission(unit);
         else {

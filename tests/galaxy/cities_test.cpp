@@ -184,7 +184,7 @@ TEST_F(Cities, AnAssaultLeavingAQuarterOrLessOfThePlanetAsksToEvacuate) {
         World* const w = Make(c.before);
         ASSERT_EQ(w->PopulationCount(), c.before);
         PersonnelRemoveRoundRobin(&w->population, c.before - c.after);
-        CityAfterAssault(CityOf(w, 0), 0, c.before);
+        CityAfterAssault(CityOf(w, 0), w->owner, 0, c.before);
         EXPECT_EQ((w->commander->requestMask & 0x400) != 0, c.evacuate) << c.before << " -> " << c.after;
     }
     // Through a real assault: nobody moves, which reads as 500% even for a handful of people.

@@ -240,4 +240,32 @@ TEST_F(Worlds, ResearchAndProductionOutputsTermByTerm) {
     SetComputerSkill(0);
 }
 
+// Vulnerable: few people, half its places empty, or fewer than five guns on the first side.
+TEST_F(Worlds, AWorldIsVulnerableUntilItHoldsFiveWeaponsOnItsFirstSide) {
+    World* const w = Make(2, 0, 1, 100);  // 10 places
+    ComponentSet* const set = w->componentSet.get();
+    ASSERT_NE(AddComponentByCode(set, "FiGe", 0, 0, 0), NoComponent);
+    for (int32_t i = 0; i < 4; ++i) ASSERT_NE(AddComponentByCode(set, "LaBe", 0, 0, 0), NoComponent);
+    ASSERT_EQ(GetComponentCount(set), 5);
+    EXPECT_EQ(set->weaponsPerSide[0], 4);
+    EXPECT_EQ(WorldIsVulnerable(w), 1);
+    ASSERT_NE(AddComponentByCode(set, "LaBe", 0, 0, 0), NoComponent);
+    EXPECT_EQ(WorldIsVulnerable(w), 0);
+    // A gun moved off the first side leaves it open again.
+    for (int32_t i = 0; i < GetComponentCount(set); ++i)
+        if (GetComponent(set, i)->typeIndex == FindTechnologyItem("LaBe")->serial) {
+            SetMountSide(set, i, 1);
+            break;
+        }
+    EXPECT_EQ(set->weaponsPerSide[0], 4);
+    EXPECT_EQ(WorldIsVulnerable(w), 1);
+    // Few people, or half the places empty, whatever the guns.
+    ASSERT_NE(AddComponentByCode(set, "LaBe", 0, 0, 0), NoComponent);
+    EXPECT_EQ(WorldIsVulnerable(w), 0);
+    PersonnelRemoveRoundRobin(&w->population, 51);
+    EXPECT_EQ(WorldIsVulnerable(w), 1);
+    World* const bare = Make(2, 0, 1, 100);
+    EXPECT_EQ(WorldIsVulnerable(bare), 1);
+}
+
 }  // namespace

@@ -6,17 +6,21 @@
 // played game load through the same harness, and their spoilt copies are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../../bench/long_game.h"
+#include "galaxy/planets.h"
 #include "players/diplomacy_tally.h"
 #include "players/gifts.h"
 #include "players/hostility.h"
 #include "players/player_survival.h"
+#include "players/relation_transitions.h"
 #include "players/relations_yearly.h"
 #include "support/headless.h"
 #include "support/test_paths.h"
@@ -25,37 +29,16 @@ namespace {
 
 const std::string Tree = TestInstallTree();
 
-// The diplomatic events counted since `before`.
-DiplomacyTally Since(const DiplomacyTally& before) {
-    const DiplomacyTally& t = Tally();
-    DiplomacyTally d;
-    d.firstEncounters = t.firstEncounters - before.firstEncounters;
-    d.warsStarted = t.warsStarted - before.warsStarted;
-    d.warsEnded = t.warsEnded - before.warsEnded;
-    d.pactsSigned = t.pactsSigned - before.pactsSigned;
-    d.pactsBroken = t.pactsBroken - before.pactsBroken;
-    d.alliancesFormed = t.alliancesFormed - before.alliancesFormed;
-    d.alliancesEnded = t.alliancesEnded - before.alliancesEnded;
-    d.federations = t.federations - before.federations;
-    d.conquests = t.conquests - before.conquests;
-    d.surrenders = t.surrenders - before.surrenders;
-    for (int32_t k = 0; k < 8; ++k) d.spyMissions[k] = t.spyMissions[k] - before.spyMissions[k];
-    d.gifts = t.gifts - before.gifts;
-    d.trades = t.trades - before.trades;
-    d.conversations = t.conversations - before.conversations;
-    return d;
-}
-
 std::string CountsText(const DiplomacyTally& d) {
     const auto n = [](int64_t v) { return static_cast<long long>(v); };
     char text[512];
     std::snprintf(text, sizeof text,
                   "%lld first encounters, %lld wars started, %lld ended, %lld pacts signed, %lld broken, "
                   "%lld alliances formed, %lld ended, %lld federations, %lld conquests, %lld surrenders, "
-                  "%lld gifts, %lld trades, %lld conversations; spy missions by kind:",
+                  "%lld worlds invaded, %lld gifts, %lld trades, %lld conversations; spy missions by kind:",
                   n(d.firstEncounters), n(d.warsStarted), n(d.warsEnded), n(d.pactsSigned), n(d.pactsBroken),
                   n(d.alliancesFormed), n(d.alliancesEnded), n(d.federations), n(d.conquests), n(d.surrenders),
-                  n(d.gifts), n(d.trades), n(d.conversations));
+                  n(d.worldsInvaded), n(d.gifts), n(d.trades), n(d.conversations));
     std::string out = text;
     for (const int64_t missions : d.spyMissions) out += " " + std::to_string(missions);
     return out;
@@ -126,13 +109,13 @@ TEST_F(LongGame, TwentyYearsKeepTheBooksSaveWholeAndReplay) {
     for (size_t i = 0; i < discovered.size(); ++i)
         EXPECT_GT(longgame::PlayRecord().Row(longgame::LivePlayers()[i]).discovered, discovered[i]) << "civ " << i + 1;
     const std::vector<uint8_t> firstFile = longgame::ReadFile(SaveGamePath("Long"));
-    const DiplomacyTally firstCounts = Since(before);
+    const DiplomacyTally firstCounts = TallySince(before);
     std::printf("twenty years: %s\n", CountsText(firstCounts).c_str());
     before = Tally();
     longgame::Start(setup);
     PlayYears(20, 10, false, &second);
     if (HasFatalFailure()) return;
-    EXPECT_EQ(CountsText(Since(before)), CountsText(firstCounts)) << "the replay's diplomacy differs";
+    EXPECT_EQ(CountsText(TallySince(before)), CountsText(firstCounts)) << "the replay's diplomacy differs";
     ASSERT_EQ(first.size(), second.size());
     for (size_t year = 0; year < first.size(); ++year)
         ASSERT_EQ(longgame::DifferingBlocks(first[year], second[year]), "") << "the replay differs in year " << year + 1;
@@ -154,7 +137,7 @@ TEST_F(LongGame, TenYearsOfEightComputersKeepTheirRelationsStraight) {
         PlayYears(10, 100, false);
         if (HasFatalFailure()) return;
         EXPECT_EQ(GetCurrentDate(), 10 * longgame::DateUnitsPerYear);
-        const DiplomacyTally d = Since(before);
+        const DiplomacyTally d = TallySince(before);
         EXPECT_GT(d.conversations, 0);
         run = CountsText(d);
     }
@@ -224,36 +207,150 @@ TEST_F(LongGame, ThePlayedGamesSeedsLoadAndTheSpoiltOnesAreRefused) {
     }
 }
 
+// The loop's flags: each sets its part of the game; an unknown flag or a value out of range is
+// refused with the reason.
+TEST(LongGameFlags, SetTheGameAndRefuseWhatTheyDoNotKnow) {
+    longgame::Options o;
+    std::string error;
+    ASSERT_TRUE(longgame::ParseOptions("--galaxy=9 --stars=75 --civs=3 --skill=4 --years=40 --until-end --csv=x.csv",
+                                       &o, &error))
+        << error;
+    EXPECT_EQ(o.setup.galaxy, 9);
+    EXPECT_EQ(o.setup.starChoice, 1);
+    EXPECT_EQ(o.setup.civilizations, 3);
+    EXPECT_EQ(o.setup.skill, 4);
+    EXPECT_EQ(o.years, 40);
+    EXPECT_TRUE(o.untilEnd);
+    EXPECT_EQ(o.csv, "x.csv");
+    EXPECT_EQ(longgame::GameOverPicturePath(o.csv, 9), "x_galaxy9_game_over.png");
+    for (const char* bad : {"--seed=3", "--galaxy=4", "--galaxy=13", "--stars=60", "--civs=1", "--civs=9",
+                            "--skill=5", "--years=0", "--years=ten", "--until-end=1", "--galaxy", "years=5"}) {
+        longgame::Options refused;
+        error.clear();
+        EXPECT_FALSE(longgame::ParseOptions(bad, &refused, &error)) << bad;
+        EXPECT_NE(error.find(bad), std::string::npos) << error;
+    }
+}
+
+// Two galaxy seeds are two galaxies; one galaxy reached from two clock seeds is one game.
+TEST_F(LongGame, TheGalaxySeedIsTheGame) {
+    const auto stars = [] {
+        std::vector<int32_t> xy;
+        for (int32_t i = 0; i < GetStarTableCount(); ++i) xy.insert(xy.end(), {GetStarRecord(i)->x, GetStarRecord(i)->y});
+        return xy;
+    };
+    longgame::Start({0, 2, 1, 6, 0});
+    EXPECT_EQ(GalaxySeed, 6u);
+    const std::vector<int32_t> six = stars();
+    longgame::Start({0, 2, 1, 11, 0});
+    EXPECT_EQ(GalaxySeed, 11u);
+    EXPECT_NE(stars(), six);
+    // Another clock seed that draws galaxy 11.
+    uint32_t other = longgame::ClockSeedForGalaxy(11) + 1;
+    while (longgame::GalaxyOfClockSeed(other) != 11) ++other;
+    const std::vector<std::vector<uint8_t>> first = longgame::BlockBytes();
+    longgame::Start({0, 2, other, 0, 0});
+    EXPECT_EQ(GalaxySeed, 11u);
+    EXPECT_EQ(longgame::DifferingBlocks(first, longgame::BlockBytes()), "");
+}
+
+// A game made to meet, sign a pact and go to war: the counts from its start rise, each side
+// shows the year it first met the other, and the charts they swapped show in the known systems.
+TEST_F(LongGame, TheCountsRiseWithAMeetingAPactAndAWar) {
+    longgame::Start({0, 3, 1, 8, 0});
+    longgame::PlayRecord record;
+    const longgame::GameCounts start = record.Counts();
+    EXPECT_EQ(start.racesMet, 0);
+    EXPECT_EQ(start.treaties + start.wars + start.invasions, 0);
+    EXPECT_EQ(start.worldsFounded, 3);  // the home worlds
+    ASSERT_TRUE(longgame::PlayUntil(longgame::DateUnitsPerYear, [&](double) { record.Sample(); }));
+    const longgame::GameCounts alone = record.Counts();
+    longgame::MeetEveryone();
+    NonAggressionPact(GetPlayer(1)->relations.get(), 2, 1);
+    battle::DeclareWar(2, 3);
+    ASSERT_TRUE(longgame::PlayUntil(2 * longgame::DateUnitsPerYear, [&](double) { record.Sample(); }));
+    const longgame::GameCounts met = record.Counts();
+    EXPECT_EQ(met.racesMet, 3);
+    EXPECT_GE(met.treaties, 1);
+    EXPECT_GE(met.wars, 1);
+    EXPECT_GT(met.knownSystems, alone.knownSystems);
+    for (int32_t id : longgame::LivePlayers()) {
+        EXPECT_EQ(record.Row(id).firstMeetingYear, 1) << "civ " << id;
+        EXPECT_GE(record.Row(id).knownSystems, 3) << "civ " << id;
+    }
+}
+
+// Under AutoPlay the human's planner sends out colony ships as a computer's does: given the
+// money and the fleet a computer would need, it launches one.
+TEST_F(LongGame, TheAutoPlayHumanLaunchesAColonyShip) {
+    longgame::Start({0, 2, 1, 5, 0});
+    Player* const human = GetPlayer(HumanPlayerId);
+    ASSERT_TRUE(human && human->human);
+    World* const home = battle::HomeWorld(HumanPlayerId);
+    ASSERT_TRUE(home);
+    for (int32_t n = 0; n < 3; ++n) ASSERT_TRUE(battle::ArmShip(home, n));
+    // Its scouts have scanned the planets in its reach: young ones seldom have in ten years.
+    for (int32_t i = 0; i < GetPlanetRecordCount(); ++i) {
+        PlanetRecord* const r = GetPlanetRecord(i);
+        if (r->starIndex == home->GetStarIndex() || StarDistance(home->GetStarIndex(), r->starIndex) > human->colonyRange)
+            continue;
+        StarSystemDiscover(GetStarSystem(r->starIndex), human->id);
+        PlanetKnownTo(r, human->id, 1, 0);
+    }
+    bool launched = false;
+    for (int32_t year = 1; year <= 10 && !launched; ++year) {
+        human->cash = std::max(human->cash, 30000);
+        ASSERT_TRUE(longgame::PlayUntil(year * longgame::DateUnitsPerYear, [&](double) {
+            launched = launched || PtrListCount(&human->colonyShips) > 0;
+        }));
+    }
+    EXPECT_TRUE(launched) << "no colony ship by " << CurrentDateText();
+}
+
+// The human's prompts ask the player, not the computer that plays it: under AutoPlay a ship of
+// the human's on a Capture without assault pods is not held for its configuration, and time runs.
+TEST_F(LongGame, TheAutoPlayHumansCaptureWithoutPodsHoldsNoTime) {
+    longgame::Start({0, 2, 1, 5, 0});
+    Starship* const ship = battle::ArmShip(battle::HomeWorld(HumanPlayerId), 0);
+    ASSERT_TRUE(ship && ship->commander);
+    ship->commander->mission = MissionCapture;
+    std::string why;
+    EXPECT_TRUE(longgame::PlayUntil(GetCurrentDate() + 20, {}, &why)) << why;
+    EXPECT_EQ(ConfigurationPrompted, 0);
+}
+
 // The century soak: run by `make soak`, not by `make test`.
 TEST_F(LongGame, DISABLED_SoakCentury) {
     const DiplomacyTally before = Tally();
     longgame::Start({3, 8, 1});
     PlayYears(100, 10, true);
-    std::printf("diplomacy: %s\n", CountsText(Since(before)).c_str());
+    std::printf("diplomacy: %s\n", CountsText(TallySince(before)).c_str());
 }
 
-// A small galaxy of two played until one civilization is left or 200 years pass: the outcome is
-// reported, not asserted, since whether the computers finish a war is what it measures.
+// A small galaxy of two played through the shared loop until one civilization is left or 200
+// years pass: the outcome is reported, not asserted, since whether the computers finish a war is
+// what it measures. `make soak LONG_GAME="--galaxy=9 ..."` plays the game bench_long_game would.
 TEST_F(LongGame, DISABLED_WholeGameToItsEnd) {
+    longgame::Options options;
+    options.setup = {0, 2, 1, longgame::GalaxyOfClockSeed(7), 0};
+    options.years = 200;
+    options.untilEnd = true;
+    options.csv = "long_game_end.csv";
+    std::string error;
+    if (const char* const flags = std::getenv("LONG_GAME"))
+        ASSERT_TRUE(longgame::ParseOptions(flags, &options, &error)) << error << "\n" << longgame::Usage();
     const DiplomacyTally before = Tally();
-    longgame::Start({0, 2, 7});
-    int32_t year = 0;
-    std::string why;
-    longgame::PlayRecord record;
-    while (year < 200 && longgame::LivePlayers().size() > 1 && !IsGameOver()) {
-        ++year;
-        if (!longgame::PlayUntil(year * longgame::DateUnitsPerYear, [&](double) { record.Sample(); }, &why)) break;
+    const longgame::RunOutcome outcome = longgame::PlayGames(options, {}, [&](const longgame::YearEnd& end) {
         ASSERT_EQ(longgame::Faults(), "") << "at " << CurrentDateText();
-        record.SampleYear();
         // What holds a war back shows in each side's growth and standing, every 25 years.
-        if (year % 25 != 0) continue;
+        if (end.year % 25 != 0) return;
         for (int32_t id : longgame::LivePlayers()) {
-            const longgame::CivilizationRow r = record.Row(id);
+            const longgame::CivilizationRow r = end.record->Row(id);
             const Player* const p = GetPlayer(id);
             std::printf("year %d, civilization %d: %d ships built, %d worlds, $%d, income %d, %d technologies, age %d, "
-                        "%d wars, %d treaties, %d invasions, relations",
-                        year, id, r.shipsBuilt, PlayerWorldCount(p), r.cash, r.income, r.discovered, r.age,
-                        r.warsDeclared, r.treatiesMade, r.worldsInvaded);
+                        "%d wars, %d treaties, %d invasions, %d systems known, relations",
+                        end.year, id, r.shipsBuilt, PlayerWorldCount(p), r.cash, r.income, r.discovered, r.age,
+                        r.warsDeclared, r.treatiesMade, r.worldsInvaded, r.knownSystems);
             // A war is proposed only against a rival whose world is known, with its wisdom at 25 %
             // and trust under 50 %, and at the lowest skill with no world of one's own open to
             // attack; and it is declared in a talk, which needs the two sides' units to meet.
@@ -267,12 +364,9 @@ TEST_F(LongGame, DISABLED_WholeGameToItsEnd) {
                                 FirstWorldKnownTo(GetPlayer(other), id) ? "knows a world of it" : "knows none of its worlds");
             std::printf(", %s\n", open ? "a world open to attack" : "no world open to attack");
         }
-    }
-    std::printf("the game stood at %s after %d years: %zu civilizations left%s%s\n", CurrentDateText(), year,
-                longgame::LivePlayers().size(), IsGameOver() ? ", game over" : "", why.empty() ? "" : (", " + why).c_str());
-    std::printf("diplomacy: %s\n", CountsText(Since(before)).c_str());
-    headless::StepFrames(4);
-    headless::DumpFrame("long_game_end");
+    });
+    EXPECT_EQ(outcome.held, "");
+    std::printf("diplomacy: %s\n", CountsText(TallySince(before)).c_str());
 }
 
 }  // namespace

@@ -44,6 +44,7 @@
 #include "players/player_colours.h"
 #include "players/player_technology.h"
 #include "players/players.h"
+#include "players/relations.h"
 #include "screens/view_state.h"
 #include "shell/attention_cycle.h"
 #include "shell/game.h"
@@ -137,6 +138,17 @@ protected:
         return ship;
     }
     const PlanetRecord* WorldRecord() const { return GetPlanetRecord(world->planetIndex); }
+    // The one mine laid in the world's system, held at the world's centre.
+    Mine* MineAtWorld() {
+        Lay(star);
+        if (MinesIn(star).size() != 1u) return nullptr;
+        Mine* const mine = MinesIn(star)[0];
+        const PlanetRecord* const home = WorldRecord();
+        mine->SetPosition(home->x, home->y);
+        mine->navigator->nextX = home->x;
+        mine->navigator->nextY = home->y;
+        return mine;
+    }
     void Snap(int32_t x, int32_t y) {
         for (int32_t r = 0; r < Crop; ++r)
             for (int32_t c = 0; c < Crop; ++c) {
@@ -242,13 +254,9 @@ TEST_F(MinesGame, ThreeBarePlanetsHoldTwelveMinesLaidThreeAtATime) {
 // Whom a mine at the world chases and whether its blast may go off.
 TEST_F(MinesGame, AMineChasesTheNearestHostileShipAndNeverBlowsOnAFriend) {
     DeclareWar(HumanPlayerId, computer);
-    Lay(star);
-    ASSERT_EQ(MinesIn(star).size(), 1u);
-    Mine* const mine = MinesIn(star)[0];
+    Mine* const mine = MineAtWorld();
+    ASSERT_TRUE(mine);
     const PlanetRecord* const home = WorldRecord();
-    mine->SetPosition(home->x, home->y);
-    mine->navigator->nextX = home->x;
-    mine->navigator->nextY = home->y;
     Starship* const near = ShipAt(computer, star, home->x + 20, home->y);
     Starship* const far = ShipAt(computer, star, home->x + 200, home->y);
     ASSERT_TRUE(near && far);
@@ -280,6 +288,31 @@ TEST_F(MinesGame, AMineChasesTheNearestHostileShipAndNeverBlowsOnAFriend) {
     std::snprintf(InfoTextLines[1], InfoTextLineSize, "-");
     mine->GetInfoText();
     EXPECT_EQ(std::string(InfoTextLines[1]), std::string("Seeking ") + near->GetName());
+}
+
+// The pirates are nobody's ally: an owner without an ally still chases them, and a pirate near
+// the mine does not hold its blast on a ship at war.
+TEST_F(MinesGame, AMineChasesAPirateAndAPirateNearbyIsNoFriend) {
+    ASSERT_EQ(GetAllyId(GetPlayer(HumanPlayerId)->relations.get()), 0);
+    Mine* const mine = MineAtWorld();
+    ASSERT_TRUE(mine);
+    const PlanetRecord* const home = WorldRecord();
+    Starship* const pirate = StarshipInit("Pirate", 0, star, home->x + 20, home->y, 3, 0, 0);
+    ASSERT_TRUE(pirate);
+    pirate->UpdateObjectBeneath();
+    ASSERT_EQ(GetPlanetBeneath(pirate), world);
+    MinePeriodicUpdate(mine);
+    EXPECT_EQ(mine->Target(), pirate);
+    EXPECT_EQ(PtrListCount(&mine->blast), 1);
+    EXPECT_EQ(PtrListIndexOf(&mine->guarded, reinterpret_cast<uintptr_t>(pirate)), 0);
+    // A ship at war comes nearer: the pirate keeps the mine's attention and both are in reach.
+    DeclareWar(HumanPlayerId, computer);
+    Starship* const enemy = ShipAt(computer, star, home->x + 10, home->y);
+    ASSERT_TRUE(enemy);
+    pirate->SetPosition(home->x - 25, home->y);
+    MinePeriodicUpdate(mine);
+    EXPECT_EQ(mine->Target(), pirate);
+    EXPECT_EQ(PtrListCount(&mine->blast), 2);
 }
 
 TEST_F(MinesGame, AMineAtABarePlanetWaitsForAFriendThere) {

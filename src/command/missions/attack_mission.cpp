@@ -392,7 +392,7 @@ const char* AttackMission::Describe(SpaceObject* unit, const Destination* target
 int32_t AttackMission::ChooseTarget(SpaceObject* unit, Destination* out, int32_t* outAreaWeight) {
     if (outAreaWeight) *outAreaWeight = 0;
     const Player* const p = unit ? GetPlayer(unit->owner) : nullptr;
-    if (!p || !out || p->human || !p->relations || GetHostileCount(p->relations.get()) == 0) return 0;
+    if (!p || !out || !IsComputerRun(p) || !p->relations || GetHostileCount(p->relations.get()) == 0) return 0;
     return ChooseAssaultTarget(unit, out, AttackMarks, this);
 }
 

@@ -128,7 +128,7 @@ const char* CaptureMission::Describe(SpaceObject* unit, const Destination* targe
 int32_t CaptureMission::ChooseTarget(SpaceObject* unit, Destination* out, int32_t* outAreaWeight) {
     if (outAreaWeight) *outAreaWeight = 0;
     Player* const p = unit ? GetPlayer(unit->owner) : nullptr;
-    if (!p || !out || p->human || !p->relations) return 0;
+    if (!p || !out || !IsComputerRun(p) || !p->relations) return 0;
     // A Scout is seldom worth a pod, unless the research has something new to fit.
     if (HullClass(unit) == 0 && Random(4) != 0 &&
         !(p->research && PickCandidateFromListA(p->research.get(), 99, 0, nullptr)))

@@ -320,7 +320,13 @@ int32_t PatrolMission::ChooseTarget(SpaceObject* unit, Destination* out, int32_t
         int32_t enemies = 0;
         for (int32_t i = 0; i < hostile; ++i) enemies += ShipStrength(GetPlayer(GetHostileAt(p->relations.get(), i)));
         const bool cautious = RandomPercent() < 95 - 20 * p->playStyle;
-        hardPressed = (cautious && own < (enemies >> 1)) || Random(own) < Random(enemies);
+        if (cautious && own < (enemies >> 1)) {
+            hardPressed = 1;
+        } else {
+            // Our roll, then theirs.
+            const int32_t ours = Random(own);
+            hardPressed = ours < Random(enemies);
+        }
     }
     int32_t r = 0;
     if (defendWorlds) {
