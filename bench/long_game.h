@@ -584,7 +584,7 @@ inline std::vector<std::vector<uint8_t>> BlockBytes() {
 // Names the block of the running game's save that holds the byte, for a fault report.
 inline std::string BlockAt(size_t at, size_t fileSize) {
     const std::vector<std::vector<uint8_t>> blocks = BlockBytes();
-    size_t start = fileSize;
+    size_t start = fileSize - std::min(fileSize, SaveGeneratorBytes);
     for (const std::vector<uint8_t>& block : blocks) start -= std::min(start, block.size());
     for (size_t i = 0; i < blocks.size(); ++i) {
         if (at >= start && at < start + blocks[i].size())

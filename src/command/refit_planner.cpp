@@ -328,7 +328,9 @@ void Survey(Planner& p) {
             const int32_t flags = WeaponFlags(t);
             const char* replacementCode = nullptr;
             if (!outdated && !p.autoUpgrade) {
-                if (std::strcmp(t->Code(), "PaRo") == 0 && !packRocketTaken) {
+                if (ResearchListContains(p.research, t->Code())) {
+                    outdated = true;
+                } else if (std::strcmp(t->Code(), "PaRo") == 0 && !packRocketTaken) {
                     const char* const other = PickCandidateFromListB(p.research, 99, 0, nullptr);
                     if (other && std::strcmp(other, "PaRo") != 0) {
                         outdated = true;
@@ -613,8 +615,8 @@ void Fill(Planner& p) {
             }
             case FillShield: {
                 const char* const code = WeightedRandomPick(p.research);
-                // Nothing makes room for it at the dock yet: a shield too large fails the draw.
-                if (!code || TypeSize(code) > p.space) {
+                // Planned even when it does not fit: the dock makes room for it when it installs.
+                if (!code) {
                     ++failed;
                     break;
                 }

@@ -22,6 +22,7 @@
 #include "technology/component_set.h"
 #include "technology/components/component.h"
 #include "technology/components/condition.h"
+#include "technology/fighters.h"
 #include "technology/item_types.h"
 #include "technology/technology_item.h"
 #include "technology/weapon_set.h"
@@ -284,19 +285,22 @@ void CheckFightersOut(Commander* commander, SpaceObject* unit) {
         commander->fightersOut = 0;
         return;
     }
-    // The owner's fighter groups say which of the unit's fighters are still in space.
+    // The owner's fighter groups say which of the unit's fighters are still in space; each bay
+    // whose fighter is back lets go of its mark.
+    uint32_t mask = set->fighterMask;
     bool out = false;
     if (const Player* const owner = GetPlayer(unit->owner))
         for (int32_t i = 0; i < PtrListCount(&owner->reservedLists[0]); ++i) {
-            const Fighter* const fighter = AsFighter(PtrListGetPtr<SpaceObject>(&owner->reservedLists[0], i));
-            if (fighter && IsLiveObject(const_cast<Fighter*>(fighter)) && fighter->home == unit) out = true;
+            Fighter* const fighter = AsFighter(PtrListGetPtr<SpaceObject>(&owner->reservedLists[0], i));
+            if (!fighter || !IsLiveObject(fighter) || fighter->home != unit) continue;
+            if (fighter->bay >= 0 && fighter->bay < 16) mask &= ~(1u << fighter->bay);
+            out = true;
         }
-    if (out) return;
-    // None is out: every bay's fighter is aboard again.
-    set->fighterMask = 0;
-    set->fighterBays = 0;
-    set->launchReserve = 0;
-    commander->fightersOut = 0;
+    for (int32_t bay = 0; bay < 16 && mask; ++bay) {
+        if (!(mask & (1u << bay))) continue;
+        ClearFighterOut(set, bay);
+        if (!out) commander->fightersOut = 0;
+    }
 }
 
 void TallyPlannedComponent(SpaceObject* unit, const TechnologyItem* type, int32_t adding, RefitCounters& k) {

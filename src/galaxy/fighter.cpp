@@ -29,6 +29,7 @@ void PlaceFields(Io& io, Fighter& f) {
     io.Field(f.x);
     io.Field(f.y);
     io.Field(f.star);
+    io.Field(f.bay);
     FieldArray(io, f.reserved);
 }
 

@@ -55,7 +55,8 @@ public:
     SpaceObject* home = nullptr;  // the mother ship or world; not owned
     int32_t x = 0, y = 0;
     int32_t star = -1;
-    uint8_t reserved[4] = {};
+    int16_t bay = 0;  // the carrier's bay it flew from: its bit in the fighter-bay mask
+    uint8_t reserved[2] = {};
 };
 
 // None for any other object.

@@ -114,8 +114,10 @@ void SpacedockStartItem(Spacedock* dock) {
     Player* const player = GetPlayer(dock->owner);
     const TechnologyItem* const type = FirstItem(ship);
     if (!player || !type) return;
-    const int32_t cost = std::max(1, type->Cost());
-    if (player->cash < cost) return;
+    // The world's discounts count here too; what it may not build, or cannot pay, waits a month.
+    int32_t cost = 0, months = 0;
+    char refusal = 0;
+    if (!WorldCanBuild(dock->world, type, &cost, &months, &refusal)) return;
     dock->paidCost = cost;
     player->cash -= cost;
     dock->workLeft = type->Durability();

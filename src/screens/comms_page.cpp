@@ -52,6 +52,10 @@ constexpr int32_t RowHeight = 16;
 constexpr int32_t RowStep = 15;
 constexpr int32_t ButtonsTop = 209;
 constexpr int32_t PortraitBottom = 133;
+constexpr int32_t PortraitTop = 16;
+
+// Where a party's picture may draw: its half of the portrait area.
+ClipView gPortraitView;
 constexpr int32_t LogLinesShown = 5;
 constexpr int32_t ReplyLook = 7;
 constexpr int32_t OptionLook = 6;
@@ -125,8 +129,13 @@ const RLSprite* UnitFace(const SpaceObject* unit) {
 // standing lines from the bottom up.
 void DrawParty(const CommsParty& party, int32_t x0, int32_t x1, int32_t top) {
     const int32_t bottom = top + PortraitBottom;
-    if (const RLSprite* const picture = UnitPicture(party.unit))
+    if (const RLSprite* const picture = UnitPicture(party.unit)) {
+        // A planet is larger than the half: it stays in the black portrait area, off the title.
+        ClipView* const previous = CurrentClipView;
+        ClipViewInit(&gPortraitView, x0 + 1, top + PortraitTop, x1 - 1, bottom, FrameBuffer);
         DrawSprite(FrameBuffer, x1 - 40, bottom - 45, picture, 0);
+        CurrentClipView = previous;
+    }
     if (const RLSprite* const face = UnitFace(party.unit)) DrawSprite(FrameBuffer, x0 + 40, bottom - 45, face, 0);
     DrawText(x0 + 4, top + 18, x1 - 4, PlayerColour(party.unit->owner, -1), party.name.c_str(), 0);
     for (size_t i = 0; i < party.standing.size(); ++i)
@@ -342,7 +351,7 @@ uint32_t CommunicationsPage::Draw() {
     const uint16_t frame = UiColours[Charcoal];
     DrawSkinBorder(FrameBuffer, &outer);
     TileSkinBackgroundRect(FrameBuffer, &inner);
-    FillBox(FrameBuffer, x1 + 1, y1 + 16, x2 - 1, y1 + PortraitBottom, 0);
+    FillBox(FrameBuffer, x1 + 1, y1 + PortraitTop, x2 - 1, y1 + PortraitBottom, 0);
     const Rect title{x1, y1, x2, y1 + 15};
     DrawRectOutline(FrameBuffer, &title, frame, 0);
     DrawHLine(FrameBuffer, x1, y1 + 134, x2, frame, 0);

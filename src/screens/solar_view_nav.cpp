@@ -36,6 +36,15 @@ void CenterViewOnObject(const SpaceObject* object) {
     SelectStarSystemView(object->GetStarIndex(), x, y, 1);
 }
 
+void RecoverLostView() {
+    const StarSystem* const system = GetStarSystem(CurrentStarSystem);
+    if (system && GetGalaxyGridCell(system->viewOrigin[0], system->viewOrigin[1]) == CurrentStarSystem) return;
+    SpaceObject* const unit = FirstLiveUnit();
+    if (!unit) return;
+    if (unit != GetFocusUnit()) SetFocusUnit(unit);
+    CenterViewOnObject(unit);
+}
+
 int32_t IsObjectDisplayed(SpaceObject* object) {
     if (!object) return 0;
     object->UpdateDisplayState();

@@ -30,6 +30,9 @@ class SpaceObject;
 void SelectStarSystemView(int32_t starIndex, int32_t x, int32_t y, int32_t redraw);
 // The object's star system becomes current, centred on the object; nothing for none.
 void CenterViewOnObject(const SpaceObject* object);
+// A view scrolled out of its star system's cell, where nothing stands (a pointer left on a screen
+// edge for years), comes back to the human's focus unit; a view that shows its system stays.
+void RecoverLostView();
 
 // The console's entry shown highlighted to draw the player to it (0 none): the research prompt
 // sets the research entry, the continue clears it.

@@ -161,6 +161,7 @@ void GameLoadResources() {
 
     InterfaceSkinInit();
     EnsureGameFolders();
+    RemoveStrayTemporaries();
     LoadOptions();
     AssignPlayerColours(1);
 }

@@ -8,6 +8,7 @@
 #include "engine/display.h"
 #include "engine/field_io.h"
 #include "engine/messages.h"
+#include "engine/random.h"
 #include "engine/text_box.h"
 #include "galaxy/colony_ship.h"
 #include "galaxy/freighter.h"
@@ -22,6 +23,7 @@
 #include "players/player_save.h"
 #include "players/players.h"
 #include "screens/bridge_blocks.h"
+#include "screens/view_state.h"
 #include "shell/calendar.h"
 #include "shell/galaxy_generation.h"
 #include "shell/game.h"
@@ -236,6 +238,10 @@ void WriteSavedGame(FieldWriter& io) {
     SaveHeader header = CollectHeader();
     HeaderFields(io, header);
     for (const SaveBlock& block : SaveBlocks) block.save(io);
+    // The generator goes last: the galaxy regenerated from its seed leaves it elsewhere, and a
+    // loaded game must draw on as the saved one would have. Older saves end before it.
+    uint16_t generator = static_cast<uint16_t>(RandomSeed & 0xFFFFu);
+    io.Field(generator);
 }
 
 const char* ReadSaveHeader(FieldReader& io, SaveHeader* header) {
@@ -257,7 +263,12 @@ bool RebuildFromSave(const SaveHeader& header, FieldReader& io) {
     // The loaded civilian ships sit in their pools until the whole file is taken, so a refused
     // file's ships go with the pools at the reset.
     if (!ReadBlocks(io) || !CheckLoadedObjectOwners()) return false;
+    uint16_t generator = 0;
+    const bool generatorSaved = io.Remaining() >= SaveGeneratorBytes;
+    if (generatorSaved) io.Field(generator);
     if (!SettleLoadedColonyShips() || !SettleLoadedFreighters()) return false;
+    // Last, so that nothing the rebuild draws moves it on.
+    if (generatorSaved) SetRandomSeed(generator);
     // As the game stood when saved: starting until its first date unit has passed, whatever the
     // game played before the load had come to.
     GameStarting = GetCurrentDate() == 0 ? 1 : 0;
@@ -329,7 +340,10 @@ bool StartLoadGame(const std::string& name) {
         ShowSaveError(SaveCorruptText);
     }
     // The loaded game's set-up is the one a New Game page open over it puts back when it closes.
-    if (loaded) SnapshotSetupSettings();
+    if (loaded) {
+        SnapshotSetupSettings();
+        RecoverLostView();
+    }
     // Still loading while the pages open: the main view waits for the next frame to draw.
     ShowPage(ConsolePageId, -1);
     LoadingGame = 0;

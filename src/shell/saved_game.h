@@ -4,6 +4,7 @@
 // reset and brings that game back when a block is refused. The Save and Load popups, the quick
 // save key and the autosave call it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ constexpr uint32_t SaveFileMagic = 2001;
 constexpr uint32_t SaveFileVersion = 7;
 constexpr int32_t SaveHeaderReservedBytes = 96;
 constexpr int32_t SaveBlockCount = 18;
+// After the last block: the generator's 16 bits (older saves end without them).
+constexpr size_t SaveGeneratorBytes = 2;
 
 constexpr const char* SaveUnknownOriginText = "Invalid SAV file (unknown origin)";
 constexpr const char* SaveOutdatedText = "Invalid SAV file (outdated version)";

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <system_error>
 #include <vector>
 
@@ -313,6 +314,24 @@ void EnsureGameFolders() {
     std::error_code error;
     std::filesystem::create_directories(InstallSubfolder("data"), error);
     std::filesystem::create_directories(InstallSubfolder("games"), error);
+}
+
+void RemoveStrayTemporaries() {
+    // A write cut short (the program killed mid-save) leaves its temporary beside the file it
+    // would have replaced; the file itself is whole, so the temporary only clutters the folder.
+    const std::pair<const char*, const char*> kinds[] = {{"games", ".sav.tmp"}, {"data", ".dat.tmp"}};
+    for (const auto& [folder, ending] : kinds) {
+        std::error_code error;
+        std::filesystem::directory_iterator it(InstallSubfolder(folder), error);
+        for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            const size_t n = std::strlen(ending);
+            if (name.size() > n && name.compare(name.size() - n, n, ending) == 0 && it->is_regular_file(error)) {
+                std::error_code ignored;
+                std::filesystem::remove(it->path(), ignored);
+            }
+        }
+    }
 }
 
 bool ReadOptions(FILE* file) {

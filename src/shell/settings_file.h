@@ -20,6 +20,8 @@ std::string InstallSubfolder(const char* name);
 std::string OptionsPath();
 // Creates the "data/" and "games/" folders when they are missing.
 void EnsureGameFolders();
+// At start: the temporaries of writes cut short, in "games/" and "data/", go.
+void RemoveStrayTemporaries();
 
 // Reads the settings from the file's position: false when the file was short or held a value
 // out of range (those fields took their defaults). Another version byte keeps every setting.

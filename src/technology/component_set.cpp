@@ -11,10 +11,12 @@
 #include "engine/field_io.h"
 #include "galaxy/object_refs.h"
 #include "galaxy/space_object.h"
+#include "galaxy/world.h"
 #include "players/players.h"
 #include "technology/components/component.h"
 #include "technology/components/component_checks.h"
 #include "technology/components/power.h"
+#include "technology/fighters.h"
 #include "technology/technology_item.h"
 #include "technology/weapon_set.h"
 
@@ -183,9 +185,20 @@ void Fill(Component& c, const TechnologyItem* t, int32_t valueA, int32_t valueB,
     c.changed = 0;
 }
 
+// A world's side i is its city i (modulo the cities); a shield goes only where that city lives.
+bool CityStandsOnSide(const SpaceObject* unit, int32_t side) {
+    const World* const world = dynamic_cast<const World*>(unit);
+    if (!world) return true;
+    const int32_t cities = PtrListCount(&world->cities);
+    if (cities == 0) return false;
+    const SpaceObject* const city = PtrListGetPtr<SpaceObject>(&world->cities, side % cities);
+    return city && city->lifeState == LifeNormal;
+}
+
 // The unit's commander lets go of the requests the new component serves, and the stranded test is
 // made afresh.
 void AfterInstall(ComponentSet* set, const TechnologyItem* t) {
+    if (IsFighterType(t)) RecountFighters(set);
     SpaceObject* const unit = set->unit;
     if (!unit) return;
     if (unit->commander) ClearServiceRequest(unit->commander.get(), unit, t->serial);
@@ -260,10 +273,11 @@ int32_t AddComponent(ComponentSet* set, int32_t typeIndex, int32_t valueA, int32
         if (t->Mountable() && (!unit || !unit->IsStationary() || shield)) {
             side = 0;
             if (shield) {
-                const int32_t sides = unit && unit->IsCelestialBody() ? 4 : 2;
+                const bool world = unit && unit->IsCelestialBody();
                 int32_t fewest = 99;
-                for (int32_t i = 0; i < sides; ++i)
-                    if (set->shieldsPerSide[i] < fewest) fewest = set->shieldsPerSide[side = i];
+                for (int32_t i = 0; i < (world ? 4 : 2); ++i)
+                    if (set->shieldsPerSide[i] < fewest && (!world || CityStandsOnSide(unit, i)))
+                        fewest = set->shieldsPerSide[side = i];
             }
         } else {
             side = MountNoSide;
@@ -364,6 +378,8 @@ void RemoveComponent(ComponentSet* set, int32_t index, int32_t) {
     }
     for (int32_t c2 = 0; c2 < CategoryListCount; ++c2)
         set->listLengths[c2] = static_cast<int32_t>(set->lists[c2].size());
+    // The launch reserve follows the bays left.
+    if (IsFighterType(t)) RecountFighters(set);
     // The speeds follow the drives left, now that the removed one is off the list; the last
     // drive gone stops the unit where it is, unless it is jumping.
     SpaceObject* const unit = set->unit;

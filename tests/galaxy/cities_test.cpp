@@ -145,6 +145,14 @@ TEST_F(Cities, AnEmptiedCityLeavesWithItsShieldsWhenTheAttackEnds) {
     EXPECT_EQ(w->componentSet->shieldsPerSide[0], 1);
     EXPECT_EQ(w->componentSet->shieldsPerSide[1], 1);
     EXPECT_EQ(CityOf(w, 1)->lifeState, LifeNormal);
+    // A new shield passes over the emptied city's side, though it holds the fewest.
+    const int32_t cities = PtrListCount(&w->cities);
+    const int32_t at = AddComponentByCode(w->componentSet.get(), "LaSc", 0, 0, 0);
+    ASSERT_GE(at, 0);
+    const int32_t side = GetComponent(w->componentSet.get(), at)->mountSide;
+    EXPECT_EQ(w->componentSet->shieldsPerSide[2], 0);
+    EXPECT_EQ(side, 3) << "side 3 stands for city " << 3 % cities;
+    EXPECT_EQ(CityOf(w, side % cities)->lifeState, LifeNormal);
 }
 
 TEST_F(Cities, ComponentDamageIsCappedByRemainingHitPoints) {

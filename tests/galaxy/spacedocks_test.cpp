@@ -120,6 +120,25 @@ TEST_F(Spacedocks, MovingTheItemInWorkRefundsItAndTheNextStepPaysTheNewFirst) {
     EXPECT_STREQ(PtrListGetPtr<const char>(&ship->commander->targets[0], 0), "LaSc");
 }
 
+// The dock pays what the world would: nano technology on the world takes 15 % off the
+// generator, and an owner who cannot pay that starts nothing.
+TEST_F(Spacedocks, AnItemStartsAtTheWorldsDiscountedCostOnlyWhenItCanBeBuilt) {
+    ASSERT_NE(AddComponentByCode(world->componentSet.get(), "Nano", 0, 0, 0), NoComponent);
+    Spacedock* const dock = Dock(2);
+    Queue({"FiGe"});
+    const int32_t full = FindTechnologyItem("FiGe")->Cost();
+    const int32_t discounted = full - full * 15 / 100;
+    ASSERT_LT(discounted, full);
+    GetPlayer(2)->cash = discounted - 1;
+    Month(dock);
+    EXPECT_EQ(dock->paidCost, 0);
+    EXPECT_EQ(GetPlayer(2)->cash, discounted - 1);
+    GetPlayer(2)->cash = discounted;
+    Month(dock);
+    EXPECT_EQ(dock->paidCost, discounted);
+    EXPECT_EQ(GetPlayer(2)->cash, 0);
+}
+
 TEST_F(Spacedocks, ATypeTwoDockTakesFourHundredPointsAndFallsToTheNext) {
     Spacedock* const dock = Dock(2);
     Hit(dock, 400);

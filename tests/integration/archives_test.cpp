@@ -82,7 +82,7 @@ std::vector<Expected> DemoItems() {
         {"splash", "tga", 1, {{800, 600}}},
         {"title", "rls", 1, {{640, 370}}},
         {"skin", "sh", 11, {{15, 15}}, Hot::Centre},
-        {"tip", "rls", 1, {{31, 16}}},
+        {"tip", "rls", 1, {{31, 8}}},
         {"btnnorm", "sh", 19, PageButtonSizes, Hot::Centre},
         {"btnact", "sh", 19, PageButtonSizes, Hot::Centre},
         {"pause", "sh", 4, {{22, 14}}, Hot::Centre},
@@ -686,7 +686,10 @@ TEST_F(Archives, PicturesFitWhereTheScreensDrawThem) {
     EXPECT_GT((marked >> 5) & 63, ((sky >> 5) & 63) + 20) << std::hex << sky << " " << marked;
     const Rect system{647, 17, ScreenWidth - 1, 28};
     DrawString(&system, UiColours[Aqua], 2, 0, "Tessaly System", 1, 0, 0, 0, 0);
-    DrawSprite(FrameBuffer, 14, 4, sprite("tip"), 0);
+    // The tip tab ends above the flyover information's first line at y 12.
+    const Rect* const tip = DrawSprite(FrameBuffer, 14, 4, sprite("tip"), 0);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_LT(tip->y1, 12);
     // A popup 276 x 142 (18 x 15 + 6 wide): splash backdrop, skin border, title and a text line.
     RlsRay* skin = ray("skin");
     const Rect popup{262, 180, 262 + 275, 180 + 141};

@@ -209,6 +209,7 @@ TEST_F(CaptainPromptGame, AShipWithLaunchSpaceLeavingItsSystemSetsFightersOut) {
     NavigatorStop(scout->navigator.get(), scout);
     scout->componentSet->launchReserve = 1;
     scout->componentSet->fighterBays = 1;
+    scout->componentSet->fighterMask = 1;  // bay 0's fighter is out
     int32_t x = 0, y = 0;
     scout->GetPosition(&x, &y);
     Fighter* const fighter = new Fighter(scout->owner, scout, star, x + 200, y);

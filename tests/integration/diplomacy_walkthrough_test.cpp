@@ -84,6 +84,8 @@ TEST_F(DiplomacyWalk, AGiftOfferChangedDuringAHail) {
         nullptr);
     Page* const comms = Open(CommunicationsPageId);
     ASSERT_EQ(GetModalPopupId(), CommunicationsPageId);
+    // The worlds' planets stay in the black portrait area, below the title.
+    headless::DumpFrame("diplomacy_walk_comms_worlds");
     playtest::ClickOn(playtest::Labelled(comms, "Change Gift Offers..."));
     EXPECT_EQ(SelectedOpponentId, opp);
     ASSERT_EQ(GetModalPopupId(), GiftsPageId);

@@ -1,6 +1,7 @@
 // A save survives the program being killed at any moment: a child process saves "Quick" over and
 // over and is killed with SIGKILL at a random moment, 50 times; every time games/Quick.sav loads
-// whole (the old game or the new one) and the saved-game list names nothing but it.
+// whole (the old game or the new one) and the saved-game list names nothing but it; the temporaries
+// such kills leave beside the files go at the next start.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -23,6 +25,7 @@
 #include "screens/front_end_pages.h"
 #include "shell/game_update.h"
 #include "shell/saved_game.h"
+#include "shell/settings_file.h"
 #include "support/headless.h"
 
 namespace {
@@ -75,6 +78,17 @@ TEST(DurableSave, AKilledSaveLeavesTheOldFileOrTheNewOne) {
         HideTextBox();
         if (HasFailure()) break;
     }
+    // What a kill mid-write leaves beside the files goes at the next start; the files stay.
+    for (const char* stray : {"games/Quick.sav.tmp", "games/Other.sav.tmp", "data/options.dat.tmp"}) {
+        std::filesystem::create_directories(std::filesystem::path(folder + stray).parent_path());
+        std::FILE* const file = std::fopen((folder + stray).c_str(), "wb");
+        ASSERT_NE(file, nullptr) << stray;
+        std::fclose(file);
+    }
+    RemoveStrayTemporaries();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    EXPECT_TRUE(std::filesystem::exists(folder + "games/Quick.sav"));
     ResetForNewGame();
     DeleteAllPlayers();
     headless::RemoveTempInstallFolder();

@@ -14,6 +14,9 @@
 #include "galaxy/star_systems.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
+#include "command/commander.h"
+#include "command/service_requests.h"
+#include "technology/component_set.h"
 #include "players/focus_unit.h"
 #include "players/player_services.h"
 #include "players/players.h"
@@ -31,10 +34,13 @@ protected:
     }
     void TearDown() override { testgame::EndStartedGame(); }
 
-    Fighter* Launch(int32_t navy, int32_t unskilled) {
+    Fighter* Launch(int32_t navy, int32_t unskilled, SpaceObject* carrier = nullptr, int16_t bay = 0) {
+        if (!carrier) carrier = home;
         int32_t x = 0, y = 0;
         home->GetPosition(&x, &y);
-        auto* const fighter = new Fighter(static_cast<int8_t>(human->id), home, home->GetStarIndex(), x + 300, y - 40);
+        auto* const fighter =
+            new Fighter(static_cast<int8_t>(human->id), carrier, home->GetStarIndex(), x + 300, y - 40);
+        fighter->bay = bay;
         fighter->crew.capacity = 10;
         PersonnelAdd(&fighter->crew, 3, navy);
         PersonnelAdd(&fighter->crew, PersonnelUnskilled, unskilled);
@@ -91,6 +97,45 @@ TEST_F(FighterGame, ASavedFighterComesBackWithItsCrewAndTheSameBody) {
     EXPECT_EQ(fighter->GetCondition(), 30);
     EXPECT_EQ(fighter->kindFlags, 2u);
     EXPECT_EQ(Body(fighter), before);
+}
+
+// A carrier saved with two fighters out waits for them; each bay lets go of its mark as its own
+// fighter is lost, and the carrier is free once none is out.
+TEST_F(FighterGame, ACarriersBaysClearOneByOneAsTheirFightersReturn) {
+    Starship* ship = AsStarship(PlayerStarshipAt(human, 0));
+    ASSERT_NE(ship, nullptr);
+    // The bays go in with their fighters out, so the set counts them.
+    ship->componentSet->fighterMask = 0x3;
+    for (int32_t n = 0; n < 2; ++n) ASSERT_GE(AddComponentByCode(ship->componentSet.get(), "NuFi", 0, 0, 0), 0);
+    ship->commander->fightersOut = 1;
+    Launch(1, 0, ship, 0);
+    Launch(1, 0, ship, 1);
+    ASSERT_TRUE(LoadBytes(SaveBytes()));
+    human = GetPlayer(HumanPlayerId);
+    ship = AsStarship(PlayerStarshipAt(human, 0));
+    ComponentSet* const set = ship->componentSet.get();
+    Commander* const c = ship->commander.get();
+    ASSERT_EQ(set->fighterMask, 0x3);
+    ASSERT_EQ(PtrListCount(&human->reservedLists[0]), 2);
+    const auto fighterOfBay = [&](int16_t bay) {
+        for (int32_t i = 0; i < PtrListCount(&human->reservedLists[0]); ++i) {
+            Fighter* const f = AsFighter(PtrListGetPtr<SpaceObject>(&human->reservedLists[0], i));
+            if (f && f->bay == bay) return f;
+        }
+        return static_cast<Fighter*>(nullptr);
+    };
+    ASSERT_NE(fighterOfBay(1), nullptr) << "the bay comes back with the fighter";
+    CheckFightersOut(c, ship);
+    EXPECT_EQ(set->fighterMask, 0x3) << "both still out";
+    EXPECT_EQ(c->fightersOut, 1);
+    fighterOfBay(0)->lifeState = LifeBeingDestroyed;
+    CheckFightersOut(c, ship);
+    EXPECT_EQ(set->fighterMask, 0x2);
+    EXPECT_EQ(c->fightersOut, 1) << "bay 1's fighter is still out";
+    fighterOfBay(1)->lifeState = LifeBeingDestroyed;
+    CheckFightersOut(c, ship);
+    EXPECT_EQ(set->fighterMask, 0);
+    EXPECT_EQ(c->fightersOut, 0);
 }
 
 TEST_F(FighterGame, TheGroupPairKeepsListCycleAndFocus) {

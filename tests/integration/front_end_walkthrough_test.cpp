@@ -24,6 +24,7 @@
 #include "shell/new_game_setup.h"
 #include "shell/saved_game.h"
 #include "support/headless.h"
+#include "support/player_clicks.h"
 #include "support/ui_harness.h"
 #include "ui/page_ids.h"
 #include "ui/page_manager.h"
@@ -167,12 +168,8 @@ TEST(FrontEndWalkthrough, ALoadedGameShowsTheGalaxyPictureItWasSavedWith) {
     HideTextBox();
     ASSERT_TRUE(headless::UseTempInstallFolder());
     SavedGameNames.clear();
-    uitest::Click(720, 6);
-    ASSERT_EQ(GetModalPopupId(), GameMenuPageId);
-    uitest::Click(730, 27);  // "New Game..."
-    uitest::Click(403, 490);  // "Start a New Game!"
-    HideTextBox();
-    ASSERT_TRUE(IsGameInProgress());
+    playtest::StartGameFromTheMenu();
+    if (HasFatalFailure()) return;
     const std::vector<uint16_t> before = GalaxyPicture;
     ASSERT_FALSE(before.empty());
     ASSERT_TRUE(SaveGame("Picture"));

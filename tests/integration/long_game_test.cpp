@@ -24,6 +24,9 @@
 #include "players/relations_yearly.h"
 #include "support/headless.h"
 #include "support/test_paths.h"
+#include "players/focus_unit.h"
+#include "screens/view_state.h"
+#include "shell/galaxy_grid.h"
 
 namespace {
 
@@ -120,6 +123,69 @@ TEST_F(LongGame, TwentyYearsKeepTheBooksSaveWholeAndReplay) {
     for (size_t year = 0; year < first.size(); ++year)
         ASSERT_EQ(longgame::DifferingBlocks(first[year], second[year]), "") << "the replay differs in year " << year + 1;
     EXPECT_TRUE(firstFile == longgame::ReadFile(SaveGamePath("Long"))) << "the year-20 saves differ";
+}
+
+// A game saved at year 3 and loaded goes on as the game that was never saved: two years later the
+// two save the same bytes, the generator's draws among them. The pointer rests mid-screen: at an
+// edge it would scroll the view, and its rest time is the player's hand, not the game's.
+TEST_F(LongGame, AGameSavedAndLoadedPlaysOnAsTheGameThatRanOn) {
+    longgame::Start({0, 4, 2071});
+    PlatformInjectMouseMove(400, 300);
+    std::string why;
+    ASSERT_TRUE(longgame::PlayUntil(3 * longgame::DateUnitsPerYear, nullptr, &why)) << why;
+    ASSERT_TRUE(SaveGame("Year3"));
+    const auto playTwoYears = [&why] { return longgame::PlayUntil(5 * longgame::DateUnitsPerYear, nullptr, &why); };
+    const auto gameBytes = [] {
+        std::vector<uint8_t> bytes;
+        FieldWriter io(&bytes);
+        WriteSavedGame(io);
+        return bytes;
+    };
+    ASSERT_TRUE(playTwoYears()) << why;
+    const std::vector<uint8_t> ranOn = gameBytes();
+    ASSERT_TRUE(StartLoadGame("Year3"));
+    HideTextBox();
+    ASSERT_TRUE(playTwoYears()) << why;
+    const std::vector<uint8_t> loaded = gameBytes();
+    size_t at = 0;
+    while (at < ranOn.size() && at < loaded.size() && ranOn[at] == loaded[at]) ++at;
+    EXPECT_TRUE(ranOn == loaded) << "first differing byte " << at << " of " << ranOn.size() << " / " << loaded.size()
+                                 << longgame::BlockAt(at, loaded.size());
+}
+
+// The headless loop leaves the pointer in the screen's corner, where it scrolls the view about
+// 3,600 units a year: by year 75 it has left the galaxy's grid, and its year-100 save showed an
+// empty main view. The loaded game opens on the human's focus unit instead.
+TEST_F(LongGame, AViewScrolledOutOfTheGalaxyOpensOnTheFocusUnitWhenLoaded) {
+    longgame::Start({0, 4, 2071});
+    std::string why;
+    ASSERT_TRUE(longgame::PlayUntil(longgame::DateUnitsPerYear, nullptr, &why)) << why;
+    const auto viewCell = [] {
+        const StarSystem* const system = GetStarSystem(CurrentStarSystem);
+        return system ? GetGalaxyGridCell(system->viewOrigin[0], system->viewOrigin[1]) : -2;
+    };
+    const int32_t shown = CurrentStarSystem;
+    // Where the corner's scrolling takes the view: up and left of the grid.
+    SelectStarSystemView(shown, -95000, -110000, 1);
+    ASSERT_EQ(CurrentStarSystem, shown);
+    ASSERT_EQ(viewCell(), -1);
+    ASSERT_TRUE(SaveGame("Void"));
+    ASSERT_TRUE(StartLoadGame("Void"));
+    HideTextBox();
+    EXPECT_EQ(viewCell(), CurrentStarSystem);
+    const SpaceObject* const focus = GetFocusUnit();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->owner, HumanPlayerId);
+    EXPECT_EQ(focus->GetStarIndex(), CurrentStarSystem);
+    // A view that shows its system loads as it was saved.
+    ASSERT_TRUE(SaveGame("Shown"));
+    const std::vector<uint8_t> shownBytes = longgame::ReadFile(SaveGamePath("Shown"));
+    ASSERT_TRUE(StartLoadGame("Shown"));
+    HideTextBox();
+    ASSERT_TRUE(SaveGame("Shown"));
+    EXPECT_TRUE(longgame::ReadFile(SaveGamePath("Shown")) == shownBytes);
+    headless::StepFrames(3);
+    headless::DumpFrame("long_game_void_loaded");
 }
 
 // Ten years of eight computer civilizations: every year both sides of each pair agree on where

@@ -93,7 +93,7 @@ protected:
         }
         size_t rest = 0;
         for (size_t i = 1; i < blocks.size(); ++i) rest += blocks[i].size();
-        blocks[0].assign(all.begin(), all.end() - static_cast<std::ptrdiff_t>(rest));
+        blocks[0].assign(all.begin(), all.end() - static_cast<std::ptrdiff_t>(rest + SaveGeneratorBytes));
         return blocks;
     }
     static bool LoadBytes(const std::vector<uint8_t>& bytes) {

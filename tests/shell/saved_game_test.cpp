@@ -17,6 +17,7 @@
 #include "engine/field_io.h"
 #include "engine/platform/platform.h"
 #include "engine/program_entry.h"
+#include "engine/random.h"
 #include "engine/text_box.h"
 #include "galaxy/object_list.h"
 #include "galaxy/planets.h"
@@ -196,6 +197,31 @@ TEST_F(SavedGameTest, SaveThenLoadGivesTheGameBack) {
     EXPECT_STREQ(GetRaceName(4, 1), "Elevenchars");
     EXPECT_EQ(SkipCleanupOnce, 1);
     EXPECT_EQ(LoadingGame, 0);
+}
+
+// The generator's 16 bits close the file and come back with the game; a file of the older
+// layout, which ends before them, loads with the generator its regenerated galaxy left.
+TEST_F(SavedGameTest, TheGeneratorComesBackAndAnOlderSaveWithoutItStillLoads) {
+    SetRandomSeed(0x1234ABCD);
+    ASSERT_TRUE(SaveGame("Drawn"));
+    std::vector<uint8_t> bytes = SavedBytes("Drawn");
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[bytes.size() - 2], 0xCD);
+    EXPECT_EQ(bytes[bytes.size() - 1], 0xAB);
+    SetRandomSeed(7);
+    ASSERT_TRUE(StartLoadGame("Drawn"));
+    EXPECT_EQ(RandomSeed, 0xABCDu);
+
+    bytes.resize(bytes.size() - 2);
+    WriteBytes("Older", bytes);
+    SetRandomSeed(7);
+    ASSERT_TRUE(StartLoadGame("Older"));
+    EXPECT_STREQ(CurrentDateText(), "2206.04");
+    const uint32_t regenerated = RandomSeed;
+    SetRandomSeed(7);
+    ASSERT_TRUE(StartLoadGame("Older"));
+    EXPECT_EQ(RandomSeed, regenerated);
+    EXPECT_NE(RandomSeed, 0xABCDu);
 }
 
 TEST_F(SavedGameTest, AutosaveAndQuickWriteTheSameFormatOnlyAutosaveSilently) {

@@ -13,6 +13,7 @@
 #include "engine/text_box.h"
 #include "galaxy/starship.h"
 #include "players/players.h"
+#include "shell/game.h"
 #include "shell/game_update.h"
 #include "galaxy/space_object.h"
 #include "shell/prompts.h"
@@ -40,6 +41,18 @@ inline Button* Labelled(Page* page, const std::string& prefix) {
         if (b->labelKind == LabelText && b->labels[0].text && std::string(b->labels[0].text).rfind(prefix, 0) == 0)
             return b;
     return nullptr;
+}
+
+// From the booted title screen as a new player starts: the top bar's game menu, "New Game..."
+// and "Start a New Game!".
+inline void StartGameFromTheMenu() {
+    uitest::Click(720, 6);
+    ASSERT_EQ(GetModalPopupId(), GameMenuPageId);
+    uitest::Click(730, 27);  // "New Game..."
+    ASSERT_TRUE(IsPageShown(NewGamePageId));
+    uitest::Click(403, 490);  // "Start a New Game!"
+    HideTextBox();
+    ASSERT_TRUE(IsGameInProgress());
 }
 
 inline void ClickOn(const Button* b, bool right = false) {

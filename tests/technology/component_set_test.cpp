@@ -64,6 +64,23 @@ TEST_F(ComponentSets, TheEnergyOrderSurvivesAnAppendButNotAnInsertion) {
     EXPECT_EQ(GetFreeSpace(&set), 7);
 }
 
+// Three fighters out (as a saved game leaves them) and bays coming and going: the launch reserve
+// of 2 x (fighters out - bays) follows each installation and removal, so the free space is right
+// without a fighter count in between.
+TEST_F(ComponentSets, TheLaunchReserveFollowsTheBaysInstalledAndRemoved) {
+    ComponentSet set;
+    ComponentSetInit(&set, 10, nullptr);
+    set.fighterMask = 0x7;
+    const int32_t bay = AddComponentByCode(&set, "NuFi", 0, 0, 0);
+    ASSERT_GE(bay, 0);
+    const int32_t size = FindTechnologyItem("NuFi")->Size();
+    EXPECT_EQ(set.fighterBays, 1);
+    EXPECT_EQ(GetFreeSpace(&set), 10 - size - 2 * (3 - 1));
+    RemoveComponent(&set, bay, 0);
+    EXPECT_EQ(set.fighterBays, 0);
+    EXPECT_EQ(GetFreeSpace(&set), 10 - 2 * 3);
+}
+
 TEST_F(ComponentSets, SpaceRunsOutAndExtrasTakeNone) {
     ComponentSet set;
     ComponentSetInit(&set, 2, nullptr);

@@ -259,19 +259,19 @@ Image Chair(bool mirrored) {
     return img;
 }
 
+// Drawn at (14, 4) while a tip waits: 8 rows high, it ends above the flyover's first line at y 12.
 Image TipTab(const PaintKit& kit) {
-    const int w = 31, h = 16;
+    const int w = 31, h = 8;
     Image img(w, h);
     FillShape(
-        img, [](float x, float y) { return RoundBoxDistance(x, y, 0.5f, 0.5f, 30.5f, 15.5f, 5); },
-        Solid(palette::Edge));
+        img, [](float x, float y) { return RoundBoxDistance(x, y, 0.5f, 0.5f, 30.5f, 7.5f, 3); }, Solid(palette::Edge));
     FillShape(
-        img, [](float x, float y) { return RoundBoxDistance(x, y, 1.5f, 1.5f, 29.5f, 14.5f, 4); },
-        VerticalGradient(1, Mix(palette::Amber, palette::TextLight, 0.35f), 15,
+        img, [](float x, float y) { return RoundBoxDistance(x, y, 1.5f, 1.5f, 29.5f, 6.5f, 2); },
+        VerticalGradient(1, Mix(palette::Amber, palette::TextLight, 0.35f), 7,
                          Mix(palette::Amber, palette::Edge, 0.35f)));
     const std::string text = "Tip";
-    const int tx = (w - TextWidth(kit.fat, text)) / 2;
-    Letter(img, kit.fat, tx, 11, text, palette::Edge);
+    const int tx = (w - TextWidth(kit.tiny, text)) / 2;
+    Letter(img, kit.tiny, tx, 7, text, palette::Edge);
     return img;
 }
 

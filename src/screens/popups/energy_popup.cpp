@@ -31,6 +31,7 @@
 namespace {
 
 constexpr int32_t RowStep = 15;
+constexpr int32_t HeaderBand = 7;
 constexpr int32_t RowHeight = 16;
 constexpr uint32_t KindFighter = 2;
 
@@ -184,9 +185,10 @@ uint32_t EnergyPopup::Draw() {
     }
     if (rows > 1) {
         y += 8;
-        const Rect rect = {x0, y, inner.x1, y + RowStep - 1};
+        // The small font fits the band above the first row, which starts 7 pixels lower.
+        const Rect rect = {x0, y, inner.x1, y + HeaderBand - 1};
         DrawString(&rect, UiColours[Grey], 0, 2, "  Chrg                        Name                      Status", 1);
-        y += 7;
+        y += HeaderBand;
     }
     if (!GetDragButton()) {
         FreeButtonList(buttons);
