@@ -44,9 +44,9 @@ const int32_t kSizeBase[WorldSizes] = {150, 160, 170, 180, 190, 200};
 // Full security: 50 Security people and 150 others.
 constexpr int32_t SecurityCap = 8 * 50 + 1 * 150;
 constexpr int32_t StartingTrainingPurse = 2000;
-// A new world's governor starts by training a tenth of its people as scientists and a tenth as
-// engineers (Scientists, Engineers, Security, Navy, Unskilled): the purse is there to pay them.
-constexpr int32_t StartingTrainingMix[PeopleKinds] = {10, 10, 0, 0, 80};
+// A new world's governor starts by training one in twenty of its people as scientists and one in
+// twenty as engineers (Scientists, Engineers, Security, Navy, Unskilled): the purse pays them.
+constexpr int32_t StartingTrainingMix[PeopleKinds] = {5, 5, 0, 0, 90};
 
 int32_t ClampSize(int32_t i) { return i < 0 ? 0 : (i >= WorldSizes ? WorldSizes - 1 : i); }
 
