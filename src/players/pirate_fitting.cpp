@@ -65,6 +65,20 @@ const char* PirateComputer(const Player* source, bool humanSource) {
     return before ? before->Code() : code;
 }
 
+// Pirates arm themselves from a civilization ranked before the system's owner (from any when the
+// owner is unranked), the first met from a random id on; the owner's own otherwise.
+const Player* TechnologySource(const Player* owner) {
+    const int32_t ids = GetPlayerIdLimit() - 1;
+    if (ids < 1) return owner;
+    const int32_t start = 1 + Random(ids);
+    for (int32_t step = 0; step < ids; ++step) {
+        const Player* const other = GetPlayer(1 + (start - 1 + step) % ids);
+        if (!other || other == owner) continue;
+        if (owner->strengthRank == 0 || other->strengthRank < owner->strengthRank) return other;
+    }
+    return owner;
+}
+
 void FitComponents(Starship* ship, const Player* source, int32_t h, int32_t tier, bool humanSource) {
     const char* const generator = BestGeneratorCode(source);
     Install(ship, generator);
@@ -72,15 +86,17 @@ void FitComponents(Starship* ship, const Player* source, int32_t h, int32_t tier
     Install(ship, BestDriveCode(source));
     Install(ship, PirateComputer(source, humanSource));
     Install(ship, "Self");
-    // No civilization's technology offers pirates anything better than pack rockets yet.
     const int32_t picks = tier + 1 + (humanSource && h != 0 ? 1 : 0);
-    for (int32_t i = 0; i < picks; ++i) InstallPick(ship, "PaRo");
-    const bool young = source && source->strengthRank == 0 && source->age == 0;
+    for (int32_t i = 0; i < picks; ++i) {
+        const char* const pick = PickPirateComponent(source->research.get());
+        InstallPick(ship, pick ? pick : "PaRo");
+    }
+    const bool young = source->strengthRank == 0 && source->age == 0;
     if (!young || humanSource || RandomPercent() < (tier + 2) * 20) {
         const int32_t m = humanSource ? 2 : 1;
         int32_t found = 0;
         const char* const armor = BestTechOfKind(source, "CeAr", &found);
-        const char* const pick = source && source->research ? WeightedRandomPick(source->research.get()) : nullptr;
+        const char* const pick = WeightedRandomPick(source->research.get());
         for (int32_t i = 0; i < m; ++i) {
             if (pick && (!armor || Random(2) == 0)) {
                 InstallPick(ship, pick);
@@ -112,16 +128,17 @@ void FitPirateShip(PirateRaid* site, SpaceObject* ship) {
         site->pirate.Set(ship);
         return;
     }
-    const Player* const source = GetPlayer(StarSystemOwner(GetStarSystem(site->star)));
+    const Player* const owner = GetPlayer(StarSystemOwner(GetStarSystem(site->star)));
     const int32_t tier = ComputerSkillTier(0);
-    const bool humanSource = source && source->human && !ChallengingPirates;
-    const int32_t h = NewHullClass(source, tier);
+    const int32_t h = NewHullClass(owner, tier);
     const Player* const dealer = GetPlayer(0);
     Starship* const pirate = StarshipInit("Pirate", 0, site->star, x, y, h,
                                           static_cast<uint16_t>(RaceProfileShipIcons(dealer ? dealer->raceProfile : 0)), 0);
     pirate->resourcesAboard = static_cast<uint16_t>(Random(200) + 10);
     pirate->crew[PersonnelUnskilled] += 20 + 5 * h;
     StarshipResetCombatExperience(pirate);
-    FitComponents(pirate, source, h, tier, humanSource);
+    // Without an owner, or from a source without research (the Dealer's), the hull stays bare.
+    const Player* const source = owner ? TechnologySource(owner) : nullptr;
+    if (source && source->research) FitComponents(pirate, source, h, tier, source->human && !ChallengingPirates);
     site->pirate.Set(pirate);
 }

@@ -112,6 +112,7 @@ void Subvert(Player* player) {
     if (!relations) return;
     SetPhilosophy(relations, GetPhilosophy(relations) ? 0 : 1);
     player->playStyle = Random(3);
+    relations->personality = DrawPersonality();
     const char* const philosophy = GetPhilosophy(relations) ? "Big" : "Little";
     char text[160];
     if (player->human) {
@@ -403,7 +404,7 @@ void PlanBuildsAndTraining(Player* player, int32_t hostile) {
     AiPlanColonization(player, d);
     const int32_t tier = ComputerSkillTier(0);
     const int32_t threshold = tier == 0 ? 2500 : tier == 1 ? 2000 : 1500;
-    if (built || player->human || player->colonyTarget != 0) return;
+    if (built || !IsComputerRun(player) || player->colonyTarget != 0) return;
     if (player->cash > threshold && player->balance > 0 && RandomPercent() < tier * 5 + 25)
         for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
             SpaceObject* const unit = PlayerWorldAt(player, i);
@@ -618,6 +619,9 @@ int32_t AllyFederationReady(const Player* player) {
     return CurrentDate.currentDate - relations->allianceDate >= 6001 ? 1 : 0;
 }
 
+// The kind flags of a fighter group.
+constexpr uint32_t FighterKindFlags = 2;
+
 void PruneOpponentTargets(Player* player) {
     for (size_t opp = 0; opp < player->withdrawalRequests.size(); ++opp) {
         Player* const opponent = GetPlayer(static_cast<int32_t>(opp));
@@ -628,18 +632,19 @@ void PruneOpponentTargets(Player* player) {
             const int32_t at = PtrListIndexOf(&opponent->presenceStars, static_cast<uintptr_t>(star));
             bool drop = at <= 0;
             if (!drop && (CurrentDate.currentDate & 64)) {
-                // The request asks the opponent's units to leave: once every one there is
-                // stranded it has done what it can, and their captains forget the order.
+                // The request holds while a starship of this player there can still move: once
+                // every one of its starships and fighters there is stranded (a fighter counts as
+                // stranded) it lapses, and the stranded ships give up their assault.
                 int32_t units = 0, stranded = 0;
                 const StarSystem* const system = GetStarSystem(star);
                 for (int32_t k = 0; system && k < PtrListCount(&system->mobile); ++k) {
                     SpaceObject* const o = PtrListGetPtr<SpaceObject>(&system->mobile, k);
-                    if (!o || o->owner != opponent->id || !(o->kindFlags & (KindStarship | KindFreighter))) continue;
+                    if (!o || o->owner != player->id || !(o->kindFlags & (KindStarship | FighterKindFlags))) continue;
                     ++units;
-                    const bool isStranded = (o->kindFlags & KindFreighter) || IsStranded(o, o);
+                    const bool isStranded = (o->kindFlags & FighterKindFlags) || IsStranded(o, o);
                     if (!isStranded) continue;
                     ++stranded;
-                    if (o->commander) o->commander->alertFlag = 0;
+                    if (o->commander && (o->kindFlags & KindStarship)) o->commander->captureReady = 0;
                 }
                 drop = units == stranded;
             }

@@ -44,6 +44,7 @@ Relations RelationsInit(int32_t ownerId) {
     r.ownerId = static_cast<int16_t>(ownerId);
     r.philosophy = static_cast<uint8_t>(Random(2));
     r.spyRestraint = static_cast<int16_t>(20 + Random(61));
+    r.personality = DrawPersonality();
     const size_t slots = static_cast<size_t>(PlayerCount);
     for (auto* list : {&r.trust, &r.damageDealt, &r.damageTaken, &r.spyAlert, &r.pirateArming, &r.sabotageSpies,
                        &r.routeLosses, &r.nextContact, &r.warDate, &r.assessment})
@@ -62,6 +63,12 @@ Relations RelationsInit(int32_t ownerId) {
     for (auto* list : {&r.offerableTechMin, &r.offerableTechMax, &r.wantedTechMin, &r.wantedTechMax, &r.knownItemsStamp})
         list->assign(slots, 0);
     return r;
+}
+
+uint16_t DrawPersonality() {
+    const int32_t high = Random(256);
+    const int32_t low = Random(256);
+    return static_cast<uint16_t>(high << 8 | low);
 }
 
 bool AtWarWith(const Player* p, int32_t other) {
@@ -314,7 +321,9 @@ int32_t RelationsFlagBits(const Relations* relations, int32_t opp, int32_t mask)
     return relations ? At(relations->assessment, opp) & mask : 0;
 }
 
-int32_t PersonalityTrait(const Relations*, int32_t) { return 0; }
+int32_t PersonalityTrait(const Relations* relations, int32_t mask) {
+    return relations ? relations->personality & mask : 0;
+}
 
 bool WillingToTalk(const Relations* relations, int32_t opp) {
     if (!relations) return false;

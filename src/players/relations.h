@@ -44,6 +44,9 @@ struct Relations {
     uint32_t allianceDate = 0;
     uint32_t assessmentFlags = 0;
     uint32_t federationBits = 0;
+    // The temperament the computer's choices read through PersonalityTrait: drawn with the record,
+    // drawn again when the government is subverted.
+    uint16_t personality = 0;
 
     // Per opponent id; reading past the end gives 0, writing grows.
     std::vector<int32_t> trust, damageDealt, damageTaken, spyAlert, pirateArming, sabotageSpies, routeLosses;
@@ -64,9 +67,12 @@ struct Relations {
     std::vector<int32_t> knownItemsStamp;
 };
 
-// The record of player owner for a game of PlayerCount slots: philosophy Random(2), then spy
-// restraint 20 + Random(61); every slot Unknown with trust 0 and cash gifts of 500.
+// The record of player owner for a game of PlayerCount slots: philosophy Random(2), spy restraint
+// 20 + Random(61), then the personality; every slot Unknown with trust 0 and cash gifts of 500.
 Relations RelationsInit(int32_t ownerId);
+// A new personality word from two draws of the generator's high byte, the first the high half
+// (the low bits of the generator repeat too soon to tell players apart).
+uint16_t DrawPersonality();
 
 // The status toward opp; with hostileAsWar a flagged entry reads as At War. Unknown out of range.
 int32_t GetRelation(const Relations* relations, int32_t opp, int32_t hostileAsWar);
@@ -138,8 +144,7 @@ int32_t GetRelationItem(const Relations* relations, int32_t opp);
 void SetRelationItem(Relations* relations, int32_t opp, int32_t value);
 // This year's assessment bits of opp, masked.
 int32_t RelationsFlagBits(const Relations* relations, int32_t opp, int32_t mask);
-// The owner's personality masked. The record keeps no personality value yet, so every trait
-// reads 0.
+// The owner's personality masked; 0 without a record.
 int32_t PersonalityTrait(const Relations* relations, int32_t mask);
 
 // Whether the owner opens a conversation with opp: not while opp's own record has its

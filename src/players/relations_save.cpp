@@ -70,6 +70,7 @@ bool Fields(Io& io, Relations& r) {
     io.Field(r.allianceDate);
     io.Field(r.assessmentFlags);
     io.Field(r.federationBits);
+    io.Field(r.personality);
     if (!io.Check(r.philosophy <= 1)) return false;
     for (auto* list : {&r.trust, &r.damageDealt, &r.damageTaken})
         if (!VectorField(io, *list)) return false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "combat/mines.h"
 #include "command/commander.h"
 #include "command/missions.h"
 #include "engine/random.h"
@@ -15,6 +16,7 @@
 #include "galaxy/starship.h"
 #include "galaxy/system_value.h"
 #include "galaxy/world.h"
+#include "galaxy/world_economy.h"
 #include "players/colony_targets.h"
 #include "players/fleet_strength.h"
 #include "players/player_artifacts.h"
@@ -435,6 +437,37 @@ void CityWeight(Player* player, BuildChoice& c) {
     }
 }
 
+// Mines now and then, more rarely for a trading temperament: at a random world ready to lay
+// them, or else in one of its freighter-route systems worth guarding.
+void MineWeight(Player* player, BuildChoice& c, int32_t tier) {
+    int32_t found = 0;
+    BestTechOfKind(player, "NuMn", &found);
+    if (!found) return;
+    const int32_t dice = (Trait(player, 0x25) ? 10 : 5) - (tier != 0 ? 1 : 0);
+    if (Random(dice) != 0) return;
+    const int32_t worlds = PlayerWorldCount(player);
+    World* const world = PlayerWorldObjectAt(player, worlds > 1 ? Random(worlds) : 0);
+    if (!world) return;
+    const int32_t home = world->GetStarIndex();
+    if (LayMinesInSystem(home, player->id) && NormalWorld(world) && !world->pendingItem &&
+        world->PopulationCount() > 50 && Installed(world) >= (tier != 0 ? 2 : 5)) {
+        c.w[3] = player->playStyle * 20 + 120;
+        c.mineSystem = home;
+        return;
+    }
+    const int32_t systems = WorldControlledSystemCount(world);
+    const int32_t start = systems > 1 ? Random(systems) : 0;
+    for (int32_t k = 0; k < systems; ++k) {
+        const Star* const marker = WorldStarSystemStar(world, (start + k) % systems);
+        const int32_t star = marker ? marker->GetStarIndex() : -1;
+        StarSystem* const system = marker ? GetStarSystem(star) : nullptr;
+        if (!system || StarSystemValue(system, 1, 0) <= 9 || !LayMinesInSystem(star, player->id)) continue;
+        c.w[3] = player->playStyle * 20 + 100;
+        c.mineSystem = star;
+        return;
+    }
+}
+
 int32_t WarshipWeight(Player* player, int32_t hostile, int32_t tier) {
     const int32_t ships = PlayerStarshipCount(player), worlds = PlayerWorldCount(player);
     const int32_t ready = ReadyShips(player);
@@ -583,7 +616,7 @@ int32_t AiPlanWorldBuilds(Player* player, int32_t d) {
     c.w[2] = FederationWeight(player, hostile, humanTarget);
     DockWeight(player, c);
     CityWeight(player, c);
-    // Worlds lay no mines yet: the mine option never weighs.
+    MineWeight(player, c, tier);
     c.w[0] = WarshipWeight(player, hostile, tier);
     const bool hasKit = UnitFindArtifact(player, "InCo") != 0;
     ColonyWeight(player, c, hasKit);

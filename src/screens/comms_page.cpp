@@ -31,6 +31,7 @@
 #include "players/relations.h"
 #include "players/statements.h"
 #include "players/relations_treaties.h"
+#include "screens/popups/popup_rows.h"
 #include "shell/game.h"
 #include "screens/popup_frame.h"
 #include "shell/key_commands.h"
@@ -317,8 +318,7 @@ uint32_t CommunicationsPage::OnEvent(uint32_t type, Button* button) {
     // The Diplomacy screen and the deal popups follow the partner of a running talk.
     if (IsHumanInConversation())
         if (const int32_t partner = OtherPartyPlayerId(HumanPlayerId)) SelectedOpponentId = partner;
-    if (KeyCommand(type)) return 0;
-    return button ? ButtonEvent(button, type) : 0;
+    return PopupEvent(this, type, button, {});
 }
 
 void CommunicationsPage::Open() {

@@ -20,6 +20,7 @@
 #include "screens/bridge_sprites.h"
 #include "screens/console_buttons.h"
 #include "screens/message_log.h"
+#include "screens/popups/popup_rows.h"
 #include "screens/star_map_page.h"
 #include "screens/status_area.h"
 #include "screens/view_state.h"
@@ -226,9 +227,7 @@ ConsolePage::~ConsolePage() { ClipViewRelease(&ConsoleClip); }
 
 uint32_t ConsolePage::OnEvent(uint32_t type, Button* button) {
     CurrentClipView = &ConsoleClip;
-    if (KeyCommand(type)) return 0;
-    if (button) return ButtonEvent(button, type);
-    return 0;
+    return PopupEvent(this, type, button, {});
 }
 
 void ConsolePage::Open() {

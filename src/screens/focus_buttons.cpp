@@ -362,21 +362,43 @@ void LabelRequestButton(Button* button, const char* text, bool enabled) {
     SetColours(button, DockingCaptain(nullptr) && enabled ? DefaultLabel : Colour(DarkGrey));
 }
 
-void StandbyLabel(StandbySwitchHandler* handler, Button* button, ComponentSet* set, bool on, const char* onText,
-                  const char* offText, bool greyed) {
-    handler->set = set;
-    button->handler = handler;
-    button->labels[handler->line].text = on ? onText : offText;
-    button->flags = 0;
-    SetAllColours(button, on ? Colour(Orange) : DefaultLabel);
-    if (greyed) SetAllColours(button, Colour(DarkGrey));
-}
-
 // The launch-bay switches of a unit whose commander handles its combat are the commander's.
 bool CommanderHandlesCombat(const ComponentSet* set) {
     const SpaceObject* const unit = set ? set->unit : nullptr;
     return unit && unit->commander && GetCombatMode(unit) != 0;
 }
+
+}  // namespace
+
+// The flag a switch reads and sets, its labels when on and off, its Shift+click help, and whether
+// a commander handling the unit's combat greys it.
+struct StandbySwitch {
+    int32_t (*flag)(ComponentSet* set, int32_t value);
+    const char* onText;
+    const char* offText;
+    const char* help;
+    bool commanderGreys;
+};
+
+namespace {
+
+// In the order of StandbyKind.
+const StandbySwitch StandbySwitches[] = {
+    {FightersStandby, "Fighters on Standby", "Fighters ready to Launch",
+     "Suppresses the launching of all fighters (won't pause game during combat)", true},
+    {StandoffsStandby, "Standoffs on Standby", "Standoffs ready to launch",
+     "Suppresses the launching of all standoffs (won't pause game during combat)", true},
+    {InterstellarsStandby, "Interstellars on Standby", "Interstellars ready to launch",
+     "Suppresses the launching of all interstellars (won't pause game during combat)", false},
+    {AssaultPodsStandby, "Assault Pods on Standby", "Assault Pods ready to launch",
+     "Suppresses the launching of all assault pods (won't pause game during combat)", true},
+    {PointDefenseRestriction, "Restrict Point-defense weapons", "Don't restrict Point-defense weapons",
+     "Suppresses the needless use of point-defense weapons against big targets.\nReserve for actual "
+     "point-defense or use against small targets like fighters.\nWill also restrict partially "
+     "charged weapons (beams) when less than 20% charged.\nOnly applicable when manually firing, so as "
+     "to cut down interruptions.",
+     true},
+};
 
 }  // namespace
 
@@ -666,81 +688,22 @@ uint32_t SelfDestructHandler::OnEvent(Button* button, uint32_t type) {
     return 0;
 }
 
-void FighterStandbyHandler::Label(Button* button, ComponentSet* componentSet) {
-    StandbyLabel(this, button, componentSet, FightersStandby(componentSet, ReadSwitch) != 0, "Fighters on Standby",
-                 "Fighters ready to Launch", CommanderHandlesCombat(componentSet));
+StandbySwitchHandler::StandbySwitchHandler(StandbyKind kind) : row_(&StandbySwitches[static_cast<int32_t>(kind)]) {}
+
+void StandbySwitchHandler::Label(Button* button, ComponentSet* componentSet) {
+    set = componentSet;
+    button->handler = this;
+    const bool on = row_->flag(componentSet, ReadSwitch) != 0;
+    button->labels[line].text = on ? row_->onText : row_->offText;
+    button->flags = 0;
+    SetAllColours(button, on ? Colour(Orange) : DefaultLabel);
+    if (row_->commanderGreys && CommanderHandlesCombat(componentSet)) SetAllColours(button, Colour(DarkGrey));
 }
 
-uint32_t FighterStandbyHandler::OnEvent(Button* button, uint32_t type) {
-    if (!PlainClick(button, type, "Suppresses the launching of all fighters (won't pause game during combat)") || !set)
-        return 0;
+uint32_t StandbySwitchHandler::OnEvent(Button* button, uint32_t type) {
+    if (!PlainClick(button, type, row_->help) || !set) return 0;
     Play(SoundClick);
-    FightersStandby(set, FightersStandby(set, ReadSwitch) ? 0 : 1);
-    Label(button, set);
-    return 1;
-}
-
-void StandoffStandbyHandler::Label(Button* button, ComponentSet* componentSet) {
-    StandbyLabel(this, button, componentSet, StandoffsStandby(componentSet, ReadSwitch) != 0, "Standoffs on Standby",
-                 "Standoffs ready to launch", CommanderHandlesCombat(componentSet));
-}
-
-uint32_t StandoffStandbyHandler::OnEvent(Button* button, uint32_t type) {
-    if (!PlainClick(button, type, "Suppresses the launching of all standoffs (won't pause game during combat)") || !set)
-        return 0;
-    Play(SoundClick);
-    StandoffsStandby(set, StandoffsStandby(set, ReadSwitch) ? 0 : 1);
-    Label(button, set);
-    return 1;
-}
-
-void InterstellarStandbyHandler::Label(Button* button, ComponentSet* componentSet) {
-    StandbyLabel(this, button, componentSet, InterstellarsStandby(componentSet, ReadSwitch) != 0,
-                 "Interstellars on Standby", "Interstellars ready to launch", false);
-}
-
-uint32_t InterstellarStandbyHandler::OnEvent(Button* button, uint32_t type) {
-    if (type != EventLeftClick ||
-        HelpTaken(type, "Suppresses the launching of all interstellars (won't pause game during combat)") || !set)
-        return 0;
-    Play(SoundClick);
-    InterstellarsStandby(set, InterstellarsStandby(set, ReadSwitch) ? 0 : 1);
-    Label(button, set);
-    return 1;
-}
-
-void AssaultPodStandbyHandler::Label(Button* button, ComponentSet* componentSet) {
-    StandbyLabel(this, button, componentSet, componentSet && componentSet->assaultPodsOnStandby,
-                 "Assault Pods on Standby", "Assault Pods ready to launch", CommanderHandlesCombat(componentSet));
-}
-
-uint32_t AssaultPodStandbyHandler::OnEvent(Button* button, uint32_t type) {
-    if (!PlainClick(button, type, "Suppresses the launching of all assault pods (won't pause game during combat)") ||
-        !set)
-        return 0;
-    Play(SoundClick);
-    set->assaultPodsOnStandby = set->assaultPodsOnStandby ? 0 : 1;
-    ReplanPromptedFire(set);
-    Label(button, set);
-    return 1;
-}
-
-void PointDefenseHandler::Label(Button* button, ComponentSet* componentSet) {
-    StandbyLabel(this, button, componentSet, PointDefenseRestriction(componentSet, ReadSwitch) != 0,
-                 "Restrict Point-defense weapons", "Don't restrict Point-defense weapons",
-                 CommanderHandlesCombat(componentSet));
-}
-
-uint32_t PointDefenseHandler::OnEvent(Button* button, uint32_t type) {
-    if (!PlainClick(button, type,
-                    "Suppresses the needless use of point-defense weapons against big targets.\nReserve for actual "
-                    "point-defense or use against small targets like fighters.\nWill also restrict partially "
-                    "charged weapons (beams) when less than 20% charged.\nOnly applicable when manually firing, so as "
-                    "to cut down interruptions.") ||
-        !set)
-        return 0;
-    Play(SoundClick);
-    PointDefenseRestriction(set, PointDefenseRestriction(set, ReadSwitch) ? 0 : 1);
+    row_->flag(set, row_->flag(set, ReadSwitch) ? 0 : 1);
     Label(button, set);
     return 1;
 }

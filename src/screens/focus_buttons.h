@@ -76,40 +76,19 @@ public:
 inline void DisarmConfirmation(ShipScrapHandler* handler) { handler->armed = 0; }
 inline void DisarmConfirmation(SelfDestructHandler* handler) { handler->armed = 0; }
 
-// The standby switches act on the set their label function was last given, writing label line
-// `line`.
+// The standby switches and the point-defence restriction: one row each of the table in the .cpp.
+enum class StandbyKind : uint8_t { Fighters, Standoffs, Interstellars, AssaultPods, PointDefense };
+struct StandbySwitch;
+
+// A switch acts on the set its label function was last given, writing label line `line`.
 class StandbySwitchHandler : public ButtonHandler {
 public:
+    explicit StandbySwitchHandler(StandbyKind kind);
+    uint32_t OnEvent(Button* button, uint32_t type) override;
+    void Label(Button* button, ComponentSet* componentSet);
     ComponentSet* set = nullptr;
     int32_t line = 0;
-};
 
-class FighterStandbyHandler : public StandbySwitchHandler {
-public:
-    uint32_t OnEvent(Button* button, uint32_t type) override;
-    void Label(Button* button, ComponentSet* componentSet);
-};
-
-class StandoffStandbyHandler : public StandbySwitchHandler {
-public:
-    uint32_t OnEvent(Button* button, uint32_t type) override;
-    void Label(Button* button, ComponentSet* componentSet);
-};
-
-class InterstellarStandbyHandler : public StandbySwitchHandler {
-public:
-    uint32_t OnEvent(Button* button, uint32_t type) override;
-    void Label(Button* button, ComponentSet* componentSet);
-};
-
-class AssaultPodStandbyHandler : public StandbySwitchHandler {
-public:
-    uint32_t OnEvent(Button* button, uint32_t type) override;
-    void Label(Button* button, ComponentSet* componentSet);
-};
-
-class PointDefenseHandler : public StandbySwitchHandler {
-public:
-    uint32_t OnEvent(Button* button, uint32_t type) override;
-    void Label(Button* button, ComponentSet* componentSet);
+private:
+    const StandbySwitch* row_;
 };

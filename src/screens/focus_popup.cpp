@@ -17,6 +17,7 @@
 #include "players/players.h"
 #include "screens/navigation_entries.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "shell/game.h"
 #include "shell/key_commands.h"
 #include "technology/action_handlers.h"
@@ -186,14 +187,14 @@ FocusUnitPopup::FocusUnitPopup(int32_t pageId)
 FocusUnitPopup::~FocusUnitPopup() { ActionHandlerListDestroy(&actionHandlers); }
 
 uint32_t FocusUnitPopup::OnEvent(uint32_t type, Button* button) {
-    if (KeyCommand(type)) return 0;
-    if (!button) return 0;
-    const uint32_t handled = ButtonEvent(button, type);
-    // After a click every row shows the unit as it is now.
-    const bool click =
-        type == EventLeftClick || type == EventRightClick || type == EventLeftDouble || type == EventRightDouble;
-    if (click && IsPageShown(id)) Draw();
-    return handled;
+    const auto redraw = [](Page* page, uint32_t type, Button*, uint32_t handled) {
+        // After a click every row shows the unit as it is now.
+        const bool click =
+            type == EventLeftClick || type == EventRightClick || type == EventLeftDouble || type == EventRightDouble;
+        if (click && IsPageShown(page->id)) page->Draw();
+        return handled;
+    };
+    return PopupEvent(this, type, button, {.afterButton = redraw});
 }
 
 void FocusUnitPopup::Open() {

@@ -22,7 +22,7 @@ public:
     CloakControlHandler cloakControl;
     RenameHandler rename;
     CombatHandlingHandler combatHandling;
-    InterstellarStandbyHandler interstellarStandby;
+    StandbySwitchHandler interstellarStandby{StandbyKind::Interstellars};
     ShipScrapHandler shipScrap;
     SelfDestructHandler selfDestruct;
     OpenPageHandler abilitiesButton;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "screens/setup_page.h"
 #include "ui/page.h"
 
 class ButtonHandler;
@@ -42,14 +43,13 @@ public:
     uint32_t Update() override;
 };
 
-class NewGamePage : public Page {
+class NewGamePage : public SetupPage {
 public:
     explicit NewGamePage(int32_t id);
-    uint32_t OnEvent(uint32_t type, Button* button) override;
     void Open() override;
-    void Close() override;
-    uint32_t Draw() override;
-    uint32_t Update() override;
+
+protected:
+    void DrawPicture() override;
 };
 
 // The Save (save = true) and Load popups share their list of saved names and its paging.

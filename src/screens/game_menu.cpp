@@ -12,6 +12,7 @@
 #include "screens/bridge_sprites.h"
 #include "screens/front_end_pages.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "screens/top_menu.h"
 #include "shell/calendar.h"
 #include "shell/game.h"
@@ -203,10 +204,7 @@ uint32_t GameMenuPage::Draw() {
 
 uint32_t GameMenuPage::Update() { return UpdateButtons(this); }
 
-uint32_t GameMenuPage::OnEvent(uint32_t type, Button* button) {
-    if (KeyCommand(type) || !button) return 0;
-    return ButtonEvent(button, type);
-}
+uint32_t GameMenuPage::OnEvent(uint32_t type, Button* button) { return PopupEvent(this, type, button, {}); }
 
 void GameMenuPage::Close() { CloseButtons(this); }
 
@@ -244,13 +242,10 @@ uint32_t AboutPage::Draw() {
 uint32_t AboutPage::Update() { return UpdateButtons(this); }
 
 uint32_t AboutPage::OnEvent(uint32_t type, Button* button) {
-    if (KeyCommand(type)) return 0;
-    if (button) {
-        ButtonEvent(button, type);
-    } else if (type == EventLeftClick && IsShiftDown()) {
-        ShowHelpText("Yes, even this popup has some help (although, not very helpful).");
-    }
-    return 0;
+    // Whatever its button did, the page answers 0.
+    return PopupEvent(this, type, button,
+                      {.help = "Yes, even this popup has some help (although, not very helpful).",
+                       .afterButton = [](Page*, uint32_t, Button*, uint32_t) -> uint32_t { return 0; }});
 }
 
 void AboutPage::Close() { CloseButtons(this); }

@@ -15,6 +15,8 @@
 #include "players/speaker_styles.h"
 #include "screens/front_end_pages.h"
 #include "screens/popup_frame.h"
+#include "screens/setup_page.h"
+#include "screens/popups/popup_rows.h"
 #include "shell/game.h"
 #include "shell/game_options.h"
 #include "shell/game_update.h"
@@ -310,10 +312,10 @@ public:
 
 void VolumeChanged(int32_t which);
 
-class GameOptionsPage : public Page {
+class GameOptionsPage : public SetupPage {
 public:
     explicit GameOptionsPage(int32_t pageId)
-        : Page(pageId, PageKindFull, 0, 0, ScreenWidth - 1, 543, -1, 0, 0, 0, 0xFFFFFFFFu),
+        : SetupPage(pageId, PageHelp),
           automations{AutomationHandler(Automations[0]), AutomationHandler(Automations[1]),
                       AutomationHandler(Automations[2])},
           toSavedNames(true),
@@ -331,9 +333,7 @@ public:
 
     void Open() override;
     void Close() override;
-    uint32_t Draw() override;
-    uint32_t Update() override;
-    uint32_t OnEvent(uint32_t type, Button* button) override;
+    void DrawPicture() override;
 
     AutomationHandler automations[3];
     RaceNamesResetHandler toSavedNames;
@@ -484,13 +484,7 @@ void GameOptionsPage::Open() {
     Draw();
 }
 
-uint32_t GameOptionsPage::Draw() {
-    const uint32_t frame = GetFrameCount();
-    nextUpdateFrame = frame + 1;
-    if (frame != 0 && frame <= lastDrawnFrame) return 0;
-    lastDrawnFrame = frame;
-    MakeScreenViewCurrent();
-    MarkPopupsForRedraw();
+void GameOptionsPage::DrawPicture() {
     TakeSliderPositions();
     DrawSplashBackground(FrameBuffer, &outer);
 
@@ -516,40 +510,11 @@ uint32_t GameOptionsPage::Draw() {
         {{488, 294, x1 - 4, 314}, 3, UiColours[White], AlignCentre, "Exclude Speakers"},
     };
     for (const Title& title : titles) DrawString(&title.band, title.colour, title.slot, title.align, title.text, 1);
-
-    for (Button* button = buttons; button; button = button->next) {
-        RefreshButton(button, 1);
-        DrawButton(button, 0);
-    }
-    if (Button* const hovered = GetHoverButton()) DrawButtonHighlight(hovered);
-    AddDirtyRect(&outer);
-    return 1;
-}
-
-uint32_t GameOptionsPage::Update() {
-    if (GetFrameCount() < nextUpdateFrame) return 0;
-    nextUpdateFrame = GetFrameCount() + 1;
-    return Draw();
-}
-
-uint32_t GameOptionsPage::OnEvent(uint32_t type, Button* button) {
-    if (KeyCommand(type)) return 0;
-    if (button) return ButtonEvent(button, type);
-    if (type == EventLeftClick && IsShiftDown()) {
-        ShowHelpText(PageHelp);
-    } else if (type == EventRightClick) {
-        CloseModalPopup(0);
-        CloseOverlays(nullptr);
-    }
-    return 0;
 }
 
 void GameOptionsPage::Close() {
-    Page::Close();
+    SetupPage::Close();
     for (Button*& slider : sliderButtons) slider = nullptr;
-    FrontEndOpen = 0;
-    // The race names and styles are the next game's: a running game keeps its own.
-    if (IsGameInProgress()) RestoreSetupSettings();
 }
 
 }  // namespace

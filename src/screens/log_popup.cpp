@@ -122,7 +122,7 @@ uint32_t LogToggleHandler::Refresh(Button* button) {
 LogPopup::LogPopup(int32_t pageId) : Page(pageId, PageKindPopup, 0, 335, 560, 540, 3, 338, 557, 537, 0xFFFFFFFFu) {}
 
 uint32_t LogPopup::OnEvent(uint32_t type, Button* button) {
-    return InfoPopupEvent(type, button, AttackLogShown ? AttackHelp : MessageHelp);
+    return PopupEvent(this, type, button, {.screenView = true, .help = AttackLogShown ? AttackHelp : MessageHelp});
 }
 
 void LogPopup::Close() {

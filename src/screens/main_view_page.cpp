@@ -9,6 +9,7 @@
 #include "screens/log_popup.h"
 #include "screens/main_view_input.h"
 #include "screens/message_log.h"
+#include "screens/popups/popup_rows.h"
 #include "screens/status_area.h"
 #include "screens/view_state.h"
 #include "screens/top_menu.h"
@@ -61,9 +62,7 @@ MainViewPage::~MainViewPage() {
 
 uint32_t MainViewPage::OnEvent(uint32_t type, Button* button) {
     CurrentClipView = &MainViewClip;
-    if (KeyCommand(type)) return 0;
-    if (button) return ButtonEvent(button, type);
-    return MainViewInput(type);
+    return PopupEvent(this, type, button, {.background = [](Page*, uint32_t type) { return MainViewInput(type); }});
 }
 
 void MainViewPage::Open() {

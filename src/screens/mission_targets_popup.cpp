@@ -20,6 +20,7 @@
 #include "players/mission_destinations.h"
 #include "players/players.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "shell/game.h"
 #include "shell/key_commands.h"
 #include "shell/sound_table.h"
@@ -172,9 +173,7 @@ MissionTargetsPopup::MissionTargetsPopup(int32_t pageId)
     : Page(pageId, PageKindPopup, 418, 398, 798, 540, 421, 401, 795, 537, 0xFFFFFFFFu) {}
 
 uint32_t MissionTargetsPopup::OnEvent(uint32_t type, Button* button) {
-    MakeScreenViewCurrent();
-    if (KeyCommand(type)) return 0;
-    return button ? ButtonEvent(button, type) : 0;
+    return PopupEvent(this, type, button, {.screenView = true});
 }
 
 void MissionTargetsPopup::Open() {

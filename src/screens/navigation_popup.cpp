@@ -20,6 +20,7 @@
 #include "screens/focus_buttons.h"
 #include "screens/navigation_entries.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "shell/game.h"
 #include "shell/key_commands.h"
 #include "shell/prompts.h"
@@ -129,20 +130,20 @@ NavigationPopup::NavigationPopup(int32_t pageId)
       destinationPick(MissionTargetsPageId, 1, DestinationPickHelp) {}
 
 uint32_t NavigationPopup::OnEvent(uint32_t type, Button* button) {
-    MakeScreenViewCurrent();
-    if (KeyCommand(type)) return 0;
-    if (!button) {
+    const auto help = [](Page*, uint32_t type) -> uint32_t {
         if (type == EventLeftClick && IsShiftDown()) {
             // Without a focus unit there are no contacts: the mission mode's help.
             SpaceObject* const unit = GetFocusUnit();
             ShowHelpText(unit && unit->HasContacts(1) ? CombatHelp : MissionModeHelp);
         }
         return 0;
-    }
-    const uint32_t handled = ButtonEvent(button, type);
-    // An order that answered a prompt has closed the popup already.
-    if (type == EventLeftClick && !IsShiftDown() && IsPageShown(id)) Draw();
-    return handled;
+    };
+    const auto redraw = [](Page* page, uint32_t type, Button*, uint32_t handled) {
+        // An order that answered a prompt has closed the popup already.
+        if (type == EventLeftClick && !IsShiftDown() && IsPageShown(page->id)) page->Draw();
+        return handled;
+    };
+    return PopupEvent(this, type, button, {.screenView = true, .afterButton = redraw, .background = help});
 }
 
 void NavigationPopup::Open() {

@@ -18,6 +18,7 @@
 #include "screens/front_end_pages.h"
 #include "screens/main_view_page.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "shell/game.h"
 #include "shell/game_update.h"
 #include "shell/key_commands.h"
@@ -310,8 +311,7 @@ void AddChoice(Button**& tail, int32_t x, int32_t y, int32_t w, ChoiceButtonHand
 
 }  // namespace
 
-NewGamePage::NewGamePage(int32_t pageId)
-    : Page(pageId, PageKindFull, 0, 0, ScreenWidth - 1, 543, -1, 0, 0, 0, 0xFFFFFFFFu) {}
+NewGamePage::NewGamePage(int32_t pageId) : SetupPage(pageId, PageHelp) {}
 
 void NewGamePage::Open() {
     static CancelHandler cancel;
@@ -361,13 +361,7 @@ void NewGamePage::Open() {
     Draw();
 }
 
-uint32_t NewGamePage::Draw() {
-    const uint32_t frame = GetFrameCount();
-    nextUpdateFrame = frame + 1;
-    if (frame != 0 && frame <= lastDrawnFrame) return 0;
-    lastDrawnFrame = frame;
-    if (ScreenClipView) CurrentClipView = ScreenClipView;
-    MarkPopupsForRedraw();
+void NewGamePage::DrawPicture() {
     DrawSplashBackground(FrameBuffer, &outer);
     struct Title {
         const char* text;
@@ -379,38 +373,6 @@ uint32_t NewGamePage::Draw() {
         const Rect band = {outer.x0, title.top, outer.x1, title.top + 30};
         DrawString(&band, UiColours[White], 3, AlignCentre, title.text, 1);
     }
-    for (Button* button = buttons; button; button = button->next) {
-        RefreshButton(button, 1);
-        DrawButton(button, 0);
-    }
-    if (Button* const hovered = GetHoverButton()) DrawButtonHighlight(hovered);
-    AddDirtyRect(&outer);
-    return 1;
-}
-
-uint32_t NewGamePage::Update() {
-    if (GetFrameCount() < nextUpdateFrame) return 0;
-    nextUpdateFrame = GetFrameCount() + 1;
-    return Draw();
-}
-
-uint32_t NewGamePage::OnEvent(uint32_t type, Button* button) {
-    if (KeyCommand(type)) return 0;
-    if (button) return ButtonEvent(button, type);
-    if (type == EventLeftClick && IsShiftDown()) {
-        ShowHelpText(PageHelp);
-    } else if (type == EventRightClick) {
-        CloseModalPopup(0);
-        CloseOverlays(nullptr);
-    }
-    return 0;
-}
-
-void NewGamePage::Close() {
-    Page::Close();
-    FrontEndOpen = 0;
-    // Without a game the changes are the next game's settings; with one they are undone.
-    if (IsGameInProgress()) RestoreSetupSettings();
 }
 
 void BuildNewGamePage() {

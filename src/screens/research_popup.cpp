@@ -11,6 +11,7 @@
 #include "engine/sound.h"
 #include "players/players.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "screens/tech_help_popup.h"
 #include "shell/attention_cycle.h"
 #include "shell/game.h"
@@ -290,25 +291,20 @@ ResearchProjectsPopup::ResearchProjectsPopup(int32_t pageId)
     : Page(pageId, PageKindPopup, 0, 413, 260, 540, 3, 416, 257, 537, 0xFFFFFFFFu) {}
 
 uint32_t ResearchProjectsPopup::OnEvent(uint32_t type, Button* button) {
-    if (KeyCommand(type)) return 0;
-    if (button) {
-        const uint32_t handled = ButtonEvent(button, type);
-        // A button that closed the popup ("Research this!") leaves nothing to draw.
-        if (IsPageShown(id)) Draw();
-        return handled;
-    }
-    if (type == EventLeftClick && IsShiftDown())
-        ShowHelpText(
-            "This popup gives you the opportunity to choose your\npeople's next research project. It lists all "
-            "the\ntechnologies available. 'N Techs' at the top refers to\ndiscovered current-age technologies. What "
-            "you choose\ndetermines what you can build and research in the future.\n\nTechnologies are colored to "
-            "reflect the group they\nbelong to. Weapons are divided into families. Every\nnew family researched "
-            "brings increased research\ntimes so as to encourage weapon specialization.\n\nThe game divides "
-            "technologies into 4 ages. You can\nonly research technologies from you current age.\n\nTo reach the "
-            "next technological age you must:  \n-research at least 15 topics from this age     \n-find 100% Wisdom "
-            "by exploring the galaxy      \n-have enough cash to build a new Age Laboratory\n\nNote that the "
-            "estimated months for your current project\nmay differ from the one shown at the bottom of the popup.");
-    return 0;
+    // A button that closed the popup ("Research this!") leaves nothing to draw.
+    return PopupEvent(
+        this, type, button,
+        {.help =
+             "This popup gives you the opportunity to choose your\npeople's next research project. It lists all "
+             "the\ntechnologies available. 'N Techs' at the top refers to\ndiscovered current-age technologies. What "
+             "you choose\ndetermines what you can build and research in the future.\n\nTechnologies are colored to "
+             "reflect the group they\nbelong to. Weapons are divided into families. Every\nnew family researched "
+             "brings increased research\ntimes so as to encourage weapon specialization.\n\nThe game divides "
+             "technologies into 4 ages. You can\nonly research technologies from you current age.\n\nTo reach the "
+             "next technological age you must:  \n-research at least 15 topics from this age     \n-find 100% Wisdom "
+             "by exploring the galaxy      \n-have enough cash to build a new Age Laboratory\n\nNote that the "
+             "estimated months for your current project\nmay differ from the one shown at the bottom of the popup.",
+         .afterButton = RedrawWhenShown});
 }
 
 void ResearchProjectsPopup::Open() {

@@ -16,6 +16,7 @@
 #include "engine/text_box.h"
 #include "screens/front_end_pages.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "shell/game.h"
 #include "shell/game_update.h"
 #include "shell/key_commands.h"
@@ -240,9 +241,7 @@ void SavedGamePopup::Close() {
 uint32_t SavedGamePopup::Update() { return Draw(); }
 
 uint32_t SavedGamePopup::OnEvent(uint32_t type, Button* button) {
-    if (ScreenClipView) CurrentClipView = ScreenClipView;
-    if (KeyCommand(type)) return 0;
-    return button ? ButtonEvent(button, type) : 0;
+    return PopupEvent(this, type, button, {.screenView = true});
 }
 
 uint32_t SavedGamePopup::Draw() {

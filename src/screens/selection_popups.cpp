@@ -23,6 +23,7 @@
 #include "players/players.h"
 #include "players/relations.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "screens/view_state.h"
 #include "shell/game.h"
 #include "shell/key_commands.h"
@@ -225,12 +226,6 @@ void ScrollTargets(int32_t direction) {
     if (gTargetPopup) gTargetPopup->redraw = 1;
 }
 
-uint32_t PopupEvent(uint32_t type, Button* button) {
-    MakeScreenViewCurrent();
-    if (KeyCommand(type)) return 0;
-    return button ? ButtonEvent(button, type) : 0;
-}
-
 }  // namespace
 
 void UnitRowRef::Set(SpaceObject* unit) {
@@ -267,7 +262,9 @@ TargetSelectPopup::TargetSelectPopup(int32_t pageId)
     : Page(pageId, PageKindPopup, 553, 398, 798, 540, 556, 401, 795, 537, 0xFFFFFFFFu),
       backHandler(WeaponsPageId, 1, "Returns to the Weapons popup.") {}
 
-uint32_t TargetSelectPopup::OnEvent(uint32_t type, Button* button) { return PopupEvent(type, button); }
+uint32_t TargetSelectPopup::OnEvent(uint32_t type, Button* button) {
+    return PopupEvent(this, type, button, {.screenView = true});
+}
 
 void TargetSelectPopup::Open() {
     SetFocusedButton(nullptr);
@@ -321,7 +318,9 @@ HailSelectPopup::HailSelectPopup(int32_t pageId)
     : Page(pageId, PageKindPopup, 151, 398, 396, 540, 154, 401, 393, 537, 0xFFFFFFFFu),
       backHandler(CommunicationsPageId, 1, "Returns to the Communications page.") {}
 
-uint32_t HailSelectPopup::OnEvent(uint32_t type, Button* button) { return PopupEvent(type, button); }
+uint32_t HailSelectPopup::OnEvent(uint32_t type, Button* button) {
+    return PopupEvent(this, type, button, {.screenView = true});
+}
 
 void HailSelectPopup::Open() {
     SetFocusedButton(nullptr);
@@ -371,7 +370,9 @@ uint32_t HailSelectPopup::Draw() {
 AlliedUnitsPopup::AlliedUnitsPopup(int32_t pageId)
     : Page(pageId, PageKindPopup, 509, 398, 799, 540, 512, 401, 796, 537, 0xFFFFFFFFu) {}
 
-uint32_t AlliedUnitsPopup::OnEvent(uint32_t type, Button* button) { return PopupEvent(type, button); }
+uint32_t AlliedUnitsPopup::OnEvent(uint32_t type, Button* button) {
+    return PopupEvent(this, type, button, {.screenView = true});
+}
 
 void AlliedUnitsPopup::Open() {
     ResetButtons(this);

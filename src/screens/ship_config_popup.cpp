@@ -21,6 +21,7 @@
 #include "players/players.h"
 #include "screens/focus_buttons.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "screens/tech_help_popup.h"
 #include "shell/attention_cycle.h"
 #include "shell/game.h"
@@ -57,14 +58,12 @@ namespace {
 
 constexpr int32_t TextFont = 2;
 constexpr int32_t AlignCentre = 0;
-constexpr int32_t AlignLeft = 2;
-constexpr int32_t OutlineColour = 21;
 constexpr int32_t RowStep = 15;
 constexpr int32_t RowHeight = 16;
 constexpr int32_t MountForward = 0;
 constexpr int32_t MountAft = 1;
 constexpr int32_t MountNone = 4;
-constexpr int32_t LineTextSize = 96;
+constexpr int32_t LineTextSize = ItemLineSize;
 
 std::unique_ptr<ShipConfigPopup> gPopup;
 // The line texts the buttons point at, alive until the next draw.
@@ -311,54 +310,53 @@ FacingHandler gFacingHandler;
 EntryHandler gEntryHandler;
 CopyHandler gCopyHandler;
 
-// A black box outlined for lines rows starting at y.
-void DrawListBox(const Page* page, int32_t y, int32_t lines) {
-    if (lines <= 0) return;
-    const Rect box = {page->inner.x0, y - 1, page->inner.x1, y + RowStep * lines};
-    FillRect(FrameBuffer, &box, 0);
-    DrawOutline(box, Colour(OutlineColour));
-}
-
 void DrawRowText(const Page* page, int32_t y, uint16_t colour, int32_t align, int32_t inset, const char* text) {
     const Rect rect = {page->inner.x0 + inset, y, page->inner.x1 - 2, y + RowStep - 1};
     DrawString(&rect, colour, TextFont, align, text, 1);
 }
 
-void DrawHeader(const Page* page, int32_t y, const char* text) {
-    const Rect rect = {page->inner.x0 + 58, y, page->inner.x1, y + RowStep - 1};
-    DrawString(&rect, Colour(Grey), 0, AlignLeft, text, 0);
+// A choice line: name and size, dark grey when it would not fit.
+void LabelChoice(Button* line, int32_t, const TechnologyItem* type, char* text) {
+    std::snprintf(text, LineTextSize, "%-28s           %d", type->Name(-1), type->Size());
+    line->labels[0].text = text;
+    const bool fits = ConfigFreeSlots - type->Size() >= 0 && EntryCount() < DesignSlots;
+    SetLabelColour(line, fits ? CategoryColour(type->CategoryName()) : Colour(DarkGrey));
+}
+
+// An entry line: name by its facing and size.
+void LabelEntry(Button* line, int32_t entry, const TechnologyItem* type, char* text) {
+    std::snprintf(text, LineTextSize, "%-28s           %d",
+                  type->Name(static_cast<int8_t>(ConfigMounts[static_cast<size_t>(entry)])), type->Size());
+    line->labels[0].text = text;
+    SetLabelColour(line, CategoryColour(type->CategoryName()));
 }
 
 }  // namespace
 
 ShipConfigPopup::ShipConfigPopup(int32_t pageId)
-    : Page(pageId, PageKindPopup, 447, 398, 707, 540, 450, 401, 704, 537, 0xFFFFFFFFu) {
+    : ItemListPopup(pageId, {447, 398, 707, 540}, {450, 401, 704, 537}, ProductionPageId, 58, true) {
     ShipConfigPopup::Reset();
 }
 
 uint32_t ShipConfigPopup::OnEvent(uint32_t type, Button* button) {
-    if (KeyCommand(type)) return 0;
-    if (button) return ButtonEvent(button, type);
-    if (type == EventLeftClick && IsShiftDown())
-        ShowHelpText(
-            "This popup allows you to configure the components you\nwant placed on this starship. Think of it as a "
-            "template\nto identify what you want aboard the starship. Each time\nthe starship docks over one of "
-            "your worlds, it will\nensure it has all the components you've requested. It\nwill automatically "
-            "upgrade and replace badly damaged or\ndepleted components as the need arises.\n\nAn animated hammer "
-            "will appear above the starship when\nit has requested a world to 'auto-build' it some\ncomponents. You "
-            "won't be able to modify the configuration\nwhile an auto-build is in progress but you can cancel it "
-            "by\nselecting the 'Clear' button which will appear on the popup.");
-    return 0;
+    return PopupEvent(
+        this, type, button,
+        {.help =
+             "This popup allows you to configure the components you\nwant placed on this starship. Think of it as a "
+             "template\nto identify what you want aboard the starship. Each time\nthe starship docks over one of "
+             "your worlds, it will\nensure it has all the components you've requested. It\nwill automatically "
+             "upgrade and replace badly damaged or\ndepleted components as the need arises.\n\nAn animated hammer "
+             "will appear above the starship when\nit has requested a world to 'auto-build' it some\ncomponents. You "
+             "won't be able to modify the configuration\nwhile an auto-build is in progress but you can cancel it "
+             "by\nselecting the 'Clear' button which will appear on the popup."});
 }
 
+bool ShipConfigPopup::FocusIsSibling() const { return HumanFocusWorld() != nullptr; }
+
+bool ShipConfigPopup::FocusIsOwn() const { return HumanFocusShip() != nullptr; }
+
 void ShipConfigPopup::Open() {
-    SetFocusedButton(nullptr);
-    if (HumanFocusWorld()) {
-        ShowPage(ProductionPageId, -1);
-        return;
-    }
-    if (!HumanFocusShip()) return;
-    PointTechHelpReturnAt(ConfigurationPageId);
+    if (!OpenForFocus()) return;
     SelectedConfigEntry = 0;
     if (ConfigKeepOnReturn) {
         // Back from the technology help: the edits, their mark and the offered ship stay.
@@ -372,20 +370,8 @@ void ShipConfigPopup::Open() {
 }
 
 void ShipConfigPopup::Close() {
-    Page::Close();
-    SetFocusedButton(nullptr);
+    ItemListPopup::Close();
     CopySourceShip = nullptr;
-}
-
-uint32_t ShipConfigPopup::Update() {
-    if (HumanFocusWorld()) {
-        ShowPage(ProductionPageId, -1);
-        return 0;
-    }
-    if (!HumanFocusShip() || GetFrameCount() < nextUpdateFrame) return 0;
-    nextUpdateFrame = GetFrameCount() + static_cast<uint32_t>(FramesPerSecond);
-    for (Button* b = buttons; b; b = b->next) RefreshButton(b, 0);
-    return 1;
 }
 
 void ShipConfigPopup::Reset() {
@@ -402,10 +388,7 @@ void ShipConfigPopup::Reset() {
 }
 
 uint32_t ShipConfigPopup::Draw() {
-    if (HumanFocusWorld()) {
-        ShowPage(ProductionPageId, -1);
-        return 0;
-    }
+    if (GaveWay()) return 0;
     Starship* const ship = HumanFocusShip();
     if (!ship) return 0;
     const int32_t shipCount = PlayerStarshipCount(GetHumanPlayer());
@@ -440,12 +423,7 @@ uint32_t ShipConfigPopup::Draw() {
 
     int32_t h = building ? RowStep * requestRows + 90 + RowStep * entries : RowStep * entries + 180;
     if (shipCount > 1) h += RowStep;
-    SetPageTop(this, 524 - h);
-    DrawSkinBorder(FrameBuffer, &outer);
-    DrawSplashBackground(FrameBuffer, &inner);
-    FreeButtonList(buttons);
-    buttons = nullptr;
-    Button** tail = &buttons;
+    Button** tail = StartDraw(524 - h);
     const auto add = [&](int32_t look, int32_t x, int32_t y, int32_t width) {
         return AppendButton(tail, GetButtonLook(look), x, y, width, RowHeight);
     };
@@ -456,23 +434,23 @@ uint32_t ShipConfigPopup::Draw() {
     if (!building) {
         DrawRowText(this, y, Colour(White), AlignCentre, 0, "--- Add to Starship Configuration ---");
         y += RowStep;
-        DrawHeader(this, y, "NAME                                       SLOTS");
+        DrawHeader(y, "NAME                                       SLOTS");
         y += RowStep;
-        DrawListBox(this, y, ShipConfigChoiceRows);
-        const bool full = entries >= DesignSlots;
-        for (int32_t i = 0; i < ShipConfigChoiceRows; ++i, y += RowStep) {
-            const int32_t index = firstChoiceShown + i;
-            if (index < 0 || index >= static_cast<int32_t>(ShipConfigChoices.size())) continue;
-            const TechnologyItem* const type = TypeOfValue(ShipConfigChoices[static_cast<size_t>(index)]);
-            if (!type) continue;
-            Button* const line = add(16, x0, y, w);
-            line->handler = &gChoiceHandler;
-            line->userValue = index;
-            std::snprintf(gChoiceTexts[i], LineTextSize, "%-28s           %d", type->Name(-1), type->Size());
-            line->labels[0].text = gChoiceTexts[i];
-            const bool fits = ConfigFreeSlots - type->Size() >= 0 && !full;
-            SetLabelColour(line, fits ? CategoryColour(type->CategoryName()) : Colour(DarkGrey));
-        }
+        DrawListBox(y, ShipConfigChoiceRows);
+        y = AddItemRows(tail, y,
+                        {.first = firstChoiceShown,
+                         .count = ShipConfigChoiceRows,
+                         .itemAt =
+                             [](int32_t index) {
+                                 return index >= 0 && index < static_cast<int32_t>(ShipConfigChoices.size())
+                                            ? TypeOfValue(ShipConfigChoices[static_cast<size_t>(index)])
+                                            : nullptr;
+                             },
+                         .handler = &gChoiceHandler,
+                         .valueBase = 0,
+                         .selected = -1,
+                         .label = LabelChoice,
+                         .texts = gChoiceTexts});
         if (hasMoreChoices) {
             Button* const more = add(7, x0, y, w);
             more->handler = &gMoreHandler;
@@ -485,9 +463,9 @@ uint32_t ShipConfigPopup::Draw() {
         if (SelectedRequest > requests) SelectedRequest = requests;
         DrawRowText(this, y, Colour(White), AlignCentre, 0, "--- Spacedock building the following ---");
         y += RowStep;
-        DrawHeader(this, y, "NAME                                         ETC");
+        DrawHeader(y, "NAME                                         ETC");
         y += RowStep;
-        DrawListBox(this, y, requestRows);
+        DrawListBox(y, requestRows);
         for (int32_t i = 0; i < requestRows; ++i, y += RowStep) {
             const char* const code = PtrListGetPtr<const char>(&captain->targets[0], i);
             const TechnologyItem* const type = code ? FindTechnologyItem(code) : nullptr;
@@ -523,23 +501,20 @@ uint32_t ShipConfigPopup::Draw() {
     // The copy button sits 4 pixels low; the title under it follows.
     DrawRowText(this, shipCount > 1 ? y + 4 : y, Colour(White), AlignCentre, 0, title);
     y += RowStep;
-    DrawHeader(this, y, "NAME                                       SLOTS");
+    DrawHeader(y, "NAME                                       SLOTS");
     y += RowStep;
-    DrawListBox(this, y, entries);
+    DrawListBox(y, entries);
     ShieldSidesMode = 0;
     if (SelectedConfigEntry > entries) SelectedConfigEntry = 0;
-    for (int32_t i = 0; i < entries; ++i, y += RowStep) {
-        const TechnologyItem* const type = ConfigEntryType(i);
-        if (!type) continue;
-        Button* const line = add(16, x0, y, w);
-        line->handler = &gEntryHandler;
-        line->userValue = i + 1;
-        line->selected = SelectedConfigEntry == i + 1 ? 1 : 0;
-        std::snprintf(gEntryTexts[i], LineTextSize, "%-28s           %d",
-                      type->Name(static_cast<int8_t>(ConfigMounts[static_cast<size_t>(i)])), type->Size());
-        line->labels[0].text = gEntryTexts[i];
-        SetLabelColour(line, CategoryColour(type->CategoryName()));
-    }
+    y = AddItemRows(tail, y,
+                    {.first = 0,
+                     .count = entries,
+                     .itemAt = ConfigEntryType,
+                     .handler = &gEntryHandler,
+                     .valueBase = 1,
+                     .selected = SelectedConfigEntry,
+                     .label = LabelEntry,
+                     .texts = gEntryTexts});
 
     const bool removable = RemoveAllowed(ship);
     Button* const facing = add(7, x0, y, w / 2 + 1);
@@ -555,17 +530,10 @@ uint32_t ShipConfigPopup::Draw() {
     SetLabelColour(remove, removable ? 0 : Colour(DarkGrey));
     y += RowStep;
 
-    Button* const use = add(7, x0, y, 151);
-    use->handler = &gUseHandler;
-    use->labels[0].text = "Use this configuration!";
+    Button* const use = AddActionAndClose(tail, y, 150, &gUseHandler, "Use this configuration!");
     const bool useLive = captain && (ship->awaitsConfiguration || (ConfigChanged && requests == 0));
     SetLabelColour(use, useLive ? Colour(Aqua) : Colour(DarkGrey));
-    MakeCloseButton(add(6, x0 + 150, y, inner.x1 - (x0 + 150) + 1));
-
-    DrawOutline(inner, Colour(OutlineColour));
-    for (Button* b = buttons; b; b = b->next) DrawButton(b, 0);
-    if (Button* const hovered = GetHoverButton()) DrawButtonHighlight(hovered);
-    nextUpdateFrame = 0;
+    FinishDraw();
     return 1;
 }
 
@@ -600,34 +568,6 @@ void BuildShipConfigChoices() {
         if (std::strlen(code) == 4 && code[2] == 'M' && code[3] == 'n') excluded = true;  // the mines
         if (!excluded) ShipConfigChoices.push_back(static_cast<uint8_t>(serial + 1));
     }
-}
-
-void SyncChoicesPage(const uint8_t* choices, int32_t count, ChoicePage& page) {
-    page.hasMoreChoices = 0;
-    if (page.anchorChoice) {
-        for (int32_t i = count - 1; i >= 0; --i)
-            if (choices[i] == page.anchorChoice) {
-                page.firstChoiceShown = i;
-                break;
-            }
-    } else if (count > 0) {
-        page.anchorChoice = page.firstChoiceShown < count ? choices[page.firstChoiceShown] : choices[0];
-    }
-    if (page.firstChoiceShown < count && page.firstChoiceShown + 5 >= count) {
-        page.firstChoiceShown = count - ShipConfigChoiceRows > 0 ? count - ShipConfigChoiceRows : 0;
-        page.anchorChoice = count > 0 ? choices[page.firstChoiceShown] : 0;
-    } else if (page.firstChoiceShown >= count) {
-        page.firstChoiceShown = 0;
-        page.anchorChoice = count > 0 ? choices[0] : 0;
-    }
-    page.hasMoreChoices = count > ShipConfigChoiceRows ? 1 : 0;
-}
-
-void NextChoicesPage(const uint8_t* choices, int32_t count, ChoicePage& page) {
-    page.firstChoiceShown += ShipConfigChoiceRows;
-    if (page.firstChoiceShown >= count) page.firstChoiceShown = 0;
-    page.anchorChoice = 0;
-    SyncChoicesPage(choices, count, page);
 }
 
 void SyncShipConfigChoicesPage() {

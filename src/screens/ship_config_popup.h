@@ -6,32 +6,23 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/page.h"
+#include "screens/popups/item_list_popup.h"
 
 class Starship;
 class TechnologyItem;
 
-// A page of six choice lines over a list of item entries (serial + 1 each), anchored on one entry
-// so that the page stays on it while the list changes. The configuration and production popups
-// page their choices through it.
-struct ChoicePage {
-    int32_t hasMoreChoices = 0;
-    int32_t firstChoiceShown = 0;
-    int32_t anchorChoice = 0;  // entry value (serial + 1) that anchors the choice page; 0 none
-};
-void SyncChoicesPage(const uint8_t* choices, int32_t count, ChoicePage& page);
-// Six entries on, back to the first page past the end.
-void NextChoicesPage(const uint8_t* choices, int32_t count, ChoicePage& page);
-
-class ShipConfigPopup : public Page, public ChoicePage {
+class ShipConfigPopup : public ItemListPopup {
 public:
     explicit ShipConfigPopup(int32_t pageId);
     uint32_t OnEvent(uint32_t type, Button* button) override;
     void Open() override;
     void Close() override;
     uint32_t Draw() override;
-    uint32_t Update() override;
     void Reset() override;
+
+private:
+    bool FocusIsSibling() const override;
+    bool FocusIsOwn() const override;
 };
 
 ShipConfigPopup* ShipConfigPopupInit(int32_t pageId);
@@ -51,7 +42,7 @@ extern Starship* ConfigLastFocus;
 // The items that may be added, serial + 1 each.
 extern std::vector<uint8_t> ShipConfigChoices;
 
-constexpr int32_t ShipConfigChoiceRows = 6;
+constexpr int32_t ShipConfigChoiceRows = ChoiceRows;
 
 // Each needs the human player with a starship in focus; the int results are 1 when something
 // changed.

@@ -1,6 +1,8 @@
 #include "screens/star_map_drawing.h"
 #include "screens/star_map_page.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "players/focus_unit.h"
 #include "players/players.h"
 #include "screens/main_view_page.h"
+#include "screens/popups/popup_rows.h"
 #include "screens/star_map_state.h"
 #include "screens/status_area.h"
 #include "screens/view_state.h"
@@ -52,6 +55,14 @@ constexpr int32_t UnitPageSize = 14;
 constexpr int32_t UnpagedUnits = 15;
 // Beyond one and a half half-cells from the sun the view is brought back to the system.
 constexpr int32_t RecentreDistance = 12288;
+// The map's copy of the galaxy picture keeps its colours but no pixel brighter than this relative
+// luminance, so that even the darkest player colour on a name stands at 3 : 1 over it; below the
+// knee the picture is left as drawn.
+constexpr double MapKneeLuminance = 0.008;
+constexpr double MapMaxLuminance = 0.0165;
+// Every pixel's darkened value, built for the pixel layout of the time.
+std::vector<uint16_t> gMapShades;
+uint32_t gMapShadesFormat = 0;
 
 const char* const MapHelp =
     "Your home star, Sol, is displayed in your chosen color. A black\ndot at its center represents your world. A "
@@ -178,9 +189,9 @@ StarMapPage::~StarMapPage() {
 uint32_t StarMapPage::OnEvent(uint32_t type, Button* button) {
     CurrentClipView = &StarMapView;
     if (TheScreenCanvas) SelectCanvasMode(TheScreenCanvas, 2, id);
-    if (KeyCommand(type)) return 0;
-    if (button) return ButtonEvent(button, type);
-    return StarMapEvent(this, type);
+    return PopupEvent(this, type, button, {.background = [](Page* page, uint32_t type) {
+                          return StarMapEvent(static_cast<StarMapPage*>(page), type);
+                      }});
 }
 
 void StarMapPage::Open() {
@@ -351,11 +362,59 @@ void AttachStarMapUnitHandler(Button* button) {
     button->handler = &handler;
 }
 
+namespace {
+
+double LinearChannel(uint32_t value) {
+    const double c = value / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+uint32_t EncodedChannel(double linear) {
+    const double c = linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+    // Rounding down keeps the packed pixel at or under the target luminance.
+    return static_cast<uint32_t>(std::clamp(c, 0.0, 1.0) * 255.0);
+}
+
+uint16_t ShadeForMap(uint16_t pixel) {
+    uint32_t r = 0, g = 0, b = 0;
+    UnpackPixel(pixel, &r, &g, &b);
+    const double lr = LinearChannel(r), lg = LinearChannel(g), lb = LinearChannel(b);
+    const double luminance = 0.2126 * lr + 0.7152 * lg + 0.0722 * lb;
+    if (luminance <= MapKneeLuminance) return pixel;
+    // Bright parts roll off smoothly toward the ceiling: the nebula keeps its shape and hue.
+    const double room = MapMaxLuminance - MapKneeLuminance;
+    const double target = MapMaxLuminance - room * std::exp(-(luminance - MapKneeLuminance) / room);
+    const double k = target / luminance;
+    return ToDisplayPixel(Rgb565(static_cast<int32_t>(EncodedChannel(lr * k)),
+                                 static_cast<int32_t>(EncodedChannel(lg * k)),
+                                 static_cast<int32_t>(EncodedChannel(lb * k))));
+}
+
+const std::vector<uint16_t>& MapShades() {
+    const uint32_t format = PixelFormat.redMask | PixelFormat.greenMask << 1 | PixelFormat.blueMask << 2;
+    if (gMapShades.empty() || gMapShadesFormat != format) {
+        gMapShades.resize(65536);
+        for (uint32_t p = 0; p < 65536; ++p) gMapShades[p] = ShadeForMap(static_cast<uint16_t>(p));
+        gMapShadesFormat = format;
+    }
+    return gMapShades;
+}
+
+}  // namespace
+
 void CopyStarMapPicture(int32_t argument) {
     const Page* const page = GetPage(argument);
     const uint16_t* const picture = GetStarMapPicture();
-    if (!page || !picture || !TheScreenCanvas || !TheScreenCanvas->secondBuffer) return;
-    CopyRect(TheScreenCanvas->secondBuffer, picture, &page->outer);
+    uint16_t* const second = TheScreenCanvas ? TheScreenCanvas->secondBuffer : nullptr;
+    if (!page || !picture || !second) return;
+    // Only the map's copy darkens: the galaxy picture itself is what loads and the title redraw.
+    const std::vector<uint16_t>& shades = MapShades();
+    const Rect& r = page->outer;
+    for (int32_t y = std::max(r.y0, 0); y <= std::min(r.y1, ScreenHeight - 1); ++y)
+        for (int32_t x = std::max(r.x0, 0); x <= std::min(r.x1, ScreenWidth - 1); ++x) {
+            const size_t at = static_cast<size_t>(y) * ScreenWidth + static_cast<size_t>(x);
+            second[at] = shades[picture[at]];
+        }
 }
 
 int32_t MapStarIndex(const SpaceObject* star) {

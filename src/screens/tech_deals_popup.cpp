@@ -17,6 +17,7 @@
 #include "players/trade_lists.h"
 #include "screens/diplomacy/diplomacy_screen.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "screens/tech_help_popup.h"
 #include "shell/game.h"
 #include "shell/key_commands.h"
@@ -136,14 +137,9 @@ void ScrollTechnologyDealList(int32_t down) {
 }
 
 TechDealListPopup::TechDealListPopup(int32_t pageId)
-    : Page(pageId, PageKindPopup, 0, 383, 245, 540, 3, 386, 242, 537, 0xFFFFFFFFu),
-      returnHandler(TechDealsPageId, 1, "Returns to the calling popup.") {}
+    : PickListPopup(pageId, {0, 383, 245, 540}, {3, 386, 242, 537}, TechDealsPageId) {}
 
-uint32_t TechDealListPopup::OnEvent(uint32_t type, Button* button) {
-    if (KeyCommand(type)) return 0;
-    if (button) return ButtonEvent(button, type);
-    return 0;
-}
+uint32_t TechDealListPopup::OnEvent(uint32_t type, Button* button) { return PopupEvent(this, type, button, {}); }
 
 void TechDealListPopup::Open() {
     if (TechDealReturnPage == DiplomacyPageId) TechDealReturnPage = TechDealsPageId;
@@ -153,11 +149,6 @@ void TechDealListPopup::Open() {
     LayOut(this);
     PointTechHelpReturnAt(TechDealsPageId);
     Draw();
-}
-
-void TechDealListPopup::Close() {
-    Page::Close();
-    SetFocusedButton(nullptr);
 }
 
 uint32_t TechDealListPopup::Draw() {
@@ -207,12 +198,9 @@ uint32_t TechDealListPopup::Draw() {
     DrawSkinBorder(FrameBuffer, &outer);
     DrawSplashBackground(FrameBuffer, &inner);
     DrawOutline(inner, UiColours[Charcoal]);
-    char title[64], dashes[96], line[256];
+    char title[64], line[256];
     std::snprintf(title, sizeof title, "%s Technologies", PlayerRaceName(listed, 0));
-    const Rect titleRect = {inner.x0, inner.y0, inner.x1, inner.y0 + 14};
-    PadWithDashes(&titleRect, 2, title, dashes, sizeof dashes);
-    std::snprintf(line, sizeof line, "%s %s %s", dashes, title, dashes);
-    DrawString(&titleRect, UiColours[Silver], 2, 0, line, 1);
+    DrawDashedTitle({inner.x0, inner.y0, inner.x1, inner.y0 + 14}, 0, title);
     const int32_t ageCount = listed->research ? listed->research->ageDiscoveries : 0;
     std::snprintf(line, sizeof line, "%d %s Tech%c", ageCount, AgeName(listed->age, 1), ageCount == 1 ? ' ' : 's');
     const Rect ageRect = {inner.x0, inner.y0 + 15, inner.x1, inner.y0 + 29};
@@ -223,42 +211,26 @@ uint32_t TechDealListPopup::Draw() {
         builtVersions[1] = versions[1];
         builtIds[0] = human->id;
         builtIds[1] = listed->id;
-        FreeButtonList(buttons);
-        buttons = nullptr;
-        Button** tail = &buttons;
-        const int32_t w = inner.x1 - inner.x0 + 1;
-        int32_t y = inner.y0 + 30;
-        for (int32_t r = 0; r < rowCount; ++r, y += 15) {
-            if (r == rowCount - 1) {
-                Button* const close = AppendButton(tail, GetButtonLook(6), inner.x0, y, w, 16);
-                close->handler = &returnHandler;
-                close->labels[0].text = "Close";
-                close->colours[0] = close->colours[1] = UiColours[Aqua];
-            } else if (TechDealScrolls && r == rowCount - 2) {
-                AppendScrollRow(tail, 6, inner.x0, y, w, 16, 0, ScrollTechnologyDealList, TechDealScrollTop < 1,
-                                DiscoveredCount(listed) < TechDealScrollTop + 10);
-            } else {
-                Button* const b = AppendButton(tail, GetButtonLook(6), inner.x0, y, w, 16);
-                const int32_t index = NthTechnologyInState(listed->research.get(), TechDealScrollTop + r, -2);
-                TechDealRowHandler& handler = rows[r];
-                handler.humanId = human->id;
-                handler.listedId = listed->id;
-                handler.technology = TechnologyByIndex(index);
-                b->handler = &handler;
-            }
+        const PickListScroll scroll = {ScrollTechnologyDealList, 0, TechDealScrollTop < 1,
+                                       DiscoveredCount(listed) < TechDealScrollTop + 10};
+        Button* lines[TechDealRows] = {};
+        AppendPickList(this, RestartButtons(this), inner.y0 + 30, rowCount, TechDealScrolls ? &scroll : nullptr,
+                       &returnHandler, lines);
+        for (int32_t r = 0; r + 1 < rowCount; ++r) {
+            if (!lines[r]) continue;
+            const int32_t index = NthTechnologyInState(listed->research.get(), TechDealScrollTop + r, -2);
+            TechDealRowHandler& handler = rows[r];
+            handler.humanId = human->id;
+            handler.listedId = listed->id;
+            handler.technology = TechnologyByIndex(index);
+            lines[r]->handler = &handler;
         }
     }
     // Dealability follows spies, relations and worlds as they change.
     for (Button* b = buttons; b; b = b->next)
         for (TechDealRowHandler& handler : rows)
             if (b->handler == &handler) SetTechDealRow(b, handler.listedId, handler.humanId, handler.technology);
-    Button* const hovered = GetHoverButton();
-    for (Button* b = buttons; b; b = b->next) {
-        RefreshButton(b, 1);
-        DrawButton(b, 0);
-    }
-    for (Button* b = buttons; b; b = b->next)
-        if (b == hovered) DrawButtonHighlight(b);
+    DrawOwnButtons(this);
     return 1;
 }
 

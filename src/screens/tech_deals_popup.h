@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "screens/popups/popup_rows.h"
 #include "ui/button_handler.h"
 #include "ui/page.h"
 
@@ -14,11 +15,9 @@ struct Technology;
 extern int32_t TechDealScrollTop;
 extern int32_t TechDealScrolls;
 
-class TechDealRowHandler : public ButtonHandler {
+class TechDealRowHandler : public PickRowHandler {
 public:
     uint32_t OnEvent(Button* button, uint32_t type) override;
-    uint32_t Refresh(Button*) override { return 0; }
-    uint32_t CanDrag(Button*) override { return 1; }
 
     int32_t humanId = 0;
     int32_t listedId = 0;
@@ -28,18 +27,15 @@ public:
 
 constexpr int32_t TechDealRows = 10;
 
-class TechDealListPopup : public Page {
+class TechDealListPopup : public PickListPopup {
 public:
     explicit TechDealListPopup(int32_t pageId);
     uint32_t OnEvent(uint32_t type, Button* button) override;
     void Open() override;
-    void Close() override;
     uint32_t Draw() override;
     void Reset() override;
 
-    OpenPageHandler returnHandler;
     TechDealRowHandler rows[TechDealRows];
-    int32_t rowCount = 0;  // Close included
     // What the buttons were built for; -1 rebuilds.
     int64_t builtVersions[2] = {-1, -1};
     int32_t builtIds[2] = {-1, -1};

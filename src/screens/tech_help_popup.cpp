@@ -11,6 +11,7 @@
 #include "engine/sound.h"
 #include "players/players.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "shell/game.h"
 #include "shell/key_commands.h"
 #include "shell/sound_table.h"
@@ -219,23 +220,18 @@ TechHelpPopup::TechHelpPopup(int32_t pageId)
 }
 
 uint32_t TechHelpPopup::OnEvent(uint32_t type, Button* button) {
-    if (KeyCommand(type)) return 0;
-    if (button) {
-        const uint32_t handled = ButtonEvent(button, type);
-        if (IsPageShown(id)) Draw();
-        return handled;
-    }
-    if (type == EventLeftClick && IsShiftDown())
-        ShowHelpText(
-            "This popup provides you with information\nabout the technology you selected. It has\nlinks to related "
-            "technologies and an Index,\nwhich organizes all technologies by group.\n\nRequires: displays buttons "
-            "for all the technologies\nthat must be discovered to make this one available.\nSelecting a button "
-            "displays help on that technology.\n\nLeads to: displays buttons for all the technologies\nthat may "
-            "become available for research once this\ntechnology is discovered. Selecting a button\ndisplays help "
-            "on that technology.\n\nMakes obsolete: displays buttons for all the\ntechnologies that become "
-            "obsolete after this\ntechnology is discovered. Obsolete technologies\ncan no longer be produced. "
-            "Selecting a button\ndisplays help on that technology.");
-    return 0;
+    return PopupEvent(
+        this, type, button,
+        {.help =
+             "This popup provides you with information\nabout the technology you selected. It has\nlinks to related "
+             "technologies and an Index,\nwhich organizes all technologies by group.\n\nRequires: displays buttons "
+             "for all the technologies\nthat must be discovered to make this one available.\nSelecting a button "
+             "displays help on that technology.\n\nLeads to: displays buttons for all the technologies\nthat may "
+             "become available for research once this\ntechnology is discovered. Selecting a button\ndisplays help "
+             "on that technology.\n\nMakes obsolete: displays buttons for all the\ntechnologies that become "
+             "obsolete after this\ntechnology is discovered. Obsolete technologies\ncan no longer be produced. "
+             "Selecting a button\ndisplays help on that technology.",
+         .afterButton = RedrawWhenShown});
 }
 
 void TechHelpPopup::Open() {

@@ -12,6 +12,7 @@
 #include "screens/game_options_page.h"
 #include "screens/game_over_page.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "screens/status_area.h"
 #include "screens/view_settings.h"
 #include "screens/view_state.h"
@@ -219,9 +220,7 @@ void ViewOptionsMenu::Close() {
 }
 
 uint32_t ViewOptionsMenu::OnEvent(uint32_t type, Button* button) {
-    if (ScreenClipView) CurrentClipView = ScreenClipView;
-    if (KeyCommand(type)) return 0;
-    return button ? ButtonEvent(button, type) : 0;
+    return PopupEvent(this, type, button, {.screenView = true});
 }
 
 void BuildViewOptionsMenu() {

@@ -16,7 +16,8 @@ class FieldReader;
 class FieldWriter;
 
 constexpr uint32_t SaveFileMagic = 2001;
-constexpr uint32_t SaveFileVersion = 7;
+// 8: the relations carry the personality word.
+constexpr uint32_t SaveFileVersion = 8;
 constexpr int32_t SaveHeaderReservedBytes = 96;
 constexpr int32_t SaveBlockCount = 18;
 // After the last block: the generator's 16 bits (older saves end without them).

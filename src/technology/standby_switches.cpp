@@ -54,6 +54,10 @@ int32_t InterstellarsStandby(ComponentSet* set, int32_t value) {
     return Switch(set, &ComponentSet::interstellarsOnStandby, value);
 }
 
+int32_t AssaultPodsStandby(ComponentSet* set, int32_t value) {
+    return Switch(set, &ComponentSet::assaultPodsOnStandby, value);
+}
+
 int32_t PointDefenseRestriction(ComponentSet* set, int32_t value) {
     if (!set) return 0;
     if (value != ReadSwitch) {

@@ -12,6 +12,7 @@ constexpr uint8_t PointDefenseRestrictedFlag = 1;
 int32_t FightersStandby(ComponentSet* set, int32_t value);
 int32_t StandoffsStandby(ComponentSet* set, int32_t value);
 int32_t InterstellarsStandby(ComponentSet* set, int32_t value);
+int32_t AssaultPodsStandby(ComponentSet* set, int32_t value);
 int32_t PointDefenseRestriction(ComponentSet* set, int32_t value);
 // After a switch changed: the human's unit the battle prompt waits on re-plans its fire at once.
 void ReplanPromptedFire(ComponentSet* set);

@@ -402,15 +402,24 @@ TEST_F(WarMissionsGame, ACrewingRescuerCountsADerelictHereOnceOrdersPodsAndFetch
     Mission* const rescue = GetMission(MissionRescue);
     Destination out;
     int32_t area = 7;
-    // Two derelicts where the rescuer stands: the bonus counts once, and no area weight.
-    EXPECT_EQ(rescue->ChooseTarget(rescuer, &out, &area), 5020);
-    EXPECT_EQ(out.object, a);
-    EXPECT_EQ(area, 0);
+    // Two derelicts where the rescuer stands: the bonus counts once, and no area weight. An owner
+    // of the temperament of bit 4 adds 5000 wherever the derelicts are.
+    const uint16_t drawn = p->relations->personality;
     const int32_t away = WorldlessSystemOf(2, 0);
     ASSERT_GE(away, 0);
-    a->SpaceObjectChangeStar(away);
-    b->SpaceObjectChangeStar(away);
-    EXPECT_EQ(rescue->ChooseTarget(rescuer, &out, &area), 20);
+    for (const uint16_t personality : {static_cast<uint16_t>(drawn & ~4u), static_cast<uint16_t>(drawn | 4u)}) {
+        p->relations->personality = personality;
+        const int32_t trait = personality & 4 ? 5000 : 0;
+        a->SpaceObjectChangeStar(rescuer->GetStarIndex());
+        b->SpaceObjectChangeStar(rescuer->GetStarIndex());
+        EXPECT_EQ(rescue->ChooseTarget(rescuer, &out, &area), trait + 5020);
+        EXPECT_EQ(out.object, a);
+        EXPECT_EQ(area, 0);
+        a->SpaceObjectChangeStar(away);
+        b->SpaceObjectChangeStar(away);
+        EXPECT_EQ(rescue->ChooseTarget(rescuer, &out, &area), trait + 20);
+    }
+    p->relations->personality = drawn & ~4u;
     // A human's captain with an area of concern never takes it up; one without may.
     p->human = 1;
     SetCombatMode(rescuer, 2);
@@ -421,6 +430,7 @@ TEST_F(WarMissionsGame, ACrewingRescuerCountsADerelictHereOnceOrdersPodsAndFetch
     AreaOfConcern(rescuer->commander.get(), 0);
     EXPECT_EQ(rescue->ChooseTarget(rescuer, &out, &area), 20);
     p->human = 0;
+    p->relations->personality = drawn;
 
     // No world has pods nor builds them: the rescuer orders them at its best dock and holds 5.
     World* const home = Home(2);

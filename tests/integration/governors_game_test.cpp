@@ -1,7 +1,8 @@
 // World governors, the yearly builds and a pirate in the real game, played by the computer: a
 // 150-star game of 8 civilizations orders and builds ships over twelve years with every current
 // build order naming an item type; a pirate placed in a computer's world-less
-// system tours its bodies and, once a World is founded there, flies out and vanishes unheard.
+// system tours its bodies and, once a World is founded there, flies out and vanishes unheard; a
+// computer that knows mines orders them in a planning turn and its world lays them.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "../../bench/long_game.h"
+#include "combat/mines.h"
 #include "command/ship_captain.h"
 #include "galaxy/object_registry.h"
 #include "galaxy/personnel.h"
@@ -23,6 +25,7 @@
 #include "support/headless.h"
 #include "support/queued_news.h"
 #include "technology/component_set.h"
+#include "technology/research.h"
 #include "technology/technology_item.h"
 #include "support/test_paths.h"
 
@@ -97,6 +100,44 @@ TEST_F(GovernorsGame, TwelveYearsOfComputerPlayOrderShipsWithEveryOrderAnItemTyp
     EXPECT_FALSE(planned.empty()) << "no planning turn placed an order";
     std::printf("worlds %d -> %d, ships %d -> %d, facilities %d -> %d, %zu improvement orders seen\n", before.worlds,
                 after.worlds, before.ships, after.ships, before.facilities, after.facilities, improvements.size());
+}
+
+TEST_F(GovernorsGame, AComputerThatKnowsMinesLaysThemWithinItsPlanningTurns) {
+    longgame::Start({0, 2, 5103});
+    // Above the lowest skill a young world's three components are enough to lay mines.
+    const int16_t skill = ComputerSkill;
+    SetComputerSkill(2);
+    Player* computer = nullptr;
+    for (int32_t id : longgame::LivePlayers())
+        if (id != HumanPlayerId) computer = GetPlayer(id);
+    ASSERT_NE(computer, nullptr);
+    MarkTechnologyItemKnown(computer->research.get(), FindTechnologyItem("NuMn")->serial);
+    const std::string mines = BestTechOfKind(computer, "NuMn", nullptr);
+    const int32_t home = PlayerWorldAt(computer, 0)->GetStarIndex();
+    ASSERT_TRUE(LayMinesInSystem(home, computer->id));
+    const auto laid = [&] {
+        int32_t n = 0;
+        for (int32_t s = 0; s + 1 < GetStarCount(); ++s)
+            if (StarSystemOwner(GetStarSystem(s)) == computer->id) n += GetStarSystem(s)->mineCount;
+        return n;
+    };
+    int32_t ordered = 0;
+    std::string why;
+    for (int32_t year = 1; year <= 30 && laid() == 0; ++year)
+        ASSERT_TRUE(longgame::PlayUntil(
+            year * longgame::DateUnitsPerYear,
+            [&](double) {
+                for (int32_t i = 0; i < PlayerWorldCount(computer); ++i)
+                    if (const World* const w = PlayerWorldObjectAt(computer, i);
+                        w && w->pendingItem && mines == w->pendingItem)
+                        ++ordered;
+            },
+            &why))
+            << why;
+    SetComputerSkill(skill);
+    EXPECT_GT(ordered, 0);
+    EXPECT_GT(laid(), 0);
+    std::printf("mines laid by %s, %d date units with the order standing\n", CurrentDateText(), ordered);
 }
 
 TEST_F(GovernorsGame, APirateToursAWorldlessSystemAndLeavesOnceAWorldIsFounded) {

@@ -60,7 +60,7 @@ void Ready(Starship* ship) {
 TEST(WarTargetsGame, ComputersAtWarSendShipsToTheWorldsTheyTarget) {
     ASSERT_TRUE(longgame::Boot(Tree));
     ASSERT_TRUE(longgame::UseOwnFolder());
-    longgame::Start(longgame::Setup{3, 8, 5454});
+    longgame::Start(longgame::Setup{3, 8, 5457});
     std::vector<int32_t> computers;
     for (const int32_t id : longgame::LivePlayers())
         if (id != HumanPlayerId && PlayerWorldCount(GetPlayer(id)) > 0) computers.push_back(id);

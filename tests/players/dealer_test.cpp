@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "../support/new_game_fixture.h"
@@ -28,6 +29,7 @@
 #include "players/player_blocks.h"
 #include "players/player_technology.h"
 #include "shell/new_game_settings.h"
+#include "technology/component_candidates.h"
 #include "technology/component_set.h"
 #include "technology/research_state.h"
 #include "technology/technology_item.h"
@@ -250,6 +252,8 @@ TEST_F(DealerGame, NewPiratesAreFittedFromTheOwnersTechnology) {
     ChallengingPirates = 0;
     Player* const human = GetPlayer(HumanPlayerId);
     Player* const computer = GetPlayer(ids[0]);
+    // Every civilization ranked alike: none before the owner, whose technology the pirates take.
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id) GetPlayer(id)->strengthRank = 1;
     for (Player* p : {human, computer}) {
         Know(p, "DeSh", ItemKnown);
         Know(p, "CrSh", ItemUnknown);
@@ -289,6 +293,68 @@ TEST_F(DealerGame, NewPiratesAreFittedFromTheOwnersTechnology) {
     Starship* const first = NewPirate(site);
     FitPirateShip(site, nullptr);
     EXPECT_EQ(site->pirate.Get(), first);
+}
+
+// The technology comes from the first civilization, from a random id on, ranked before the site's
+// owner (any other when the owner is unranked), else from the owner. Each civilization is told
+// apart by the computer it gives: its best for the human, the one before for a computer. The
+// weapons are the source's pirate picks.
+TEST_F(DealerGame, APirateTakesTheTechnologyOfACivilizationRankedBeforeTheOwner) {
+    SetComputerSkill(4);
+    ChallengingPirates = 0;
+    Player* const human = GetPlayer(HumanPlayerId);
+    Player* const owner = GetPlayer(ids[0]);
+    Player* const b = GetPlayer(ids[1]);
+    Player* const c = GetPlayer(ids[2]);
+    const struct {
+        Player* player;
+        const char* best;
+        const char* given;
+    } computers[] = {{human, "ElCo", "ElCo"}, {owner, "BiCo", "OpCo"}, {b, "SuCo", "BiCo"}, {c, "DiCo", "SuCo"}};
+    for (const auto& k : computers) {
+        for (const char* code : {"ElCo", "OpCo", "BiCo", "SuCo", "DiCo"}) Know(k.player, code, ItemUnknown);
+        Know(k.player, "ElCo", ItemKnown);
+        Know(k.player, k.best, ItemKnown);
+        ASSERT_STREQ(BestComputerCode(k.player), k.best);
+    }
+    const auto givenBy = [&](const ComponentSet* set) -> const Player* {
+        for (const auto& k : computers)
+            if (HasInstalledItem(set, k.given)) return k.player;
+        return nullptr;
+    };
+    PirateRaid* const site = ResourceSite(owner->id);
+    ASSERT_NE(site, nullptr);
+    const struct {
+        const char* what;
+        int32_t ranks[4];  // human, owner, b, c
+        std::set<const Player*> sources;
+    } cases[] = {
+        {"the owner unranked", {0, 0, 0, 0}, {human, b, c}},
+        {"one ranked before the owner", {3, 2, 1, 3}, {b}},
+        {"none ranked before the owner", {2, 1, 3, 1}, {owner}},
+    };
+    for (const auto& k : cases) {
+        for (int32_t i = 0; i < 4; ++i) computers[i].player->strengthRank = static_cast<uint8_t>(k.ranks[i]);
+        std::set<const Player*> sources;
+        for (int32_t n = 0; n < 40; ++n) {
+            Starship* const pirate = NewPirate(site);
+            ASSERT_NE(pirate, nullptr) << k.what;
+            const Player* const source = givenBy(pirate->componentSet.get());
+            ASSERT_NE(source, nullptr) << k.what;
+            sources.insert(source);
+            // Every weapon is one the source's pirate pick gives, or the pack rockets of none.
+            std::set<std::string> picks{"PaRo"};
+            for (int32_t draw = 0; draw < 400; ++draw)
+                if (const char* const pick = PickPirateComponent(source->research.get())) picks.insert(pick);
+            ComponentSet* const set = pirate->componentSet.get();
+            for (int32_t i = 0; i < GetComponentCount(set); ++i) {
+                const TechnologyItem* const type = ComponentType(*GetComponent(set, i));
+                if (type && std::strcmp(type->CategoryName(), "Weapon") == 0)
+                    EXPECT_TRUE(picks.count(type->Code())) << k.what << ": " << type->Code();
+            }
+        }
+        EXPECT_EQ(sources, k.sources) << k.what;
+    }
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ TEST_F(PlayerSave, NewGamesComeBackByteForByteAndFieldByField) {
             uint32_t nextYear, states;
             int32_t trust, worlds, ships;
             SpaceObject *focus, *home;
+            uint16_t personality;
         };
         std::vector<Seen> before;
         for (int32_t p = 1; p <= civilizations; ++p) {
@@ -128,7 +129,8 @@ TEST_F(PlayerSave, NewGamesComeBackByteForByteAndFieldByField) {
             for (uint8_t s : player->research->techStates) states = states * 31 + s;
             before.push_back({player->cash, player->advantage, player->raceProfile, player->speakerStyle,
                               player->nextYearDate, states, player->relations->trust.at(1), PlayerWorldCount(player),
-                              PlayerStarshipCount(player), player->focusUnit, PlayerWorldAt(player, 0)});
+                              PlayerStarshipCount(player), player->focusUnit, PlayerWorldAt(player, 0),
+                              player->relations->personality});
         }
         GalaxyChangeCount = 0;
         GraphHistory[6][7][100] = 0;
@@ -154,6 +156,8 @@ TEST_F(PlayerSave, NewGamesComeBackByteForByteAndFieldByField) {
             EXPECT_EQ(player->nextYearDate, seen.nextYear);
             EXPECT_EQ(states, seen.states);
             EXPECT_EQ(player->relations->trust.at(1), seen.trust);
+            // The loading record drew a personality of its own: the saved one replaces it.
+            EXPECT_EQ(player->relations->personality, seen.personality);
             EXPECT_EQ(PlayerWorldCount(player), seen.worlds);
             EXPECT_EQ(PlayerStarshipCount(player), seen.ships);
             EXPECT_EQ(player->focusUnit, seen.focus);

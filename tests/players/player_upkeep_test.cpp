@@ -4,6 +4,7 @@
 // hostility and contact blocks, and the ship names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@
 #include "shell/game_update.h"
 #include "shell/tips.h"
 #include "technology/artifacts.h"
+#include "technology/component_set.h"
+#include "technology/item_types.h"
 #include "technology/technology.h"
 #include "technology/technology_item.h"
 
@@ -174,6 +177,31 @@ TEST_F(Upkeep, TheTurmoilStarMayBeTheLastStar) {
     TurmoilStar = 0;
 }
 
+// A subverted government turns the philosophy over and draws the play style and the personality
+// anew: a year's turmoil of 2500 subverts it for certain.
+TEST_F(Upkeep, ASubvertedGovernmentHasANewPersonality) {
+    Settle(2, 0);
+    std::vector<uint16_t> drawn;
+    for (uint32_t seed = 1; seed <= 8; ++seed) {
+        const uint16_t before = computer->relations->personality;
+        const int32_t philosophy = GetPhilosophy(computer->relations.get());
+        SetRandomSeed(seed);
+        computer->turmoil = 2500;
+        computer->nextYearDate = CurrentDate.currentDate;
+        PlayerYearlyBlock(computer, 0);
+        EXPECT_EQ(computer->turmoil, 0) << seed;
+        EXPECT_NE(GetPhilosophy(computer->relations.get()), philosophy) << seed;
+        EXPECT_NE(computer->relations->personality, before) << seed;
+        drawn.push_back(computer->relations->personality);
+    }
+    // The game's players and governments tell apart on more than one bit.
+    for (const int32_t bit : {1, 4, 32, 0x1000}) {
+        const auto with = std::count_if(drawn.begin(), drawn.end(), [bit](uint16_t p) { return (p & bit) != 0; });
+        EXPECT_GT(with, 0) << bit;
+        EXPECT_LT(with, 8) << bit;
+    }
+}
+
 // Austerity is the computer's: it runs for the human's worlds only while the computer plays for
 // him.
 TEST_F(Upkeep, AusterityCutsTheNavyOfAHumanWorldOnlyUnderAutoPlay) {
@@ -193,30 +221,46 @@ TEST_F(Upkeep, AusterityCutsTheNavyOfAHumanWorldOnlyUnderAutoPlay) {
 // A computer whose world earns more than its people cost ends the year with a positive balance:
 // a little under 3000 cash it is not poor, and its planning turn may take the rich training mix,
 // which answers enemy agents with security.
+// The same holds for a human's worlds under AutoPlay, and never for a human's own.
 TEST_F(Upkeep, AnEarningComputerHasAPositiveBalanceAndTakesTheRichTrainingMix) {
     GetPlanetRecord(0)->yearlyValue = 300;
-    World* const w = Settle(2, 0);
-    bool rich = false;
-    for (uint32_t year = 1; year < 80 && !rich; ++year) {
-        SetRandomSeed(year);
-        CurrentDate.yearCount = year;
-        CurrentDate.currentDate = 60 * year;
-        computer->cash = 2800;
-        YearlyWorldIncome(computer);
-        ASSERT_GT(computer->income, 0);
-        computer->nextYearDate = CurrentDate.currentDate;
-        PlayerYearlyBlock(computer, 0);
-        ASSERT_EQ(computer->balance, computer->income - computer->expense);
-        ASSERT_GT(computer->balance, 1);
-        computer->cash = 2800;
-        computer->colonyTarget = 0;
-        w->sabotageMark = 1;
-        computer->planningDate = CurrentDate.currentDate;
-        computer->nextYearDate = CurrentDate.currentDate + 60;
-        PlayerPeriodicUpdate(computer);
-        rich = w->sabotageMark == 0;
+    GetPlanetRecord(1)->yearlyValue = 300;
+    const struct {
+        Player* player;
+        int32_t record;
+        uint32_t autoPlay;
+        bool takes;
+    } cases[] = {{computer, 0, 0, true}, {human, 1, 1, true}, {human, 1, 0, false}};
+    World* const worlds[] = {Settle(2, 0), Settle(1, 1)};
+    // The years run on from case to case, so that each year's income is one year's.
+    uint32_t year = 0;
+    for (const auto& c : cases) {
+        Player* const p = c.player;
+        World* const w = worlds[c.record];
+        AutoPlay = c.autoPlay;
+        bool rich = false;
+        for (const uint32_t last = year + 80; ++year < last && !rich;) {
+            SetRandomSeed(year);
+            CurrentDate.yearCount = year;
+            CurrentDate.currentDate = 60 * year;
+            p->cash = 2800;
+            YearlyWorldIncome(p);
+            ASSERT_GT(p->income, 0);
+            p->nextYearDate = CurrentDate.currentDate;
+            PlayerYearlyBlock(p, 0);
+            ASSERT_EQ(p->balance, p->income - p->expense);
+            ASSERT_GT(p->balance, 1);
+            p->cash = 2800;
+            p->colonyTarget = 0;
+            w->sabotageMark = 1;
+            p->planningDate = CurrentDate.currentDate;
+            p->nextYearDate = CurrentDate.currentDate + 60;
+            PlayerPeriodicUpdate(p);
+            rich = w->sabotageMark == 0;
+        }
+        AutoPlay = 0;
+        EXPECT_EQ(rich, c.takes) << p->id << (c.autoPlay ? " under AutoPlay" : "");
     }
-    EXPECT_TRUE(rich);
 }
 
 TEST_F(Upkeep, UpkeepTakesCashDownToZeroAndNoFurther) {
@@ -522,6 +566,45 @@ TEST_F(Upkeep, UnitsHostilityStanceAndContactBlocks) {
     EXPECT_EQ(IsContactAllowed(human, rival), 0);
     ExpireBlockedHailers(human);
     EXPECT_EQ(IsContactAllowed(human, rival), 1);
+}
+
+// A withdrawal request holds while a starship of the asker there can still move, whatever the
+// opponent's units there are like: looked at on the dates with bit 64, it lapses once every
+// starship of the asker there is stranded, whose captains then give up their assault. Where the
+// opponent has no unit it lapses on any date.
+TEST_F(Upkeep, AWithdrawalRequestLapsesWhenTheAskersShipsThereAreStranded) {
+    Starship* const rival = Ship(2, 2);
+    Starship* const guard = Ship(1, 2);
+    SetRelation(human->relations.get(), 2, RelationRival);
+    RequestWithdrawal(human, 2, 2);
+    const auto asked = [&] { return IsHostileUnit(human, rival) == 0; };
+    ASSERT_TRUE(asked());
+    const auto strand = [](Starship* ship) { std::fill(std::begin(ship->crew), std::end(ship->crew), 0); };
+    strand(rival);
+    guard->crew[PersonnelUnskilled] = 20;
+    for (const char* code : {"FiGe", "RoDr"}) AddComponentByCode(guard->componentSet.get(), code, 0, 0, 0);
+    CurrentDate.currentDate = 64;
+    ASSERT_TRUE(IsStranded(rival, rival));
+    ASSERT_FALSE(IsStranded(guard, guard));
+    PruneOpponentTargets(human);
+    EXPECT_TRUE(asked()) << "the opponent's stranded ship let the request lapse";
+
+    guard->commander->captureReady = 1;
+    strand(guard);
+    CurrentDate.currentDate = 128;
+    PruneOpponentTargets(human);
+    EXPECT_TRUE(asked()) << "looked at without bit 64";
+    EXPECT_EQ(guard->commander->captureReady, 1);
+    CurrentDate.currentDate = 192;
+    PruneOpponentTargets(human);
+    EXPECT_FALSE(asked());
+    EXPECT_EQ(guard->commander->captureReady, 0);
+
+    RequestWithdrawal(human, 2, 3);
+    ASSERT_EQ(human->withdrawalRequests[2].size(), 1u);
+    CurrentDate.currentDate = 1;
+    PruneOpponentTargets(human);
+    EXPECT_TRUE(human->withdrawalRequests[2].empty());
 }
 
 TEST_F(Upkeep, ShipNamesWrapAtTheListEndAndPastIt) {

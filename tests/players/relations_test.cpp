@@ -22,8 +22,13 @@ TEST_F(RelationsRecord, AFreshRecordKnowsNobody) {
     SetRandomSeed(77);
     const int32_t philosophy = Random(2);
     const int32_t restraint = 20 + Random(61);
+    const int32_t high = Random(256);
+    const int32_t low = Random(256);
     EXPECT_EQ(r.philosophy, philosophy);
     EXPECT_EQ(r.spyRestraint, restraint);
+    EXPECT_EQ(r.personality, high * 256 + low);
+    EXPECT_EQ(PersonalityTrait(&r, 0x1000), (high * 256 + low) & 0x1000);
+    EXPECT_EQ(PersonalityTrait(nullptr, -1), 0);
     for (int32_t p = 0; p < 4; ++p) {
         EXPECT_EQ(GetRelation(&r, p, 1), RelationUnknown);
         EXPECT_EQ(TrustPercent(&r, p), 0);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../support/new_game_fixture.h"
+#include "combat/mines.h"
 #include "engine/program_entry.h"
 #include "engine/random.h"
 #include "galaxy/build_queue.h"
@@ -24,7 +25,9 @@
 #include "players/relations.h"
 #include "players/world_builds.h"
 #include "shell/game_options.h"
+#include "technology/component_set.h"
 #include "technology/components/hulls.h"
+#include "technology/research.h"
 #include "technology/technology_item.h"
 
 namespace {
@@ -189,6 +192,48 @@ TEST_F(WorldBuilds, WithNothingToWeighOnlyTheRouteFallbackRuns) {
         routes += fallback;
     }
     EXPECT_EQ(routes, 176);
+    SetComputerSkill(skill);
+}
+
+// A computer that knows mines, with a home world ready to lay them, weighs the mine option only
+// in the years whose first draw of the planner comes out 0 of its dice (5, or 10 for the
+// temperament of bits 0x25, less 1 above the lowest skill): some of those years order the best
+// mines for the world's system, and no other year does.
+TEST_F(WorldBuilds, AComputerThatKnowsMinesOrdersThemForItsWorldsSystem) {
+    // Above the lowest skill a young world's three components are enough.
+    const int16_t skill = ComputerSkill;
+    SetComputerSkill(2);
+    MarkTechnologyItemKnown(computer->research.get(), FindTechnologyItem("NuMn")->serial);
+    const std::string mines = BestTechOfKind(computer, "NuMn", nullptr);
+    const int32_t home = world->GetStarIndex();
+    ASSERT_TRUE(LayMinesInSystem(home, computer->id));
+    ASSERT_GT(world->PopulationCount(), 50);
+    ASSERT_GE(GetComponentCount(world->componentSet.get()), 2);
+    computer->cash = 1500;  // no dock, city or gate to weigh
+    computer->colonyTarget = 0;
+    for (const uint16_t personality : {0, 0x25}) {
+        computer->relations->personality = personality;
+        const int32_t dice = personality ? 9 : 4;
+        int32_t ordered = 0, zeros = 0;
+        // Seeds spread over the generator's range: neighbouring seeds draw alike.
+        for (uint32_t i = 0; i < 600; ++i) {
+            const uint32_t seed = (i * 40503u) & 0xFFFFu;
+            SetRandomSeed(seed);
+            const bool zero = Random(dice) == 0;
+            zeros += zero;
+            world->pendingItem = nullptr;
+            computer->routePending = 1;
+            SetRandomSeed(seed);
+            AiPlanWorldBuilds(computer, 1);
+            const bool mined = world->pendingItem && mines == world->pendingItem;
+            if (mined) EXPECT_EQ(world->pendingPlace.star, home);
+            ASSERT_TRUE(!mined || zero) << "seed " << seed;
+            ordered += mined;
+        }
+        EXPECT_GT(ordered, 0) << personality;
+        EXPECT_LT(ordered, zeros) << personality;
+    }
+    world->pendingItem = nullptr;
     SetComputerSkill(skill);
 }
 

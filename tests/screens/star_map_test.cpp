@@ -329,8 +329,8 @@ TEST_F(StarMap, WithFewNamesTheSelectedStarsNameHidesUnlessMarkedOtherwise) {
     const auto nameInk = [&] {
         page->lastDrawnFrame = 0;
         headless::StepFrames(1);
-        // Pixels the map drew over the galaxy picture there.
-        const uint16_t* const picture = GetStarMapPicture();
+        // Pixels the map drew over the picture it shows there.
+        const uint16_t* const picture = TheScreenCanvas->secondBuffer;
         int n = 0;
         for (int y = name.y0; y <= name.y1; ++y)
             for (int x = name.x0; x <= name.x1; ++x)
@@ -394,7 +394,7 @@ TEST_F(StarMap, AllRoutesShowThoseOfPlayersTheHumanHasMetOnly) {
         page->lastDrawnFrame = 0;
         headless::StepFrames(1);
         // Anti-aliased: pixels mixed toward the route's colour, not the picture's.
-        const uint16_t* const picture = GetStarMapPicture();
+        const uint16_t* const picture = TheScreenCanvas->secondBuffer;
         int n = 0;
         for (int y = middle.y0; y <= middle.y1; ++y)
             for (int x = middle.x0; x <= middle.x1; ++x)

@@ -252,6 +252,7 @@ TEST_F(SavedGameTest, RefusedFilesLeaveTheRunningGame) {
     const Case cases[] = {
         {"another magic", 0, 1999, 4, SaveUnknownOriginText},
         {"version 6", 4, 6, 4, SaveOutdatedText},
+        {"version 7, whose relations lack the personality", 4, 7, 4, SaveOutdatedText},
         {"cut inside the race names", 200, 0, 0, SaveCorruptText},
         {"galaxy shape 5", 380, 5, 1, SaveCorruptText},
         {"computer skill 5", 371, 5, 1, SaveCorruptText},

@@ -179,6 +179,19 @@ TEST_F(BuiltCatalogue, TheTechsTableKeepsEveryRule) {
              }
              return thin;
          }()},
+        // The best item of a kind is found by rating, so a successor must rate above what it replaces.
+        {"a successor rates above the item it makes obsolete", Offenders([](const Technology& t) {
+             const TechnologyItem* const item = FindTechnologyItem(t.code);
+             const int32_t rating = t.value + t.age + (t.name.rfind("Adv", 0) == 0 ? 1 : 0);
+             for (const std::string& e : t.makesObsolete) {
+                 const Technology* const old = FindTechnology(e.c_str());
+                 const TechnologyItem* const oldItem = FindTechnologyItem(e.c_str());
+                 if (e != t.code && item && oldItem && old &&
+                     std::string(item->ClassName()) == oldItem->ClassName() && rating <= old->value)
+                     return true;
+             }
+             return false;
+         })},
         {"no makes-obsolete cycle", Offenders([](const Technology& t) {
              for (const std::string& e : t.makesObsolete)
                  if (e != t.code && TechChainContains(t.code, e.c_str())) return true;

@@ -25,6 +25,7 @@
 #include "players/player_survival.h"
 #include "players/player_technology.h"
 #include "players/players.h"
+#include "players/relations.h"
 #include "technology/component_refit.h"
 #include "technology/component_set.h"
 #include "technology/components/crew_supply.h"
@@ -259,8 +260,7 @@ int32_t RescueMission::ChooseTarget(SpaceObject* unit, Destination* out, int32_t
     const int32_t here = unit->GetStarIndex();
     SpaceObject* best = nullptr;
     int32_t bestDist = 999999;
-    // The personality trait that would add 5000 here is not drawn in this game: it reads as 0.
-    int32_t bonus = 0;
+    int32_t bonus = PersonalityTrait(p->relations.get(), 4) ? 5000 : 0;
     const bool towing = Towing(unit);
     if (towing && BeamEngaged(unit)) return 0;
     if (!towing && !KnowsPods(p)) return 0;

@@ -19,6 +19,7 @@
 #include "players/trade_lists.h"
 #include "screens/diplomacy/diplomacy_screen.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "shell/game.h"
 #include "shell/key_commands.h"
 #include "shell/sound_table.h"
@@ -334,13 +335,7 @@ DealOfferPopup::DealOfferPopup(int32_t pageId)
 }
 
 uint32_t DealOfferPopup::OnEvent(uint32_t type, Button* button) {
-    MakeScreenViewCurrent();
-    if (KeyCommand(type)) return 0;
-    if (!button) return 0;
-    const uint32_t handled = ButtonEvent(button, type);
-    // The choices show at once; a page opened meanwhile draws itself.
-    if (IsPageShown(id) && GetModalPopupId() == id) Draw();
-    return handled;
+    return PopupEvent(this, type, button, {.screenView = true, .afterButton = RedrawWhenModal});
 }
 
 void DealOfferPopup::Open() { Draw(); }

@@ -20,6 +20,7 @@
 #include "screens/bridge_sprites.h"
 #include "screens/focus_popup.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "screens/top_menu.h"
 #include "shell/game.h"
 #include "shell/key_commands.h"
@@ -290,15 +291,7 @@ DiplomacyScreen::DiplomacyScreen(int32_t pageId)
                 DiplomacyPageId) {}
 
 uint32_t DiplomacyScreen::OnEvent(uint32_t type, Button* button) {
-    MakeScreenViewCurrent();
-    if (KeyCommand(type)) return 0;
-    if (button) return ButtonEvent(button, type);
-    if (type == EventLeftClick && IsShiftDown()) ShowHelpText(DiplomacyPageHelp);
-    else if (type == EventRightClick) {
-        CloseModalPopup(0);
-        CloseOverlays(nullptr);
-    }
-    return 0;
+    return PopupEvent(this, type, button, {.screenView = true, .help = DiplomacyPageHelp, .rightClickCloses = true});
 }
 
 void DiplomacyScreen::Open() {

@@ -18,6 +18,7 @@
 #include "players/trade_lists.h"
 #include "screens/diplomacy/diplomacy_screen.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "shell/game.h"
 #include "shell/key_commands.h"
 #include "shell/sound_table.h"
@@ -136,28 +137,16 @@ void ScrollStarPickList(int32_t down) {
 }
 
 StarSystemPickPopup::StarSystemPickPopup(int32_t pageId)
-    : Page(pageId, PageKindPopup, 55, 383, 300, 540, 58, 386, 297, 537, 0xFFFFFFFFu),
-      returnHandler(TradeOffersPageId, 1, "Returns to the calling popup.") {}
+    : PickListPopup(pageId, {55, 383, 300, 540}, {58, 386, 297, 537}, TradeOffersPageId) {}
 
 uint32_t StarSystemPickPopup::OnEvent(uint32_t type, Button* button) {
-    MakeScreenViewCurrent();
-    if (KeyCommand(type)) return 0;
-    if (!button) return 0;
-    const uint32_t handled = ButtonEvent(button, type);
-    // The choices show at once; a page opened meanwhile draws itself.
-    if (IsPageShown(id) && GetModalPopupId() == id) Draw();
-    return handled;
+    return PopupEvent(this, type, button, {.screenView = true, .afterButton = RedrawWhenModal});
 }
 
 void StarSystemPickPopup::Open() {
     returnHandler.pageId = StarPickReturnPage;
     SizeStarPickPopup();
     Draw();
-}
-
-void StarSystemPickPopup::Close() {
-    Page::Close();
-    SetFocusedButton(nullptr);
 }
 
 uint32_t StarSystemPickPopup::Draw() {
@@ -175,42 +164,19 @@ uint32_t StarSystemPickPopup::Draw() {
     char title[96];
     if (list.own) std::snprintf(title, sizeof title, "Star Systems available to %s", PlayerRaceName(list.partner, 1));
     else std::snprintf(title, sizeof title, "%s Star Systems available to us", PlayerRaceName(list.partner, 0));
-    const Rect titleRect = {inner.x0, inner.y0, inner.x1, inner.y0 + 14};
-    const Rect narrowed = {inner.x0 + 4, inner.y0, inner.x1 - 4, inner.y0 + 14};
-    char dashes[96];
-    PadWithDashes(&narrowed, 2, title, dashes, sizeof dashes);
-    char row[300];
-    std::snprintf(row, sizeof row, "%s %s %s", dashes, title, dashes);
-    DrawString(&titleRect, UiColours[Silver], 2, 0, row, 1);
+    DrawDashedTitle({inner.x0, inner.y0, inner.x1, inner.y0 + 14}, 4, title);
 
-    FreeButtonList(buttons);
-    buttons = nullptr;
-    Button** tail = &buttons;
-    const int32_t w = inner.x1 - inner.x0 + 1;
-    int32_t y = inner.y0 + 15;
-    for (int32_t i = 0; i < rowCount; ++i, y += 15) {
-        if (i == rowCount - 1) {
-            Button* const close = AppendButton(tail, GetButtonLook(6), inner.x0, y, w, 16);
-            close->handler = &returnHandler;
-            close->labels[0].text = "Close";
-            close->colours[0] = close->colours[1] = UiColours[Aqua];
-        } else if (StarPickListScrolls && i == rowCount - 2) {
-            AppendScrollRow(tail, 6, inner.x0, y, w, 16, 1, ScrollStarPickList, StarPickListOffset < 1,
-                            StarPickListOffset + 10 > list.size);
-        } else {
-            Button* const b = AppendButton(tail, GetButtonLook(6), inner.x0, y, w, 16);
-            const int32_t entry = EntryAt(list, StarPickListOffset + i);
-            if (entry != 0 && GetStarObject(entry - 1))
-                LabelStarPickRow(&rows[i], b, list.own ? HumanPlayerId : list.partnerId, entry - 1);
-        }
+    const PickListScroll scroll = {ScrollStarPickList, 1, StarPickListOffset < 1, StarPickListOffset + 10 > list.size};
+    Button* lines[StarPickRows] = {};
+    AppendPickList(this, RestartButtons(this), inner.y0 + 15, rowCount, StarPickListScrolls ? &scroll : nullptr,
+                   &returnHandler, lines);
+    for (int32_t i = 0; i + 1 < rowCount; ++i) {
+        if (!lines[i]) continue;
+        const int32_t entry = EntryAt(list, StarPickListOffset + i);
+        if (entry != 0 && GetStarObject(entry - 1))
+            LabelStarPickRow(&rows[i], lines[i], list.own ? HumanPlayerId : list.partnerId, entry - 1);
     }
-    Button* const hovered = GetHoverButton();
-    for (Button* b = buttons; b; b = b->next) {
-        RefreshButton(b, 1);
-        DrawButton(b, 0);
-    }
-    for (Button* b = buttons; b; b = b->next)
-        if (b == hovered) DrawButtonHighlight(b);
+    DrawOwnButtons(this);
     return 1;
 }
 

@@ -4,17 +4,16 @@
 #pragma once
 #include <cstdint>
 
+#include "screens/popups/popup_rows.h"
 #include "ui/button_handler.h"
 #include "ui/page.h"
 
 extern int32_t StarPickListScrolls;
 extern int32_t StarPickListOffset;
 
-class StarPickRowHandler : public ButtonHandler {
+class StarPickRowHandler : public PickRowHandler {
 public:
     uint32_t OnEvent(Button* button, uint32_t type) override;
-    uint32_t Refresh(Button*) override { return 0; }
-    uint32_t CanDrag(Button*) override { return 1; }
 
     int32_t ownerId = 0;
     int32_t starIndex = 0;
@@ -25,18 +24,15 @@ public:
 
 constexpr int32_t StarPickRows = 10;
 
-class StarSystemPickPopup : public Page {
+class StarSystemPickPopup : public PickListPopup {
 public:
     explicit StarSystemPickPopup(int32_t pageId);
     uint32_t OnEvent(uint32_t type, Button* button) override;
     void Open() override;
-    void Close() override;
     uint32_t Draw() override;
     void Reset() override;
 
-    OpenPageHandler returnHandler;
     StarPickRowHandler rows[StarPickRows];
-    int32_t rowCount = 0;  // Close included
 };
 
 StarSystemPickPopup* StarSystemPickPopupInit(int32_t pageId);

@@ -132,9 +132,10 @@ SpecialAbilitiesPopup::SpecialAbilitiesPopup(int32_t pageId)
 }
 
 uint32_t SpecialAbilitiesPopup::OnEvent(uint32_t type, Button* button) {
-    return InfoPopupEvent(type, button,
-                          "Lists all the special abilities you have.\nSpecial abilities come from using certain "
-                          "artifacts.\nClick on artifact to get information on it.");
+    return PopupEvent(this, type, button,
+                      {.screenView = true,
+                       .help = "Lists all the special abilities you have.\nSpecial abilities come from using certain "
+                               "artifacts.\nClick on artifact to get information on it."});
 }
 
 void SpecialAbilitiesPopup::Open() {

@@ -339,7 +339,9 @@ AdvisorsPopup::AdvisorsPopup(int32_t pageId)
 }
 
 uint32_t AdvisorsPopup::OnEvent(uint32_t type, Button* button) {
-    return InfoPopupEvent(type, button, "Your advisors give you advice on things you can do to improve things.");
+    return PopupEvent(
+        this, type, button,
+        {.screenView = true, .help = "Your advisors give you advice on things you can do to improve things."});
 }
 
 void AdvisorsPopup::Open() {

@@ -12,6 +12,7 @@
 #include "players/player_artifacts.h"
 #include "players/players.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "shell/key_commands.h"
 #include "ui/button.h"
 #include "ui/button_looks.h"
@@ -42,17 +43,15 @@ ArtifactsPopup::ArtifactsPopup(int32_t pageId)
 }
 
 uint32_t ArtifactsPopup::OnEvent(uint32_t type, Button* button) {
-    if (KeyCommand(type)) return 0;
-    if (button) return ButtonEvent(button, type);
-    if (type == EventLeftClick && IsShiftDown())
-        ShowHelpText(
-            "Artifacts are collected by the race that finds them. Some\nartifacts are exclusively used by either "
-            "starships or worlds.\n\nThis popup allows you to use an artifact. Right-click (or Shift+Click)\non an "
-            "entry to display help text for that artifact. This text tells you\nwhat the artifact does and how to "
-            "use it. Note that an artifact will\nonly be used under the right circumstances. This could include "
-            "requiring\nyou be focused on a starship or world, selecting the appropriate target\nand not already "
-            "having its benefits.");
-    return 0;
+    return PopupEvent(
+        this, type, button,
+        {.help =
+             "Artifacts are collected by the race that finds them. Some\nartifacts are exclusively used by either "
+             "starships or worlds.\n\nThis popup allows you to use an artifact. Right-click (or Shift+Click)\non an "
+             "entry to display help text for that artifact. This text tells you\nwhat the artifact does and how to "
+             "use it. Note that an artifact will\nonly be used under the right circumstances. This could include "
+             "requiring\nyou be focused on a starship or world, selecting the appropriate target\nand not already "
+             "having its benefits."});
 }
 
 void ArtifactsPopup::Open() {

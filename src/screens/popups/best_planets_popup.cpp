@@ -374,7 +374,9 @@ ColonizePopup::ColonizePopup(int32_t pageId)
     ColonizePopup::Reset();
 }
 
-uint32_t ColonizePopup::OnEvent(uint32_t type, Button* button) { return InfoPopupEvent(type, button, PopupHelp); }
+uint32_t ColonizePopup::OnEvent(uint32_t type, Button* button) {
+    return PopupEvent(this, type, button, {.screenView = true, .help = PopupHelp});
+}
 
 void ColonizePopup::Open() {
     ColonizeListValid = 0;

@@ -4,19 +4,23 @@
 #pragma once
 #include <cstdint>
 
-#include "screens/popups/skill_mix.h"
-#include "ui/page.h"
+#include "screens/popups/skill_mix_popup.h"
 
-class CrewMixPopup : public Page {
+class Starship;
+
+class CrewMixPopup : public SkillMixPopup {
 public:
     explicit CrewMixPopup(int32_t pageId);
-    uint32_t OnEvent(uint32_t type, Button* button) override;
-    void Open() override;
-    uint32_t Draw() override;
-    uint32_t Update() override;
     void Reset() override;
 
-    SliderHandler sliders[MixSkills];
+private:
+    bool FocusIsSibling() const override;
+    bool FocusIsOwn() const override;
+    bool TakeUnit() override;
+    int32_t Share(int32_t value) const override;
+    bool Unchanged() const override;
+
+    Starship* ship = nullptr;  // the focused ship of this draw
 };
 
 CrewMixPopup* CrewMixPopupInit(int32_t pageId);

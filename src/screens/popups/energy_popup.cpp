@@ -12,6 +12,7 @@
 #include "players/focus_unit.h"
 #include "players/players.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "shell/calendar.h"
 #include "shell/key_commands.h"
 #include "shell/sound_table.h"
@@ -131,27 +132,26 @@ EnergyPopup::EnergyPopup(int32_t pageId)
     : Page(pageId, PageKindPopup, 528, 398, 788, 540, 531, 401, 785, 537, 0xFFFFFFFFu) {}
 
 uint32_t EnergyPopup::OnEvent(uint32_t type, Button* button) {
-    MakeScreenViewCurrent();
-    if (KeyCommand(type)) return 0;
-    uint32_t handled = 0;
-    if (button) handled = ButtonEvent(button, type);
-    else if (type == EventLeftClick && IsShiftDown())
-        ShowHelpText(
-            "Starships and worlds may contain components that require a charge of energy to function.\nA generator "
-            "supplies the energy. Most of these types of components must be fully charged\nin order to function. "
-            "Therefore, it is important to get them charged up as soon as possible.\nThis popup lists all the "
-            "components that require a charge, shows their current charge and\ntheir offline status. The order of "
-            "the list determines the order a component gets charged,\ntop ones getting charged before lower "
-            "ones.\n\nThe captain/governor manages the order of the list. It will use the unit's play style "
-            "to\ndetermine which components are more important to charge than others.\n\nDefensive play style "
-            "would cause the manager to favor charging weak shields rather than\nweak weapons while an Aggressive "
-            "play style would favor the reverse.\n\nAn important function of this popup is the ability to tap "
-            "energy from one component and\nshare it with the ones that need. You do this by right clicking a "
-            "component; its energy\nwill be discharged and made available to all components above it in the list. "
-            "Tapping\nenergy also releases any energy currently stored by your generators. Tapping energy has\nall "
-            "kinds of uses such as transferring energy to weak shields and overloading weapons so\nthey can fire "
-            "again.");
-    return handled | DrawDragGhost(1);
+    return PopupEvent(
+        this, type, button,
+        {.screenView = true,
+         .help =
+             "Starships and worlds may contain components that require a charge of energy to function.\nA generator "
+             "supplies the energy. Most of these types of components must be fully charged\nin order to function. "
+             "Therefore, it is important to get them charged up as soon as possible.\nThis popup lists all the "
+             "components that require a charge, shows their current charge and\ntheir offline status. The order of "
+             "the list determines the order a component gets charged,\ntop ones getting charged before lower "
+             "ones.\n\nThe captain/governor manages the order of the list. It will use the unit's play style "
+             "to\ndetermine which components are more important to charge than others.\n\nDefensive play style "
+             "would cause the manager to favor charging weak shields rather than\nweak weapons while an Aggressive "
+             "play style would favor the reverse.\n\nAn important function of this popup is the ability to tap "
+             "energy from one component and\nshare it with the ones that need. You do this by right clicking a "
+             "component; its energy\nwill be discharged and made available to all components above it in the list. "
+             "Tapping\nenergy also releases any energy currently stored by your generators. Tapping energy has\nall "
+             "kinds of uses such as transferring energy to weak shields and overloading weapons so\nthey can fire "
+             "again.",
+         .afterButton = [](Page*, uint32_t, Button*, uint32_t handled) { return handled | DrawDragGhost(1); },
+         .background = [](Page*, uint32_t) { return DrawDragGhost(1); }});
 }
 
 void EnergyPopup::Open() {

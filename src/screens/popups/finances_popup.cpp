@@ -52,7 +52,9 @@ FinancesPopup::FinancesPopup(int32_t pageId)
     moreHandler.popup = this;
 }
 
-uint32_t FinancesPopup::OnEvent(uint32_t type, Button* button) { return InfoPopupEvent(type, button, HelpText); }
+uint32_t FinancesPopup::OnEvent(uint32_t type, Button* button) {
+    return PopupEvent(this, type, button, {.screenView = true, .help = HelpText});
+}
 
 void FinancesPopup::Reset() { ClearFinanceReport(); }
 

@@ -232,7 +232,9 @@ GraphsPopup::GraphsPopup(int32_t pageId)
 }
 
 uint32_t GraphsPopup::OnEvent(uint32_t type, Button* button) {
-    return InfoPopupEvent(type, button, "Graphs a number of parameters for comparison with your opponents.");
+    return PopupEvent(
+        this, type, button,
+        {.screenView = true, .help = "Graphs a number of parameters for comparison with your opponents."});
 }
 
 void GraphsPopup::Reset() {

@@ -16,6 +16,7 @@
 #include "players/players.h"
 #include "screens/focus_buttons.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "screens/queue_rows.h"
 #include "screens/tech_help_popup.h"
 #include "shell/key_commands.h"
@@ -42,10 +43,9 @@ namespace {
 
 constexpr int32_t TextFont = 2;
 constexpr int32_t AlignCentre = 0;
-constexpr int32_t AlignLeft = 2;
 constexpr int32_t RowStep = 15;
 constexpr int32_t RowHeight = 16;
-constexpr int32_t LineTextSize = 96;
+constexpr int32_t LineTextSize = ItemLineSize;
 constexpr uint8_t QueueNoticeBits = QueueTellWhenEmpty | QueueOwnerTold;
 
 std::unique_ptr<ProductionPopup> gPopup;
@@ -240,76 +240,60 @@ ScrapHandler gScrapHandler;
 MoreHandler gMoreHandler;
 QueueLineHandler gQueueLineHandler;
 
-void DrawListBox(const Page* page, int32_t y, int32_t lines) {
-    if (lines <= 0) return;
-    const Rect box = {page->inner.x0, y - 1, page->inner.x1, y + RowStep * lines};
-    FillRect(FrameBuffer, &box, 0);
-    DrawOutline(box, Colour(Charcoal));
-}
-
-void DrawHeader(const Page* page, int32_t y, const char* text) {
-    const Rect rect = {page->inner.x0 + 56, y, page->inner.x1, y + RowStep - 1};
-    DrawString(&rect, Colour(Grey), 0, AlignLeft, text, 0);
-}
-
 void SetLive(Button* button, bool live, uint16_t liveColour = 0) {
     SetLabelColour(button, live ? liveColour : Colour(DarkGrey));
+}
+
+// A component line: name, status, condition, charge and size, in its category's colour.
+void LabelComponent(Button* line, int32_t index, const TechnologyItem* type, char* text) {
+    Component* const c = GetComponent(HumanFocusWorld()->componentSet.get(), index);
+    if (type->IsStandalone()) {
+        ItemContextArg = c->valueA;
+        ItemContextValue = c->valueB;
+    }
+    char charge[16];
+    if (type->ChargeNeeded() != 0) std::snprintf(charge, sizeof charge, "%3d%%", c->charge * 100 / type->ChargeNeeded());
+    else std::snprintf(charge, sizeof charge, " n/a");
+    std::snprintf(text, LineTextSize, "%-28s  %4s  %3d%%  %-4s   %d", type->Name(c->mountSide), type->StatusText(*c),
+                  ComponentCondition(*c), charge, type->Size());
+    line->labels[0].text = text;
+    SetLabelColour(line, CategoryColour(type->CategoryName()));
 }
 
 }  // namespace
 
 ProductionPopup::ProductionPopup(int32_t pageId)
-    : Page(pageId, PageKindPopup, 415, 398, 735, 540, 418, 401, 732, 537, 0xFFFFFFFFu) {
+    : ItemListPopup(pageId, {415, 398, 735, 540}, {418, 401, 732, 537}, ConfigurationPageId, 56, false) {
     ProductionPopup::Reset();
 }
 
 uint32_t ProductionPopup::OnEvent(uint32_t type, Button* button) {
-    if (KeyCommand(type)) return 0;
-    if (button) return ButtonEvent(button, type);
-    if (type == EventLeftClick && IsShiftDown())
-        ShowHelpText(
-            "This popup allows you to choose items for the world to build.\nIt has a production queue which can hold "
-            "up to 6 items at a time.\nThe number of free slots in the queue is displayed above it.\n\nAll items cost "
-            "money to build. You pay the cost of production when\nyou add the item to the production queue. If you "
-            "remove the item\nfrom the queue then you recoup your costs. Your cash is show\nat the top-left of the "
-            "popup. It represents all your people's cash.\n\nThe queue also shows 'ETC' ,Estimated Time to "
-            "Completion, which\nis measured in months. The more engineers, Nano Factories and\nReplicator Facilities "
-            "the world has, the faster items get built.\n\nFollowing the queue is the Item Slots. Worlds have a "
-            "finite number\nof slots to hold items. Items use 0, 1 or 2 slots. You can recoup\nsome of an items "
-            "costs by scrapping it (depends on how used it is).\n\nThe Item Slots section shows all the items "
-            "currently on the world.\nIt shows the number of free slots to the right of the section title.\nYou "
-            "will not be able to add a new item to the production queue if\nit would cause the queue to stall (no "
-            "space on the world for it).");
-    return 0;
+    return PopupEvent(
+        this, type, button,
+        {.help =
+             "This popup allows you to choose items for the world to build.\nIt has a production queue which can hold "
+             "up to 6 items at a time.\nThe number of free slots in the queue is displayed above it.\n\nAll items cost "
+             "money to build. You pay the cost of production when\nyou add the item to the production queue. If you "
+             "remove the item\nfrom the queue then you recoup your costs. Your cash is show\nat the top-left of the "
+             "popup. It represents all your people's cash.\n\nThe queue also shows 'ETC' ,Estimated Time to "
+             "Completion, which\nis measured in months. The more engineers, Nano Factories and\nReplicator Facilities "
+             "the world has, the faster items get built.\n\nFollowing the queue is the Item Slots. Worlds have a "
+             "finite number\nof slots to hold items. Items use 0, 1 or 2 slots. You can recoup\nsome of an items "
+             "costs by scrapping it (depends on how used it is).\n\nThe Item Slots section shows all the items "
+             "currently on the world.\nIt shows the number of free slots to the right of the section title.\nYou "
+             "will not be able to add a new item to the production queue if\nit would cause the queue to stall (no "
+             "space on the world for it)."});
 }
 
+bool ProductionPopup::FocusIsSibling() const { return HumanFocusShip() != nullptr; }
+
+bool ProductionPopup::FocusIsOwn() const { return HumanFocusWorld() != nullptr; }
+
 void ProductionPopup::Open() {
-    SetFocusedButton(nullptr);
-    if (HumanFocusShip()) {
-        ShowPage(ConfigurationPageId, -1);
-        return;
-    }
-    if (!HumanFocusWorld()) return;
-    PointTechHelpReturnAt(ProductionPageId);
+    if (!OpenForFocus()) return;
     SelectedWorldComponent = 0;
     ProductionChoosing = 0;
     Draw();
-}
-
-void ProductionPopup::Close() {
-    Page::Close();
-    SetFocusedButton(nullptr);
-}
-
-uint32_t ProductionPopup::Update() {
-    if (HumanFocusShip()) {
-        ShowPage(ConfigurationPageId, -1);
-        return 0;
-    }
-    if (!HumanFocusWorld() || GetFrameCount() < nextUpdateFrame) return 0;
-    nextUpdateFrame = GetFrameCount() + FramesPerSecond;
-    for (Button* b = buttons; b; b = b->next) RefreshButton(b, 0);
-    return 1;
 }
 
 void ProductionPopup::Reset() {
@@ -321,10 +305,7 @@ void ProductionPopup::Reset() {
 }
 
 uint32_t ProductionPopup::Draw() {
-    if (HumanFocusShip()) {
-        ShowPage(ConfigurationPageId, -1);
-        return 0;
-    }
+    if (GaveWay()) return 0;
     World* const world = HumanFocusWorld();
     if (!world || !world->componentSet) return 0;
     ComponentSet* const set = world->componentSet.get();
@@ -334,12 +315,7 @@ uint32_t ProductionPopup::Draw() {
     SyncProductionChoicesPage();
 
     const int32_t n = ComponentLines(world);
-    SetPageTop(this, 540 - (RowStep * n + 181));
-    DrawSkinBorder(FrameBuffer, &outer);
-    DrawSplashBackground(FrameBuffer, &inner);
-    FreeButtonList(buttons);
-    buttons = nullptr;
-    Button** tail = &buttons;
+    Button** tail = StartDraw(540 - (RowStep * n + 181));
     const auto add = [&](int32_t look, int32_t x, int32_t y, int32_t width) {
         return AppendButton(tail, GetButtonLook(look), x, y, width, RowHeight);
     };
@@ -357,9 +333,9 @@ uint32_t ProductionPopup::Draw() {
     y += RowStep;
 
     if (!ProductionChoosing) {
-        DrawHeader(this, y, "NAME                                                        ETC");
+        DrawHeader(y, "NAME                                                        ETC");
         y += RowStep;
-        DrawListBox(this, y, BuildQueueSize);
+        DrawListBox(y, BuildQueueSize);
         FillQueueView(&queue);
         for (int32_t i = 0; i < BuildQueueSize; ++i, y += RowStep) {
             Button* const line = add(16, x0, y, w);
@@ -388,18 +364,19 @@ uint32_t ProductionPopup::Draw() {
         SetLive(down, queue.selected >= 0 && queue.selected < queue.count - 1);
         y += RowStep;
     } else {
-        DrawHeader(this, y, "NAME                              COST           ETC       SLOTS");
+        DrawHeader(y, "NAME                              COST           ETC       SLOTS");
         y += RowStep;
-        DrawListBox(this, y, ProductionChoiceRows);
-        for (int32_t i = 0; i < ProductionChoiceRows; ++i, y += RowStep) {
-            const int32_t index = firstChoiceShown + i;
-            const TechnologyItem* const item = ChoiceItem(index);
-            if (!item) continue;
-            Button* const line = add(16, x0, y, w);
-            line->handler = &gChoiceHandler;
-            line->userValue = index;
-            LabelProductionChoice(line, item, gChoiceTexts[i]);
-        }
+        DrawListBox(y, ProductionChoiceRows);
+        y = AddItemRows(tail, y,
+                        {.first = firstChoiceShown,
+                         .count = ProductionChoiceRows,
+                         .itemAt = ChoiceItem,
+                         .handler = &gChoiceHandler,
+                         .valueBase = 0,
+                         .selected = -1,
+                         .label = [](Button* line, int32_t, const TechnologyItem* item,
+                                     char* text) { LabelProductionChoice(line, item, text); },
+                         .texts = gChoiceTexts});
         Button* const more = add(7, x0, y, w / 2 + 1);
         more->handler = &gMoreHandler;
         more->labels[0].text = "... More ...";
@@ -421,43 +398,25 @@ uint32_t ProductionPopup::Draw() {
     const Rect titleRect = {x0, y, inner.x1, y + RowStep - 1};
     DrawString(&titleRect, Colour(White), TextFont, AlignCentre, title, 1);
     y += RowStep;
-    DrawHeader(this, y, "NAME                              MISC    INTY      CHRG   SLOTS");
+    DrawHeader(y, "NAME                              MISC    INTY      CHRG   SLOTS");
     y += RowStep;
-    DrawListBox(this, y, n);
+    DrawListBox(y, n);
     // Components of a world are named by their world mount, not a ship's facing.
     ShieldSidesMode = 1;
     if (SelectedWorldComponent > n) SelectedWorldComponent = 0;
-    for (int32_t i = 0; i < n; ++i, y += RowStep) {
-        Component* const c = GetComponent(set, i);
-        const TechnologyItem* const type = c && c->inUse ? ComponentType(*c) : nullptr;
-        if (!type) continue;
-        if (type->IsStandalone()) {
-            ItemContextArg = c->valueA;
-            ItemContextValue = c->valueB;
-        }
-        char charge[16];
-        if (type->ChargeNeeded() != 0) std::snprintf(charge, sizeof charge, "%3d%%", c->charge * 100 / type->ChargeNeeded());
-        else std::snprintf(charge, sizeof charge, " n/a");
-        std::snprintf(gComponentTexts[i], LineTextSize, "%-28s  %4s  %3d%%  %-4s   %d", type->Name(c->mountSide),
-                      type->StatusText(*c), ComponentCondition(*c), charge, type->Size());
-        Button* const line = add(16, x0, y, w);
-        line->handler = &gComponentHandler;
-        line->userValue = i + 1;
-        line->labels[0].text = gComponentTexts[i];
-        SetLabelColour(line, CategoryColour(type->CategoryName()));
-        line->selected = SelectedWorldComponent == i + 1 ? 1 : 0;
-    }
+    y = AddItemRows(tail, y,
+                    {.first = 0,
+                     .count = n,
+                     .itemAt = [](int32_t line) { return WorldComponentType(HumanFocusWorld(), line); },
+                     .handler = &gComponentHandler,
+                     .valueBase = 1,
+                     .selected = SelectedWorldComponent,
+                     .label = LabelComponent,
+                     .texts = gComponentTexts});
     ShieldSidesMode = 0;
 
-    Button* const scrap = add(7, x0, y, 121);
-    scrap->handler = &gScrapHandler;
-    scrap->labels[0].text = "Scrap";
-    SetLive(scrap, ScrapAllowed(world), Colour(Aqua));
-    MakeCloseButton(add(6, x0 + 120, y, inner.x1 - (x0 + 120) + 1));
-
-    DrawOutline(inner, Colour(Charcoal));
-    for (Button* b = buttons; b; b = b->next) DrawButton(b, 0);
-    nextUpdateFrame = 0;
+    SetLive(AddActionAndClose(tail, y, 120, &gScrapHandler, "Scrap"), ScrapAllowed(world), Colour(Aqua));
+    FinishDraw();
     return 1;
 }
 

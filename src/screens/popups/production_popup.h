@@ -6,20 +6,21 @@
 #include <cstdint>
 
 #include "engine/growable_arrays.h"
-#include "screens/ship_config_popup.h"
-#include "ui/page.h"
+#include "screens/popups/item_list_popup.h"
 
 class TechnologyItem;
 
-class ProductionPopup : public Page, public ChoicePage {
+class ProductionPopup : public ItemListPopup {
 public:
     explicit ProductionPopup(int32_t pageId);
     uint32_t OnEvent(uint32_t type, Button* button) override;
     void Open() override;
-    void Close() override;
     uint32_t Draw() override;
-    uint32_t Update() override;
     void Reset() override;
+
+private:
+    bool FocusIsSibling() const override;
+    bool FocusIsOwn() const override;
 };
 
 ProductionPopup* ProductionPopupInit(int32_t pageId);
@@ -32,7 +33,7 @@ extern int32_t SelectedWorldComponent;
 // every draw.
 extern ByteArray ProductionChoices;
 
-constexpr int32_t ProductionChoiceRows = 6;
+constexpr int32_t ProductionChoiceRows = ChoiceRows;
 // Worlds carry at most this many component lines.
 constexpr int32_t ProductionComponentLines = 20;
 

@@ -4,19 +4,26 @@
 #pragma once
 #include <cstdint>
 
-#include "screens/popups/skill_mix.h"
-#include "ui/page.h"
+#include "screens/popups/skill_mix_popup.h"
 
-class TrainingPopup : public Page {
+class World;
+class WorldGovernor;
+
+class TrainingPopup : public SkillMixPopup {
 public:
     explicit TrainingPopup(int32_t pageId);
-    uint32_t OnEvent(uint32_t type, Button* button) override;
-    void Open() override;
-    uint32_t Draw() override;
-    uint32_t Update() override;
-    void Reset() override;
 
-    SliderHandler sliders[MixSkills];
+private:
+    bool FocusIsSibling() const override;
+    bool FocusIsOwn() const override;
+    bool TakeUnit() override;
+    int32_t Share(int32_t value) const override;
+    bool Unchanged() const override;
+
+    // The focused world of this draw, its governor and its people (at least 1).
+    World* world = nullptr;
+    WorldGovernor* governor = nullptr;
+    int32_t people = 1;
 };
 
 TrainingPopup* TrainingPopupInit(int32_t pageId);

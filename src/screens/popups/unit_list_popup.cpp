@@ -145,7 +145,9 @@ uint32_t UnitListRowHandler::OnEvent(Button* button, uint32_t type) {
 UnitListPopup::UnitListPopup(int32_t pageId)
     : Page(pageId, PageKindPopup, 334, 398, 639, 540, 337, 401, 636, 537, 0xFFFFFFFFu) {}
 
-uint32_t UnitListPopup::OnEvent(uint32_t type, Button* button) { return InfoPopupEvent(type, button, nullptr); }
+uint32_t UnitListPopup::OnEvent(uint32_t type, Button* button) {
+    return PopupEvent(this, type, button, {.screenView = true});
+}
 
 void UnitListPopup::Open() {
     FreeButtonList(buttons);

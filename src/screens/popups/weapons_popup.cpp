@@ -15,6 +15,7 @@
 #include "players/player_colours.h"
 #include "players/players.h"
 #include "screens/popup_frame.h"
+#include "screens/popups/popup_rows.h"
 #include "shell/game_options.h"
 #include "shell/key_commands.h"
 #include "technology/action_handlers.h"
@@ -63,29 +64,28 @@ WeaponsPopup::WeaponsPopup(int32_t pageId)
 WeaponsPopup::~WeaponsPopup() { ActionHandlerListDestroy(&weaponActions); }
 
 uint32_t WeaponsPopup::OnEvent(uint32_t type, Button* button) {
-    if (KeyCommand(type)) return 0;
-    if (button) {
-        const uint32_t handled = ButtonEvent(button, type);
+    const auto redraw = [](Page* page, uint32_t type, Button*, uint32_t handled) {
         const bool click = type == EventLeftClick || type == EventRightClick;
-        if (click && !IsShiftDown() && IsPageShown(id)) Draw();
+        if (click && !IsShiftDown() && IsPageShown(page->id)) page->Draw();
         return handled;
-    }
-    if (type == EventLeftClick && IsShiftDown())
-        ShowHelpText(
-            "This popup displays buttons for all the weapons aboard the focus unit.\n\nIf you are controlling the "
-            "unit's combat then the following applies.\nEach weapon has a corresponding button. Each of these "
-            "buttons allows you\nto select it as the active weapon during an attack phase. During an attack\nphase, "
-            "the Weapon button text will display 'Fire' instead of 'Weapon'.\nSelecting the Fire button will fire "
-            "the active weapon. The active\nweapon is shown flashing on this popup.\n\nFighters add an extra button "
-            "to the Weapons popup that allows you to put all\nfighters on standby. When on standby the fighter "
-            "triggers will be grayed out\nand the focus unit will consider them offline with respect to targeting. "
-            "This\nis useful because fighters have a very large range and would trigger an\nauto-pause event "
-            "whenever targets get close to the focus unit. While this is\ngood most of the time, sometimes you want "
-            "to move in and use other weapons\nbeside your fighters.\n\nStandoffs add an extra button to the "
-            "Weapons popup, allowing all\nstandoffs to be put on standby.\n\nAssault pods add an extra button that "
-            "allow you to put all Assault pods on\nstandby. This allows you to ignore the assault pods until really "
-            "needed.");
-    return 0;
+    };
+    return PopupEvent(
+        this, type, button,
+        {.help =
+             "This popup displays buttons for all the weapons aboard the focus unit.\n\nIf you are controlling the "
+             "unit's combat then the following applies.\nEach weapon has a corresponding button. Each of these "
+             "buttons allows you\nto select it as the active weapon during an attack phase. During an attack\nphase, "
+             "the Weapon button text will display 'Fire' instead of 'Weapon'.\nSelecting the Fire button will fire "
+             "the active weapon. The active\nweapon is shown flashing on this popup.\n\nFighters add an extra button "
+             "to the Weapons popup that allows you to put all\nfighters on standby. When on standby the fighter "
+             "triggers will be grayed out\nand the focus unit will consider them offline with respect to targeting. "
+             "This\nis useful because fighters have a very large range and would trigger an\nauto-pause event "
+             "whenever targets get close to the focus unit. While this is\ngood most of the time, sometimes you want "
+             "to move in and use other weapons\nbeside your fighters.\n\nStandoffs add an extra button to the "
+             "Weapons popup, allowing all\nstandoffs to be put on standby.\n\nAssault pods add an extra button that "
+             "allow you to put all Assault pods on\nstandby. This allows you to ignore the assault pods until really "
+             "needed.",
+         .afterButton = redraw});
 }
 
 void WeaponsPopup::Open() {

@@ -20,11 +20,11 @@ public:
     uint32_t Draw() override;
 
     OpenPageHandler targetChange;
-    FighterStandbyHandler fighterStandby;
-    StandoffStandbyHandler standoffStandby;
-    InterstellarStandbyHandler interstellarStandby;
-    AssaultPodStandbyHandler assaultPodStandby;
-    PointDefenseHandler pointDefense;
+    StandbySwitchHandler fighterStandby{StandbyKind::Fighters};
+    StandbySwitchHandler standoffStandby{StandbyKind::Standoffs};
+    StandbySwitchHandler interstellarStandby{StandbyKind::Interstellars};
+    StandbySwitchHandler assaultPodStandby{StandbyKind::AssaultPods};
+    StandbySwitchHandler pointDefense{StandbyKind::PointDefense};
     PtrList weaponActions{};
     int32_t rowCount = 0;
 };
