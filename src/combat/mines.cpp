@@ -76,7 +76,8 @@ int32_t TypeAge(const TechnologyItem* type) { return type && type->technology ? 
 
 int32_t DriveSpeedOf(const char* code) {
     const auto* const drive = dynamic_cast<const DriveType*>(code ? FindTechnologyItem(code) : nullptr);
-    return drive ? drive->DriveThrust() : 60;
+    // A mine drifts and chases at the drive's listed thrust: it guards one planet, not a parsec.
+    return drive ? drive->DriveThrust() / DriveThrustScale : 60;
 }
 
 SpaceObject* CreateMineFromHeader(const uint8_t header[4]) { return header[0] == 'n' ? CreateMineForLoad() : nullptr; }

@@ -429,6 +429,11 @@ bool WorthPlanning(Planner& p) {
     if (!p.autoUpgrade && p.forMission && !p.isWorld && !p.missionFrom4 && !p.inContact)
         return !(k.generators > 0 && k.computers > 0 && k.weapons > 0 && k.drives > 0);
     if (!p.computerRun) return true;
+    const bool explorer = !p.isWorld && !p.autoUpgrade && !p.inContact &&
+                          (p.c->mission == MissionExplore || p.c->pendingMission == MissionExplore);
+    // A fit explorer keeps to its survey: systems wait to be explored, and a refit would call it home.
+    if (explorer && k.generators > 0 && k.computers > 0 && k.weapons > 0 && k.drives > 0)
+        return false;
     bool refit = false;
     if ((p.missionFrom5 || p.hostiles) && !p.forMission && p.mayPlan) refit = true;
     else if (p.missionFrom4 && p.overOwnWorld && p.forMission && p.mayPlan) refit = true;

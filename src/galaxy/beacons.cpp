@@ -55,8 +55,25 @@ void RemoveMember(Beacon* b, int32_t i) {
     if (unit && unit->navigator && unit->navigator->beacon == b) unit->navigator->beacon = nullptr;
 }
 
+// A saved game carries only the beacons retired since the last deletion pass, on its deletion
+// lists; the older ones go before the pool is drawn on, so a loaded game reuses the same ones.
+void FreePassedBeacons() {
+    for (int32_t i = 0; i < PtrListCount(&BeaconPool);) {
+        auto* const beacon = PtrListGetPtr<Beacon>(&BeaconPool, i);
+        if (beacon && IsPendingDelete(beacon)) {
+            ++i;
+            continue;
+        }
+        PtrListRemoveAt(&BeaconPool, i);
+        if (!beacon) continue;
+        ForgetSpaceObject(beacon);
+        delete beacon;
+    }
+}
+
 Beacon* NewBeacon() {
     InitLists();
+    FreePassedBeacons();
     // Beacons whose members all left since the last date unit give theirs back first, so that
     // orders given between date units reuse them.
     if (PtrListCount(&BeaconPool) == 0) UpdateBeacons();

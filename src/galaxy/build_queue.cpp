@@ -73,8 +73,11 @@ void WriteEntry(QueueEntry& e, const TechnologyItem* item, int32_t months, int32
     CopyName(e.name, sizeof e.name, item->Name(-1));
     e.monthsText[0] = 0;
     e.months = months;
-    e.target = target;
-    e.value = value;
+    // Only a standalone item's context means anything; any other order would keep whatever the
+    // last caller left there, which no saved game holds.
+    const bool standalone = item->IsStandalone() != 0;
+    e.target = standalone ? target : 0;
+    e.value = standalone ? value : 0;
     e.workLeft = item->Durability();
     e.inUse = 1;
 }

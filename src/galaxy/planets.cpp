@@ -10,6 +10,7 @@
 #include "engine/trig.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_save.h"
+#include "galaxy/system_value.h"
 #include "galaxy/personnel.h"
 #include "galaxy/sentry.h"
 #include "galaxy/star_systems.h"
@@ -244,7 +245,7 @@ int32_t Planet::GetInfoText() {
     std::snprintf(InfoTextLines[0], InfoTextLineSize,
                   r.planetType >= 1 ? "%s Type-%c Major %s" : "%s Dead Type-%c Major %s", PlanetSizeName(r.sizeIndex),
                   PlanetTypeLetter(r.planetType), PlanetHazardName(r.hazard));
-    std::snprintf(InfoTextLines[1], InfoTextLineSize, "Capable of $%d/year", r.yearlyValue);
+    std::snprintf(InfoTextLines[1], InfoTextLineSize, "Capable of $%d/year", PlanetYearlyValue(this, 0));
     if (PlanetKnownTo(&Record(), HumanPlayerId, -99, 1)) return 2;
     std::snprintf(InfoTextLines[2], InfoTextLineSize, "Not yet scanned");
     const SpaceObject* const focus = GetFocusUnit();

@@ -20,10 +20,10 @@ PlanetRecord* RecordOf(const SpaceObject* object) {
 int32_t PlanetYearlyValue(const SpaceObject* planet, int32_t accrued) {
     const PlanetRecord* const record = RecordOf(planet);
     if (!record) return 0;
-    if (!accrued) return record->yearlyValue;
+    if (!accrued) return record->yearlyValue * PlanetValueScale;
     const uint32_t year = GetYearCount();
     const int32_t years = year > record->lastCollectYear ? static_cast<int32_t>(year - record->lastCollectYear) : 0;
-    return years * record->yearlyValue;
+    return years * record->yearlyValue * PlanetValueScale;
 }
 
 int32_t CollectPlanetValue(SpaceObject* planet) {

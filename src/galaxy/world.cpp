@@ -44,6 +44,9 @@ const int32_t kSizeBase[WorldSizes] = {150, 160, 170, 180, 190, 200};
 // Full security: 50 Security people and 150 others.
 constexpr int32_t SecurityCap = 8 * 50 + 1 * 150;
 constexpr int32_t StartingTrainingPurse = 2000;
+// A new world's governor starts by training one in twenty of its people as scientists and one in
+// twenty as engineers (Scientists, Engineers, Security, Navy, Unskilled): the purse pays them.
+constexpr int32_t StartingTrainingMix[PeopleKinds] = {5, 5, 0, 0, 90};
 
 int32_t ClampSize(int32_t i) { return i < 0 ? 0 : (i >= WorldSizes ? WorldSizes - 1 : i); }
 
@@ -127,6 +130,8 @@ World::World(int8_t ownerId, int8_t worldPortrait, int32_t recordIndex, int32_t 
         // A starting world's first training comes out of a purse of its own.
         const int32_t cash = player->cash;
         player->cash = StartingTrainingPurse;
+        std::copy(StartingTrainingMix, StartingTrainingMix + PeopleKinds,
+                  static_cast<WorldGovernor*>(commander.get())->trainingPercent);
         WorldApplyTrainingMix(this);
         player->cash = cash;
     } else if (!LoadingGame && player && !player->human && ComputerSkillTier(0) != 0 && UnitArtifactCount(player)) {
@@ -357,7 +362,7 @@ int32_t WorldProductionOutput(const World* world, int32_t raw) {
     }
     if (UnitHoldsAbility(world, "#sce")) r += b / 10;
     const int32_t result = r + r * world->productionBonus / 100 - r * player->turmoil / 4000;
-    return result < 0 ? 0 : result;
+    return result < 0 ? 0 : result * WorldProductionScale;
 }
 
 int32_t WorldIsVulnerable(const World* world) {

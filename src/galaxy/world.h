@@ -14,7 +14,12 @@
 
 constexpr int32_t WorldSizes = 6;
 constexpr int32_t PeopleKinds = PersonnelKinds;  // Scientists, Engineers, Security, Navy, Unskilled
-constexpr uint16_t ColonyCountdownStart = 3000;
+// Five years: a new colony settles before it grows, yet soon builds ships of its own.
+constexpr uint16_t ColonyCountdownStart = 300;
+
+// Each person's share is small beside an item's work: a young world must still finish a
+// starship or a colony ship within a few years.
+constexpr int32_t WorldProductionScale = 10;
 
 class City;
 class JumpGate;

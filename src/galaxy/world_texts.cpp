@@ -15,7 +15,7 @@
 namespace {
 
 int32_t ResearchRating(const World* w) { return WorldRating(WorldResearchOutput(w, 0)); }
-int32_t ProductionRating(const World* w) { return WorldRating(WorldProductionOutput(w, 0)); }
+int32_t ProductionRating(const World* w) { return WorldRating(WorldProductionOutput(w, 0) / WorldProductionScale); }
 int32_t SecurityRating(const World* w) { return WorldRating(w->PeopleOutput(2)); }
 int32_t NavalRating(World* w) { return WorldRating(w->GetNavalRating()); }
 

@@ -1,6 +1,7 @@
 #include "players/proposal_scores.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "command/commander.h"
 #include "command/mission_targets.h"
@@ -124,7 +125,9 @@ int32_t StartWarScore(Relations* r, int32_t o, int32_t mine, int32_t theirs, int
             if (id != r->ownerId && GetPlayer(id) && !SamePhilosophy(r, id)) allShare = false;
         if (allShare) same = false;
     }
-    const int32_t years = YearsSince(static_cast<uint32_t>(At(r->warDate, o)));
+    // A war date of 0 is a race never fought: no years of peace are owed to it.
+    const int32_t warDate = At(r->warDate, o);
+    const int32_t years = warDate == 0 ? INT32_MAX : YearsSince(static_cast<uint32_t>(warDate));
     if ((same && years < 24) || (!same && years < 12)) return 0;
     const int32_t oppEnemies = HostileStrength(RecordOf(other));
     const int32_t ourRoll = Random(mine + oppEnemies + style * 30);

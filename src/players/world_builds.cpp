@@ -192,18 +192,20 @@ int32_t ChooseColonyTarget(Player* player) {
         StarSystem* const system = GetStarSystem(s);
         const int32_t owner = StarSystemOwner(system);
         if (!system || (owner && owner != player->id) || (owner == player->id && SystemHasWorld(system))) continue;
+        // Far enough from every world to grow a sphere of its own, and within colony range of the
+        // nearest, as a colony ship may be sent there.
         int32_t far = -1;
         bool inReach = true;
         const StarRecord* const record = GetStarRecord(s);
         for (const WorldStar& world : worldStars) {
             const int32_t d = record && world.record ? StarDistance(*record, s, *world.record, world.star) : 0;
-            if (d < 4 || d > player->colonyRange) {
+            if (d < 4) {
                 inReach = false;
                 break;
             }
-            far = std::max(far, d);
+            if (far < 0 || d < far) far = d;
         }
-        if (!inReach || far < 0) continue;
+        if (!inReach || far < 0 || far > player->colonyRange) continue;
         const int32_t base = far * 10 + (owner ? 70 : 100);
         for (int32_t i = 0; i < PtrListCount(&system->stationary); ++i) {
             const SpaceObject* const body = PtrListGetPtr<SpaceObject>(&system->stationary, i);
@@ -555,9 +557,19 @@ void ColonyWeight(Player* player, BuildChoice& c, bool hasKit) {
         player->colonyTarget = 0;
         return;
     }
-    SpaceObject* nearest = nullptr;
-    NearestWorldDistance(player, planet->starIndex, &nearest);
-    World* const world = nearest && nearest->kindLetter == 'w' ? static_cast<World*>(nearest) : nullptr;
+    // The ship is built at the nearest world with people to spare: a queue takes no colony ship
+    // from a world of 50 or fewer.
+    World* world = nullptr;
+    int32_t nearest = 99999;
+    for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
+        World* const w = PlayerWorldObjectAt(player, i);
+        if (!w || w->PopulationCount() <= 50) continue;
+        const int32_t d = StarDistance(planet->starIndex, w->GetStarIndex());
+        if (d < nearest) {
+            nearest = d;
+            world = w;
+        }
+    }
     const TechnologyItem* const colony = BestItem(player, "Col0");
     if (!NormalWorld(world) || world->pendingItem || QueueHasItemOfClass(world, "Colony")) return;
     if (!hasKit && !(colony && CostFor(player, colony) < player->cash)) return;
@@ -716,7 +728,9 @@ int32_t AiPlanColonization(Player* player, int32_t d) {
     const TechnologyItem* const colony = BestItem(player, "Col0");
     int32_t price = CostFor(player, colony);
     if (price < 3000 && (worlds > 1 || Random(3) != 0)) price = 3000;
-    if (!eager && ships / worlds < (tier != 0 ? 2 : 3)) return 0;
+    // One starship per world: the warship weight stops a player that has met no race at one more
+    // ship than its worlds, so a higher ratio would never be reached.
+    if (!eager && ships / worlds < 1) return 0;
     if (hostile != 0 || !(UnitFindArtifact(player, "InCo") != 0 || price < player->cash)) return 0;
     if (manualColony) {
         ColonyAdviceFlag = 1;

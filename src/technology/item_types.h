@@ -125,11 +125,15 @@ private:
     int32_t bits_;
 };
 
+// A parsec is long: a drive's listed thrust carries a ship this many times as far a burn,
+// so a scout crosses one in months, not years.
+constexpr int32_t DriveThrustScale = 5;
+
 class DriveType : public ConstantItemType {
 public:
     DriveType(const char* code, const char* name, int32_t rating, int32_t size, int32_t charge, int32_t sortKey,
               int32_t speed, int32_t secondValue, int32_t jump, int32_t usesLimit);
-    int32_t DriveThrust() const { return speed_; }
+    int32_t DriveThrust() const { return speed_ * DriveThrustScale; }
     int32_t DriveManoeuvreSpeed() const { return secondValue_; }
     int32_t DriveJumpCapable() const { return jump_; }
     int32_t DriveJumpUses() const { return usesLimit_; }

@@ -323,8 +323,6 @@ TEST_F(MissionsGame, ExploringAPlanetHoldsTwoDateUnitsAndScansAfterFortyFrames) 
 TEST_F(MissionsGame, AFreshAgeLetsAThoroughExplorerScanAgainForFullWisdom) {
     Starship* const ship = Ship(2);
     Shield(ship);
-    // What a refit would add, so the scans are not broken off by a trip home.
-    for (const char* code : {"FiGe", "PaRo"}) AddComponentByCode(ship->componentSet.get(), code, 0, 0, 0);
     Player* const p = GetPlayer(2);
     ResearchState* const research = p->research.get();
     Mission* const explore = GetMission(MissionExplore);

@@ -54,11 +54,11 @@ protected:
         return w;
     }
     // A computer's world at skill 0, without advantage, bonus or turmoil, produces what its
-    // engineers turn out.
+    // engineers turn out, on the world's scale.
     static int32_t Production(const World* w) {
         EXPECT_EQ(GetPlayer(w->owner)->advantage, AdvantageNone);
         EXPECT_EQ(w->productionBonus, 0);
-        return w->PeopleOutput(1);
+        return w->PeopleOutput(1) * WorldProductionScale;
     }
     static const TechnologyItem* Item(const char* code) {
         const TechnologyItem* const item = FindTechnologyItem(code);
@@ -254,7 +254,9 @@ TEST_F(BuildQueues, TeleportersSwapQueuedPodsAndALaboratoryOnOrderBlocksAnother)
 
 TEST_F(BuildQueues, SavedFormRoundTripsAndRefusesBadQueues) {
     World* const w = Make(2);
-    QueueInsertItem(&w->productionQueue, 6, Item("Lab"), 7, 3, 4);
+    QueueInsertItem(&w->productionQueue, 6, Item("Lab"), 7, 0, 0);
+    w->productionQueue.entries[0].target = 3;
+    w->productionQueue.entries[0].value = 4;
     Queue(w, "AsPo");
     w->productionQueue.flags = QueueTellWhenEmpty;
     w->productionQueue.selected = 1;
@@ -402,6 +404,15 @@ TEST_F(BuildQueues, PlacedOrdersArePaidAndAFullQueueTakesOnlyASizeFreeItem) {
     // Appending to a full queue writes no seventh entry.
     QueueInsertItem(q, 6, Item("Lab"), 5, 0, 0);
     EXPECT_EQ(Codes(w), "Lab NaFa AsPo Lab NaFa Cit2");
+
+    // An item that is not standalone takes no context: what the last caller left there would
+    // go into the saved queue, and a loaded game has none of it.
+    World* const c = Make(2);
+    ItemContextArg = 7;
+    ItemContextValue = 9;
+    EXPECT_EQ(WorldQueueItemIfAllowed(c, "Lab", Destination{}, &reason), 1);
+    EXPECT_EQ(c->productionQueue.entries[0].target, 0);
+    EXPECT_EQ(c->productionQueue.entries[0].value, 0);
 
     // The governor's entry point places the pending item at its own place and clears it.
     World* const g = Make(2);

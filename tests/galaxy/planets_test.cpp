@@ -6,6 +6,7 @@
 #include "../support/players_fixture.h"
 #include "engine/field_io.h"
 #include "galaxy/planets.h"
+#include "galaxy/system_value.h"
 #include "galaxy/starship.h"
 #include "players/focus_unit.h"
 #include "shell/game.h"
@@ -79,7 +80,7 @@ TEST_F(Planets, InfoLineAndHitSizeFollowTheType) {
         r->yearlyValue = 3;
         EXPECT_EQ(planet->GetInfoText(), 2);
         EXPECT_STREQ(InfoTextLines[0], c.line);
-        EXPECT_STREQ(InfoTextLines[1], "Capable of $3/year");
+        EXPECT_STREQ(InfoTextLines[1], ("Capable of $" + std::to_string(3 * PlanetValueScale) + "/year").c_str());
         EXPECT_EQ(PlanetSpriteSize(c.type), c.extent);
     }
     // x counts double: 120 across is inside 256, 130 is not; 250 down is inside.

@@ -31,8 +31,8 @@ protected:
         record->planetType = 1;
         record->x = record->y = 1000;
         SetPlanetRecordName(record, "Terra");
-        world = Keep(WorldInit(2, 0, record->index, 150, 0));
-        PersonnelAdd(&world->population, 1, 30);
+        world = Keep(WorldInit(2, 0, record->index, 30, 0));
+        PersonnelAdd(&world->population, 1, 3);
         ship = Keep(StarshipInit("Refit", 2, -1, 1000, 1000, 0, 0, 0));
         GetPlayer(2)->cash = 100000;
     }
@@ -52,7 +52,7 @@ protected:
     }
     int32_t Rate(const Spacedock* dock) const {
         // A computer's world at skill 0 without advantage, bonus or turmoil: its engineers' output.
-        return world->PeopleOutput(1) * SpacedockEfficiency(dock) / 100;
+        return world->PeopleOutput(1) * WorldProductionScale * SpacedockEfficiency(dock) / 100;
     }
     // One month's step of the dock.
     static void Month(Spacedock* dock) {
@@ -152,6 +152,7 @@ TEST_F(Spacedocks, ATypeTwoDockTakesFourHundredPointsAndFallsToTheNext) {
 TEST_F(Spacedocks, FollowsItsWorldsOwnerAndRepairsItself) {
     Spacedock* const dock = Dock(1);
     dock->dockDamage = 500;
+    PersonnelAdd(&world->population, 1, 100);  // the engineers who repair it
     world->owner = 3;
     dock->Tick();
     EXPECT_EQ(dock->owner, 3);

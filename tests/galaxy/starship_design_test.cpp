@@ -16,6 +16,7 @@
 #include "technology/component_refit.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
+#include "technology/item_types.h"
 #include "technology/research_state.h"
 #include "technology/technology_item.h"
 
@@ -209,7 +210,7 @@ TEST_F(StarshipDesign, TravelEstimates) {
     ASSERT_GE(AddComponentByCode(ship->componentSet.get(), "RoDr", 0, 0, 0), 0);
     const int32_t distance = StarDistance(5, 0) * 16384;
     ASSERT_GT(distance, 0);
-    EXPECT_EQ(StarshipTravelTime(ship, 5), distance / (20 * 50));
+    EXPECT_EQ(StarshipTravelTime(ship, 5), distance / (20 * DriveThrustScale * 50));
     ship->navigator->speed = 7;
     EXPECT_EQ(StarshipTravelTime(ship, 5), distance / (7 * 50));
     ship->navigator->jumpState = 1;

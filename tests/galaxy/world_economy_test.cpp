@@ -56,7 +56,7 @@ TEST_F(WorldEconomy, ControlledSystemsPayUnlessRaidedAndTheLossesAreCounted) {
     WorldAddStarSystem(w, 1, nullptr);   // already controlled
     WorldAddStarSystem(w, 99, nullptr);  // no such star
     ASSERT_EQ(WorldControlledSystemCount(w), 2);
-    EXPECT_EQ(w->controlledValue, 5 + 7 + 3);
+    EXPECT_EQ(w->controlledValue, (5 + 7 + 3) * PlanetValueScale);
     EXPECT_EQ(WorldStarSystemStar(w, 1), GetStarObject(2));
     EXPECT_EQ(GetSystemWorld(GetStarSystem(1)), w);
     EXPECT_EQ(StarSystemOwner(GetStarSystem(1)), 1);
@@ -69,9 +69,9 @@ TEST_F(WorldEconomy, ControlledSystemsPayUnlessRaidedAndTheLossesAreCounted) {
     w->richesAccumulator = 24;
     human->cash = 100;
     WorldCollectIncome(w, 0);
-    EXPECT_EQ(w->yearIncome, 2 * 5 + 2 * 7 + 3);
-    EXPECT_EQ(human->cash, 100 + 2 * 5 + 2 * 7);
-    EXPECT_EQ(human->raiderLosses, 3);
+    EXPECT_EQ(w->yearIncome, (2 * 5 + 2 * 7 + 3) * PlanetValueScale);
+    EXPECT_EQ(human->cash, 100 + (2 * 5 + 2 * 7) * PlanetValueScale);
+    EXPECT_EQ(human->raiderLosses, 3 * PlanetValueScale);
     EXPECT_EQ(GetPirateRaid(2)->collectionYear, 3u);
     EXPECT_EQ(w->lastYearRiches, 24);
     EXPECT_EQ(w->richesAccumulator, 0);
@@ -83,17 +83,17 @@ TEST_F(WorldEconomy, ControlledSystemsPayUnlessRaidedAndTheLossesAreCounted) {
     SpaceObject* const pirate = testgalaxy::AddUnit('s', 0, 1, 100, 100);
     GetPirateRaid(1)->pirate.Set(pirate);
     WorldCollectIncome(w, 0);
-    EXPECT_EQ(human->pirateLosses, 7);
-    EXPECT_EQ(human->cash, 124 + (5 + 24 / 12) + 3 * 3);
-    EXPECT_EQ(w->yearIncome, (5 + 2) + 7 + 9);
-    EXPECT_EQ(human->income, 27 + 23);
+    EXPECT_EQ(human->pirateLosses, 7 * PlanetValueScale);
+    EXPECT_EQ(human->cash, 100 + 24 * PlanetValueScale + (5 * PlanetValueScale + 24 / 12) + 3 * 3 * PlanetValueScale);
+    EXPECT_EQ(w->yearIncome, (5 * PlanetValueScale + 2) + 7 * PlanetValueScale + 9 * PlanetValueScale);
+    EXPECT_EQ(human->income, 27 * PlanetValueScale + 21 * PlanetValueScale + 2);
     EXPECT_EQ(GetPlanetRecord(1)->lastCollectYear, 3u);
 
     SpaceObject* returned = nullptr;
     WorldReleaseStarSystem(w, 1, &returned);
     EXPECT_EQ(returned, pirate);
     EXPECT_EQ(GetPirateRaid(1), nullptr);
-    EXPECT_EQ(w->controlledValue, 5 + 3);
+    EXPECT_EQ(w->controlledValue, (5 + 3) * PlanetValueScale);
     EXPECT_EQ(GetSystemWorld(GetStarSystem(1)), nullptr);
     EXPECT_EQ(StarSystemOwner(GetStarSystem(1)), 0);
     WorldReleaseStarSystem(w, 0, nullptr);  // a system with a world of its own stays
@@ -110,7 +110,7 @@ TEST_F(WorldEconomy, NoIncomeWithoutAnOwnerOrOutsideNormalState) {
     EXPECT_EQ(human->cash, 0);
     w->lifeState = LifeNormal;
     WorldCollectIncome(w, 0);
-    EXPECT_EQ(human->cash, 5);
+    EXPECT_EQ(human->cash, 5 * PlanetValueScale);
 }
 
 // A world killed in combat leaves its own and its controlled systems in their timed state; one

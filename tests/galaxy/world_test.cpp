@@ -97,12 +97,14 @@ TEST_F(Worlds, TrainingIsPaidOrTheTargetsFallBackToTheCounts) {
     human->cash = 37;
     World* const w = Make(1, 3, 1, 100);
     EXPECT_EQ(human->cash, 37);  // the first training came out of its own purse
+    const int32_t first[5] = {5, 5, 0, 0, 90};
+    EXPECT_TRUE(std::equal(w->population.count, w->population.count + 5, first));
     auto* const governor = static_cast<WorldGovernor*>(w->commander.get());
     const int32_t percent[5] = {20, 20, 10, 10, 40};
     std::copy(percent, percent + 5, governor->trainingPercent);
     human->cash = 1000;
     WorldApplyTrainingMix(w);
-    EXPECT_EQ(human->cash, 1000 - 60 * 5);
+    EXPECT_EQ(human->cash, 1000 - 50 * 5);
     const int32_t trained[5] = {20, 20, 10, 10, 40};
     EXPECT_TRUE(std::equal(w->population.count, w->population.count + 5, trained));
     // Too poor for more: the governor's targets become the counts again.
@@ -232,11 +234,11 @@ TEST_F(Worlds, ResearchAndProductionOutputsTermByTerm) {
     human->strengthRank = computer->strengthRank = 0;
 
     // Production at skill 3: a fifth more, and a tenth with a master engineer.
-    EXPECT_EQ(WorldProductionOutput(w, 0), e + e / 5);
+    EXPECT_EQ(WorldProductionOutput(w, 0), (e + e / 5) * WorldProductionScale);
     const int32_t engineer = FindSpecialAbility("#sce");
     ASSERT_GE(engineer, 0);
     UnitAddSpecialAbility(w, engineer);
-    EXPECT_EQ(WorldProductionOutput(w, 0), e + e / 5 + e / 10);
+    EXPECT_EQ(WorldProductionOutput(w, 0), (e + e / 5 + e / 10) * WorldProductionScale);
     SetComputerSkill(0);
 }
 

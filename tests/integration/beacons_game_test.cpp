@@ -15,6 +15,7 @@
 #include "engine/trig.h"
 #include "galaxy/beacons.h"
 #include "galaxy/jump_points.h"
+#include "galaxy/object_registry.h"
 #include "galaxy/star_systems.h"
 #include "galaxy/starship.h"
 #include "galaxy/world.h"
@@ -172,11 +173,20 @@ TEST_F(Beacons, MembersLeaveOnANewOrderAndTheLastDissolvesTheBeacon) {
     EXPECT_EQ(PtrListIndexOf(&BeaconList, reinterpret_cast<uintptr_t>(beacon)), 0);
     EXPECT_GT(PtrListIndexOf(&BeaconPool, reinterpret_cast<uintptr_t>(beacon)), 0);
     EXPECT_EQ(beacon->lifeState, LifeRemoved);
-    // The next founding takes it from the pool once the deletion pass let it go.
-    DeletePendingObjects(0);
+    // The next founding takes it from the pool while no deletion pass went by ...
     Send(a, hx + 500, hy);
     EXPECT_EQ(BeaconOf(a), beacon);
     EXPECT_EQ(beacon->lifeState, LifeNormal);
+    // ... and frees it once one did: a saved game holds only the beacons retired since the last
+    // pass, so a loaded game could never reuse it.
+    a->SetPosition(hx + 500, hy);
+    UpdateBeacons();
+    ASSERT_EQ(beacon->lifeState, LifeRemoved);
+    DeletePendingObjects(0);
+    Send(a, hx + 1000, hy);
+    EXPECT_TRUE(BeaconOf(a));
+    EXPECT_FALSE(IsExistingObject(beacon));
+    EXPECT_EQ(PtrListIndexOf(&BeaconPool, reinterpret_cast<uintptr_t>(beacon)), 0);
 }
 
 TEST_F(Beacons, TwelveMembersListEightNamesAndTheRest) {

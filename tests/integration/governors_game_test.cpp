@@ -159,6 +159,9 @@ TEST_F(GovernorsGame, APirateToursAWorldlessSystemAndLeavesOnceAWorldIsFounded) 
     Player* const owner = GetPlayer(2);
     ASSERT_NE(owner, nullptr);
     StarSetOwner(GetStarObject(star), 2, 0);
+    // Explored by all: no explorer calls there, and the pirate has the system to itself.
+    for (int32_t id = 1; id < GetPlayerIdLimit(); ++id)
+        if (GetPlayer(id)) StarSystemExploredBy(GetStarSystem(star), id, 1);
     int32_t sx = 0, sy = 0;
     GetSunObject(star)->GetPosition(&sx, &sy);
     Starship* const pirate = StarshipInit("Pirate", 0, star, sx + 3000, sy, 1, 0, 0);
@@ -171,7 +174,13 @@ TEST_F(GovernorsGame, APirateToursAWorldlessSystemAndLeavesOnceAWorldIsFounded) 
     std::set<int32_t> positions;
     std::string why;
     const uint32_t start = GetCurrentDate();
-    ASSERT_TRUE(longgame::PlayUntil(start + 400, [&](double) { positions.insert(captain->RouteWord(20)); }, &why))
+    const uint32_t pirateSerial = pirate->serial;
+    ASSERT_TRUE(longgame::PlayUntil(
+        start + 400,
+        [&](double) {
+            if (ObjectBySerial(pirateSerial) == pirate) positions.insert(captain->RouteWord(20));
+        },
+        &why))
         << why;
     ASSERT_TRUE(IsLiveObject(pirate));
     EXPECT_GE(captain->RouteLength(), 2);

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -207,6 +209,43 @@ TEST_F(LongGame, TenYearsOfEightComputersKeepTheirRelationsStraight) {
     }
     std::printf("ten years: %s\n", counts[0].c_str());
     EXPECT_EQ(counts[1], counts[0]) << "the replay's diplomacy differs";
+}
+
+// A galaxy that lives: in a small game of four left to itself, every computer's first scout is
+// away from home within the year, each civilization comes to know systems beyond its own, and a
+// computer founds a colony.
+TEST_F(LongGame, TheComputersExploreAndSettleASmallGalaxy) {
+    longgame::Start({0, 4, 5});
+    std::map<int32_t, const SpaceObject*> firstScout;
+    std::map<int32_t, int32_t> homeStar;
+    std::set<int32_t> leftHome;
+    for (int32_t id : longgame::LivePlayers()) {
+        const Player* const player = GetPlayer(id);
+        if (player->human) continue;
+        ASSERT_GT(PlayerStarshipCount(player), 0) << "civ " << id;
+        ASSERT_GT(PlayerWorldCount(player), 0) << "civ " << id;
+        firstScout[id] = PlayerStarshipAt(player, 0);
+        homeStar[id] = PlayerWorldAt(player, 0)->GetStarIndex();
+    }
+    std::string why;
+    ASSERT_TRUE(longgame::PlayUntil(
+        longgame::DateUnitsPerYear,
+        [&](double) {
+            for (const auto& [id, scout] : firstScout)
+                if (IsLiveObject(scout) && scout->GetStarIndex() != homeStar[id]) leftHome.insert(id);
+        },
+        &why))
+        << why;
+    for (const auto& [id, scout] : firstScout) EXPECT_TRUE(leftHome.count(id)) << "civ " << id << "'s scout stayed home";
+    ASSERT_TRUE(longgame::PlayUntil(25 * longgame::DateUnitsPerYear, {}, &why)) << why;
+    int32_t founded = 0;
+    for (int32_t id : longgame::LivePlayers()) {
+        int32_t known = 0;
+        for (int32_t star = 0; star < GetStarTableCount(); ++star) known += StarSystemKnownTo(GetStarSystem(star), id) != 0;
+        EXPECT_GE(known, 3) << "civ " << id;
+        if (!GetPlayer(id)->human) founded += BuiltLostTable[id][0][0];
+    }
+    EXPECT_GT(founded, 0) << "no computer founded a world";
 }
 
 // The fuzz seeds of a played game, written by bench_long_game --write-seeds: the game loads the

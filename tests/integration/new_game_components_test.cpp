@@ -19,6 +19,7 @@
 #include "shell/new_game_setup.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
+#include "technology/item_types.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_F(NewGameComponents, TheHumansScoutStartsWithWorkingComponents) {
     EXPECT_EQ(set->generators, 1);
     EXPECT_EQ(set->sensorValue, 2);
     EXPECT_EQ(set->rangeBonus, 2);
-    EXPECT_EQ(scout->navigator->speed, 20);
+    EXPECT_EQ(scout->navigator->speed, 20 * DriveThrustScale);
     EXPECT_EQ(scout->navigator->cruiseDriveCount, 1);
 
     // Each tick the one unit of generation goes to the first energy user that still lacks charge.

@@ -332,6 +332,8 @@ protected:
         for (const int32_t victim : {A, B}) {
             Player* const v = GetPlayer(victim);
             if (settled[victim]) continue;
+            // Until then the victim means to settle its claim, whatever its scouts find meanwhile.
+            v->colonyTarget = static_cast<int16_t>(claimedPlanets[victim] + 1);
             Player* const raider = GetPlayer(A + B - victim);
             for (int32_t i = 0; i < PlayerStarshipCount(raider) && !settled[victim]; ++i) {
                 const SpaceObject* const ship = PlayerStarshipAt(raider, i);

@@ -232,12 +232,12 @@ TEST_F(ComponentFamilies, DrivesGiveTheNavigatorItsSpeedAndCounts) {
     Add(ship, "RoDr");
     Add(ship, "ElDr");
     Component* const rocket = Find(*Set(ship), "RoDr");  // the Electromagnetic Drive went in front
-    EXPECT_EQ(navigator->speed, 60);
+    EXPECT_EQ(navigator->speed, 60 * DriveThrustScale);
     EXPECT_EQ(navigator->manoeuvreSpeed, 28);
     EXPECT_EQ(navigator->cruiseDriveCount, 2);
     EXPECT_EQ(ship->commander->driveCharge, 60);
     Type(rocket).SetInactive(*rocket, 1);
-    EXPECT_EQ(navigator->speed, 40);
+    EXPECT_EQ(navigator->speed, 40 * DriveThrustScale);
 
     Component* const fold = Add(ship, "FoDr");
     EXPECT_EQ(navigator->jumpDriveCount, 1);

@@ -128,7 +128,7 @@ void MakePlanetRow(Button* button, int32_t i) {
     char worth[16] = {}, range[16] = {};
     const Player* const human = GetHumanPlayer();
     if (record) {
-        std::snprintf(worth, sizeof worth, "$%d/yr", record->yearlyValue);
+        std::snprintf(worth, sizeof worth, "$%d/yr", PlanetYearlyValue(record->object, 0));
         std::snprintf(range, sizeof range, "%d", human ? NearestWorldDistance(human, record->starIndex) : 0);
     }
     char* const text = gRowTexts[i % ColonizeListSize];

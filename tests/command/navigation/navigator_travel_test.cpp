@@ -42,6 +42,13 @@
 
 namespace {
 
+// A drive's ten burns from rest, each adding its thrust.
+std::vector<int32_t> TenBurnsOf(int32_t thrust) {
+    std::vector<int32_t> speeds;
+    for (int32_t i = 1; i <= 10; ++i) speeds.push_back(i * thrust);
+    return speeds;
+}
+
 constexpr uint32_t WormholeTap = 0x800;
 
 class TravelGame : public ::testing::Test {
@@ -146,8 +153,8 @@ protected:
 
 TEST_F(TravelGame, OneDriveBurnsTenTimesPaysOnceAndBrakesOntoThePoint) {
     Component* const rocket = AddDrive("RoDr");
-    const int32_t thrust = 20;
-    StartCruise(20000);
+    const int32_t thrust = 20 * DriveThrustScale;
+    StartCruise(20000 * DriveThrustScale);
     const int32_t tx = nav->destination.x, ty = nav->destination.y;
     CruiseDate();
     EXPECT_EQ(nav->cruiseSpeed, thrust);
@@ -159,8 +166,8 @@ TEST_F(TravelGame, OneDriveBurnsTenTimesPaysOnceAndBrakesOntoThePoint) {
     std::vector<int32_t> speeds{nav->cruiseSpeed};
     for (const int32_t s : CruiseToEnd()) speeds.push_back(s);
     const std::vector<int32_t> burns(speeds.begin(), speeds.begin() + 10);
-    EXPECT_EQ(burns, (std::vector<int32_t>{20, 40, 60, 80, 100, 120, 140, 160, 180, 200}));
-    EXPECT_EQ(speeds[10], 200);
+    EXPECT_EQ(burns, TenBurnsOf(thrust));
+    EXPECT_EQ(speeds[10], 10 * thrust);
     int32_t braking = 0;
     for (size_t i = 1; i < speeds.size(); ++i) braking += speeds[i] < speeds[i - 1];
     EXPECT_EQ(braking, 10);
@@ -194,7 +201,7 @@ TEST_F(TravelGame, ABuiltInDriveBurnsTenTimesAndTheUpdateHandsItOver) {
         n->cruiseStage = CruiseStageTurning;
         n->heading = n->desiredHeading = 0;
     };
-    start(20000);
+    start(20000 * DriveThrustScale);
     const int32_t tx = n->destination.x;
     std::vector<int32_t> speeds;
     for (int32_t i = 0; i < 500 && n->orderKind == NavOrderCruiseTo; ++i) {
@@ -207,7 +214,7 @@ TEST_F(TravelGame, ABuiltInDriveBurnsTenTimesAndTheUpdateHandsItOver) {
     }
     ASSERT_GE(speeds.size(), 11u);
     EXPECT_EQ(std::vector<int32_t>(speeds.begin(), speeds.begin() + 10),
-              (std::vector<int32_t>{20, 40, 60, 80, 100, 120, 140, 160, 180, 200}));
+              TenBurnsOf(20 * DriveThrustScale));
     EXPECT_EQ(freighter->x, tx);
     EXPECT_EQ(n->orderKind, NavOrderFullStop);
     EXPECT_EQ(Burns(drive), 0);
@@ -229,9 +236,9 @@ TEST_F(TravelGame, TwoDrivesBurnInTurnAndBrakeInClaimOrder) {
     AddDrive("RoDr");
     Component* const first = DriveAt(0);
     Component* const second = DriveAt(1);
-    StartCruise(60000);
+    StartCruise(60000 * DriveThrustScale);
     for (int32_t i = 0; i < 20; ++i) CruiseDate();
-    EXPECT_EQ(nav->cruiseSpeed, 400);
+    EXPECT_EQ(nav->cruiseSpeed, 400 * DriveThrustScale);
     EXPECT_EQ(Burns(first), 10);
     EXPECT_EQ(Burns(second), 10);
     EXPECT_EQ(first->charge, 0);
@@ -256,20 +263,20 @@ TEST_F(TravelGame, ADriveSlotPastTheDriveListMeansNoDriveBurning) {
     AddDrive("RoDr");
     AddDrive("RoDr");
     Component* const spare = DriveAt(1);
-    StartCruise(60000);
+    StartCruise(60000 * DriveThrustScale);
     CruiseDate();
     ASSERT_EQ(nav->driveSlot, 0);
     // As a loaded game or a shrunk list would leave it: the next charged drive is claimed.
     nav->driveSlot = 2;
     CruiseDate();
-    EXPECT_EQ(nav->cruiseSpeed, 40);
+    EXPECT_EQ(nav->cruiseSpeed, 40 * DriveThrustScale);
     EXPECT_EQ(nav->driveSlot, 1);
     EXPECT_EQ(spare->charge, 0);
     EXPECT_EQ(Burns(spare), 1);
     // With no charged drive left the unit coasts on.
     nav->driveSlot = 99;
     CruiseDate();
-    EXPECT_EQ(nav->cruiseSpeed, 40);
+    EXPECT_EQ(nav->cruiseSpeed, 40 * DriveThrustScale);
     EXPECT_EQ(nav->driveSlot, -1);
     EXPECT_EQ(nav->cruiseStage, CruiseStageUnderWay);
 }
@@ -279,7 +286,7 @@ TEST_F(TravelGame, ACruiseTooShortOrWithoutChargeEndsWhereTheUnitStands) {
         int32_t distance;
         bool charged;
         bool ends;
-    } const cases[] = {{20, true, true}, {21, true, false}, {5000, false, true}};
+    } const cases[] = {{20 * DriveThrustScale, true, true}, {20 * DriveThrustScale + 1, true, false}, {5000, false, true}};
     for (const Case& c : cases) {
         Strip();
         AddDrive("RoDr", c.charged);
@@ -287,7 +294,7 @@ TEST_F(TravelGame, ACruiseTooShortOrWithoutChargeEndsWhereTheUnitStands) {
         StartCruise(c.distance);
         CruiseDate();
         EXPECT_EQ(nav->orderKind == NavOrderFullStop, c.ends) << c.distance;
-        EXPECT_EQ(nav->cruiseSpeed, c.ends ? 0 : 20) << c.distance;
+        EXPECT_EQ(nav->cruiseSpeed, c.ends ? 0 : 20 * DriveThrustScale) << c.distance;
         if (c.ends) {
             EXPECT_EQ(scout->x, x) << c.distance;
             EXPECT_EQ(nav->destination.x, x) << c.distance;
@@ -307,10 +314,10 @@ TEST_F(TravelGame, DriveSpeedsComeFromActiveAndIntactDrives) {
         uint8_t transInactive, transDestroyed;
         int32_t speed, manoeuvre;
     } const cases[] = {
-        {0, 0, 0, 120, 40},
-        {5, 0, 0, 120, 30},
-        {5, 1, 0, 20, 30},
-        {0, 1, 1, 20, 24},
+        {0, 0, 0, 120 * DriveThrustScale, 40},
+        {5, 0, 0, 120 * DriveThrustScale, 30},
+        {5, 1, 0, 20 * DriveThrustScale, 30},
+        {0, 1, 1, 20 * DriveThrustScale, 24},
     };
     for (const Case& c : cases) {
         scout->hullClass = c.hullClass;
