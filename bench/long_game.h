@@ -35,6 +35,7 @@
 #include "engine/program_entry.h"
 #include "engine/random.h"
 #include "engine/text_box.h"
+#include "galaxy/object_list.h"
 #include "galaxy/object_registry.h"
 #include "galaxy/space_object.h"
 #include "galaxy/star_systems.h"
@@ -488,7 +489,7 @@ inline RunOutcome PlayGames(const Options& options, const std::function<void(dou
 }
 
 // Empty when the game's own bookkeeping agrees with itself, else the first faults found: every
-// unit a player lists is live and its own, the mission tables agree with the commanders, and
+// unit a player lists is live (or awaiting its deletion) and its own, the mission tables agree with the commanders, and
 // alliances are held on both sides.
 inline std::string Faults() {
     std::string faults;
@@ -496,11 +497,18 @@ inline std::string Faults() {
         if (faults.size() < 2000) faults += text + "; ";
     };
     if (const std::string tables = MissionTableFaults(); !tables.empty()) fault(tables);
+    // A unit that died keeps its place until its deferred deletion (queued at the next date unit,
+    // done at the one after), whose destructor takes it off the list: only a unit not on its way
+    // out is gone from the books.
+    const auto gone = [](const SpaceObject* unit) {
+        return !IsExistingObject(unit) ||
+               (!IsLiveObject(unit) && !IsPendingDelete(unit) && unit->lifeState != LifeBeingDestroyed);
+    };
     for (int32_t id : LivePlayers()) {
         Player* const player = GetPlayer(id);
         for (int32_t i = 0; i < PlayerStarshipCount(player); ++i) {
             const SpaceObject* const ship = PlayerStarshipAt(player, i);
-            if (!IsExistingObject(ship) || !IsLiveObject(ship))
+            if (gone(ship))
                 fault("player " + std::to_string(id) + " lists a starship that is gone");
             else if (ship->owner != id)
                 fault("player " + std::to_string(id) + " lists " + ship->GetName() + " of player " +
@@ -508,7 +516,7 @@ inline std::string Faults() {
         }
         for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
             const SpaceObject* const world = PlayerWorldAt(player, i);
-            if (!IsExistingObject(world) || !IsLiveObject(world))
+            if (gone(world))
                 fault("player " + std::to_string(id) + " lists a world that is gone");
             else if (world->owner != id)
                 fault("player " + std::to_string(id) + " lists " + world->GetName() + " of player " +

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "../../bench/long_game.h"
+#include "combat/attacks.h"
+#include "combat/hit_result.h"
 #include "galaxy/planets.h"
 #include "players/diplomacy_tally.h"
 #include "players/gifts.h"
@@ -344,6 +346,38 @@ TEST_F(LongGame, TheCountsRiseWithAMeetingAPactAndAWar) {
         EXPECT_EQ(record.Row(id).firstMeetingYear, 1) << "civ " << id;
         EXPECT_GE(record.Row(id).knownSystems, 3) << "civ " << id;
     }
+}
+
+// A ship destroyed in play stays on its owner's list while it waits for the deferred deletion,
+// which the books allow, and the deletion takes it off the list.
+TEST_F(LongGame, ADestroyedShipLeavesItsOwnersListWhenDeleted) {
+    longgame::Start({0, 3, 1, 8, 0});
+    ASSERT_TRUE(longgame::PlayUntil(longgame::DateUnitsPerYear, [](double) {}));
+    Player* owner = nullptr;
+    SpaceObject* ship = nullptr;
+    for (int32_t id : longgame::LivePlayers())
+        for (int32_t i = 0; i < PlayerStarshipCount(GetPlayer(id)) && !ship; ++i)
+            if (SpaceObject* const unit = PlayerStarshipAt(GetPlayer(id), i); IsLiveObject(unit)) {
+                owner = GetPlayer(id);
+                ship = unit;
+            }
+    ASSERT_NE(ship, nullptr);
+    const auto listed = [&] { return PtrListIndexOf(&owner->starships, reinterpret_cast<uintptr_t>(ship)) > 0; };
+    ReportDamage(ship, 1000, CauseMunitions, nullptr);
+    bool sawDying = false;
+    for (int32_t step = 0; step < 20 && IsExistingObject(ship); ++step) {
+        ASSERT_TRUE(longgame::PlayUntil(GetCurrentDate() + 1, [](double) {}));
+        if (!IsExistingObject(ship)) break;
+        if (IsPendingDelete(ship) || ship->lifeState == LifeBeingDestroyed) {
+            sawDying = true;
+            EXPECT_TRUE(listed());
+            EXPECT_EQ(longgame::Faults(), "") << "at " << CurrentDateText();
+        }
+    }
+    EXPECT_TRUE(sawDying);
+    EXPECT_FALSE(IsExistingObject(ship));
+    EXPECT_FALSE(listed());
+    EXPECT_EQ(longgame::Faults(), "");
 }
 
 // Under AutoPlay the human's planner sends out colony ships as a computer's does: given the
