@@ -122,6 +122,9 @@ inline void Start(const Setup& setup) {
     GameSpeed = 2;
     AutoPlay = 1;
     ShowPage(MainViewPageId, -1);
+    // No hand parked at the screen's corner: there the edge scroll would carry the view off the
+    // galaxy over the decades, and every save would hold a view that shows nothing.
+    PlatformInjectMouseMove(400, 300);
 }
 
 // The ids of the civilizations still in the game.
