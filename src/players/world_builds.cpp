@@ -44,12 +44,16 @@ std::vector<WorldStar> gWorldStars;
 
 }  // namespace
 
-int32_t NearestWorldDistance(const Player* player, int32_t star, SpaceObject** nearest) {
+int32_t NearestWorldDistance(const Player* player, int32_t star, SpaceObject** nearest, int32_t morePeopleThan) {
     int32_t best = 99999;
     if (nearest) *nearest = nullptr;
     for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
         SpaceObject* const world = PlayerWorldAt(player, i);
         if (!world) continue;
+        if (morePeopleThan >= 0) {
+            const World* const w = PlayerWorldObjectAt(player, i);
+            if (!w || w->PopulationCount() <= morePeopleThan) continue;
+        }
         const int32_t d = StarDistance(star, world->GetStarIndex());
         if (d < best) {
             best = d;
@@ -559,17 +563,9 @@ void ColonyWeight(Player* player, BuildChoice& c, bool hasKit) {
     }
     // The ship is built at the nearest world with people to spare: a queue takes no colony ship
     // from a world of 50 or fewer.
-    World* world = nullptr;
-    int32_t nearest = 99999;
-    for (int32_t i = 0; i < PlayerWorldCount(player); ++i) {
-        World* const w = PlayerWorldObjectAt(player, i);
-        if (!w || w->PopulationCount() <= 50) continue;
-        const int32_t d = StarDistance(planet->starIndex, w->GetStarIndex());
-        if (d < nearest) {
-            nearest = d;
-            world = w;
-        }
-    }
+    SpaceObject* nearest = nullptr;
+    NearestWorldDistance(player, planet->starIndex, &nearest, 50);
+    World* const world = nearest ? static_cast<World*>(nearest) : nullptr;
     const TechnologyItem* const colony = BestItem(player, "Col0");
     if (!NormalWorld(world) || world->pendingItem || QueueHasItemOfClass(world, "Colony")) return;
     if (!hasKit && !(colony && CostFor(player, colony) < player->cash)) return;

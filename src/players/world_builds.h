@@ -10,7 +10,9 @@ struct StarRecord;
 
 // The smallest star distance from the star to a world of the player, 99999 without worlds; the
 // world through nearest when given.
-int32_t NearestWorldDistance(const Player* player, int32_t star, SpaceObject** nearest = nullptr);
+// With morePeopleThan >= 0, only worlds of more people than that count.
+int32_t NearestWorldDistance(const Player* player, int32_t star, SpaceObject** nearest = nullptr,
+                             int32_t morePeopleThan = -1);
 // The stars of the player's worlds, in list order, for asking the nearest-world distance of many
 // stars without walking the world list for each; the next call reuses the list.
 struct WorldStar {
