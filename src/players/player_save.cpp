@@ -125,7 +125,7 @@ void FirstRun(Io& io, Player& p, int8_t& savedId) {
     io.Field(p.colonyTarget);
     io.Field(p.warTargetSystem);
     io.Field(p.warMissionKind);
-    io.Field(p.exploreMark);
+    io.Field(p.routePending);
     io.Field(p.raceProfile);
     io.Field(p.pirateLosses);
     io.Field(p.raiderLosses);

@@ -77,9 +77,6 @@ public:
     uint32_t nextYearDate = 0;
     uint32_t planningDate = 99999;
     uint32_t automationBits = 0;
-    // An explorer found a system without a world: the freighter routes may be planned again.
-    // Not saved.
-    uint8_t routePending = 0;
     int32_t playStyle = 0;       // 0..2, given to new captains
     PtrList worlds{};
     PtrList starships{};
@@ -99,7 +96,9 @@ public:
     // carries them unchanged.
     uint32_t seenGalaxyChangeCount = 0;
     int32_t statistics[PlayerStatistics] = {};
-    int16_t exploreMark = 0;
+    // 1 when the freighter routes are to be planned again without the random skip: the last
+    // planning saw a free system, austerity asked, or an explorer found a system without a world.
+    int16_t routePending = 0;
     int16_t pirateLosses = 0;
     int16_t raiderLosses = 0;
     int16_t spareShort = 0;

@@ -113,6 +113,8 @@ TEST_F(PlayerSave, NewGamesComeBackByteForByteAndFieldByField) {
         GalaxyChangeCount = 0x01020304;
         GraphHistory[6][7][100] = -5;
         BuiltLostTable[2][6][1] = 9;
+        // An explorer's word that routes are to be planned again outlives the save.
+        GetPlayer(2)->routePending = 1;
         const std::vector<uint8_t> first = Block7();
 
         struct Seen {
@@ -121,6 +123,7 @@ TEST_F(PlayerSave, NewGamesComeBackByteForByteAndFieldByField) {
             int32_t trust, worlds, ships;
             SpaceObject *focus, *home;
             uint16_t personality;
+            int16_t routePending;
         };
         std::vector<Seen> before;
         for (int32_t p = 1; p <= civilizations; ++p) {
@@ -130,11 +133,12 @@ TEST_F(PlayerSave, NewGamesComeBackByteForByteAndFieldByField) {
             before.push_back({player->cash, player->advantage, player->raceProfile, player->speakerStyle,
                               player->nextYearDate, states, player->relations->trust.at(1), PlayerWorldCount(player),
                               PlayerStarshipCount(player), player->focusUnit, PlayerWorldAt(player, 0),
-                              player->relations->personality});
+                              player->relations->personality, player->routePending});
         }
         GalaxyChangeCount = 0;
         GraphHistory[6][7][100] = 0;
         BuiltLostTable[2][6][1] = 0;
+        GetPlayer(2)->routePending = 0;
 
         ASSERT_TRUE(LoadBlock7(first)) << civilizations;
         EXPECT_EQ(Block7(), first) << civilizations;
@@ -163,6 +167,7 @@ TEST_F(PlayerSave, NewGamesComeBackByteForByteAndFieldByField) {
             EXPECT_EQ(player->focusUnit, seen.focus);
             EXPECT_EQ(PlayerWorldAt(player, 0), seen.home);
             EXPECT_EQ(player->human, p == 1 ? 1 : 0);
+            EXPECT_EQ(player->routePending, seen.routePending);
         }
         EndGame();
     }
