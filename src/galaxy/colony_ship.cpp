@@ -97,7 +97,7 @@ void ColonyFields(Io& io, ColonyShip& s) {
     io.Field(s.starIndex);
     io.Field(s.targetPlanet);
     ReservedBytes(io, 2);
-    io.Field(s.arrivalFrame);
+    io.Field(s.arrivalTime);
     io.Field(s.spare[0]);
     io.Field(s.spare[1]);
 }
@@ -155,16 +155,16 @@ void ColonyShip::PeriodicUpdate() {
         SpaceObject::PeriodicUpdate();
         return;
     }
-    const int32_t now = static_cast<int32_t>(GetFrameCount()) - 1;
-    const int32_t elapsed = arrivalFrame == 0 ? 0 : now - arrivalFrame;
+    const int32_t now = static_cast<int32_t>(GameTime) - 1;
+    const int32_t elapsed = arrivalTime == 0 ? 0 : now - arrivalTime;
     Destination place;
     GetPosition(&place.x, &place.y);
     place.star = starIndex;
     Player* const player = GetPlayer(owner);
-    if (elapsed <= ColonyLandingFrames) {
+    if (elapsed <= ColonyLandingSteps) {
         place.param = static_cast<int16_t>(elapsed == 0 ? 2 : 1);
         if (elapsed == 0) {
-            arrivalFrame = now;
+            arrivalTime = now;
             if (player && IsShownInView(this)) PlayGameSound(SoundShuttle);
         }
         SetNavOrder(navigator.get(), NavOrderHoldPositionTimed, place);
@@ -221,7 +221,7 @@ void ColonyShip::ClearAttacker(AttackEvent* attack) {
     RetireColonyShip(this);
 }
 
-void ColonyShip::Draw(uint16_t* canvas, int32_t mode) { DrawShip(canvas, mode, &arrivalFrame); }
+void ColonyShip::Draw(uint16_t* canvas, int32_t mode) { DrawShip(canvas, mode, &arrivalTime); }
 
 void ColonyShip::Save(FieldWriter& io) {
     SpaceObject::Save(io);
@@ -316,7 +316,7 @@ ColonyShip* SpawnColonyShip(World* world, int32_t targetPlanet, int32_t typeInde
     StarSystemAddObject(GetStarSystem(ship->starIndex), ship);
     if (Player* const player = GetPlayer(ship->owner)) PlayerAddColonyShip(player, ship);
     ship->BuildName();
-    ship->arrivalFrame = 0;
+    ship->arrivalTime = 0;
     ship->spare[0] = ship->spare[1] = 0;
     if (const PlanetRecord* const record = GetPlanetRecord(targetPlanet)) {
         DropRouteToStar(record->starIndex);

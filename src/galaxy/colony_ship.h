@@ -12,8 +12,9 @@ class World;
 
 extern PtrList ColonyShipPool;
 
-// Frames at the target before the World is made: the shuttle's landing.
-constexpr int32_t ColonyLandingFrames = 20;
+// Game steps at the target before the World is made: the shuttle's landing, one date unit at
+// every game speed.
+constexpr int32_t ColonyLandingSteps = 20;
 
 class ColonyShip : public CivilianShip {
 public:
@@ -44,7 +45,7 @@ public:
 
     int16_t colonyType = 0;
     int16_t targetPlanet = 0;  // planet record index
-    int32_t arrivalFrame = 0;  // frame count less one at the first date unit at the target; 0 none
+    int32_t arrivalTime = 0;  // game time less one at the first date unit at the target; 0 none
     int32_t spare[2] = {};
 };
 

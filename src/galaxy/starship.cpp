@@ -361,7 +361,7 @@ void StarshipDepartureStep(Starship* ship, int32_t contacts) {
 void Starship::PeriodicUpdate() {
     hitEffects = 0;
     SpaceObject::PeriodicUpdate();
-    if (scanStartFrame && !GetPlanetBeneath(this)) scanStartFrame = 0;
+    if (scanStart && !GetPlanetBeneath(this)) scanStart = 0;
     Player* const player = GetPlayer(owner);
     if (!player) return;
     Commander* const captain = commander.get();

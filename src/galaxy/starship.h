@@ -92,7 +92,7 @@ public:
     SpaceObject* lastPlanetBeneath = nullptr;  // not owned
     uint8_t crewMix[CrewKinds] = {};
     uint8_t departureStage = 0;
-    int32_t scanStartFrame = 0;
+    int32_t scanStart = 0;  // game time less one when the scan beneath began; 0 none
     uint8_t designTypes[DesignSlots] = {};
     uint8_t designMounts[DesignSlots] = {};
     uint8_t designCount = 0;

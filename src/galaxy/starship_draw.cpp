@@ -54,7 +54,7 @@ constexpr uint32_t CrewRequest = 0x400;
 constexpr uint32_t RevealingKinds = KindCity | KindPirateShip | KindStarship | KindWorld;
 constexpr int32_t HoldPositionOrder = 2;
 constexpr int32_t ExplosionFrames = 26;
-constexpr int32_t ShuttleFlightFrames = 40;
+constexpr int32_t ShuttleFlightSteps = 40;
 
 int32_t AllyOf(int32_t player) {
     const Player* const record = GetPlayer(player);
@@ -148,7 +148,7 @@ void DrawHullClassMarks(uint16_t* canvas, int32_t x, int32_t top, int32_t bottom
 }
 
 bool ScanShuttlePose(int32_t e, int32_t* u, int32_t* v, int32_t* ray, int32_t* heading) {
-    if (e < 0 || e > ShuttleFlightFrames || e == 20 || e == 21) return false;
+    if (e < 0 || e > ShuttleFlightSteps || e == 20 || e == 21) return false;
     const bool outbound = e < 20;
     const int32_t t = outbound ? 9 * e : 9 * (41 - e);
     const int32_t along = (CosDeg(t) + t * SinDeg(t)) / 128;
@@ -166,8 +166,8 @@ bool ScanShuttlePose(int32_t e, int32_t* u, int32_t* v, int32_t* ray, int32_t* h
 
 void DrawScanShuttle(uint16_t* canvas, SpaceObject* unit, const int32_t& scanStart) {
     if (!unit || scanStart == 0) return;
-    const int32_t e = static_cast<int32_t>(FrameCount) - 1 - scanStart;
-    if (e > ShuttleFlightFrames) return;
+    const int32_t e = static_cast<int32_t>(GameTime) - 1 - scanStart;
+    if (e > ShuttleFlightSteps) return;
     const SpaceObject* const planet = GetPlanetBeneath(unit);
     int32_t u = 0, v = 0, ray = 0, heading = 0;
     if (!planet || !ScanShuttlePose(e, &u, &v, &ray, &heading)) return;
@@ -340,7 +340,7 @@ void Starship::Draw(uint16_t* canvas, int32_t pass) {
             int32_t x0 = screenX, y0 = screenY, x1 = screenX, y1 = sortY;
             if (ClipLine(&x0, &y0, &x1, &y1, 0)) DrawLineUnclipped(canvas, x0, y0, x1, y1, colour);
             DrawHullClassMarks(canvas, screenX, screenY, sortY, colour, hullClass);
-            DrawScanShuttle(canvas, this, scanStartFrame);
+            DrawScanShuttle(canvas, this, scanStart);
             if (const RLSprite* sprite = DrawShipIcon(iconValue, GetSpriteDirection(this), hullClass))
                 DrawSprite(canvas, screenX, screenY, sprite, (stealthBits & CloakBits) ? 1 : 0);
             DrawTractorStatus(componentSet.get(), canvas, screenX, screenY, 1);

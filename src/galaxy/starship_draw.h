@@ -15,8 +15,8 @@ void DrawHullClassMarks(uint16_t* canvas, int32_t x, int32_t top, int32_t bottom
 // toward the planet, the ray of its quarter of the flight and its heading in degrees. False
 // while it is down on the planet (e 20 and 21) or outside the flight (e below 0 or above 40).
 bool ScanShuttlePose(int32_t e, int32_t* u, int32_t* v, int32_t* ray, int32_t* heading);
-// The shuttle flying from the unit to the planet beneath and back over the 41 frames after
-// scanStart (a frame count less one; 0 for no scan).
+// The shuttle flying from the unit to the planet beneath and back over the 41 game steps after
+// scanStart (a game time less one; 0 for no scan): at a faster game speed it flies faster.
 void DrawScanShuttle(uint16_t* canvas, SpaceObject* unit, const int32_t& scanStart);
 
 struct StatusBadge {

@@ -36,7 +36,7 @@ void BlockA(Io& io, Starship& s) {
     FieldArray(io, s.crewMix);
     io.Field(s.departureStage);
     ReservedBytes(io, 1);
-    io.Field(s.scanStartFrame);
+    io.Field(s.scanStart);
     ReservedBytes(io, 4);
     FieldArray(io, s.designTypes);
     FieldArray(io, s.designMounts);

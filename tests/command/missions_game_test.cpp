@@ -301,21 +301,24 @@ TEST_F(MissionsGame, ExploringAPlanetHoldsTwoDateUnitsAndScansAfterFortyFrames) 
     Mission* const explore = GetMission(MissionExplore);
     Navigator* const nav = ship->navigator.get();
 
-    FrameCount = 1000;
+    const uint32_t kept = GameTime;
+    GameTime = 1000;
     nav->orderKind = NavOrderFullStop;
     explore->Execute(ship);
     EXPECT_EQ(nav->requestedKind, NavOrderHoldPositionTimed);
     EXPECT_EQ(nav->requested.param, 2);
-    EXPECT_NE(ship->scanStartFrame, 0);
+    EXPECT_NE(ship->scanStart, 0);
     RequestDone(nav);
-    FrameCount += 40;
+    GameTime += 40;
     explore->Execute(ship);
     EXPECT_EQ(nav->requestedKind, NavOrderHoldPositionTimed);
     EXPECT_FALSE(PlanetKnownTo(&planet->Record(), 2, -99, 1));
     RequestDone(nav);
-    FrameCount += 1;
+    GameTime += 1;
     explore->Execute(ship);
     EXPECT_TRUE(PlanetKnownTo(&planet->Record(), 2, -99, 1));
+    // Date units start only on a whole second of game time.
+    GameTime = kept;
 }
 
 // Wisdom is won by scanning: a new age clears it and the scans of every system but the player's
@@ -341,22 +344,24 @@ TEST_F(MissionsGame, AFreshAgeLetsAThoroughExplorerScanAgainForFullWisdom) {
     for (Planet* const planet : planetsOf(home)) EXPECT_TRUE(PlanetKnownTo(&planet->Record(), 2, -99, 1));
     // Every planet of the free systems, through the mission's own scan.
     const auto scanAll = [&] {
+        const uint32_t kept = GameTime;
         for (int32_t s = 0; s < GetStarTableCount(); ++s) {
             if (s == home || StarSystemOwner(GetStarSystem(s)) != 0) continue;
             for (Planet* const planet : planetsOf(s)) {
                 if (PlanetKnownTo(&planet->Record(), 2, -99, 1)) continue;
                 PlaceOver(ship, planet);
                 BeginExplore(ship, s);
-                FrameCount += 1000;
-                ship->scanStartFrame = 0;
+                GameTime += 1000;
+                ship->scanStart = 0;
                 nav->orderKind = NavOrderFullStop;
                 explore->Execute(ship);
                 RequestDone(nav);
-                FrameCount += 41;
+                GameTime += 41;
                 explore->Execute(ship);
                 RequestDone(nav);
             }
         }
+        GameTime = kept;
         return CurrentWisdomPercent(research);
     };
     research->wisdom = research->wisdomTotal = 0;

@@ -36,7 +36,7 @@ protected:
         ship->crew[4] = 15;
         ship->crewMix[1] = 9;
         ship->departureStage = 2;
-        ship->scanStartFrame = -12;
+        ship->scanStart = -12;
         for (int32_t i = 0; i < DesignSlots; ++i) {
             ship->designTypes[i] = static_cast<uint8_t>(i + 40);
             ship->designMounts[i] = static_cast<uint8_t>(i % 3 == 2 ? 4 : i % 3);
@@ -90,7 +90,7 @@ TEST_F(StarshipSave, EveryFieldComesBackAndTheBodySavesTheSame) {
     EXPECT_EQ(loaded->crew[4], 15);
     EXPECT_EQ(loaded->crewCapacity, HullCrewCapacity[3]);
     EXPECT_EQ(loaded->crewMix[1], 9);
-    EXPECT_EQ(loaded->scanStartFrame, -12);
+    EXPECT_EQ(loaded->scanStart, -12);
     EXPECT_EQ(std::memcmp(loaded->designTypes, ship->designTypes, DesignSlots), 0);
     EXPECT_EQ(std::memcmp(loaded->designMounts, ship->designMounts, DesignSlots), 0);
     EXPECT_EQ(loaded->designCount, 7);

@@ -116,9 +116,9 @@ protected:
         for (int i = 0; i < 40000; ++i) {
             const SpaceObject* const object = GetPlanetRecord(planet)->object;
             if (object && object->kindLetter == 'w' && object->owner == human->id) return true;
-            if (picture && ship->arrivalFrame != 0) CenterViewOnObject(ship);
-            if (picture && !pictured && ship->arrivalFrame != 0 &&
-                static_cast<int32_t>(GetFrameCount()) - 1 - ship->arrivalFrame == 8) {
+            if (picture && ship->arrivalTime != 0) CenterViewOnObject(ship);
+            if (picture && !pictured && ship->arrivalTime != 0 &&
+                static_cast<int32_t>(GameTime) - 1 - ship->arrivalTime >= 8) {
                 pictured = true;
                 std::printf("picture: %s\n", headless::DumpFrame("colony_shuttle").c_str());
             }
@@ -165,7 +165,7 @@ TEST_F(ColonyShipGame, AnOrderedShipFoundsTheWorldAndTheNextOrderReusesIt) {
     ColonyShip* const again = Launch(second);
     EXPECT_EQ(again, ship);
     EXPECT_EQ(again->lifeState, LifeNormal);
-    EXPECT_EQ(again->arrivalFrame, 0);
+    EXPECT_EQ(again->arrivalTime, 0);
     EXPECT_EQ(again->TargetPlanet(), second);
     EXPECT_NE(std::string(again->GetName()).find(GetPlanetRecord(second)->name), std::string::npos);
 }
@@ -319,17 +319,19 @@ TEST_F(ColonyShipGame, TheWorldIsMadeAfterTwentyOneFramesAtTheTarget) {
         ship->navigator->orderKind = NavOrderFullStop;
         ship->PeriodicUpdate();
     };
-    FrameCount = 1000;
+    const uint32_t kept = GameTime;
+    GameTime = 1000;
     update();
-    EXPECT_EQ(ship->arrivalFrame, 999);
+    EXPECT_EQ(ship->arrivalTime, 999);
     EXPECT_EQ(ship->navigator->requestedKind, NavOrderHoldPositionTimed);
     EXPECT_EQ(ship->navigator->requested.param, 2);
-    FrameCount = 1020;
+    GameTime = 1020;
     update();
     EXPECT_EQ(ship->navigator->requested.param, 1);
-    EXPECT_EQ(record->object->kindLetter, 'p') << "still landing at frame 20";
-    FrameCount = 1021;
+    EXPECT_EQ(record->object->kindLetter, 'p') << "still landing at step 20";
+    GameTime = 1021;
     update();
+    GameTime = kept;
     ASSERT_EQ(record->object->kindLetter, 'w');
     auto* const world = static_cast<World*>(record->object);
     EXPECT_EQ(world->owner, human->id);

@@ -115,23 +115,23 @@ bool Scan(SpaceObject* unit, Commander* c, Player* p, StarSystem* system, SpaceO
         WriteWork(c, ExploreScanPlanetAt, record.index);
         WriteWork(c, ExploreScanPassesAt, 1);
     }
-    const uint32_t now = GetFrameCount() - 1;
-    const uint32_t elapsed = ship->scanStartFrame == 0 ? 0 : now - static_cast<uint32_t>(ship->scanStartFrame);
+    const uint32_t now = GameTime - 1; if (getenv("TRACE_SCAN")) fprintf(stderr, "SCAN %s start %d GT %u date %u\n", unit->GetName(), ship->scanStart, GameTime, GetCurrentDate());
+    const uint32_t elapsed = ship->scanStart == 0 ? 0 : now - static_cast<uint32_t>(ship->scanStart);
     if (elapsed == 0) {
-        ship->scanStartFrame = static_cast<int32_t>(now);
+        ship->scanStart = static_cast<int32_t>(now);
         HoldForScan(unit);
         unit->UpdateDisplayState();
         if (unit->displayState == 3) PlayGameSound(SoundShuttle);
         return true;
     }
-    if (elapsed <= ExploreScanFrames) {
+    if (elapsed <= ExploreScanSteps) {
         HoldForScan(unit);
         return true;
     }
     int32_t* const passes = WorkWord(c, ExploreScanPassesAt);
     if (*passes != 0 && --*passes != 0) {
         SetCourseToObject(unit, planet);
-        ship->scanStartFrame = 0;
+        ship->scanStart = 0;
         return true;
     }
     PlanetKnownTo(&record, unit->owner, 1, 1);

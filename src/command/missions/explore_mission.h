@@ -19,5 +19,6 @@ public:
 // still to make before its scan completes.
 constexpr int32_t ExploreScanPlanetAt = 0;
 constexpr int32_t ExploreScanPassesAt = 4;
-// Frames a scan holds before it completes.
-constexpr uint32_t ExploreScanFrames = 40;
+// Game steps a scan holds before it completes: two date units, as long as its hold, at every
+// game speed (counted in frames, a faster game made each scan last more of its time).
+constexpr uint32_t ExploreScanSteps = 40;
