@@ -300,11 +300,12 @@ World* WorldInit(int8_t owner, int8_t portrait, int32_t recordIndex, int32_t ini
 int32_t WorldGrowthAmount(const World* world) {
     if (world->PopulationCount() >= PlanetSizeValue(world->SizeIndex(), world->PlanetType())) return 0;
     const uint32_t flags = world->unitFlags;
-    if (flags & 0x200000) return 2;
-    if (flags & 0x1000) return 3;
-    if (flags & 0x400000) return 4;
-    if (flags & 0x800000) return 5;
-    return 1;
+    int32_t amount = 1;
+    if (flags & 0x200000) amount = 2;
+    else if (flags & 0x1000) amount = 3;
+    else if (flags & 0x400000) amount = 4;
+    else if (flags & 0x800000) amount = 5;
+    return amount * WorldGrowthScale;
 }
 
 int32_t WorldSeenBy(const World* world, int32_t player) {

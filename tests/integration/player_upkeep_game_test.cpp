@@ -139,7 +139,7 @@ TEST_F(UpkeepGame, ThreeYearsOfIncomeBalanceResearchLabsAndAbilities) {
                 DiscoverTechnology(player->research.get(), "Clon", 0, 0, 0);
                 EXPECT_NE(home->unitFlags & 0x1000u, 0u) << id;
                 if (home->PopulationCount() < PlanetSizeValue(home->SizeIndex(), home->PlanetType()))
-                    EXPECT_EQ(WorldGrowthAmount(home), 3) << id;
+                    EXPECT_EQ(WorldGrowthAmount(home), 3 * WorldGrowthScale) << id;
                 abilityChecked = true;
             }
         }
