@@ -20,9 +20,9 @@ constexpr uint16_t ColonyCountdownStart = 300;
 // Each person's share is small beside an item's work: a young world must still finish a
 // starship or a colony ship within a few years.
 constexpr int32_t WorldProductionScale = 10;
-// A world's yearly growth is counted in threes: a new colony of 50 must reach the 80 people a
-// starship's builder needs within a decade or so, not in thirty years.
-constexpr int32_t WorldGrowthScale = 3;
+// A world's yearly growth is counted in fours: a new colony of 50 must reach the 80 people a
+// starship's builder needs within a decade, not in thirty years.
+constexpr int32_t WorldGrowthScale = 4;
 
 class City;
 class JumpGate;

@@ -126,8 +126,8 @@ private:
 };
 
 // A parsec is long: a drive's listed thrust carries a ship this many times as far a burn,
-// so a scout crosses one in months, not years.
-constexpr int32_t DriveThrustScale = 5;
+// so a scout crosses one in weeks and surveys a handful of systems in its first decade.
+constexpr int32_t DriveThrustScale = 8;
 
 class DriveType : public ConstantItemType {
 public:

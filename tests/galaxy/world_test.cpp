@@ -129,14 +129,14 @@ TEST_F(Worlds, AColonyTakesItsNameWhenTheCountdownEnds) {
 }
 
 // On its growth date a world with a generator grows by 1, more with the fertility and cloning
-// flags, in threes, up to its limit; the next date is planet type x 60 later.
+// flags, in fours, up to its limit; the next date is planet type x 60 later.
 TEST_F(Worlds, GrowthOnTheGrowthDate) {
     const struct Case {
         uint32_t flags;
         int32_t type, people, grown;
     } cases[] = {
-        {0, 1, 100, 103},        {0x200000, 1, 100, 106}, {0x1000, 2, 100, 109},   {0x400000, 1, 100, 112},
-        {0x800000, 3, 100, 115}, {0x800000, 1, 180, 180}, {0x800000, 2, 100, 115}, {0x800000, 2, 173, 175},
+        {0, 1, 100, 104},        {0x200000, 1, 100, 108}, {0x1000, 2, 100, 112},   {0x400000, 1, 100, 116},
+        {0x800000, 3, 100, 120}, {0x800000, 1, 180, 180}, {0x800000, 2, 100, 120}, {0x800000, 2, 173, 175},
     };
     for (const Case& c : cases) {
         World* const w = Make(2, 3, c.type, c.people);

@@ -53,7 +53,7 @@ TEST_F(WorldTexts, TheOwnersFullLines) {
     // With only its computer the world counts as nearly wholly damaged.
     EXPECT_EQ(Lines(w), (std::vector<std::string>{
                             "Integrity: 6%",
-                            "Population: 150/180 (3/year)",
+                            "Population: 150/180 (4/year)",
                             "\t00950`  \t00010`  \t02220`  \t00830`  \t01240`",
                             "Ratings: \t00021% \t02224% \t00830% \t01268%",
                             "Nets -$100/year",
@@ -70,7 +70,7 @@ TEST_F(WorldTexts, PopulationLineByTypeAndAtTheLimit) {
         std::vector<int32_t> counts;
         const char* line;
     } cases[] = {
-        {3, {0, 0, 0, 0, 100}, "Population: 100/170 (3/3 years)"},
+        {3, {0, 0, 0, 0, 100}, "Population: 100/170 (4/3 years)"},
         {1, {0, 0, 0, 0, 180}, "Population: 180/180"},
         {2, {0, 0, 0, 5, 170}, "Population: 175/175"},
     };

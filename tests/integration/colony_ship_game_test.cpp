@@ -175,7 +175,7 @@ TEST_F(ColonyShipGame, AShipSavedInFlightFoundsTheWorldAfterTheLoad) {
     ASSERT_GE(planet, 0);
     ColonyShip* ship = Launch(planet);
     ASSERT_NE(ship, nullptr);
-    for (int i = 0; i < 200; ++i) StepAnswering();
+    for (int i = 0; i < 100; ++i) StepAnswering();
     ASSERT_EQ(ship->lifeState, LifeNormal);
     const int32_t x = ship->x;
     ASSERT_TRUE(SaveGame("Colony"));
