@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "../../bench/long_game.h"
 #include "../../bench/battle_fixture.h"
 #include "../support/new_game_fixture.h"
 #include "command/commander.h"
@@ -50,6 +51,7 @@ protected:
     void TearDown() override {
         AutoPlay = 0;
         testgame::EndStartedGame();
+        longgame::RemoveOwnFolder();
         Shutdown();
     }
     // Steps frames until the date has moved on by units, or until done says so.
@@ -141,6 +143,8 @@ TEST_F(ServiceVisitGame, AWornComputerShipDocksAtHomeAndIsRefitted) {
 }
 
 TEST_F(ServiceVisitGame, AComputerPlayedGameKeepsPlansSetsAndDocksConsistent) {
+    // Ten years of play autosave: into a folder of the test's own, not the shared games folder.
+    ASSERT_TRUE(longgame::UseOwnFolder());
     SetChoiceIndex(GetStarCountChoice(), 3);  // 150 stars
     ASSERT_TRUE(Start(8));
     AutoPlay = 1;
