@@ -115,7 +115,7 @@ bool Scan(SpaceObject* unit, Commander* c, Player* p, StarSystem* system, SpaceO
         WriteWork(c, ExploreScanPlanetAt, record.index);
         WriteWork(c, ExploreScanPassesAt, 1);
     }
-    const uint32_t now = GameTime - 1; if (getenv("TRACE_SCAN")) fprintf(stderr, "SCAN %s start %d GT %u date %u\n", unit->GetName(), ship->scanStart, GameTime, GetCurrentDate());
+    const uint32_t now = GameTime - 1;
     const uint32_t elapsed = ship->scanStart == 0 ? 0 : now - static_cast<uint32_t>(ship->scanStart);
     if (elapsed == 0) {
         ship->scanStart = static_cast<int32_t>(now);
