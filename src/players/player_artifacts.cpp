@@ -372,10 +372,11 @@ void InstantStarship(World* world) {
     if (ship) News(world, world, "Artifact created %s over %s", ship->GetName(), world->GetName());
 }
 
+// The planet the owner's hook is on: the human's pick, or the one a computer's planner hooked.
 const Planet* HookedColonyTarget(const SpaceObject* unit) {
-    const Player* const owner = GetPlayer(unit->owner);
-    if (!owner || !owner->human) return nullptr;
-    const Destination* const hook = GetPlayerHook();
+    Player* const owner = GetPlayer(unit->owner);
+    if (!owner) return nullptr;
+    const Destination* const hook = owner->human ? GetPlayerHook() : &owner->hook;
     const SpaceObject* const target = hook ? hook->object : nullptr;
     if (!target || target->kindLetter != 'p') return nullptr;
     const Planet* const planet = static_cast<const Planet*>(target);
@@ -390,7 +391,7 @@ void InstantColonyShip(World* world) {
     const TechnologyItem* const type = found && best ? FindTechnologyItem(best) : nullptr;
     SpaceObject* ship = nullptr;
     if (type && planet) {
-        SetItemContext(type, world->owner, planet->planetIndex);
+        SetItemContext(type, planet->planetIndex, world->owner);
         ship = type->InstallOnUnitAt(world, 0);
     }
     Magic(world);

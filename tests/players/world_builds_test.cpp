@@ -20,6 +20,7 @@
 #include "galaxy/stars.h"
 #include "galaxy/world.h"
 #include "players/colony_targets.h"
+#include "players/player_artifacts.h"
 #include "players/player_technology.h"
 #include "players/players.h"
 #include "players/relations.h"
@@ -27,6 +28,7 @@
 #include "shell/game_options.h"
 #include "technology/component_set.h"
 #include "technology/components/hulls.h"
+#include "technology/artifacts.h"
 #include "technology/research.h"
 #include "technology/technology_item.h"
 
@@ -285,6 +287,31 @@ TEST_F(WorldBuilds, AColonyTargetIsTakenByAShipAnOrderOrAQueueEntry) {
     EXPECT_EQ(taken(), first) << "a queue entry for it";
     QueueClear(&world->productionQueue);
     EXPECT_EQ(taken(), none);
+}
+
+// A computer holding an instant colony ship spends it on its colony target when the planner picks
+// a colony: the ship appears bound for the target and the computer's hook is left as it was.
+TEST_F(WorldBuilds, AComputerHoldingAnInstantColonySpendsItOnItsTarget) {
+    KnowEverySystem();
+    for (int32_t r = 0; r < GetPlanetRecordCount(); ++r) PlanetKnownTo(GetPlanetRecord(r), computer->id, 1, 0);
+    ASSERT_NE(ChooseColonyTarget(computer), 0);
+    const int32_t target = computer->colonyTarget - 1;
+    AddUnitArtifact(computer, ArtifactSerial(FindArtifactByName("InCo")));
+    const Destination hook = computer->hook;
+    int32_t tries = 0;
+    for (uint32_t i = 0; i < 400 && UnitFindArtifact(computer, "InCo"); ++i, ++tries) {
+        computer->cash = 1500;  // no dock, city or gate to weigh, and no colony ship to pay for
+        world->pendingItem = nullptr;
+        computer->routePending = 1;
+        SetRandomSeed((i * 40503u) & 0xFFFFu);
+        AiPlanWorldBuilds(computer, 1);
+    }
+    ASSERT_EQ(UnitFindArtifact(computer, "InCo"), 0) << "never spent in " << tries << " plans";
+    EXPECT_EQ(computer->colonyTarget - 1, target);
+    EXPECT_EQ(IsColonyTargetTaken(computer, target), 1);
+    EXPECT_EQ(world->pendingItem, nullptr) << "the kit takes the place of an order";
+    EXPECT_EQ(computer->hook.object, hook.object);
+    EXPECT_EQ(computer->hook.star, hook.star);
 }
 
 }  // namespace
