@@ -343,6 +343,47 @@ TEST_F(WarMissionsGame, AttackersFixOneDateAndSetOutSoAsToArriveTogether) {
     EXPECT_EQ(engage(3), 0);
 }
 
+// A member refitting at its dock has no path cost yet; the others fix their date without it, and
+// it sets out as soon as it has one.
+TEST_F(WarMissionsGame, AnAttackerRefittingAtItsDockDoesNotHoldTheOthers) {
+    War(2, 3);
+    World* const target = Home(3);
+    const int32_t star = target->GetStarIndex();
+    StarSystemDiscover(GetStarSystem(star), 2);
+    target->discoveredMask |= 1u << 2;
+    const Destination place = StarPlace(star);
+    for (int32_t i = 0; i < 3; ++i) Start(Ship(2, i), MissionAttack, place);
+    Commander* const docked = Ship(2, 2)->commander.get();
+    ASSERT_EQ(docked->mission, MissionAttack);
+    WriteMissionWord(docked, AssaultPathCostAt, 0);
+    docked->serviceWorld = Home(2);
+    // A launch date of 0 reads as none yet.
+    const uint32_t today = CurrentDate.currentDate;
+    CurrentDate.currentDate = 100;
+    const uint32_t day = CurrentDate.currentDate;
+    const auto plan = [&] {
+        for (int32_t i = 0; i < 2; ++i) {
+            WriteMissionWord(Ship(2, i)->commander.get(), AssaultPathCostAt, 10 + 10 * i);
+            WriteMissionWord(Ship(2, i)->commander.get(), AssaultLaunchDateAt, 0);
+            PlanAssaultLaunch(Ship(2, i), AttackMarks, false, false);
+        }
+        return static_cast<uint32_t>(ReadMissionWord(Ship(2, 0)->commander.get(), AssaultLaunchDateAt));
+    };
+    // On its way to the dock it is waited for; at the dock it is not.
+    docked->atServiceWorld = 0;
+    EXPECT_EQ(plan(), 0u);
+    docked->atServiceWorld = 1;
+    EXPECT_EQ(plan(), day + 10);
+    EXPECT_EQ(static_cast<uint32_t>(ReadMissionWord(Ship(2, 1)->commander.get(), AssaultLaunchDateAt)), day);
+    // Refitted, it takes the group's date: already past, so it leaves at once.
+    docked->serviceWorld = nullptr;
+    docked->atServiceWorld = 0;
+    WriteMissionWord(docked, AssaultPathCostAt, 40);
+    PlanAssaultLaunch(Ship(2, 2), AttackMarks, false, false);
+    EXPECT_EQ(static_cast<uint32_t>(ReadMissionWord(docked, AssaultLaunchDateAt)), day);
+    CurrentDate.currentDate = today;
+}
+
 TEST_F(WarMissionsGame, ALoneAttackerSetsOutAtOnceAndCaptureNeedsTheAssaultPod) {
     War(2, 3);
     World* const target = Home(3);

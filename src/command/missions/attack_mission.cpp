@@ -57,6 +57,12 @@ bool BoundFor(const SpaceObject* o, int32_t star) {
     return bound.star == star;
 }
 
+// A member refitting at its service world: a refit at a young colony's dock can take years.
+bool HeldAtDock(const SpaceObject* o) {
+    const Commander* const c = o ? o->commander.get() : nullptr;
+    return c && c->serviceWorld && c->atServiceWorld;
+}
+
 int32_t TravelTime(SpaceObject* unit, int32_t star) {
     Starship* const ship = AsStarship(unit);
     return ship ? StarshipTravelTime(ship, star) : 9999;
@@ -282,6 +288,8 @@ bool PlanAssaultLaunch(SpaceObject* unit, const AssaultMarks& marks, bool fighti
             for (int32_t i = 0; i < group.size && fixed; ++i) {
                 SpaceObject* const o = group.Member(i);
                 const int32_t own = o && IsLiveObject(o) && o->commander ? ReadMissionWord(o->commander.get(), AssaultPathCostAt) : 0;
+                // One still refitting follows once done, setting out at once on the others' date.
+                if (own == 0 && o != unit && HeldAtDock(o)) continue;
                 if (own == 0) fixed = false;
                 maxCost = std::max(maxCost, own);
             }
