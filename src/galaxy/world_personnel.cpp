@@ -49,6 +49,12 @@ void WorldSetCityType(World* world, const CityType* type) {
     if (world && type) world->cityLevel = static_cast<uint16_t>(type->level);
 }
 
+SpaceObject* CityType::InstallOnUnit(SpaceObject* unit) const {
+    if (!unit || unit->kindLetter != 'w') return nullptr;
+    WorldSetCityType(static_cast<World*>(unit), this);
+    return unit;
+}
+
 World* GetHostWorld(const City* city) { return city ? city->world : nullptr; }
 
 void WorldPlaceCity(const World* world, int32_t i, int32_t n, int32_t* x, int32_t* y) {

@@ -249,6 +249,8 @@ public:
 class CityType : public ConstantItemType {
 public:
     CityType(const char* code, int32_t level, int32_t protection);
+    // A built city level becomes the world's own; nothing is fitted.
+    SpaceObject* InstallOnUnit(SpaceObject* unit) const override;
     int32_t level;
     int32_t protection;
 };

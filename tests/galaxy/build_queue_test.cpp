@@ -378,6 +378,25 @@ TEST_F(BuildQueues, TheBuildCheckRefusesWithItsCodes) {
     EXPECT_EQ(WorldCanBuild(w, Item("Cit2"), &cost, &months, &reason), 1);
 }
 
+// A city level built through the queue becomes the world's: the same level is refused after it,
+// the next one is open, and no component is fitted for it.
+TEST_F(BuildQueues, ABuiltCityLevelRaisesTheWorldsCities) {
+    World* const w = Make(2);
+    computer->cash = 100000;
+    ASSERT_EQ(w->cityLevel, 0);
+    const int32_t fitted = GetComponentCount(w->componentSet.get());
+    int32_t reason = -1;
+    ASSERT_EQ(WorldQueueItemIfAllowed(w, "Cit2", Destination{}, &reason), 1) << reason;
+    ASSERT_EQ(WorldBuildItem(w, 1), 1);
+    EXPECT_EQ(w->cityLevel, 1);
+    EXPECT_EQ(GetComponentCount(w->componentSet.get()), fitted);
+    int32_t cost = 0, months = 0;
+    char refusal = 0;
+    EXPECT_EQ(WorldCanBuild(w, Item("Cit2"), &cost, &months, &refusal), 0);
+    EXPECT_EQ(refusal, RefuseOneOfAKind);
+    EXPECT_EQ(WorldCanBuild(w, Item("Cit3"), &cost, &months, &refusal), 1);
+}
+
 TEST_F(BuildQueues, PlacedOrdersArePaidAndAFullQueueTakesOnlyASizeFreeItem) {
     World* const w = Make(2);
     BuildQueue* const q = &w->productionQueue;
