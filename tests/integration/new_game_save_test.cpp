@@ -406,12 +406,6 @@ TEST_F(NewGameSave, HostileUnitPartsAreRefused) {
              if (!undo) slot = u.ship->navigator->driveSlot;
              u.ship->navigator->driveSlot = undo ? slot : -2;
          }},
-        {"a drive slot past the drive list",
-         [](const Units& u, bool undo) {
-             static int16_t slot = 0;
-             if (!undo) slot = u.ship->navigator->driveSlot;
-             u.ship->navigator->driveSlot = undo ? slot : 40;
-         }},
         {"turn limit 181",
          [](const Units& u, bool undo) {
              static int32_t limit = 0;
@@ -518,6 +512,20 @@ TEST_F(NewGameSave, HostileUnitPartsAreRefused) {
         EXPECT_FALSE(LoadBytes(bytes)) << c.what;
         ASSERT_TRUE(LoadBytes(sound)) << c.what;
     }
+}
+
+// A drive lost or scrapped while it burned leaves the navigator's slot past the drive list; the
+// game reads that as no drive burning, and its save loads back as it was.
+TEST_F(NewGameSave, ADriveSlotPastAShrunkDriveListLoadsAsSaved) {
+    StartGame(0, 2, 78);
+    SpaceObject* const ship = PlayerStarshipAt(GetPlayer(1), 0);
+    ASSERT_TRUE(ship && ship->navigator && ship->componentSet);
+    const auto drives = static_cast<int16_t>(GetCategoryList(ship->componentSet.get(), ListDrives).size());
+    ship->navigator->driveSlot = drives;
+    const std::vector<uint8_t> bytes = SaveBytes();
+    ASSERT_TRUE(LoadBytes(bytes));
+    EXPECT_EQ(SaveBytes(), bytes);
+    EXPECT_EQ(PlayerStarshipAt(GetPlayer(1), 0)->navigator->driveSlot, drives);
 }
 
 // A world's planet waits dead on a deletion list while the galaxy still files it in its star

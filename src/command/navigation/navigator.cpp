@@ -88,13 +88,9 @@ void Fields(Io& io, Navigator& n) {
 
 bool OnStarTable(const Destination& d) { return d.star >= -1 && d.star < GetStarTableCount(); }
 
-// A drive slot names an entry of the unit's drive list; 0 is also what a new navigator holds and
-// what a unit with a drive of its own burns.
-bool ValidDriveSlot(const Navigator& n) {
-    ComponentSet* const set = n.owner ? n.owner->componentSet.get() : nullptr;
-    const int32_t drives = set ? static_cast<int32_t>(GetCategoryList(set, ListDrives).size()) : 0;
-    return n.driveSlot == -1 || (n.driveSlot >= 0 && (n.driveSlot == 0 || n.driveSlot < drives));
-}
+// A drive slot names an entry of the unit's drive list, or none (-1). The list can shrink under a
+// burning drive, lost in battle or scrapped, and a slot it no longer reaches reads as none.
+bool ValidDriveSlot(const Navigator& n) { return n.driveSlot >= -1; }
 
 // A combat maneuver order carries the maneuver's index in x.
 bool ValidManeuver(const Navigator& n, int32_t kind, const Destination& d) {
