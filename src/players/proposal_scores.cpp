@@ -491,7 +491,9 @@ int32_t WarWeariness(const Relations* r, int32_t o, int32_t nested) {
                            !(CanAffordAllyAction(self) && CanAffordAllyAction(ally));
     const bool same = SamePhilosophy(r, o) != 0;
     const int32_t longYears = same && allyReady ? 8 : same || allyReady ? 15 : 30;
-    int32_t score = HasVulnerableWorld(self) ? 2 : 0;
+    // A world open to attack wearies its owner once it is attacked (the battles below): every young
+    // colony is open to attack, so counting those alone made every growing race weary of any war.
+    int32_t score = 0;
     if (GetRouteLossCount(r, o) - GetRouteLossCount(theirs, r->ownerId) >= (same ? 2 : 4)) score += 3;
     const int32_t dealt = At(r->damageDealt, o), taken = At(r->damageTaken, o);
     if (dealt > 0 && taken >= 401 && taken / 4 >= dealt) score += 3;

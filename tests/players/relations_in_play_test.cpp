@@ -429,6 +429,12 @@ TEST_F(RelationsInPlay, WearinessAndTheNeedOfAnAlly) {
     R(2)->warDate[3] = static_cast<int32_t>(CurrentDate.currentDate - 9 * 60);
     EXPECT_EQ(WarWeariness(R(2), 3, 0), 0);
     R(2)->warDate[3] = static_cast<int32_t>(CurrentDate.currentDate - 25 * 60);
+    // A young colony open to attack, far from any battle, adds nothing to the war's length; lost
+    // routes do.
+    World* const colony = Settle(2, 1);
+    colony->population = Personnel{};
+    ASSERT_TRUE(WorldIsVulnerable(colony));
+    EXPECT_LE(WarWeariness(R(2), 3, 0), 1);
     R(2)->routeLosses[3] = 4;
     EXPECT_GT(WarWeariness(R(2), 3, 0), 0);
     // Against a human at tier 1 a computer is weary only when RandomPercent lands at 70 or above.
