@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "combat/attack_rules.h"
+#include "command/mission_routines.h"
 #include "command/missions/attack_mission.h"
 #include "command/missions/patrol_mission.h"
 #include "command/missions/raid_mission.h"
@@ -423,7 +424,14 @@ void StartPendingMission(SpaceObject* unit) {
         c->atServiceWorld = 0;
         c->captureReady = 0;
         c->keepFit = 0;
+        const uint32_t handBacks = HandBackCount;
         mission->Begin(unit);
+        // A mission that could not begin gave the unit back, and what was decided for it then
+        // stands: registering this one too would leave an entry no one takes off again.
+        if (HandBackCount != handBacks) {
+            if (owner) SetHook(owner, savedHook);
+            return;
+        }
         c->missionTargetKey = static_cast<uint32_t>(PlayerAddMissionTarget(owner, unit, kind, c->destination, 0));
         c->mission = static_cast<int16_t>(kind);
         if (navigator && navigator->orderKind == NavOrderFullStop && navigator->speed > 0) {

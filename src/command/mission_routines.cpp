@@ -66,7 +66,10 @@ bool HasNavOrder(const SpaceObject* unit) {
     return navigator->orderKind != NavOrderFullStop || requested;
 }
 
+uint32_t HandBackCount = 0;
+
 void HandBack(SpaceObject* unit) {
+    ++HandBackCount;
     if (unit) PlayerDecideUnit(GetPlayer(unit->owner), unit, 0);
 }
 

@@ -33,6 +33,8 @@ bool IsImmobile(SpaceObject* unit);
 bool HasNavOrder(const SpaceObject* unit);
 // Hands the unit back to its owner's unit decision.
 void HandBack(SpaceObject* unit);
+// Hand-backs so far: a mission start tells by it that its begin gave the unit up.
+extern uint32_t HandBackCount;
 // A mission begun on its subject: the captain's destination, the mission's refit profile and a
 // service plan for it; without a subject the unit is handed back.
 void BeginOnSubject(SpaceObject* unit, SpaceObject* subject, const uint8_t* profile);

@@ -343,6 +343,27 @@ TEST_F(WarMissionsGame, AttackersFixOneDateAndSetOutSoAsToArriveTogether) {
     EXPECT_EQ(engage(3), 0);
 }
 
+// A computer's patrol of a system not its own cannot begin: the unit is handed back to its
+// owner's decision, and only what that decision started is on the mission table.
+TEST_F(WarMissionsGame, AMissionThatCannotBeginLeavesOnlyTheDecidedOneOnTheTable) {
+    Starship* const ship = Ship(2);
+    const int32_t foreign = Home(3)->GetStarIndex();
+    StarSystemDiscover(GetStarSystem(foreign), 2);
+    Start(ship, MissionPatrol, StarPlace(foreign));
+    const Commander& c = *ship->commander;
+    int32_t held = 0;
+    for (const auto& bucket : GetPlayer(2)->missionTargets->buckets)
+        for (const auto& entry : bucket)
+            for (int32_t u = 0; u < MissionTargetUnitCount(entry.get()); ++u)
+                if (MissionTargetUnit(entry.get(), u) == ship) {
+                    ++held;
+                    EXPECT_EQ(entry->kind, c.mission);
+                    EXPECT_EQ(entry->key, static_cast<int32_t>(c.missionTargetKey));
+                }
+    EXPECT_FALSE(c.mission == MissionPatrol && c.missionTargetKey == static_cast<uint32_t>(foreign));
+    EXPECT_EQ(held, c.mission >= MissionRescue ? 1 : 0) << "mission " << c.mission;
+}
+
 // A member refitting at its dock has no path cost yet; the others fix their date without it, and
 // it sets out as soon as it has one.
 TEST_F(WarMissionsGame, AnAttackerRefittingAtItsDockDoesNotHoldTheOthers) {
