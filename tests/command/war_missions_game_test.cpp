@@ -92,6 +92,13 @@ protected:
         SetHostility(GetPlayer(a)->relations.get(), b, 1);
         SetHostility(GetPlayer(b)->relations.get(), a, 1);
     }
+    // Player 2 knows the world's system and has seen the world: it may be attacked. Its star.
+    static int32_t SeenByTwo(World* target) {
+        const int32_t star = target->GetStarIndex();
+        StarSystemDiscover(GetStarSystem(star), 2);
+        target->discoveredMask |= 1u << 2;
+        return star;
+    }
     static Destination StarPlace(int32_t star) {
         Destination place;
         place.star = static_cast<int16_t>(star);
@@ -303,10 +310,7 @@ TEST_F(WarMissionsGame, RaidPriorityAndARouteOfOnePlanetAndTheStar) {
 
 TEST_F(WarMissionsGame, AttackersFixOneDateAndSetOutSoAsToArriveTogether) {
     War(2, 3);
-    World* const target = Home(3);
-    const int32_t star = target->GetStarIndex();
-    StarSystemDiscover(GetStarSystem(star), 2);
-    target->discoveredMask |= 1u << 2;
+    const int32_t star = SeenByTwo(Home(3));
     Destination place = StarPlace(star);
     const int32_t costs[3] = {10, 20, 30};
     for (int32_t i = 0; i < 3; ++i) {
@@ -368,10 +372,7 @@ TEST_F(WarMissionsGame, AMissionThatCannotBeginLeavesOnlyTheDecidedOneOnTheTable
 // it sets out as soon as it has one.
 TEST_F(WarMissionsGame, AnAttackerRefittingAtItsDockDoesNotHoldTheOthers) {
     War(2, 3);
-    World* const target = Home(3);
-    const int32_t star = target->GetStarIndex();
-    StarSystemDiscover(GetStarSystem(star), 2);
-    target->discoveredMask |= 1u << 2;
+    const int32_t star = SeenByTwo(Home(3));
     const Destination place = StarPlace(star);
     for (int32_t i = 0; i < 3; ++i) Start(Ship(2, i), MissionAttack, place);
     Commander* const docked = Ship(2, 2)->commander.get();
@@ -408,9 +409,7 @@ TEST_F(WarMissionsGame, AnAttackerRefittingAtItsDockDoesNotHoldTheOthers) {
 TEST_F(WarMissionsGame, ALoneAttackerSetsOutAtOnceAndCaptureNeedsTheAssaultPod) {
     War(2, 3);
     World* const target = Home(3);
-    const int32_t star = target->GetStarIndex();
-    StarSystemDiscover(GetStarSystem(star), 2);
-    target->discoveredMask |= 1u << 2;
+    const int32_t star = SeenByTwo(target);
     Starship* const ship = Ship(2);
     Start(ship, MissionAttack, StarPlace(star));
     ASSERT_EQ(ship->commander->mission, MissionAttack);
@@ -723,8 +722,7 @@ TEST_F(WarMissionsGame, TwoFreightersSeenLeavingEndTheRaidAndPodsAreCountedAsFit
     ASSERT_GE(AddComponentByCode(set, "AsPo", 0, 0, 0), 0);
     EXPECT_EQ(set->assaultPods, 1);
     World* const target = Home(3);
-    StarSystemDiscover(GetStarSystem(target->GetStarIndex()), 2);
-    target->discoveredMask |= 1u << 2;
+    SeenByTwo(target);
     Start(podded, MissionCapture, StarPlace(target->GetStarIndex()));
     ASSERT_EQ(podded->commander->mission, MissionCapture);
     EXPECT_EQ(CountAssaultTroops(2, target->GetStarIndex()), 1);
