@@ -1,6 +1,8 @@
 #include "command/commander.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "combat/attack_rules.h"
 #include "command/mission_routines.h"
@@ -204,9 +206,40 @@ bool InRange(const Commander& c) {
 
 int32_t Commander::MayAttack(SpaceObject* unit, SpaceObject* target) { return DefaultMayAttack(unit, target); }
 
+namespace {
+
+// The answers of the living MayAttackScope: its unit, and each other unit asked about with the answer.
+struct MayAttackMemo {
+    SpaceObject* unit = nullptr;
+    std::vector<std::pair<const SpaceObject*, int32_t>> answers;
+};
+MayAttackMemo gMayAttackMemo;
+
+int32_t DecideMayAttack(SpaceObject* unit, SpaceObject* other) {
+    return unit->commander ? unit->commander->MayAttack(unit, other) : DefaultMayAttack(unit, other);
+}
+
+}  // namespace
+
 int32_t UnitMayAttack(SpaceObject* unit, SpaceObject* other) {
     if (!unit) return 0;
-    return unit->commander ? unit->commander->MayAttack(unit, other) : DefaultMayAttack(unit, other);
+    MayAttackMemo& memo = gMayAttackMemo;
+    if (unit != memo.unit) return DecideMayAttack(unit, other);
+    for (const auto& [asked, answer] : memo.answers)
+        if (asked == other) return answer;
+    const int32_t answer = DecideMayAttack(unit, other);
+    memo.answers.emplace_back(other, answer);
+    return answer;
+}
+
+MayAttackScope::MayAttackScope(SpaceObject* unit) : owner_(unit && !gMayAttackMemo.unit) {
+    if (owner_) gMayAttackMemo.unit = unit;
+}
+
+MayAttackScope::~MayAttackScope() {
+    if (!owner_) return;
+    gMayAttackMemo.unit = nullptr;
+    gMayAttackMemo.answers.clear();
 }
 
 int32_t ListHailCandidates(Commander* commander, SpaceObject* unit) {

@@ -158,6 +158,21 @@ void RefreshHailCandidates(Commander* commander, SpaceObject* unit);
 // The unit's commander decides, or the default attack rule without one.
 int32_t UnitMayAttack(SpaceObject* unit, SpaceObject* other);
 
+// While one lives, the unit's answers of UnitMayAttack are worked out once per other unit: a
+// retargeting asks them per weapon and contact, and again as it aims, though nothing in the pass
+// changes them. Only a pass that changes no life state, owner, relation or mission may hold one;
+// one made while another lives leaves the first in charge.
+class MayAttackScope {
+public:
+    explicit MayAttackScope(SpaceObject* unit);
+    ~MayAttackScope();
+    MayAttackScope(const MayAttackScope&) = delete;
+    MayAttackScope& operator=(const MayAttackScope&) = delete;
+
+private:
+    bool owner_ = false;
+};
+
 constexpr uint32_t RequestProtection = 1;
 constexpr uint32_t RequestWeapons = 4;
 constexpr uint32_t RequestDrives = 16;

@@ -120,6 +120,7 @@ int32_t RetargetWeapons(ComponentSet* set) {
     std::vector<int32_t> emptyBays;
     {
         const FiringExperienceScope experience(set);
+        const MayAttackScope mayAttack(set->unit);
         for (const int8_t index : WeaponList(set)) {
             Component* c = nullptr;
             const WeaponType* const weapon = WeaponAt(set, index, &c);
