@@ -2,6 +2,7 @@
 // the pointer, its components and special abilities when the player's sensors show them.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/clip_view.h"
 #include "engine/engine_config.h"
@@ -23,13 +24,21 @@ namespace {
 constexpr int32_t MaxAbilitiesShown = 4;
 constexpr int32_t RotationPictures = 80;
 
-// Collects the lines with the rectangle each is drawn in.
+// Collects the lines with the rectangle each is drawn in, over the lines of an earlier frame: the
+// block is drawn every frame, and the texts keep their storage from one frame to the next.
 struct Lines {
-    std::vector<FlyoverLine> out;
+    std::vector<FlyoverLine>& out;
+    size_t count = 0;
     Rect box{2, 12, ScreenWidth - 1, 25};
 
     void Put(const char* text, uint16_t colour, int32_t slot, int32_t codes = 0) {
-        out.push_back({text, colour, slot, codes, box});
+        if (count == out.size()) out.emplace_back();
+        FlyoverLine& line = out[count++];
+        line.text.assign(text);
+        line.colour = colour;
+        line.slot = slot;
+        line.codes = codes;
+        line.box = box;
         const int32_t step = slot == 0 ? 9 : 13;
         box.y0 = box.y1;
         box.y1 += step;
@@ -41,17 +50,32 @@ uint16_t LineColour(const Component& component, const TechnologyItem* type) {
     return CategoryColour(type->CategoryName());
 }
 
+// The lines of the object into out's first entries; their number.
+size_t FillFlyoverLines(SpaceObject* object, int32_t full, std::vector<FlyoverLine>& out);
+
 }  // namespace
 
 uint32_t DrawFlyoverInfo(uint16_t* canvas, SpaceObject* object, int32_t full) {
     if (!FlyoverInfoShown || !object) return 0;
-    for (const FlyoverLine& line : FlyoverLines(object, full))
+    static std::vector<FlyoverLine> kept;
+    const size_t count = FillFlyoverLines(object, full, kept);
+    for (size_t i = 0; i < count; ++i) {
+        const FlyoverLine& line = kept[i];
         DrawStringEx(canvas, &line.box, line.colour, line.slot, -1, line.text.c_str(), 1, 0, 0, 0, line.codes);
+    }
     return 1;
 }
 
 std::vector<FlyoverLine> FlyoverLines(SpaceObject* object, int32_t full) {
-    Lines lines;
+    std::vector<FlyoverLine> out;
+    out.resize(FillFlyoverLines(object, full, out));
+    return out;
+}
+
+namespace {
+
+size_t FillFlyoverLines(SpaceObject* object, int32_t full, std::vector<FlyoverLine>& out) {
+    Lines lines{out};
     char text[96];
     const Player* const owner = object->owner != 0 ? GetPlayer(object->owner) : nullptr;
     if (owner) {
@@ -66,7 +90,7 @@ std::vector<FlyoverLine> FlyoverLines(SpaceObject* object, int32_t full) {
     for (int32_t i = 0; i < count && i < InfoTextLineCount; ++i) lines.Put(InfoTextLines[i], UiColours[White], 2, 1);
     lines.box.y1 = lines.box.y0 + 9;
     const ComponentSet* const set = object->componentSet.get();
-    if (!full || !(GetKindFlags(object) & 0xE00) || !set) return lines.out;
+    if (!full || !(GetKindFlags(object) & 0xE00) || !set) return lines.count;
 
     const int32_t free = GetFreeSpace(set);
     if (free == 1) lines.Put("1 free slot", UiColours[White], 0);
@@ -115,5 +139,7 @@ std::vector<FlyoverLine> FlyoverLines(SpaceObject* object, int32_t full) {
         if (const Artifact* ability = GetSpecialAbility(UnitGetSpecialAbility(object, at)))
             lines.Put(ability->Name(), UiColours[White], 0);
     }
-    return lines.out;
+    return lines.count;
 }
+
+}  // namespace

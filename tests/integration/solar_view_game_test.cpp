@@ -4,6 +4,7 @@
 // of the home world, and clicks on the scout moving the focus and the hook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/clip_view.h"
 #include "engine/display.h"
 #include "engine/engine_config.h"
+#include "engine/fonts.h"
 #include "engine/input_events.h"
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
@@ -165,6 +167,21 @@ TEST_F(NewGameView, FlyoverLinesOfTheHomeWorld) {
     }
     // Without full detail: the heading and the world's own lines only.
     EXPECT_EQ(FlyoverLines(home, 0).size(), header - (free > 0 ? 1 : 0));
+}
+
+// The drawn block keeps its lines from frame to frame: after the full block, the shorter one
+// without detail shows its own lines and nothing left of the longer.
+TEST_F(NewGameView, FlyoverDrawnAfterALongerOneShowsOnlyItsOwnLines) {
+    const size_t pixels = static_cast<size_t>(ScreenWidth) * ScreenHeight;
+    std::vector<uint16_t> drawn(pixels, 0), expected(pixels, 0);
+    ASSERT_EQ(DrawFlyoverInfo(drawn.data(), home, 1), 1u);
+    const std::vector<uint16_t> full = drawn;
+    std::fill(drawn.begin(), drawn.end(), 0);
+    ASSERT_EQ(DrawFlyoverInfo(drawn.data(), home, 0), 1u);
+    for (const FlyoverLine& line : FlyoverLines(home, 0))
+        DrawStringEx(expected.data(), &line.box, line.colour, line.slot, -1, line.text.c_str(), 1, 0, 0, 0, line.codes);
+    EXPECT_TRUE(drawn == expected);
+    EXPECT_FALSE(drawn == full);
 }
 
 TEST_F(NewGameView, ClicksOnTheScoutMoveTheFocusAndTheHook) {
