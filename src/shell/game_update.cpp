@@ -54,6 +54,7 @@ std::vector<int32_t> gStarsInPlay;
 // Scratch of the sort, kept between date units.
 std::vector<int32_t> gStarTotals;
 std::vector<SpaceObject*> gSorted;
+std::vector<int32_t> gStarOf, gSortedStar, gRatings;
 
 void AddStarInPlay(int32_t star) {
     if (std::find(gStarsInPlay.begin(), gStarsInPlay.end(), star) == gStarsInPlay.end()) gStarsInPlay.push_back(star);
@@ -220,29 +221,38 @@ void PeriodStart() {
 void SortPromptQueue() {
     const int32_t n = PromptQueueLength();
     if (n < 2) return;
+    // Each unit's star and rating are asked once: a rating is worked out from the whole crew or
+    // population, and the sort below would ask it once per comparison.
+    gStarOf.resize(static_cast<size_t>(n));
     int32_t stars = std::max(TargetStarCount, 1);
-    for (int32_t i = 0; i < n; ++i) stars = std::max(stars, PromptQueueAt(i)->GetStarIndex() + 1);
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t star = PromptQueueAt(i)->GetStarIndex();
+        stars = std::max(stars, star + 1);
+        gStarOf[static_cast<size_t>(i)] = std::max(star, 0);
+    }
     gStarTotals.assign(static_cast<size_t>(stars), 0);
-    const auto starOf = [](SpaceObject* o) { return std::max(o->GetStarIndex(), 0); };
-    for (int32_t i = 0; i < n; ++i) ++gStarTotals[static_cast<size_t>(starOf(PromptQueueAt(i)))];
+    for (int32_t i = 0; i < n; ++i) ++gStarTotals[static_cast<size_t>(gStarOf[static_cast<size_t>(i)])];
     for (size_t s = 1; s < gStarTotals.size(); ++s) gStarTotals[s] += gStarTotals[s - 1];
     gSorted.assign(static_cast<size_t>(n), nullptr);
+    gSortedStar.assign(static_cast<size_t>(n), 0);
     for (int32_t i = n - 1; i >= 0; --i) {
-        SpaceObject* const o = PromptQueueAt(i);
-        gSorted[static_cast<size_t>(--gStarTotals[static_cast<size_t>(starOf(o))])] = o;
+        const int32_t star = gStarOf[static_cast<size_t>(i)];
+        const size_t at = static_cast<size_t>(--gStarTotals[static_cast<size_t>(star)]);
+        gSorted[at] = PromptQueueAt(i);
+        gSortedStar[at] = star;
     }
+    gRatings.resize(static_cast<size_t>(n));
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i) gRatings[i] = gSorted[i]->GetNavalRating();
     // Within each star's run, strongest first; the first of equal ratings wins.
     for (int32_t start = 0; start < n;) {
         int32_t end = start + 1;
-        while (end < n && starOf(gSorted[static_cast<size_t>(end)]) == starOf(gSorted[static_cast<size_t>(start)]))
-            ++end;
+        while (end < n && gSortedStar[static_cast<size_t>(end)] == gSortedStar[static_cast<size_t>(start)]) ++end;
         for (int32_t i = start; i < end; ++i) {
             int32_t best = i;
             for (int32_t j = i + 1; j < end; ++j)
-                if (gSorted[static_cast<size_t>(j)]->GetNavalRating() >
-                    gSorted[static_cast<size_t>(best)]->GetNavalRating())
-                    best = j;
+                if (gRatings[static_cast<size_t>(j)] > gRatings[static_cast<size_t>(best)]) best = j;
             std::swap(gSorted[static_cast<size_t>(i)], gSorted[static_cast<size_t>(best)]);
+            std::swap(gRatings[static_cast<size_t>(i)], gRatings[static_cast<size_t>(best)]);
         }
         start = end;
     }
