@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "combat/attack_lists.h"
 #include "combat/attack_rules.h"
@@ -596,9 +598,11 @@ void UnitAddSpecialAbility(SpaceObject* unit, int32_t id) {
 }
 
 int32_t UnitHoldsAbility(const SpaceObject* unit, const char* code) {
-    static std::map<std::string, int32_t> indices;
-    if (!unit) return 0;
-    auto found = indices.find(code);
+    // Looked up by the text itself, no string made for it: the repairs and the targeting ask per tick.
+    static std::map<std::string, int32_t, std::less<>> indices;
+    // Most units hold no ability at all: they are answered without a lookup.
+    if (!unit || !unit->abilities || ByteArrayCount(unit->abilities.get()) == 0) return 0;
+    auto found = indices.find(std::string_view(code));
     if (found == indices.end()) {
         const int32_t id = FindSpecialAbility(code);
         // Not remembered while the registry does not know the code yet.
