@@ -199,6 +199,9 @@ TEST(SortPromptQueue, GroupsByStarStrongestFirst) {
         {"star beyond the galaxy's count",
          {new TestObject("far", 400, 1), new TestObject("near", 1, 1)},
          {"near", "far"}},
+        {"a unit of no star sorts with star 0's",
+         {new TestObject("nowhere", -1, 2), new TestObject("s1", 1, 9), new TestObject("s0", 0, 5)},
+         {"s0", "nowhere", "s1"}},
     };
     for (const Case& c : cases) {
         ClearPromptQueue();
