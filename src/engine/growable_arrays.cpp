@@ -96,12 +96,6 @@ void PtrListDeletingDtor(PtrList* list, uint32_t flags) {
 }
 
 void PtrListClear(PtrList* list) { list->count = 0; }
-int32_t PtrListCount(const PtrList* list) { return list->count; }
-
-uintptr_t PtrListGetAt(const PtrList* list, int32_t index) {
-    return (index < 0 || index >= list->count) ? 0 : list->items[index];
-}
-
 int32_t PtrListAppend(PtrList* list, uintptr_t value) { return ListAppend(list, list->items, value); }
 
 uintptr_t PtrListSetAtGrow(PtrList* list, int32_t index, uintptr_t value) {
@@ -156,12 +150,7 @@ void ByteArrayFree(ByteArray* array) {
     array->capacity = 0;
 }
 
-int32_t ByteArrayCount(const ByteArray* array) { return array->count; }
 void ByteArrayClear(ByteArray* array) { array->count = 0; }
-
-int32_t ByteArrayGetAt(const ByteArray* array, int32_t index) {
-    return (index < 0 || index >= array->count) ? 0 : array->data[index];
-}
 
 int32_t ByteArrayAppend(ByteArray* array, int32_t value) {
     return ListAppend(array, array->data, static_cast<int8_t>(value));
@@ -228,10 +217,6 @@ void PtrArrayFree(PtrArray* array) {
     std::free(array->items);
     array->items = nullptr;
     array->count = 0;
-}
-
-void* PtrArrayGetAt(const PtrArray* array, int32_t id) {
-    return (id < 0 || id >= array->count) ? nullptr : array->items[id];
 }
 
 void* PtrArraySetAtGrow(PtrArray* array, int32_t id, void* pointer) {

@@ -30,8 +30,11 @@ void PtrListDefaultInit(PtrList* list);
 void PtrListFree(PtrList* list);
 void PtrListDeletingDtor(PtrList* list, uint32_t flags);
 void PtrListClear(PtrList* list);
-int32_t PtrListCount(const PtrList* list);
-uintptr_t PtrListGetAt(const PtrList* list, int32_t index);
+// The readers are defined here, so a walk over a list in another file is not a call per entry.
+inline int32_t PtrListCount(const PtrList* list) { return list->count; }
+inline uintptr_t PtrListGetAt(const PtrList* list, int32_t index) {
+    return (index < 0 || index >= list->count) ? 0 : list->items[index];
+}
 int32_t PtrListAppend(PtrList* list, uintptr_t value);
 uintptr_t PtrListSetAtGrow(PtrList* list, int32_t index, uintptr_t value);
 int32_t PtrListInsertAt(PtrList* list, uintptr_t value, int32_t index);
@@ -56,9 +59,11 @@ int32_t PtrListAppendPtr(PtrList* list, T* p) {
 
 void ByteArrayInit(ByteArray* array, int32_t capacity);
 void ByteArrayFree(ByteArray* array);
-int32_t ByteArrayCount(const ByteArray* array);
+inline int32_t ByteArrayCount(const ByteArray* array) { return array->count; }
 void ByteArrayClear(ByteArray* array);
-int32_t ByteArrayGetAt(const ByteArray* array, int32_t index);
+inline int32_t ByteArrayGetAt(const ByteArray* array, int32_t index) {
+    return (index < 0 || index >= array->count) ? 0 : array->data[index];
+}
 int32_t ByteArrayAppend(ByteArray* array, int32_t value);
 void ByteArraySet(ByteArray* array, int32_t index, int32_t value);
 int32_t ByteArrayInsertAt(ByteArray* array, int32_t value, int32_t index);
@@ -74,5 +79,7 @@ PtrList MakePtrList(int32_t capacity);
 PtrArray MakePtrArray(int32_t slots);
 void PtrArrayInit16(PtrArray* array);
 void PtrArrayFree(PtrArray* array);
-void* PtrArrayGetAt(const PtrArray* array, int32_t id);
+inline void* PtrArrayGetAt(const PtrArray* array, int32_t id) {
+    return (id < 0 || id >= array->count) ? nullptr : array->items[id];
+}
 void* PtrArraySetAtGrow(PtrArray* array, int32_t id, void* pointer);
