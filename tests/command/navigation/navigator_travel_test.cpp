@@ -13,6 +13,7 @@
 #include "command/navigation/navigator_route.h"
 #include "command/navigation/navigator_stop.h"
 #include "command/navigation/navigator_travel.h"
+#include "engine/app.h"
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
 #include "galaxy/freighter.h"
@@ -301,6 +302,48 @@ TEST_F(TravelGame, ACruiseTooShortOrWithoutChargeEndsWhereTheUnitStands) {
         }
         nav->cruiseStage = 0;
     }
+}
+
+// A hop no burn of the ship's strongest drive fits is flown as a Go to: cruised, it would end
+// where the ship stands, to be ordered again for ever.
+TEST_F(TravelGame, ACruiseOrderShorterThanOneBurnIsFlownAsAGoTo) {
+    struct Case {
+        const char* drive;
+        int32_t distance;
+        int32_t kind;
+    } const cases[] = {{"RoDr", 511, NavOrderGoTo},    {"RoDr", 512, NavOrderCruiseTo}, {"HyDr", 700, NavOrderGoTo},
+                       {"HyDr", 120 * DriveThrustScale, NavOrderGoTo}, {"HyDr", 120 * DriveThrustScale + 1, NavOrderCruiseTo}};
+    for (const Case& c : cases) {
+        Strip();
+        AddDrive(c.drive);
+        Destination place;
+        place.x = scout->x + c.distance;
+        place.y = scout->y;
+        place.star = scout->GetStarIndex();
+        SetNavOrder(nav, NavOrderCruiseTo, place);
+        EXPECT_EQ(nav->requestedKind, c.kind) << c.drive << " " << c.distance;
+    }
+
+    // Through the navigator's own updates the Hyper Drive ship reaches a point 700 away.
+    Strip();
+    AddDrive("HyDr");
+    NavigatorStop(nav, scout);
+    Place(scout->x, scout->y);
+    nav->heading = nav->desiredHeading = 0;  // facing the point, east
+    Destination place;
+    place.x = scout->x + 700;
+    place.y = scout->y;
+    place.star = scout->GetStarIndex();
+    SetNavOrder(nav, NavOrderCruiseTo, place);
+    for (int32_t i = 0; i < 300 && !(scout->x == place.x && scout->y == place.y); ++i) {
+        ++GameTime;
+        NavigatorUpdate(nav);
+        scout->SetPosition(nav->nextX, nav->nextY);
+        nav->heading = nav->desiredHeading;
+        ++CurrentDate.currentDate;
+    }
+    EXPECT_EQ(scout->x, place.x);
+    EXPECT_EQ(scout->y, place.y);
 }
 
 TEST_F(TravelGame, DriveSpeedsComeFromActiveAndIntactDrives) {
