@@ -1,6 +1,8 @@
 #include "command/mission_routines.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "combat/combat_situation.h"
 #include "command/commander.h"
@@ -68,9 +70,20 @@ bool HasNavOrder(const SpaceObject* unit) {
 
 uint32_t HandBackCount = 0;
 
+namespace {
+// The units whose hand-back decision is running, innermost last.
+std::vector<SpaceObject*> gHandingBack;
+}  // namespace
+
 void HandBack(SpaceObject* unit) {
     ++HandBackCount;
-    if (unit) PlayerDecideUnit(GetPlayer(unit->owner), unit, 0);
+    if (!unit) return;
+    // A decision can choose again the target its mission has just turned down at its start: the
+    // unit then waits for its next turn rather than deciding over and over within this one.
+    if (std::find(gHandingBack.begin(), gHandingBack.end(), unit) != gHandingBack.end()) return;
+    gHandingBack.push_back(unit);
+    PlayerDecideUnit(GetPlayer(unit->owner), unit, 0);
+    gHandingBack.pop_back();
 }
 
 bool IsAlertFor(const SpaceObject* unit, int32_t star) {
