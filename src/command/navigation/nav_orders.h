@@ -31,7 +31,8 @@ enum NavOrderKind : int32_t {
 constexpr int16_t PlayerOrderTag = 999;
 
 // A place whose object is pending deletion is refused; a travel order to a vessel goes to its
-// point; a cruise shorter than 512, or than one burn of the unit's strongest drive, becomes a Go to. The request carries the order serial + 1.
+// point; a cruise shorter than 512, or than one burn of the unit's strongest drive, becomes a
+// Go to. The request carries the order serial + 1.
 void SetNavOrder(Navigator* navigator, int32_t kind, const Destination& place);
 
 // The combat maneuver order for choice `maneuver` (of the unit's maneuver buttons): the
