@@ -88,11 +88,6 @@ std::shared_ptr<Personnel> NewTroops() {
     return troops;
 }
 
-bool Jumping(const SpaceObject* unit) {
-    const Navigator* const nav = unit->navigator.get();
-    return nav && (nav->jumpState != 0 || nav->gateJump != 0);
-}
-
 // The pod just added to the set: the last installed component of this type.
 Component* NewestPod(ComponentSet* set, const TechnologyItem* type, int32_t index) {
     Component* const c = GetComponent(set, index);
@@ -292,7 +287,7 @@ void AssaultPodType::GatherTargets(Component& c) const {
     if (!unit) return;
     ComponentSet* const set = c.set;
     if (set->assaultPodsOnStandby && unit->commander && GetCombatMode(unit) != 0) set->assaultPodsOnStandby = 0;
-    if (set->assaultPodsOnStandby || c.inactive || Jumping(unit)) return;
+    if (set->assaultPodsOnStandby || c.inactive || IsUnitJumping(unit)) return;
     int32_t count = 0;
     const auto add = [&](SpaceObject* o) {
         if (PtrListIndexOf(&set->targets, reinterpret_cast<uintptr_t>(o)) == 0) PtrListAppendPtr(&set->targets, o);

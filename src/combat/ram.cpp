@@ -50,11 +50,6 @@ bool NeverRammed(const SpaceObject* o) {
 
 SpaceObject* UnitOf(const Component& c) { return c.set ? c.set->unit : nullptr; }
 
-bool Jumping(const SpaceObject* unit) {
-    const Navigator* const nav = unit->navigator.get();
-    return nav && (nav->jumpState != 0 || nav->gateJump != 0);
-}
-
 }  // namespace
 
 RamType::RamType() : WeaponType("Ram", RamConstants()) {}
@@ -115,7 +110,7 @@ int32_t RamType::DrawStatus(uint16_t* canvas, int32_t x, int32_t y, int32_t mode
 void RamType::GatherTargets(Component& c) const {
     c.targetingWord = 0;
     SpaceObject* const unit = UnitOf(c);
-    if (!unit || Jumping(unit) || c.inactive || !IsStateNormal(unit)) return;
+    if (!unit || IsUnitJumping(unit) || c.inactive || !IsStateNormal(unit)) return;
     ComponentSet* const set = c.set;
     SpaceObject* const kept = set->target;
     const StarSystem* const system = GetStarSystem(unit->GetStarIndex());

@@ -14,11 +14,13 @@
 #include "command/commander.h"
 #include "command/navigation/nav_angles.h"
 #include "command/navigation/navigator.h"
+#include "command/navigation/navigator_travel.h"
 #include "engine/pixel_format.h"
 #include "engine/random.h"
 #include "galaxy/personnel.h"
 #include "galaxy/starship.h"
 #include "galaxy/starship_crew.h"
+#include "shell/calendar.h"
 #include "players/player_facts.h"
 #include "technology/action_handlers.h"
 #include "technology/artifacts.h"
@@ -298,6 +300,43 @@ TEST_F(ShipWeapons, ALonePodIsNeverActive) {
     EXPECT_EQ(tapo->Size(), 1);
     EXPECT_EQ(tapo->Interceptable(), 0);
     EXPECT_EQ(TypeOf(other).Interceptable(), 1);
+}
+
+// A drive jump leaves its gate byte set after the landing; the pods look for targets again as
+// soon as the jump is over, not only after some later order clears the byte.
+TEST_F(ShipWeapons, PodsFindTargetsAgainOnceAJumpHasLanded) {
+    Starship* const ship = Ship(2, {"FiGe", "AsPo"});
+    Starship* const target = Ship(1, {"FiGe"}, 10, 1030, 1000);
+    PtrListAppendPtr(&ship->contacts, target);
+    Component* const pod = Find(ship, "AsPo");
+    TypeOf(pod).Update(*pod, 2);
+    const auto gathered = [&] {
+        TypeOf(pod).GatherTargets(*pod);
+        return pod->targetingWord;
+    };
+    ASSERT_EQ(gathered(), 1);
+    Navigator* const nav = ship->navigator.get();
+    nav->destination.x = ship->x;
+    nav->destination.y = ship->y;
+    nav->destination.star = ship->GetStarIndex();
+    nav->orderKind = nav->requestedKind = NavOrderJumpTo;
+    nav->jumpState = 1;
+    nav->gateJump = 0;
+    nav->jumpDate = GetCurrentDate();
+    ship->componentSet->jumpLock = 2;
+    // The jump date, the landing, the date after: no boarding while under way.
+    for (int32_t date = 0; date < 2; ++date) {
+        JumpStep(nav);
+        EXPECT_TRUE(IsUnitJumping(ship)) << date;
+        EXPECT_EQ(gathered(), 0) << date;
+        ++CurrentDate.currentDate;
+    }
+    JumpStep(nav);
+    EXPECT_EQ(nav->jumpState, 0);
+    EXPECT_EQ(nav->gateJump, 1);
+    EXPECT_FALSE(IsUnitJumping(ship));
+    EXPECT_EQ(gathered(), 1);
+    PtrListClear(&ship->contacts);
 }
 
 // The "Ops" row tops the pod up from the crew but never takes the last of them.

@@ -125,6 +125,9 @@ void NavigatorTrackTarget(Navigator* navigator);
 int32_t NavigatorAwaitsOrders(Navigator* navigator);
 // Whether the unit is run by the computer (its owner is not human, or AutoPlay is on).
 bool IsOwnerComputerRun(const Navigator* navigator);
+// Whether the unit is in the middle of a jump. The gate-jump byte outlives the jump it marked,
+// so it says nothing once the jump state is back to 0.
+bool IsUnitJumping(const SpaceObject* unit);
 // Out of play into the pool; the navigator keeps no pointer to it.
 void RetireNavigatorJumpPoint(Navigator* navigator);
 // Clears a space object's jump-animation frame and turn direction.

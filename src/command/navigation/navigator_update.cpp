@@ -322,6 +322,11 @@ bool IsOwnerComputerRun(const Navigator* navigator) {
     return navigator->owner && IsComputerRun(GetPlayer(navigator->owner->owner));
 }
 
+bool IsUnitJumping(const SpaceObject* unit) {
+    const Navigator* const nav = unit ? unit->navigator.get() : nullptr;
+    return nav && nav->jumpState != 0;
+}
+
 void RetireNavigatorJumpPoint(Navigator* navigator) {
     if (navigator->jumpPoint) RetireJumpPoint(static_cast<JumpPoint*>(navigator->jumpPoint));
     navigator->jumpPoint = nullptr;
