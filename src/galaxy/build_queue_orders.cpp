@@ -16,6 +16,7 @@
 #include "galaxy/stars.h"
 #include "galaxy/world.h"
 #include "players/player_technology.h"
+#include "players/player_update.h"
 #include "players/players.h"
 #include "players/relations.h"
 #include "shell/game.h"
@@ -48,8 +49,11 @@ bool NextCityLevel(const World* world, const TechnologyItem* item) {
     return city && city->level == world->cityLevel + 1 && !QueueHasItemOfClass(world, "City");
 }
 
-// Federation partners are not proposed yet: laws wait for the diplomacy that makes them.
-bool CanProposeFederation(const Player*, const Player*) { return false; }
+// The law is proposed only to the owner's ally of its own philosophy, not yet federated with it,
+// while no world of the owner has a law queued.
+bool CanProposeFederation(const Player* owner, const Player* other) {
+    return other && ShouldBuildFederationLaw(owner, other->id) != 0;
+}
 
 const Player* FederationPartner(const Player* owner, const Destination& hook) {
     const Relations* const mine = owner->relations.get();

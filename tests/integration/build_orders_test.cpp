@@ -190,6 +190,41 @@ TEST_F(BuildOrders, AFreeHullCostsNothingAPaidOneTakesItsCrew) {
     EXPECT_EQ(home->PopulationCount(), 49);
 }
 
+// A Federation law goes to the owner's ally of its own philosophy: built, it marks that ally.
+// A rival, an ally of another philosophy, a second law while one is queued and an ally already
+// federated find no partner.
+TEST_F(BuildOrders, AFederationLawIsBuiltOnlyForAnAllyOfTheSamePhilosophy) {
+    Player* const partner = GetPlayer(2);
+    ASSERT_NE(partner, nullptr);
+    ASSERT_GT(PlayerWorldCount(partner), 0);
+    Relations* const mine = human->relations.get();
+    Destination hook;
+    hook.object = PlayerWorldAt(partner, 0);
+    hook.star = hook.object->GetStarIndex();
+    human->cash = 100000;
+    const auto refusal = [&] {
+        int32_t cost = 0, months = 0;
+        char why = 0;
+        human->hook = hook;
+        const int32_t allowed = WorldCanBuild(home, Type("Fed"), &cost, &months, &why);
+        human->hook = Destination{};
+        return allowed ? '+' : why;
+    };
+    partner->relations->philosophy = mine->philosophy;
+    EXPECT_EQ(refusal(), RefuseNoPartner) << "a rival";
+    mine->allyId = 2;
+    partner->relations->philosophy = static_cast<uint8_t>(1 - mine->philosophy);
+    EXPECT_EQ(refusal(), RefuseNoPartner) << "another philosophy";
+    partner->relations->philosophy = mine->philosophy;
+    EXPECT_EQ(refusal(), '+') << "the ally";
+    int32_t reason = -1;
+    ASSERT_EQ(WorldQueueItemIfAllowed(home, "Fed", hook, &reason), 1) << reason;
+    EXPECT_EQ(refusal(), RefuseNoPartner) << "a second law";
+    ASSERT_EQ(WorldBuildItem(home, 1), 1);
+    EXPECT_EQ(mine->federationBits, 1u << 2);
+    EXPECT_EQ(refusal(), RefuseNoPartner) << "already federated";
+}
+
 TEST_F(BuildOrders, RoutesLawsAndLaboratoriesChangeThePlayer) {
     ItemContextArg = GetStarTableCount();
     EXPECT_STREQ(Type("Rout")->Name(0), "Freighter for ...");
