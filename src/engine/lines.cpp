@@ -453,11 +453,12 @@ void DrawWrappedImage(uint16_t* buffer, const uint16_t* image, int32_t scrollX, 
     uint16_t* destination = PixelAt(buffer, v->x0, v->y0);
     for (int32_t r = 0; r < rows; ++r, destination += ScreenWidth, imageRow = (imageRow + 1) & 511) {
         const uint16_t* source = image + static_cast<std::ptrdiff_t>(imageRow) * 512;
+        // Through the library's copy: inlined, a copy of known bound becomes a slow string move.
         int32_t n = std::min(512 - sx, width);
-        std::memcpy(destination, source + sx, static_cast<size_t>(n) * 2);
+        CopyPixels(destination, source + sx, static_cast<uint32_t>(n) * 2);
         for (int32_t done = n; done < width; done += n) {
             n = std::min(512, width - done);
-            std::memcpy(destination + done, source, static_cast<size_t>(n) * 2);
+            CopyPixels(destination + done, source, static_cast<uint32_t>(n) * 2);
         }
     }
 }
