@@ -14,7 +14,7 @@ void FieldWriter::Bytes(const void* data, size_t n) {
     written_ += n;
 }
 
-void FieldWriter::Put(uint32_t v, size_t width) {
+void FieldWriter::PutChecked(uint32_t v, size_t width) {
     uint8_t b[4];
     for (size_t i = 0; i < width; ++i) b[i] = static_cast<uint8_t>(v >> (8 * i));
     Bytes(b, width);

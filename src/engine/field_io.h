@@ -44,7 +44,16 @@ public:
     size_t Written() const { return written_; }
 
 private:
-    void Put(uint32_t v, size_t width);
+    // Inline into the memory buffer: a save is some hundred thousand small fields.
+    void Put(uint32_t v, size_t width) {
+        if (buffer_ && !failed_) {
+            for (size_t i = 0; i < width; ++i) buffer_->push_back(static_cast<uint8_t>(v >> (8 * i)));
+            written_ += width;
+            return;
+        }
+        PutChecked(v, width);
+    }
+    void PutChecked(uint32_t v, size_t width);
 
     std::vector<uint8_t>* buffer_ = nullptr;
     FILE* file_ = nullptr;
