@@ -65,6 +65,10 @@ int32_t CheckPlayerAlive(int32_t id) {
     const bool wasHuman = player->human != 0;
     if (id == HumanPlayerId && HumanPlayerId != 1) HumanPlayerId = 1;
     AnnounceDestroyed(player);
+    // What the race still owned or had claimed (a route's or a colony ship's star) goes free
+    // with it: a star of a race no longer in the game makes the game's own save unloadable.
+    for (int32_t star = 0; star < GetStarTableCount(); ++star)
+        if (Star* const s = GetStarObject(star); s && s->ownerWord == id) StarSetOwner(s, 0, 0);
     DeletePlayer(id);
     int32_t left = 0;
     for (int32_t other = 1; other < GetPlayerIdLimit(); ++other)

@@ -114,6 +114,12 @@ TEST_F(SaveAgainGame, AGameWhoseLastPlayerWasDestroyedSavesAndLoadsTwice) {
     const int32_t last = GetPlayerIdLimit() - 1;
     Player* const player = GetPlayer(last);
     ASSERT_TRUE(player && !player->human);
+    // A free star it had claimed for a route: the claim goes with the race.
+    Star* claimed = nullptr;
+    for (int32_t s = 0; s < GetStarTableCount() && !claimed; ++s)
+        if (Star* const star = GetStarObject(s); star && star->ownerWord == 0) claimed = star;
+    ASSERT_NE(claimed, nullptr);
+    StarSetOwner(claimed, last, 1);
     for (int32_t i = 0; i < PlayerStarshipCount(player); ++i) AddToDeleteList(PlayerStarshipAt(player, i));
     for (int32_t i = 0; i < PlayerWorldCount(player); ++i) AddToDeleteList(PlayerWorldAt(player, i));
     DeletePendingObjects(1);
@@ -121,6 +127,8 @@ TEST_F(SaveAgainGame, AGameWhoseLastPlayerWasDestroyedSavesAndLoadsTwice) {
     ASSERT_EQ(CheckPlayerAlive(last), 0);
     ASSERT_EQ(GetPlayer(last), nullptr);
     ASSERT_TRUE(IsGameInProgress());
+    EXPECT_EQ(claimed->ownerWord, 0);
+    EXPECT_EQ(claimed->claimed, 0);
 
     ASSERT_TRUE(SaveAndLoad("Once"));
     EXPECT_EQ(GetPlayerIdLimit(), last + 1) << "the empty slot is kept";
