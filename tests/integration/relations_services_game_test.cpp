@@ -669,7 +669,17 @@ TEST_F(RelationsGame, TwoComputersFederateWithoutNewsAndTheAbsorbedRaceIsGone) {
     Player* const b = computers[1];
     Relate(a, b, RelationAlly);
     const int32_t bId = b->id;
+    // A technology open to a that b holds as obsolete: a takes it as it stands, and no longer
+    // counts it open.
+    std::vector<uint8_t>& states = a->research->techStates;
+    const auto open = std::find(states.begin(), states.end(), static_cast<uint8_t>(TechAvailable));
+    ASSERT_NE(open, states.end());
+    const size_t t = static_cast<size_t>(open - states.begin());
+    b->research->techStates[t] = TechObsolete;
     FormFederationOrConquer(a, bId, 1);
+    EXPECT_EQ(states[t], TechObsolete);
+    EXPECT_EQ(a->research->availableCount,
+              static_cast<uint32_t>(std::count(states.begin(), states.end(), static_cast<uint8_t>(TechAvailable))));
     EXPECT_EQ(a->polityForm, 2);
     EXPECT_EQ(GetPlayer(bId), nullptr);
     EXPECT_EQ(testnews::TakeQueuedTexts(), "");
