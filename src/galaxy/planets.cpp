@@ -257,7 +257,11 @@ int32_t Planet::GetInfoText() {
 
 void Planet::FillSaveHeader(uint8_t header[4]) const {
     header[0] = static_cast<uint8_t>(kindLetter);
-    header[1] = static_cast<uint8_t>((lifeState < LifeLimbo ? 1 : 0) | (placed ? 2 : 0));
+    // Dead is what no longer stands on its planet: a world being destroyed still holds the
+    // record until its deletion, and loads back as it is.
+    const PlanetRecord* const record = GetPlanetRecord(planetIndex);
+    const bool dead = lifeState < LifeLimbo && !(record && record->object == this);
+    header[1] = static_cast<uint8_t>((dead ? 1 : 0) | (placed ? 2 : 0));
     header[2] = static_cast<uint8_t>(planetIndex & 0xFF);
     header[3] = static_cast<uint8_t>((planetIndex >> 8) & 0xFF);
 }

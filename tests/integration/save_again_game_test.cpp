@@ -136,6 +136,23 @@ TEST_F(SaveAgainGame, AGameWhoseLastPlayerWasDestroyedSavesAndLoadsTwice) {
     EXPECT_EQ(GetPlayer(last), nullptr);
 }
 
+// A world whose destruction has begun still stands on its planet until its deletion: it loads
+// back as it was, and the game saved after the load is the same.
+TEST_F(SaveAgainGame, AWorldBeingDestroyedLoadsBackAsItWas) {
+    World* const world = HomeWorld(computers[1]);
+    ASSERT_NE(world, nullptr);
+    const int32_t planet = world->planetIndex;
+    world->lifeState = LifeBeingDestroyed;
+    ASSERT_TRUE(SaveAndLoad("Dying"));
+    const PlanetRecord* const record = GetPlanetRecord(planet);
+    ASSERT_TRUE(record && record->object);
+    EXPECT_EQ(record->object->kindLetter, 'w');
+    EXPECT_EQ(record->object->lifeState, LifeBeingDestroyed);
+    ASSERT_TRUE(SaveGame("Again"));
+    HideTextBox();
+    EXPECT_EQ(ReadSave("Again"), ReadSave("Dying"));
+}
+
 // The saved numbering: the planets of the planet records first, then the suns and the stars.
 TEST_F(SaveAgainGame, TheObjectListNumbersPlanetsBeforeSunsAndStars) {
     BuildObjectList(1);
