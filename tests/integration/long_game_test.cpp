@@ -442,8 +442,8 @@ TEST_F(LongGame, DISABLED_WholeGameToItsEnd) {
     const DiplomacyTally before = Tally();
     const longgame::RunOutcome outcome = longgame::PlayGames(options, {}, [&](const longgame::YearEnd& end) {
         ASSERT_EQ(longgame::Faults(), "") << "at " << CurrentDateText();
-        // Saved and loaded every decade as the benchmark does: a load draws afresh from then on,
-        // so only this plays the benchmark's game.
+        // Saved and loaded every decade as the benchmark does: a loaded game plays on otherwise
+        // than an unsaved one, so only this plays the benchmark's game.
         if (end.year % 10 == 0 && !end.ended) {
             const longgame::SaveCheck check = longgame::SaveLoadSave("Whole");
             ASSERT_EQ(check.fault, "") << "at " << CurrentDateText();
