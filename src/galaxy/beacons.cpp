@@ -299,6 +299,16 @@ Beacon* FindBeaconNear(int32_t player, int32_t px, int32_t py) {
     return nullptr;
 }
 
+void HandOverBeaconsOf(int32_t owner) {
+    for (PtrList* list : {&BeaconList, &BeaconPool})
+        for (int32_t i = 0; i < PtrListCount(list); ++i) {
+            auto* const b = PtrListGetPtr<Beacon>(list, i);
+            if (!b || b->owner != owner) continue;
+            const SpaceObject* const first = PtrListGetPtr<SpaceObject>(&b->members, 0);
+            b->owner = static_cast<int8_t>(first && first->owner != owner ? first->owner : 0);
+        }
+}
+
 Beacon* JoinBeacon(SpaceObject* unit) {
     if (!IsBeaconCandidate(unit)) {
         if (Beacon* const old = LinkOf(unit)) PruneBeacon(old);

@@ -92,6 +92,9 @@ int32_t PruneBeacon(SpaceObject* beacon);
 void DropBeaconMember(SpaceObject* beacon, const SpaceObject* unit);
 // Once per date unit: every beacon pruned.
 void UpdateBeacons();
+// A civilization leaves the game: its beacons in use go to their first member's owner (the ships
+// changed hands with it), the rest to nobody, so no beacon names a civilization that is gone.
+void HandOverBeaconsOf(int32_t owner);
 // The galaxy teardown: no beacon is in use any more, and the pooled ones go.
 void ClearBeaconList();
 // The object-section creator of 'b': an empty beacon in the pool until block 4 lists it.

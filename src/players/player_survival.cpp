@@ -5,6 +5,7 @@
 #include "command/destination.h"
 #include "command/navigation/navigator.h"
 #include "engine/pixel_format.h"
+#include "galaxy/beacons.h"
 #include "galaxy/space_object.h"
 #include "galaxy/stars.h"
 #include "galaxy/world.h"
@@ -69,6 +70,7 @@ int32_t CheckPlayerAlive(int32_t id) {
     // with it: a star of a race no longer in the game makes the game's own save unloadable.
     for (int32_t star = 0; star < GetStarTableCount(); ++star)
         if (Star* const s = GetStarObject(star); s && s->ownerWord == id) StarSetOwner(s, 0, 0);
+    HandOverBeaconsOf(id);
     DeletePlayer(id);
     int32_t left = 0;
     for (int32_t other = 1; other < GetPlayerIdLimit(); ++other)

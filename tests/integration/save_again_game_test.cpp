@@ -22,6 +22,7 @@
 #include "command/missions.h"
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
+#include "galaxy/beacons.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_save.h"
 #include "galaxy/planets.h"
@@ -120,6 +121,20 @@ TEST_F(SaveAgainGame, AGameWhoseLastPlayerWasDestroyedSavesAndLoadsTwice) {
         if (Star* const star = GetStarObject(s); star && star->ownerWord == 0) claimed = star;
     ASSERT_NE(claimed, nullptr);
     StarSetOwner(claimed, last, 1);
+    // A beacon it had founded for a ship that has since changed hands to the other race.
+    Player* const other = GetPlayer(computers[0] == last ? computers[1] : computers[0]);
+    Starship* const ship = ArmShip(HomeWorld(other->id), 0);
+    ASSERT_NE(ship, nullptr);
+    ASSERT_NE(AddComponentByCode(ship->componentSet.get(), "RoDr", 0, 0, 0), NoComponent);
+    ship->owner = static_cast<int8_t>(last);
+    ship->navigator->orderKind = NavOrderGoTo;
+    ship->navigator->destination.x = ship->x + 5000;
+    ship->navigator->destination.y = ship->y;
+    ship->navigator->destination.star = ship->GetStarIndex();
+    Beacon* const beacon = JoinBeacon(ship);
+    ASSERT_NE(beacon, nullptr);
+    ASSERT_EQ(beacon->owner, last);
+    ship->owner = static_cast<int8_t>(other->id);
     for (int32_t i = 0; i < PlayerStarshipCount(player); ++i) AddToDeleteList(PlayerStarshipAt(player, i));
     for (int32_t i = 0; i < PlayerWorldCount(player); ++i) AddToDeleteList(PlayerWorldAt(player, i));
     DeletePendingObjects(1);
@@ -129,6 +144,7 @@ TEST_F(SaveAgainGame, AGameWhoseLastPlayerWasDestroyedSavesAndLoadsTwice) {
     ASSERT_TRUE(IsGameInProgress());
     EXPECT_EQ(claimed->ownerWord, 0);
     EXPECT_EQ(claimed->claimed, 0);
+    EXPECT_EQ(beacon->owner, other->id) << "the beacon goes with its ship";
 
     ASSERT_TRUE(SaveAndLoad("Once"));
     EXPECT_EQ(GetPlayerIdLimit(), last + 1) << "the empty slot is kept";
