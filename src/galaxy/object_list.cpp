@@ -112,8 +112,10 @@ int32_t IsPendingDelete(const SpaceObject* object) {
     // A pointer kept past the deletion pass names nothing any more: it counts as deleted, and
     // the registry answers without reading it.
     if (!object) return 0;
-    return !IsExistingObject(object) || PtrListIndexOf(&PendingDeleteList, Key(object)) != 0 ? 1 : 0;
+    return !IsExistingObject(object) || OnDeleteList(object) ? 1 : 0;
 }
+
+bool OnDeleteList(const SpaceObject* object) { return PtrListIndexOf(&PendingDeleteList, Key(object)) != 0; }
 
 void AddToRemoveList(SpaceObject* object) { AppendOnce(&PendingRemoveList, object); }
 

@@ -29,6 +29,8 @@ bool IsListedObject(const SpaceObject* object);
 void AddToDeleteList(SpaceObject* object);
 // Also 1 for a pointer to an object already freed; never reads the object.
 int32_t IsPendingDelete(const SpaceObject* object);
+// Whether the object is on the deletion list, for a caller that knows it still exists.
+bool OnDeleteList(const SpaceObject* object);
 // Puts the object on the removal list once; it reaches the pending list at the next flush.
 void AddToRemoveList(SpaceObject* object);
 // Moves every object of the removal list onto the pending-deletion list and empties it.

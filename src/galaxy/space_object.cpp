@@ -467,8 +467,8 @@ void SpaceObject::SpaceObjectResetState() {
 
 bool IsLiveObject(const SpaceObject* object) {
     // The registry is asked once: the pending-delete test would ask it again for the same object.
-    return IsExistingObject(object) && PtrListIndexOf(&PendingDeleteList, reinterpret_cast<uintptr_t>(object)) == 0 &&
-           object->lifeState >= LifeLimbo && object->lifeState <= LifeNormal;
+    return IsExistingObject(object) && !OnDeleteList(object) && object->lifeState >= LifeLimbo &&
+           object->lifeState <= LifeNormal;
 }
 
 bool IsKind(const SpaceObject* object, const char* kindName) {

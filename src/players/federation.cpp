@@ -190,13 +190,14 @@ void FormFederationOrConquer(Player* player, int32_t absorbedId, int32_t federat
             if (t >= static_cast<int32_t>(states.size()) || t >= static_cast<int32_t>(own.size())) continue;
             const uint8_t state = states[static_cast<size_t>(t)];
             if (state < TechDiscovered || own[static_cast<size_t>(t)] >= TechDiscovered) continue;
+            const Technology* const tech = TechnologyByIndex(t);
+            if (!tech) continue;
             if (state == TechObsolete) {
-                // Copied as it stands; a technology that was open to research no longer counts as such.
-                if (own[static_cast<size_t>(t)] == TechAvailable) --player->research->availableCount;
-                own[static_cast<size_t>(t)] = TechObsolete;
+                SetTechnologyStateOf(player->research.get(), tech->code, TechObsolete);
                 ++player->research->stateVersion;
-            } else if (const Technology* const tech = TechnologyByIndex(t))
+            } else {
                 DiscoverTechnology(player->research.get(), tech->code, 0, 1, state);
+            }
         }
         if (absorbed->age > player->age) {
             player->age = static_cast<uint8_t>(absorbed->age - 1);

@@ -160,8 +160,13 @@ int32_t ItemStateOf(const ResearchState* research, const char* code) {
 }
 
 void SetTechnologyStateOf(ResearchState* research, const char* code, uint8_t state) {
-    if (const Technology* const t = research ? TechnologyOf(research, code) : nullptr)
-        research->techStates[t->serial] = state;
+    const Technology* const t = research ? TechnologyOf(research, code) : nullptr;
+    if (!t) return;
+    // The count of technologies open to research follows the state.
+    uint8_t& now = research->techStates[t->serial];
+    if (now == TechAvailable && state != TechAvailable) --research->availableCount;
+    if (now != TechAvailable && state == TechAvailable) ++research->availableCount;
+    now = state;
 }
 
 void SetItemStateOf(ResearchState* research, const char* code, uint8_t state) {

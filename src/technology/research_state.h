@@ -82,7 +82,8 @@ int32_t PrerequisitesDiscovered(const ResearchState* research, int32_t index);
 // The state of a technology or item type by code; 0 for an unknown code.
 int32_t TechnologyStateOf(const ResearchState* research, const char* code);
 int32_t ItemStateOf(const ResearchState* research, const char* code);
-// Sets the state of a technology / item type that exists; no change for an unknown code.
+// Sets the state of a technology / item type that exists (the open count follows a technology's);
+// no change for an unknown code.
 void SetTechnologyStateOf(ResearchState* research, const char* code, uint8_t state);
 void SetItemStateOf(ResearchState* research, const char* code, uint8_t state);
 int32_t KnowsTechnologyItemCode(const ResearchState* research, const char* code);
