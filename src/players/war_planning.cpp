@@ -100,6 +100,10 @@ bool EveryCityShielded(World* world) {
 
 }  // namespace
 
+// A world changes hands only when boarded, and an attack bombs its people to nothing: at one
+// target in five hardly a world was ever taken, so wars ended in ruins rather than conquests.
+constexpr int32_t CaptureOneIn = 2;
+
 void AiChooseWarTarget(Player* p) {
     if (!p || p->id == 0 || !p->relations) return;
     TidyAttackNotes(p);
@@ -199,7 +203,8 @@ void AiChooseWarTarget(Player* p) {
     }
     if (winner) {
         p->warTargetSystem = static_cast<int16_t>(winner->GetStarIndex() + 1);
-        p->warMissionKind = static_cast<int16_t>(canCapture && Random(5) == 0 ? MissionCapture : MissionAttack);
+        p->warMissionKind =
+            static_cast<int16_t>(canCapture && Random(CaptureOneIn) == 0 ? MissionCapture : MissionAttack);
     }
     AiPlanAttack(p, 0, weakDefence || weakWeapons ? 1 : 0);
 }

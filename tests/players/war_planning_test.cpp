@@ -190,8 +190,8 @@ TEST_F(WarChoice, ATrustedOpponentOfTheSamePhilosophyIsExaminedOneYearInFour) {
 }
 
 // Capture needs the assault pod known and a ready ship above Scout class, and then comes one
-// time in five.
-TEST_F(WarChoice, CaptureComesOneTimeInFiveWithPodsAndAShipAboveScout) {
+// time in two.
+TEST_F(WarChoice, CaptureComesOneTimeInTwoWithPodsAndAShipAboveScout) {
     constexpr uint32_t Years = 500;
     // An opponent of another philosophy is examined every year, trusted or not.
     Philosophies(1, 2, 2);
@@ -204,8 +204,8 @@ TEST_F(WarChoice, CaptureComesOneTimeInFiveWithPodsAndAShipAboveScout) {
     MarkTechnologyItemKnown(planner->research.get(), FindTechnologyItem("AsPo")->serial);
     const auto [chosen, capture] = captures();
     ASSERT_GT(chosen, 100);
-    EXPECT_GT(capture, chosen / 5 - chosen / 12) << chosen;
-    EXPECT_LT(capture, chosen / 5 + chosen / 12) << chosen;
+    EXPECT_GT(capture, chosen / 2 - chosen / 8) << chosen;
+    EXPECT_LT(capture, chosen / 2 + chosen / 8) << chosen;
     for (int32_t i = 0; i < PlayerStarshipCount(planner); ++i)
         if (auto* const ship = AsStarship(PlayerStarshipAt(planner, i)); ship && ship->hullClass > 0)
             ship->lifeState = LifeLimbo;
