@@ -196,7 +196,7 @@ void StarSystemAddObject(StarSystem* system, SpaceObject* object) {
         StarSystemIncShips(system, owner);
         StarSystemIncPresence(system, owner);
         if ((object->kindFlags & KindStarship) && owner == 1 && object->componentSet)
-            RevealNearbyStars(system, object->componentSet->sensorValue);
+            RevealInSight(system, object->componentSet->sensorValue);
     } else if (IsKind(object, "Freighter") || IsKind(object, "Colony")) {
         StarSystemIncPresence(system, owner);
         DiscoverSystemWorld(system, owner);
@@ -363,6 +363,14 @@ void RevealNearbyStars(StarSystem* system, int32_t range) {
     for (int32_t i = 0; i < stars; ++i)
         if (i != system->systemIndex && StarDistance(system->systemIndex, i) <= range)
             MarkStarRevealed(GetStarSystem(i));
+}
+
+// At one parsec a point, a starting scout saw two parsecs at the higher skills: a home whose
+// next neighbours lie three parsecs off showed its player nothing to explore for decades.
+constexpr int32_t ParsecsPerSensorPoint = 2;
+
+void RevealInSight(StarSystem* system, int32_t sensorValue) {
+    RevealNearbyStars(system, sensorValue * ParsecsPerSensorPoint);
 }
 
 void MarkStarRevealed(StarSystem* system) {

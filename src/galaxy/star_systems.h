@@ -97,6 +97,8 @@ uint32_t StarSystemPresenceMask(StarSystem* system);
 void StarSystemSetPresent(StarSystem* system, int32_t player);
 // Reveals the stars within range parsecs (twice that at computer skill 0).
 void RevealNearbyStars(StarSystem* system, int32_t range);
+// The stars a ship's sensors show from the system: two parsecs a point of sensor value.
+void RevealInSight(StarSystem* system, int32_t sensorValue);
 void MarkStarRevealed(StarSystem* system);
 void StarSystemStartTimer(StarSystem* system, int32_t duration);
 int32_t StarSystemTimeLeft(const StarSystem* system);

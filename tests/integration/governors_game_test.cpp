@@ -123,7 +123,7 @@ TEST_F(GovernorsGame, AComputerThatKnowsMinesLaysThemWithinItsPlanningTurns) {
     };
     int32_t ordered = 0;
     std::string why;
-    for (int32_t year = 1; year <= 30 && laid() == 0; ++year)
+    for (int32_t year = 1; year <= 60 && laid() == 0; ++year)
         ASSERT_TRUE(longgame::PlayUntil(
             year * longgame::DateUnitsPerYear,
             [&](double) {

@@ -167,22 +167,29 @@ TEST_F(ComponentFamilies, ComputersAddTheirValuesAndThePlayersOwnRevealStars) {
     Add(rival, "OpCo");
     for (int32_t s = 1; s < 16; ++s) EXPECT_FALSE(GetStarSystem(s)->revealed) << s;
 
+    // Two parsecs a point of sensor value.
+    const auto inSight = [](int32_t sensorValue) {
+        const int32_t range = 2 * sensorValue * (ComputerSkillTier(0) == 0 ? 2 : 1);
+        int32_t revealed = 0;
+        for (int32_t s = 1; s < 16; ++s) {
+            EXPECT_EQ(GetStarSystem(s)->revealed != 0, StarDistance(0, s) <= range) << s;
+            revealed += GetStarSystem(s)->revealed;
+        }
+        return revealed;
+    };
     FamilyUnit* const ship = MakeUnit(1);
     Add(ship, "ElCo");
+    const int32_t first = Set(ship)->sensorValue;
+    const int32_t seen = inSight(first);
+    EXPECT_GT(seen, 0);
+    EXPECT_LT(seen, 15);
     for (int32_t s = 0; s < 16; ++s) GetStarSystem(s)->revealed = 0;
     UnrevealedStarCount = GetStarCount();
     Add(ship, "OpCo");
     EXPECT_EQ(Set(ship)->sensorValue, 6);
     EXPECT_EQ(Set(ship)->rangeBonus, 6);
     EXPECT_EQ(Set(ship)->computers, 2);
-    const int32_t range = ComputerSkillTier(0) == 0 ? 12 : 6;
-    int32_t revealed = 0;
-    for (int32_t s = 1; s < 16; ++s) {
-        EXPECT_EQ(GetStarSystem(s)->revealed != 0, StarDistance(0, s) <= range) << s;
-        revealed += GetStarSystem(s)->revealed;
-    }
-    EXPECT_GT(revealed, 0);
-    EXPECT_LT(revealed, 15);
+    EXPECT_GT(inSight(6), seen);
 }
 
 TEST_F(ComponentFamilies, ComponentDamageIsCappedByTheDurability) {

@@ -93,7 +93,7 @@ void ComputerType::OnInstall(Component& c) const {
     ++set->computers;
     SpaceObject* const unit = set->unit;
     if (!c.inactive && unit && unit->owner == 1)
-        RevealNearbyStars(GetStarSystem(unit->GetStarIndex()), set->sensorValue);
+        RevealInSight(GetStarSystem(unit->GetStarIndex()), set->sensorValue);
 }
 
 void ComputerType::OnRemove(Component& c) const {
