@@ -187,11 +187,14 @@ int32_t City::OnAttacked(AttackEvent* attack) {
     BookHitLosses(owner, attacker, damage, 0);
     if (attacker != 0) NoticeMissionAttack(this, attacker);
     const int32_t before = world->PopulationCount();
+    bool taken = false;
     if (hit->flags & HitBoarding) {
         heat = static_cast<int16_t>(heat + 2 * damage);
         const int32_t formerOwner = owner;
         ResolveBoarding(*attack);
         CityAfterAssault(this, formerOwner, attacker, before);
+        // A world taken is no longer the defender's to guard, and its race may be gone with it.
+        taken = owner != formerOwner;
     } else {
         WorldCityShieldsAbsorb(world, index, attack);
         int32_t d = HitResultDamage(hit, -1);
@@ -211,7 +214,7 @@ int32_t City::OnAttacked(AttackEvent* attack) {
         const int32_t after = world->PopulationCount();
         if (governor && after < before && after < 25) RequestEvacuation(world);
     }
-    if (world->componentSet && world->componentSet->installed > 0) {
+    if (!taken && world->componentSet && world->componentSet->installed > 0) {
         if (hit->flags & HitPowerDisturbance) RecomputePower(world->componentSet.get(), 1);
         const bool automatic = (player->automationBits & ArtifactAutomation) != 0;
         // A world about to lose its defences spends an invulnerability artifact instead.

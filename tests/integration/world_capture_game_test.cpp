@@ -251,6 +251,38 @@ TEST_F(WorldCapture, AWonBoardingBooksThePeopleLostToTheFormerOwner) {
     }
 }
 
+// A pod that takes a race's last world through a city ends that race: the rest of the hit is the
+// world's new owner's, and nothing of the race that is gone is read again.
+TEST_F(WorldCapture, ABoardingThatTakesARacesLastWorldEndsTheRaceCleanly) {
+    const int32_t loser = computers[0], victor = computers[1];
+    ASSERT_EQ(PlayerWorldCount(GetPlayer(loser)), 1);
+    World* const world = FirstWorld(loser);
+    ASSERT_TRUE(world && world->componentSet && world->componentSet->installed > 0);
+    for (int32_t i = 1; i < PtrListCount(&world->cities); ++i) WorldKillPopulation(world, i, 999, 0, 0);
+    City* const city = PtrListGetPtr<City>(&world->cities, 0);
+    Starship* const ship = battle::ArmShip(FirstWorld(victor), 0, false);
+    ASSERT_TRUE(ship);
+    PlaceOver(ship, world, 20);
+    ComponentSet* const set = ship->componentSet.get();
+    Component* const pod = GetComponent(set, AddComponentByCode(set, "AsPo", 0, 0, 0));
+    ASSERT_TRUE(pod && pod->troops);
+    PersonnelClear(pod->troops.get());
+    PersonnelAdd(pod->troops.get(), 2, pod->troops->capacity);  // Security
+    // Few enough defenders for the pod to win.
+    WorldKillPopulation(world, 0, std::max(0, world->PopulationCount() - 2), 0, 0);
+    ASSERT_GT(world->PopulationCount(), 0);
+    PromptState.state = PromptBattles;
+    PromptState.object = ship;
+    AttackEvent* const attack = NewAttackEvent(ship, city, 4, 0, pod->index, nullptr);
+    SetAttackHitResult(attack, 0, AssaultTroopCount(*pod), HitLanded, HitBoarding);
+    city->OnAttacked(attack);
+    ReleaseAttacks();
+    ClearPromptState();
+    EXPECT_EQ(world->owner, victor);
+    EXPECT_EQ(city->owner, victor);
+    EXPECT_EQ(GetPlayer(loser), nullptr);
+}
+
 // The loser's patrols of the world are decided again when it is hostile toward the taker, and
 // left alone otherwise.
 TEST_F(WorldCapture, PatrolsOfALostWorldAreReassignedWhenTheTakerIsAnEnemy) {
