@@ -123,7 +123,12 @@ void Present() {
         const bool locked = PlatformLockBackSurface(&pixels, &pitch);
         DrawTextBox();
         if (SoftwarePointer) DrawPointer();
-        if (locked) {
+        // Without the pointer, which is drawn for the show alone, the copy would be the frame
+        // itself: the frame buffer is shown as it stands.
+        if (locked && !SoftwarePointer && PlatformShowInPlace(FrameBuffer, FrameRowBytes, ScreenHeight)) {
+            PlatformUnlockBackSurface();
+            FlipOrBlit();
+        } else if (locked) {
             if (pitch == FrameRowBytes) {
                 std::memcpy(pixels, FrameBuffer, static_cast<size_t>(FrameBytes));
             } else {
@@ -157,6 +162,7 @@ int FlipOrBlit() {
 int RestoreSurfaces() { return BackSurfaceExists() ? 1 : 0; }
 
 void ReleaseDisplay() {
+    PlatformKeepShownFrame();
     FrameStorage.reset();
     FramePixels = 0;
     FrameBuffer = nullptr;

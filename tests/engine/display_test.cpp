@@ -63,6 +63,24 @@ TEST_F(DisplayTest, PresentCopiesEveryRowWhateverThePitch) {
     }
 }
 
+// Shown in place, the presented frame is the frame buffer itself: a lock or the display's release
+// must leave the back surface holding a picture of its own again.
+TEST_F(DisplayTest, AFrameShownInPlaceGivesWayToALockAndOutlivesTheRelease) {
+    Present();
+    EXPECT_EQ(PlatformBackSurfacePixels(nullptr), reinterpret_cast<const uint8_t*>(frame.data()));
+    EXPECT_EQ(ClearBackSurface(0x1234), 1);
+    EXPECT_EQ(Presented(10, 10), 0x1234);
+    EXPECT_EQ(frame[10 * 800 + 10], Pattern(10 * 800 + 10));
+    Present();
+    EXPECT_EQ(Presented(10, 10), Pattern(10 * 800 + 10));
+    ReleaseDisplay();
+    FrameBuffer = frame.data();
+    frame[10 * 800 + 10] = 0x4321;
+    EXPECT_NE(PlatformBackSurfacePixels(nullptr), reinterpret_cast<const uint8_t*>(frame.data()));
+    EXPECT_EQ(Presented(10, 10), Pattern(10 * 800 + 10));
+    EXPECT_EQ(Presented(799, 599), Pattern(599 * 800 + 799));
+}
+
 TEST_F(DisplayTest, PointerNearTheCornerSavesAndRestoresItsTenByTen) {
     PointerTo(790, 590);
     int x = -1, y = -1;

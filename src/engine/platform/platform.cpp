@@ -29,6 +29,9 @@ int gWidth = 0;
 int gHeight = 0;
 std::vector<uint8_t> gBackSurface;
 int gBackPitch = 0;
+// A frame shown where it was drawn instead of through a copy in the back surface; null when the
+// back surface holds the picture.
+const uint8_t* gShownInPlace = nullptr;
 int gInstanceLockFd = -1;
 
 struct KeyMapping {
@@ -199,7 +202,8 @@ public:
     }
     bool Show() override {
         if (!gRenderer || !gTexture) return false;
-        if (SDL_UpdateTexture(gTexture, nullptr, gBackSurface.data(), gBackPitch) != 0) return false;
+        const void* const pixels = gShownInPlace ? gShownInPlace : gBackSurface.data();
+        if (SDL_UpdateTexture(gTexture, nullptr, pixels, gBackPitch) != 0) return false;
         SDL_SetRenderDrawColor(gRenderer, 0, 0, 0, 255);
         SDL_RenderClear(gRenderer);
         SDL_RenderCopy(gRenderer, gTexture, nullptr, nullptr);
@@ -309,6 +313,7 @@ bool PlatformCreateWindow(const char* title, int width, int height, bool fullScr
     gHeight = height;
     gBackPitch = width * 2;
     gBackSurface.assign(static_cast<size_t>(gBackPitch) * height, 0);
+    gShownInPlace = nullptr;
     uint32_t flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
     int windowWidth = width, windowHeight = height;
@@ -331,6 +336,7 @@ bool PlatformCreateWindow(const char* title, int width, int height, bool fullScr
 }
 
 void PlatformDestroyWindow() {
+    gShownInPlace = nullptr;
     if (gTexture) SDL_DestroyTexture(gTexture);
     if (gRenderer) SDL_DestroyRenderer(gRenderer);
     if (gWindow) SDL_DestroyWindow(gWindow);
@@ -343,6 +349,8 @@ bool PlatformHasWindow() { return gWindow != nullptr; }
 
 bool PlatformLockBackSurface(void** pixels, int* pitchBytes) {
     if (gBackSurface.empty()) return false;
+    // Whoever locks it writes the whole picture into it.
+    gShownInPlace = nullptr;
     *pixels = gBackSurface.data();
     *pitchBytes = gBackPitch;
     return true;
@@ -357,10 +365,24 @@ bool PlatformShowBackSurface() {
 
 const uint8_t* PlatformBackSurfacePixels(int* pitchBytes) {
     if (pitchBytes) *pitchBytes = gBackPitch;
-    return gBackSurface.empty() ? nullptr : gBackSurface.data();
+    if (gBackSurface.empty()) return nullptr;
+    return gShownInPlace ? gShownInPlace : gBackSurface.data();
+}
+
+bool PlatformShowInPlace(const void* pixels, int pitchBytes, int rows) {
+    if (gBackSurface.empty() || !pixels || pitchBytes != gBackPitch || rows < gHeight) return false;
+    gShownInPlace = static_cast<const uint8_t*>(pixels);
+    return true;
+}
+
+void PlatformKeepShownFrame() {
+    if (!gShownInPlace) return;
+    std::memcpy(gBackSurface.data(), gShownInPlace, gBackSurface.size());
+    gShownInPlace = nullptr;
 }
 
 void PlatformSetBackSurfacePitch(int pitchBytes) {
+    gShownInPlace = nullptr;
     gBackPitch = std::max(pitchBytes, gWidth * 2);
     gBackSurface.assign(static_cast<size_t>(gBackPitch) * gHeight, 0);
 }

@@ -50,6 +50,12 @@ void PlatformUnlockBackSurface();
 bool PlatformShowBackSurface();
 // The back surface as last presented (tests read the presented frame through it).
 const uint8_t* PlatformBackSurfacePixels(int* pitchBytes);
+// Makes pixels, laid out as the back surface is, the presented frame without copying them; they
+// must stay put until the next lock or show in place. False, and nothing changed, when their
+// layout differs.
+bool PlatformShowInPlace(const void* pixels, int pitchBytes, int rows);
+// Copies a frame shown in place into the back surface, before its pixels go away.
+void PlatformKeepShownFrame();
 // Tests: give the back surface a wider pitch than its rows need.
 void PlatformSetBackSurfacePitch(int pitchBytes);
 void PlatformShowSystemPointer(bool show);
