@@ -12,6 +12,7 @@
 
 class FieldReader;
 class FieldWriter;
+class PirateCaptain;
 class SpaceObject;
 class World;
 
@@ -39,6 +40,10 @@ public:
     Commander(const Commander&) = delete;
     Commander& operator=(const Commander&) = delete;
 
+    // The commander as a pirate captain, or none: the conversations and the navigator ask this of
+    // every unit, where a cast would compare type names.
+    virtual PirateCaptain* AsPirate() { return nullptr; }
+    const PirateCaptain* AsPirate() const { return const_cast<Commander*>(this)->AsPirate(); }
     // Whether the commander lets its unit attack the target; the default attack rule.
     virtual int32_t MayAttack(SpaceObject* unit, SpaceObject* target);
     // The commander's turn in a battle, after the unit's battle step.

@@ -63,6 +63,7 @@ class PirateCaptain : public ShipCaptain {
 public:
     // Handles its own combat and missions, aggressively; its route is not built yet.
     explicit PirateCaptain(int32_t star);
+    PirateCaptain* AsPirate() override { return this; }
     // The commander piece, then the next upgrade date and the home star (u32 each).
     void Save(FieldWriter& io) override;
     // False also for a home star off the star table, a route length outside -1..5, a position

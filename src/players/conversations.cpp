@@ -53,10 +53,14 @@ std::vector<DialogueNode> gNodes;
 
 bool AlertSet(const SpaceObject* unit) { return unit->commander && unit->commander->alertFlag; }
 
-bool KindNamed(const SpaceObject* unit, const char* name) { return std::strcmp(unit->GetKindName(), name) == 0; }
+bool KindNamed(const SpaceObject* unit, const char* name) {
+    // The first letter settles most pairs the conversation table tries.
+    const char* const kind = unit->GetKindName();
+    return kind[0] == name[0] && std::strcmp(kind, name) == 0;
+}
 
 bool IsPirateCommander(const SpaceObject* unit) {
-    return unit->commander && dynamic_cast<const PirateCaptain*>(unit->commander.get()) != nullptr;
+    return unit->commander && unit->commander->AsPirate() != nullptr;
 }
 
 bool NonPirateCommander(const SpaceObject* unit) { return unit->commander && !IsPirateCommander(unit); }
@@ -105,8 +109,9 @@ bool World2World(const SpaceObject* a, const SpaceObject* b) {
 }
 
 bool Ship2Ship(const SpaceObject* a, const SpaceObject* b) {
-    return !AlertSet(b) && DifferentOwners(a, b) && HasOwnWorld(a) && KindNamed(a, "Ship") && KindNamed(b, "Ship") &&
-           NonPirateCommander(a) && NonPirateCommander(b) && SameStar(a, b) && HasOwnWorld(b) &&
+    // Every test only reads: the searches through the owners' worlds go last.
+    return !AlertSet(b) && DifferentOwners(a, b) && KindNamed(a, "Ship") && KindNamed(b, "Ship") &&
+           NonPirateCommander(a) && NonPirateCommander(b) && SameStar(a, b) && HasOwnWorld(a) && HasOwnWorld(b) &&
            KnownAndWilling(a, b);
 }
 

@@ -123,7 +123,7 @@ int32_t Firepower(const SpaceObject* unit) {
 bool HasServiceRequest(const SpaceObject* unit) { return unit->commander && (unit->commander->requestMask & 0xFFF); }
 
 PirateCaptain* PirateOf(const SpaceObject* unit) {
-    return unit && unit->commander ? dynamic_cast<PirateCaptain*>(unit->commander.get()) : nullptr;
+    return unit && unit->commander ? unit->commander->AsPirate() : nullptr;
 }
 
 // The unit's pirate captain when it is hostile to the player.

@@ -169,7 +169,7 @@ void StrandedCheck(Navigator* n) {
     const Player* const player = GetPlayer(owner->owner);
     if (n->orderKind == NavOrderFullStop || n->jumpState != 0) return;
     if (player && player->human && commander && commander->mission == MissionNone) return;
-    if (!IsKind(owner, "Ship") || !commander || dynamic_cast<const PirateCaptain*>(commander)) return;
+    if (!IsKind(owner, "Ship") || !commander || commander->AsPirate()) return;
     if (n->orderKind != NavOrderTractored && IsOwnerStranded(owner)) commander->SetMission(owner, MissionNone, 0);
 }
 
