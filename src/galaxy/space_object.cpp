@@ -467,8 +467,10 @@ void SpaceObject::SpaceObjectResetState() {
 
 bool IsLiveObject(const SpaceObject* object) {
     // The registry is asked once: the pending-delete test would ask it again for the same object.
-    return IsExistingObject(object) && !OnDeleteList(object) && object->lifeState >= LifeLimbo &&
-           object->lifeState <= LifeNormal;
+    // The life state, read once the object is known to exist, spares most dying objects the scan
+    // of the deletion list.
+    return IsExistingObject(object) && object->lifeState >= LifeLimbo && object->lifeState <= LifeNormal &&
+           !OnDeleteList(object);
 }
 
 bool IsKind(const SpaceObject* object, const char* kindName) {

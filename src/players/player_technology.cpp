@@ -50,7 +50,9 @@ const char* BestTechOfKind(const Player* player, const char* code, int32_t* foun
     for (int32_t i = 0; i < GetTechnologyItemCount(); ++i) {
         const TechnologyItem* const t = TechnologyItemByIndex(i);
         if (!t || KnownFlag(research, t) != ItemKnown) continue;
-        if (std::strcmp(t->ClassName(), kind) != 0) {
+        // Most items are of another class, and the first letter tells most of them apart.
+        const char* const className = t->ClassName();
+        if (className != kind && (className[0] != kind[0] || std::strcmp(className, kind) != 0)) {
             if (best) break;
             continue;
         }
