@@ -482,9 +482,9 @@ bool IsKind(const SpaceObject* object, const char* kindName) {
 
 int32_t AreMutuallyHostile(const SpaceObject* a, const SpaceObject* b) {
     if (!a || !IsLiveObject(b)) return 0;
-    const int32_t ab = a->IsHostileTo(b);
-    const int32_t ba = b->IsHostileTo(a);
-    return ab && ba ? 1 : 0;
+    // The hostility tests only read (the attack memo aside, which answers as they would), so
+    // the second is needed only when the first holds.
+    return a->IsHostileTo(b) && b->IsHostileTo(a) ? 1 : 0;
 }
 
 int32_t IsBlockedAgainst(const SpaceObject* object, const SpaceObject* observer) {
