@@ -1,5 +1,6 @@
 #include "engine/vfont.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -45,6 +46,24 @@ intptr_t DrawGlyph(const VfontGlyph& glyph, intptr_t pen, uint16_t colour) {
     const ptrdiff_t* offsets = glyph.offsets.data();
     if (n - 1 > MaxGlyphPixels) return pen + offsets[0];
     const intptr_t limit = static_cast<intptr_t>(gTextBufferPixels);
+    if (gTextBuffer && glyph.runsBuilt && pen + glyph.minPixel >= 0 && pen + glyph.maxPixel < limit) {
+        uint16_t* const base = gTextBuffer + pen;
+        const uint32_t two = colour | static_cast<uint32_t>(colour) << 16;
+        const uint64_t four = two | static_cast<uint64_t>(two) << 32;
+        const uint64_t eight[2] = {four, four};
+        const ptrdiff_t* at = glyph.runs.data();
+        for (const ptrdiff_t* const end = at + glyph.runCounts[0]; at != end; ++at) base[*at] = colour;
+        const auto store = [base, &at](uint32_t count, const void* ink, size_t bytes) {
+            for (const ptrdiff_t* const end = at + count; at != end; at += 2) {
+                std::memcpy(base + at[0], ink, bytes);
+                std::memcpy(base + at[1], ink, bytes);
+            }
+        };
+        store(glyph.runCounts[1], &two, 4);
+        store(glyph.runCounts[2], &four, 8);
+        store(glyph.runCounts[3], eight, 16);
+        return pen + glyph.advance;
+    }
     if (gTextBuffer && pen + glyph.minPixel >= 0 && pen + glyph.maxPixel < limit) {
         uint16_t* p = gTextBuffer + pen + offsets[0];
         for (uint32_t i = 1; i < n; ++i) {
@@ -60,6 +79,40 @@ intptr_t DrawGlyph(const VfontGlyph& glyph, intptr_t pen, uint16_t colour) {
         at += offsets[i];
     }
     return at;
+}
+
+// The glyph's pixels, once each, as runs of neighbours in memory (see VfontGlyph).
+void BuildRuns(VfontGlyph& glyph) {
+    glyph.runs.clear();
+    for (uint32_t& count : glyph.runCounts) count = 0;
+    glyph.runsBuilt = false;
+    const uint32_t n = glyph.entryCount;
+    if (n == 0 || n - 1 > MaxGlyphPixels || glyph.offsets.size() < n) return;
+    std::vector<ptrdiff_t> pixels;
+    ptrdiff_t at = 0;
+    for (uint32_t i = 0; i + 1 < n; ++i) pixels.push_back(at += glyph.offsets[i]);
+    std::sort(pixels.begin(), pixels.end());
+    pixels.erase(std::unique(pixels.begin(), pixels.end()), pixels.end());
+    std::vector<ptrdiff_t> kinds[4];
+    for (size_t i = 0; i < pixels.size();) {
+        size_t count = 1;
+        while (i + count < pixels.size() && count < 15 && pixels[i + count] == pixels[i] + static_cast<ptrdiff_t>(count))
+            ++count;
+        const ptrdiff_t first = pixels[i];
+        if (count == 1) kinds[0].push_back(first);
+        else {
+            const int kind = count < 4 ? 1 : count < 8 ? 2 : 3;
+            const ptrdiff_t width = ptrdiff_t{1} << kind;
+            kinds[kind].push_back(first);
+            kinds[kind].push_back(first + static_cast<ptrdiff_t>(count) - width);
+        }
+        i += count;
+    }
+    for (int kind = 0; kind < 4; ++kind) {
+        glyph.runCounts[kind] = static_cast<uint32_t>(kinds[kind].size());
+        glyph.runs.insert(glyph.runs.end(), kinds[kind].begin(), kinds[kind].end());
+    }
+    glyph.runsBuilt = true;
 }
 
 [[noreturn]] void ReadFailure() { FatalError("LoadVfont: Unable to read from file"); }
@@ -156,6 +209,7 @@ void VfontToScreen(Vfont* font, int32_t stride) {
         glyph.minPixel = 0;
         glyph.maxPixel = 0;
         glyph.advance = 0;
+        glyph.runsBuilt = false;
         if (n == 0 || glyph.steps.size() < static_cast<size_t>(n) * 2) {
             glyph.offsets.clear();
             continue;
@@ -173,6 +227,7 @@ void VfontToScreen(Vfont* font, int32_t stride) {
             }
         }
         glyph.advance = at;
+        BuildRuns(glyph);
     }
 }
 

@@ -18,6 +18,14 @@ struct VfontGlyph {
     ptrdiff_t minPixel = 0;
     ptrdiff_t maxPixel = 0;
     ptrdiff_t advance = 0;  // pen movement of the whole glyph
+    // The same pixels as runs of neighbours in memory, stored whole: a run of 2 to 15 is two
+    // overlapping stores of 2, 4 or 8 pixels (first and last), a lone pixel one store. Only
+    // pixels of the glyph are written, all in one colour, so the order does not matter.
+    // runs: the lone pixels, then for runs of 2-3, 4-7 and 8-15 where their first and last
+    // stores go, in pairs; runCounts: the number of entries of each of the four.
+    bool runsBuilt = false;
+    std::vector<ptrdiff_t> runs;
+    uint32_t runCounts[4] = {};
 };
 
 struct Vfont {

@@ -215,3 +215,32 @@ TEST(Vfont, WalksLeavingTheBufferStoreOnlyInsideIt) {
     EXPECT_EQ(end.At(W - 4, H - 1), 0xFFFF);
     EXPECT_EQ(end.At(W - 2, H - 2), 0xFFFF);
 }
+
+// Runs of every length class, one longer than a store pair can cover, land exactly on the glyph's
+// pixels, before and after the font is converted again for another stride.
+TEST(Vfont, RunsOfEveryLengthDrawExactlyTheGlyphAtEachStride) {
+    const std::vector<std::string> rows = {"#.###.#####.#########", "###############.#################",
+                                           "#"};
+    writers::VfontWriter writer(40, 8);
+    writer.SetGlyphRows('R', rows);
+    Vfont* const font = testfonts::LoadFromBytes(writer.Build().Data(), W);
+    for (const int32_t stride : {W, 3 * W, W}) {
+        VfontToScreen(font, stride);
+        MakeFontCurrent(font);
+        std::vector<uint16_t> pixels(static_cast<size_t>(stride) * H, 0x0101);
+        SetTextBuffer(pixels.data(), pixels.size());
+        TextColour = 0xBEEF;
+        PlaceTextPen(2, 10, stride);
+        DrawGlyphRuns("R");
+        // The bottom row of the bitmap on the pen row.
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < stride; ++x) {
+                const int32_t row = y - (10 - static_cast<int32_t>(rows.size()) + 1), col = x - 2;
+                const bool ink = row >= 0 && row < static_cast<int32_t>(rows.size()) && col >= 0 &&
+                                 col < static_cast<int32_t>(rows[static_cast<size_t>(row)].size()) &&
+                                 rows[static_cast<size_t>(row)][static_cast<size_t>(col)] == '#';
+                ASSERT_EQ(pixels[static_cast<size_t>(y) * stride + x], ink ? 0xBEEF : 0x0101)
+                    << "stride " << stride << " at " << x << "," << y;
+            }
+    }
+}
