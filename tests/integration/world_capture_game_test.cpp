@@ -80,6 +80,30 @@ protected:
         for (int32_t i = 0; i < PtrListCount(&w->cities); ++i) total += PtrListGetPtr<City>(&w->cities, i)->people;
         return total;
     }
+    // An armed ship of the player over the world with an assault pod of that many Security
+    // troopers; the pod, or null.
+    static Component* PodOver(int32_t player, World* world, int32_t troops, Starship** boarder) {
+        Starship* const ship = battle::ArmShip(FirstWorld(player), 0, false);
+        if (!ship) return nullptr;
+        PlaceOver(ship, world, 20);
+        ComponentSet* const set = ship->componentSet.get();
+        Component* const pod = GetComponent(set, AddComponentByCode(set, "AsPo", 0, 0, 0));
+        if (!pod || !pod->troops) return nullptr;
+        PersonnelClear(pod->troops.get());
+        PersonnelAdd(pod->troops.get(), 2, troops);  // Security
+        *boarder = ship;
+        return pod;
+    }
+    // The boarder's turn in the battle: the pod's troops land on the target.
+    static void Board(Starship* ship, SpaceObject* target, Component* pod) {
+        PromptState.state = PromptBattles;
+        PromptState.object = ship;
+        AttackEvent* const attack = NewAttackEvent(ship, target, 4, 0, pod->index, nullptr);
+        SetAttackHitResult(attack, 0, AssaultTroopCount(*pod), HitLanded, HitBoarding);
+        target->OnAttacked(attack);
+        ReleaseAttacks();
+        ClearPromptState();
+    }
     // The unit over the object, in its system, offset by (dx, 0).
     static void PlaceOver(SpaceObject* unit, SpaceObject* object, int32_t dx) {
         unit->SpaceObjectChangeStar(object->GetStarIndex());
@@ -222,26 +246,14 @@ TEST_F(WorldCapture, AWonBoardingBooksThePeopleLostToTheFormerOwner) {
         }
         const int32_t people = world->PopulationCount();
         ASSERT_GT(people, 0);
-        Starship* const ship = battle::ArmShip(FirstWorld(victor), 0, false);
-        ASSERT_TRUE(ship);
-        PlaceOver(ship, world, 20);
-        ComponentSet* const set = ship->componentSet.get();
-        Component* const pod = GetComponent(set, AddComponentByCode(set, "AsPo", 0, 0, 0));
-        ASSERT_TRUE(pod && pod->troops);
-        PersonnelClear(pod->troops.get());
-        PersonnelAdd(pod->troops.get(), 2, 10);  // Security
+        Starship* ship = nullptr;
+        Component* const pod = PodOver(victor, world, 10, &ship);
+        ASSERT_TRUE(pod);
         const Relations* const lr = GetPlayer(loser)->relations.get();
         const Relations* const vr = GetPlayer(victor)->relations.get();
         const int32_t taken = Counter(lr->damageTaken, victor), dealt = Counter(vr->damageDealt, loser);
-        // The boarder's turn in the battle.
-        PromptState.state = PromptBattles;
-        PromptState.object = ship;
-        AttackEvent* const attack = NewAttackEvent(ship, boarded, 4, 0, pod->index, nullptr);
         const int32_t blow = AssaultTroopCount(*pod);
-        SetAttackHitResult(attack, 0, blow, HitLanded, HitBoarding);
-        boarded->OnAttacked(attack);
-        ReleaseAttacks();
-        ClearPromptState();
+        Board(ship, boarded, pod);
         const char* const where = atCity ? "city" : "world";
         ASSERT_EQ(world->owner, victor) << where;
         // People weigh 2, three times the count; a city books the raw blow first, once.
@@ -260,24 +272,13 @@ TEST_F(WorldCapture, ABoardingThatTakesARacesLastWorldEndsTheRaceCleanly) {
     ASSERT_TRUE(world && world->componentSet && world->componentSet->installed > 0);
     for (int32_t i = 1; i < PtrListCount(&world->cities); ++i) WorldKillPopulation(world, i, 999, 0, 0);
     City* const city = PtrListGetPtr<City>(&world->cities, 0);
-    Starship* const ship = battle::ArmShip(FirstWorld(victor), 0, false);
-    ASSERT_TRUE(ship);
-    PlaceOver(ship, world, 20);
-    ComponentSet* const set = ship->componentSet.get();
-    Component* const pod = GetComponent(set, AddComponentByCode(set, "AsPo", 0, 0, 0));
-    ASSERT_TRUE(pod && pod->troops);
-    PersonnelClear(pod->troops.get());
-    PersonnelAdd(pod->troops.get(), 2, pod->troops->capacity);  // Security
     // Few enough defenders for the pod to win.
     WorldKillPopulation(world, 0, std::max(0, world->PopulationCount() - 2), 0, 0);
     ASSERT_GT(world->PopulationCount(), 0);
-    PromptState.state = PromptBattles;
-    PromptState.object = ship;
-    AttackEvent* const attack = NewAttackEvent(ship, city, 4, 0, pod->index, nullptr);
-    SetAttackHitResult(attack, 0, AssaultTroopCount(*pod), HitLanded, HitBoarding);
-    city->OnAttacked(attack);
-    ReleaseAttacks();
-    ClearPromptState();
+    Starship* ship = nullptr;
+    Component* const pod = PodOver(victor, world, 10, &ship);
+    ASSERT_TRUE(pod);
+    Board(ship, city, pod);
     EXPECT_EQ(world->owner, victor);
     EXPECT_EQ(city->owner, victor);
     EXPECT_EQ(GetPlayer(loser), nullptr);
