@@ -610,9 +610,11 @@ inline SaveCheck SaveLoadSave(const std::string& name) {
     SaveCheck check;
     auto t0 = std::chrono::steady_clock::now();
     {
+        // As the save makes them.
         std::vector<uint8_t> bytes;
-        FieldWriter io(&bytes);
+        FieldWriter io(&bytes, ExpectedSaveBytes());
         WriteSavedGame(io);
+        io.Finish();
     }
     check.bytesSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     t0 = std::chrono::steady_clock::now();

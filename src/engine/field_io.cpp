@@ -1,9 +1,44 @@
 #include "engine/field_io.h"
 
+#include <algorithm>
 #include <cstring>
 
-void FieldWriter::Bytes(const void* data, size_t n) {
+FieldWriter::FieldWriter(std::vector<uint8_t>* buffer, size_t expected) : buffer_(buffer), start_(buffer->size()) {
+    Grow(expected < 64 ? 64 : expected);
+}
+
+void FieldWriter::Grow(size_t n) {
+    const size_t used = cursor_ ? static_cast<size_t>(cursor_ - buffer_->data()) : start_;
+    if (buffer_->size() - used < n) buffer_->resize(used + std::max(n, used - start_ + 4));
+    cursor_ = buffer_->data() + used;
+    end_ = buffer_->data() + buffer_->size();
+}
+
+void FieldWriter::Finish() {
+    if (!cursor_) return;
+    written_ = Written();
+    buffer_->resize(static_cast<size_t>(cursor_ - buffer_->data()));
+    // From here on it appends as the plain writer does.
+    cursor_ = end_ = nullptr;
+}
+
+void FieldWriter::Fail() {
+    failed_ = true;
+    end_ = cursor_;  // the cursor takes nothing more
+}
+
+size_t FieldWriter::Written() const {
+    return cursor_ ? static_cast<size_t>(cursor_ - buffer_->data()) - start_ : written_;
+}
+
+void FieldWriter::PutBytes(const void* data, size_t n) {
     if (n == 0 || failed_) return;
+    if (cursor_) {
+        if (static_cast<size_t>(end_ - cursor_) < n) Grow(n);
+        std::memcpy(cursor_, data, n);
+        cursor_ += n;
+        return;
+    }
     if (buffer_) {
         const auto* p = static_cast<const uint8_t*>(data);
         buffer_->insert(buffer_->end(), p, p + n);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -18,8 +19,15 @@ public:
 
     // Appends to a memory buffer (a snapshot) ...
     explicit FieldWriter(std::vector<uint8_t>* buffer) : buffer_(buffer) {}
+    // ... or, for a large image such as a whole save, through a cursor over room made ahead of
+    // it, `expected` bytes to start with: then the buffer holds exactly the bytes written only
+    // after Finish (or the writer's end) ...
+    FieldWriter(std::vector<uint8_t>* buffer, size_t expected);
     // ... or writes to an open file; every write is checked.
     explicit FieldWriter(FILE* file) : file_(file) {}
+    ~FieldWriter() { Finish(); }
+    FieldWriter(const FieldWriter&) = delete;
+    FieldWriter& operator=(const FieldWriter&) = delete;
 
     void Field(uint8_t& v) { Put(v, 1); }
     void Field(int8_t& v) { Put(static_cast<uint8_t>(v), 1); }
@@ -38,15 +46,32 @@ public:
     // Readers refuse a value that fails the check; a writer has nothing to check.
     bool Check(bool) { return !failed_; }
 
-    void Bytes(const void* data, size_t n);
+    void Bytes(const void* data, size_t n) {
+        if (static_cast<size_t>(end_ - cursor_) >= n) {
+            if (n) std::memcpy(cursor_, data, n);
+            cursor_ += n;
+            return;
+        }
+        PutBytes(data, n);
+    }
     bool Failed() const { return failed_; }
-    void Fail() { failed_ = true; }
-    size_t Written() const { return written_; }
+    void Fail();
+    size_t Written() const;
+    // Trims the buffer of a cursor writer to the bytes written, after which it appends as the
+    // plain one does; nothing for the others.
+    void Finish();
 
 private:
-    // Inline into the memory buffer: a save is some hundred thousand small fields.
+    // Inline into the memory buffer: a save is some hundred thousand small fields. The cursor
+    // takes each field with one store; the byte-wise appends are for the small snapshots.
     void Put(uint32_t v, size_t width) {
-        if (buffer_ && !failed_) {
+        if (static_cast<size_t>(end_ - cursor_) >= 4) {
+            uint8_t* const at = cursor_;
+            for (size_t i = 0; i < width; ++i) at[i] = static_cast<uint8_t>(v >> (8 * i));
+            cursor_ = at + width;
+            return;
+        }
+        if (buffer_ && !failed_ && !cursor_) {
             for (size_t i = 0; i < width; ++i) buffer_->push_back(static_cast<uint8_t>(v >> (8 * i)));
             written_ += width;
             return;
@@ -54,10 +79,17 @@ private:
         PutChecked(v, width);
     }
     void PutChecked(uint32_t v, size_t width);
+    void PutBytes(const void* data, size_t n);
+    // Makes room for n more bytes past the cursor.
+    void Grow(size_t n);
 
     std::vector<uint8_t>* buffer_ = nullptr;
     FILE* file_ = nullptr;
+    // The cursor writer's place in the buffer and the end of the room made; null for the others.
+    uint8_t* cursor_ = nullptr;
+    uint8_t* end_ = nullptr;
     size_t written_ = 0;
+    size_t start_ = 0;  // the buffer's size when the cursor writer started
     bool failed_ = false;
 };
 

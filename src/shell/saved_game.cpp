@@ -69,6 +69,9 @@ namespace {
 
 constexpr size_t WriteChunkBytes = 4096;
 constexpr const char* AutosaveName = "Autosave";
+// The last save's size: the next one is made in room for a little more, so it is not copied
+// as it grows.
+size_t gLastSaveBytes = 0;
 
 template <class Io>
 void HeaderFields(Io& io, SaveHeader& h) {
@@ -201,6 +204,14 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
     return target.Commit(ok);
 }
 
+// The whole file in memory; false when a block could not be written.
+bool MakeSaveBytes(std::vector<uint8_t>* bytes) {
+    FieldWriter io(bytes, ExpectedSaveBytes());
+    WriteSavedGame(io);
+    io.Finish();
+    return !io.Failed();
+}
+
 void ShowSaveError(const char* text) {
     TextBoxTimeout = 0;
     InfoMessage("%s", text);
@@ -234,7 +245,10 @@ bool IsSafeSaveName(const std::string& name) {
 
 std::string SaveGamePath(const std::string& name) { return InstallSubfolder("games/") + name + ".sav"; }
 
+size_t ExpectedSaveBytes() { return gLastSaveBytes + gLastSaveBytes / 8; }
+
 void WriteSavedGame(FieldWriter& io) {
+    const size_t start = io.Written();
     SaveHeader header = CollectHeader();
     HeaderFields(io, header);
     for (const SaveBlock& block : SaveBlocks) block.save(io);
@@ -242,6 +256,7 @@ void WriteSavedGame(FieldWriter& io) {
     // loaded game must draw on as the saved one would have. Older saves end before it.
     uint16_t generator = static_cast<uint16_t>(RandomSeed & 0xFFFFu);
     io.Field(generator);
+    gLastSaveBytes = io.Written() - start;
 }
 
 const char* ReadSaveHeader(FieldReader& io, SaveHeader* header) {
@@ -294,9 +309,7 @@ bool SaveGame(const std::string& name) {
         TextBoxTimeout = 10;
     }
     std::vector<uint8_t> bytes;
-    FieldWriter io(&bytes);
-    WriteSavedGame(io);
-    if (io.Failed() || !WriteFileAtomically(SaveGamePath(name), bytes)) {
+    if (!MakeSaveBytes(&bytes) || !WriteFileAtomically(SaveGamePath(name), bytes)) {
         ShowSaveError(SaveWriteFailedText);
         return false;
     }
@@ -321,8 +334,9 @@ bool StartLoadGame(const std::string& name) {
     std::vector<uint8_t> previous;
     const bool hadGame = IsGameInProgress();
     if (hadGame) {
-        FieldWriter snapshot(&previous);
+        FieldWriter snapshot(&previous, ExpectedSaveBytes());
         WriteSavedGame(snapshot);
+        snapshot.Finish();
     }
 
     LoadingGame = 1;

@@ -94,6 +94,8 @@ bool StartLoadGame(const std::string& name);
 
 // The header and the 18 blocks of the running game, as the file holds them.
 void WriteSavedGame(FieldWriter& io);
+// The room the next save's bytes are made in (see FieldWriter): a little more than the last took.
+size_t ExpectedSaveBytes();
 // Reads and checks the header; null message when it is sound, else the game's message for it.
 const char* ReadSaveHeader(FieldReader& io, SaveHeader* header);
 // Resets the game and rebuilds it from a checked header and the blocks that follow it.

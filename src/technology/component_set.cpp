@@ -537,9 +537,9 @@ void ComponentSetSave(FieldWriter& io, ComponentSet& set) {
     for (int32_t c = 0; c < CategoryListCount; ++c) {
         uint32_t present = 1;
         io.Field(present);
-        std::vector<int8_t> bytes(static_cast<size_t>(set.places), 0);
-        if (set.listLengths[c] >= 0) std::copy(set.lists[c].begin(), set.lists[c].end(), bytes.begin());
-        if (!bytes.empty()) io.Raw(bytes.data(), bytes.size());
+        int8_t bytes[128] = {};  // places is an int8_t
+        if (set.listLengths[c] >= 0) std::copy(set.lists[c].begin(), set.lists[c].end(), bytes);
+        if (set.places > 0) io.Raw(bytes, static_cast<size_t>(set.places));
     }
     for (int32_t i = 0; i < set.places; ++i) ComponentSave(io, set.components[static_cast<size_t>(i)]);
 }

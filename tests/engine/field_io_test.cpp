@@ -43,6 +43,60 @@ TEST(FieldIo, OneListWritesAndReadsTheSameBytes) {
     EXPECT_EQ(r.Remaining(), 0u);
 }
 
+// The cursor writer, with room made ahead, writes what the appending one writes: from a buffer
+// already holding bytes, growing past the room it started with, and nothing after a failure.
+TEST(FieldIo, TheCursorWriterWritesTheSameBytesAsTheAppendingOne) {
+    struct Case {
+        const char* name;
+        size_t expected;
+        int samples;
+        size_t rawBytes;
+    };
+    const Case cases[] = {
+        {"room for all", 4096, 20, 100},
+        {"room for a little", 1, 200, 3},
+        {"one raw block past the room", 64, 1, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> raw(c.rawBytes);
+        for (size_t i = 0; i < raw.size(); ++i) raw[i] = static_cast<uint8_t>(i * 13);
+        const auto write = [&](FieldWriter& w) {
+            for (int i = 0; i < c.samples; ++i) {
+                Sample s{static_cast<uint8_t>(i), static_cast<int16_t>(-i), 0x01020304u * static_cast<uint32_t>(i),
+                         i - 50, {'x', 'y', static_cast<char>(i), 0}};
+                Fields(w, s);
+            }
+            w.Raw(raw.data(), raw.size());
+        };
+        std::vector<uint8_t> appended = {9, 8, 7};
+        FieldWriter plain(&appended);
+        write(plain);
+        std::vector<uint8_t> cursor = {9, 8, 7};
+        {
+            FieldWriter w(&cursor, c.expected);
+            write(w);
+            EXPECT_EQ(w.Written(), appended.size() - 3);
+            w.Finish();
+            EXPECT_EQ(cursor, appended);
+            // Written on after Finish, trimmed again at the writer's end.
+            uint32_t more = 0xA1B2C3D4u;
+            w.Field(more);
+        }
+        appended.insert(appended.end(), {0xD4, 0xC3, 0xB2, 0xA1});
+        EXPECT_EQ(cursor, appended);
+
+        std::vector<uint8_t> failed;
+        FieldWriter w(&failed, c.expected);
+        uint8_t first = 1;
+        w.Field(first);
+        w.Fail();
+        write(w);
+        w.Finish();
+        EXPECT_EQ(failed, std::vector<uint8_t>{1});
+    }
+}
+
 TEST(FieldIo, ShortOrOutOfRangeDataFails) {
     std::vector<uint8_t> bytes = {7, 1};
     Sample in;
