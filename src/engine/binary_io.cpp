@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/background_work.h"
 #include "engine/platform/platform.h"
 
 int32_t AtomicSyncFaultAt = 0;
@@ -119,10 +120,16 @@ bool AtomicFile::Commit(bool writesOk) {
               PlatformSyncFile(file_);
     ok = (std::fclose(file_) == 0) && ok;
     file_ = nullptr;
+    // Freeing the replaced file's contents is most of a rename's time on a disk: held open, they
+    // go later, on the background thread.
+    const int replaced = ok ? PlatformHoldFile(path_) : -1;
     if (!ok || std::rename(tmp_.c_str(), path_.c_str()) != 0) {
+        PlatformReleaseFile(replaced);
         std::remove(tmp_.c_str());
         return false;
     }
     // The new file is in place; until its folder is synced the rename itself may still be lost.
-    return AtomicSyncFaultAt != AtomicSyncFolderFault && PlatformSyncFolder(FolderOf(path_));
+    const bool synced = AtomicSyncFaultAt != AtomicSyncFolderFault && PlatformSyncFolder(FolderOf(path_));
+    if (replaced >= 0) RunInBackground([replaced] { PlatformReleaseFile(replaced); });
+    return synced;
 }

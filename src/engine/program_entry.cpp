@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/app.h"
+#include "engine/background_work.h"
 #include "engine/display.h"
 #include "engine/engine_config.h"
 #include "engine/input_events.h"
@@ -211,6 +212,8 @@ bool StepToNextTick() {
 
 void Shutdown() {
     EngineStopping = 1;
+    // What the background thread was handed (a save being written) is done before the game goes.
+    StopBackgroundWork();
     if (RegisteredGame.destroy) RegisteredGame.destroy();
     // One thread: no frame can be running while the loop is here.
     MusicClose();

@@ -68,6 +68,7 @@ const SaveBlock SaveBlocks[SaveBlockCount] = {
 namespace {
 
 constexpr size_t WriteChunkBytes = 4096;
+constexpr size_t WriteBufferBytes = 65536;
 constexpr const char* AutosaveName = "Autosave";
 // The last save's size: the next one is made in room for a little more, so it is not copied
 // as it grows.
@@ -192,9 +193,13 @@ void ApplyHeader(const SaveHeader& h) {
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
     int32_t step = 0;
     const auto stepFails = [&step] { return step++ == SaveWriteFaultAt; };
+    // The chunks pass through one large buffer, a few writes to the file in place of one each.
+    // It goes after the file's close, so it is made first.
+    std::vector<char> buffer(WriteBufferBytes);
     AtomicFile target(path);
     if (stepFails() || !target.Open()) return false;
     FILE* const file = target.Open();
+    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
     bool ok = true;
     for (size_t at = 0; at < bytes.size() && ok; at += WriteChunkBytes) {
         const size_t n = std::min(WriteChunkBytes, bytes.size() - at);

@@ -439,6 +439,12 @@ bool PlatformSyncFolder(const std::string& folder) {
     return ok;
 }
 
+int PlatformHoldFile(const std::string& path) { return open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+
+void PlatformReleaseFile(int hold) {
+    if (hold >= 0) close(hold);
+}
+
 bool PlatformAcquireInstanceLock(const std::string& lockPath) {
     if (gInstanceLockFd >= 0) return true;
     const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);

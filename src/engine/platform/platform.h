@@ -72,6 +72,10 @@ void PlatformPumpEvents(const PlatformEvents& handlers, uint32_t timeoutMs);
 // reach the disk before these return true.
 bool PlatformSyncFile(std::FILE* file);
 bool PlatformSyncFolder(const std::string& folder);
+// Keeps an existing file's contents alive while its name is replaced: freeing them then falls to
+// the release, which can be done later, off the game's thread. -1 when there is no such file.
+int PlatformHoldFile(const std::string& path);
+void PlatformReleaseFile(int hold);
 
 void PlatformMessageBox(const char* caption, const char* text);
 // Opens a document with the desktop's viewer. In test mode nothing starts: the request is kept.
