@@ -84,6 +84,7 @@ public:
         }
         if (IsButtonUnavailable(button)) return 0;
         // A game that has run and is not saved at this date is offered to the Save popup first.
+        SettleAutosave(true);
         if (IsGameInProgress() && !GameStarting && GetCurrentDate() != LastSaveDate && GetPage(SaveGamePageId)) {
             SaveBeforeNewGame = 1;
             ShowPage(SaveGamePageId, -1);

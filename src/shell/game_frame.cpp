@@ -110,6 +110,7 @@ void MeasureFrame() {
 }
 
 bool UnsavedGameOpensSavePopup() {
+    SettleAutosave(true);
     if (!IsGameInProgress() || IsPageShown(SaveGamePageId) || GetCurrentDate() == LastSaveDate) return false;
     ShowPage(SaveGamePageId, -1);
     return true;

@@ -49,6 +49,7 @@ constexpr const char* AutosaveName = "Autosave";
 // A failed autosave waits as long as a good one before it tries again, so it reports once.
 bool gAutosaveFailed = false;
 uint32_t gAutosaveFailedDate = 0;
+bool gAutosaveWriting = false;
 // Star indices of the systems in play this date unit, in the order gathered.
 std::vector<int32_t> gStarsInPlay;
 // Scratch of the sort, kept between date units.
@@ -76,6 +77,7 @@ void UpdatePlayers() {
 }
 
 bool AutosaveDue() {
+    if (gAutosaveWriting) return false;
     const uint64_t now = GetCurrentDate();
     if (now < uint64_t{LastSaveDate} + AutosaveInterval) return false;
     return !gAutosaveFailed || now >= uint64_t{gAutosaveFailedDate} + AutosaveInterval;
@@ -83,7 +85,8 @@ bool AutosaveDue() {
 
 void Autosave() {
     if (!EventLineHasMessage() || GetAttackCount() != 0 || CountQueuedDamage() != 0 || !AutosaveDue()) return;
-    gAutosaveFailed = !SaveGame(AutosaveName);
+    gAutosaveWriting = StartBackgroundSave(AutosaveName);
+    gAutosaveFailed = !gAutosaveWriting;
     if (gAutosaveFailed) gAutosaveFailedDate = GetCurrentDate();
     if (std::find(SavedGameNames.begin(), SavedGameNames.end(), AutosaveName) == SavedGameNames.end())
         SavedGameNames.emplace_back(AutosaveName);
@@ -91,7 +94,21 @@ void Autosave() {
 
 }  // namespace
 
-void ForgetFailedAutosave() { gAutosaveFailed = false; }
+void SettleAutosave(bool wait) {
+    if (!gAutosaveWriting) return;
+    uint32_t date = 0;
+    const BackgroundSave outcome = TakeBackgroundSave(wait, &date);
+    if (outcome == BackgroundSave::Writing) return;
+    gAutosaveWriting = false;
+    // A failed autosave waits as long as a good one before it tries again.
+    gAutosaveFailed = outcome == BackgroundSave::Failed;
+    if (gAutosaveFailed) gAutosaveFailedDate = date;
+}
+
+void ForgetFailedAutosave() {
+    SettleAutosave(true);
+    gAutosaveFailed = false;
+}
 
 void PlayersDateUnit() {
     const bool yearly = CurrentDate.currentDate == CurrentDate.yearlyUpdateDate;
@@ -148,6 +165,7 @@ void ApplyGameSpeed() {
 }
 
 void GameUpdate() {
+    SettleAutosave(false);
     const bool hold = IsTextBoxShown() || FrontEndOpen;
     ClockPaused = hold || !IsGameInProgress();
     if (hold && !gHeldLastFrame) StopGameSounds();

@@ -30,6 +30,10 @@ void GameUpdate();
 // A new or loaded game tries its first autosave on the usual schedule, whatever the last game's
 // failed try.
 void ForgetFailedAutosave();
+// The autosave's file is written beside the game: its outcome (an error shown when it failed) is
+// taken on a frame after the write ends, or at once with wait, as anything that reads or
+// replaces the saves, or ends the game, must first.
+void SettleAutosave(bool wait);
 // Counts the coming hold as already applied, so that the text box a quick save shows does not
 // silence the sounds.
 void NoteHoldApplied();

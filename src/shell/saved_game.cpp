@@ -1,9 +1,11 @@
 #include "shell/saved_game.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "combat/shots_block.h"
+#include "engine/background_work.h"
 #include "engine/binary_io.h"
 #include "engine/display.h"
 #include "engine/field_io.h"
@@ -73,6 +75,15 @@ constexpr const char* AutosaveName = "Autosave";
 // The last save's size: the next one is made in room for a little more, so it is not copied
 // as it grows.
 size_t gLastSaveBytes = 0;
+
+// The background save in hand: the state is set by the writer's thread when its write ends.
+struct BackgroundSaveInHand {
+    std::atomic<BackgroundSave> state{BackgroundSave::None};
+    uint32_t date = 0;
+    uint32_t previousSaveDate = 0;
+    std::string name;
+};
+BackgroundSaveInHand gBackground;
 
 template <class Io>
 void HeaderFields(Io& io, SaveHeader& h) {
@@ -301,6 +312,8 @@ bool RebuildFromSave(const SaveHeader& header, FieldReader& io) {
 }
 
 bool SaveGame(const std::string& name) {
+    // An autosave still being written ends first: this save may replace the same file.
+    SettleAutosave(true);
     if (!IsPlainName(name)) {
         ShowSaveError(SaveOpenFailedText);
         return false;
@@ -324,7 +337,50 @@ bool SaveGame(const std::string& name) {
     return true;
 }
 
+bool StartBackgroundSave(const std::string& name) {
+    if (!IsPlainName(name)) {
+        ShowSaveError(SaveOpenFailedText);
+        return false;
+    }
+    EnsureGameFolders();
+    std::vector<uint8_t> bytes;
+    if (!MakeSaveBytes(&bytes)) {
+        ShowSaveError(SaveWriteFailedText);
+        return false;
+    }
+    // Counted as saved while the file is written, as the synchronous save would have; a failure
+    // puts the last save's date back.
+    gBackground.date = GetCurrentDate();
+    gBackground.previousSaveDate = LastSaveDate;
+    LastSaveDate = gBackground.date;
+    gBackground.name = name;
+    gBackground.state.store(BackgroundSave::Writing);
+    RunInBackground([path = SaveGamePath(name), bytes = std::move(bytes)] {
+        const bool ok = WriteFileAtomically(path, bytes);
+        gBackground.state.store(ok ? BackgroundSave::Saved : BackgroundSave::Failed);
+    });
+    return true;
+}
+
+BackgroundSave TakeBackgroundSave(bool wait, uint32_t* date) {
+    if (gBackground.state.load() == BackgroundSave::None) return BackgroundSave::None;
+    if (wait) FinishBackgroundWork();
+    const BackgroundSave outcome = gBackground.state.load();
+    if (outcome == BackgroundSave::Writing) return outcome;
+    gBackground.state.store(BackgroundSave::None);
+    if (date) *date = gBackground.date;
+    if (outcome == BackgroundSave::Failed) {
+        LastSaveDate = gBackground.previousSaveDate;
+        ShowSaveError(SaveWriteFailedText);
+    } else if (std::find(SavedGameNames.begin(), SavedGameNames.end(), gBackground.name) == SavedGameNames.end()) {
+        SavedGameNames.push_back(gBackground.name);
+    }
+    return outcome;
+}
+
 bool StartLoadGame(const std::string& name) {
+    // The file may be the one the autosave is writing.
+    SettleAutosave(true);
     std::vector<uint8_t> bytes;
     if (!IsPlainName(name) || !ReadWholeFile(SaveGamePath(name), &bytes)) return false;
 

@@ -88,6 +88,16 @@ std::string SaveGamePath(const std::string& name);
 // Writes the whole file; false (with the error shown) when nothing was replaced. Only a
 // successful save sets LastSaveDate and adds the name to SavedGameNames.
 bool SaveGame(const std::string& name);
+// Saves as SaveGame does without a word to the player, but the file is written on the background
+// thread while the game goes on: the bytes are the game as it stands now. False when they could
+// not be made (the error shown); else TakeBackgroundSave gives the outcome.
+bool StartBackgroundSave(const std::string& name);
+enum class BackgroundSave { None, Writing, Saved, Failed };
+// The game counts as saved at once (LastSaveDate). The outcome of the background save, once,
+// with the date it was made at: Saved has listed the name as SaveGame does, Failed has shown
+// SaveGame's error and put LastSaveDate back. With wait it waits for the write to end; without,
+// it is Writing until then.
+BackgroundSave TakeBackgroundSave(bool wait, uint32_t* date);
 // False when the file is missing (nothing happens) or refused (the game as it was, the error
 // shown).
 bool StartLoadGame(const std::string& name);

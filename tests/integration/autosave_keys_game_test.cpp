@@ -13,6 +13,8 @@
 #include "combat/attack_lists.h"
 #include "command/commander.h"
 #include "command/missions.h"
+#include "engine/background_work.h"
+#include "engine/field_io.h"
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
 #include "engine/virtual_keys.h"
@@ -102,6 +104,8 @@ TEST_F(AutosaveKeysGame, AutosavesOnlyWhenAMessageWaitsInAQuietMoment300UnitsOn)
         if (row.damage) PtrListAppendPtr(&QueuedDamageList, NewDamageSource(unit, 1, 0, nullptr));
         if (row.message) WaitingMessage();
         headless::StepFrames(1);
+        // The file is written beside the game.
+        FinishBackgroundWork();
         EXPECT_EQ(AutosaveOnDisk(), row.saves) << row.name;
         EXPECT_EQ(SavedGameNames, row.saves ? std::vector<std::string>{"Autosave"} : std::vector<std::string>{})
             << row.name;
@@ -134,20 +138,70 @@ TEST_F(AutosaveKeysGame, ALoadCountsAsASaveAndAFailedAutosaveReportsOnce) {
     headless::StepFrames(1);
     EXPECT_FALSE(AutosaveOnDisk());
 
-    // The write fails: one error, the name listed all the same, no new try for 300 units.
+    // The write fails: one error, on the frame after the write ends, the last save's date put
+    // back, the name listed all the same, no new try for 300 units.
     ClearEventLine();
-    LastSaveDate = GetCurrentDate() - 300;
+    const uint32_t lastSave = GetCurrentDate() - 300;
+    LastSaveDate = lastSave;
     SavedGameNames.clear();
     SaveWriteFaultAt = 0;
     WaitingMessage();
     headless::StepFrames(1);
+    FinishBackgroundWork();
+    EXPECT_FALSE(IsTextBoxShown());
+    headless::StepFrames(1);
     EXPECT_TRUE(IsTextBoxShown());
     EXPECT_STREQ(TextBox.body[0], SaveWriteFailedText);
+    EXPECT_EQ(LastSaveDate, lastSave);
     EXPECT_EQ(SavedGameNames, std::vector<std::string>{"Autosave"});
     HideTextBox();
     headless::StepFrames(3);
     EXPECT_FALSE(IsTextBoxShown()) << "the failed autosave tried again";
     EXPECT_FALSE(AutosaveOnDisk());
+}
+
+// What reads or replaces the saves waits for the autosave's write: a load at once gets the new
+// file, and a save of the same name does not write beside it.
+TEST_F(AutosaveKeysGame, ALoadOrASaveRightAfterTheAutosaveWaitsForItsFile) {
+    ClearEventLine();
+    LastSaveDate = GetCurrentDate() - 300;
+    WaitingMessage();
+    headless::StepFrames(1);
+    const uint32_t first = GetCurrentDate();
+    ASSERT_EQ(LastSaveDate, first);
+    // The next file told apart by its date.
+    FinishBackgroundWork();
+    ClearEventLine();
+    headless::StepFrames(1);
+    const uint32_t second = first + 20;
+    CurrentDate.currentDate = second;
+
+    // The second autosave is still being written when the load asks for its file.
+    ClearEventLine();
+    LastSaveDate = second - 300;
+    WaitingMessage();
+    headless::StepFrames(1);
+    ASSERT_EQ(LastSaveDate, second);
+    ASSERT_TRUE(StartLoadGame("Autosave"));
+    HideTextBox();
+    CloseModalPopup(0);
+    EXPECT_EQ(GetCurrentDate(), second);
+
+    // A save of the autosave's name made while it is written: one whole file, no temporary left.
+    headless::StepFrames(1);
+    ClearEventLine();
+    LastSaveDate = second - 300;
+    WaitingMessage();
+    headless::StepFrames(1);
+    ASSERT_TRUE(SaveGame("Autosave"));
+    HideTextBox();
+    FinishBackgroundWork();
+    std::vector<uint8_t> file, now;
+    ASSERT_TRUE(ReadWholeFile(SaveGamePath("Autosave"), &file));
+    FieldWriter io(&now);
+    WriteSavedGame(io);
+    EXPECT_EQ(file, now);
+    EXPECT_FALSE(std::filesystem::exists(SaveGamePath("Autosave") + ".tmp"));
 }
 
 TEST_F(AutosaveKeysGame, UpDownWrapOverTheUnitCycleAndCentreTheView) {
