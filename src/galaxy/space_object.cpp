@@ -545,7 +545,9 @@ void SpaceObjectBattleStep(SpaceObject* object) {
         const bool stationary = list == &system->stationary;
         for (int32_t i = 0; i < PtrListCount(list); ++i) {
             SpaceObject* const candidate = PtrListGetPtr<SpaceObject>(list, i);
-            if (!candidate || candidate == object) continue;
+            // A unit of the same owner is neither met nor attacked (no hostility test holds
+            // against its own side): most of a system's units are passed over here.
+            if (!candidate || candidate == object || candidate->owner == object->owner) continue;
             const bool encounter =
                 relations && IsStateLive(candidate) && candidate->owner != 0 && candidate->owner != object->owner &&
                 GetRelation(relations, candidate->owner, 0) == RelationUnknown && DefaultMayAttack(object, candidate);
