@@ -24,10 +24,21 @@
 
 namespace {
 
+// The stars player asked owner's units to leave; none for an owner without a player record.
+const std::vector<uint32_t>* WithdrawalStars(const Player* player, int32_t owner) {
+    if (!GetPlayer(owner) || owner < 0 || static_cast<size_t>(owner) >= player->withdrawalRequests.size()) return nullptr;
+    return &player->withdrawalRequests[static_cast<size_t>(owner)];
+}
+
 bool AskedToLeave(const Player* player, int32_t owner, int32_t star) {
-    if (!GetPlayer(owner) || owner < 0 || static_cast<size_t>(owner) >= player->withdrawalRequests.size()) return false;
-    const auto& stars = player->withdrawalRequests[static_cast<size_t>(owner)];
-    return std::find(stars.begin(), stars.end(), static_cast<uint32_t>(star)) != stars.end();
+    const std::vector<uint32_t>* const stars = WithdrawalStars(player, owner);
+    return stars && std::find(stars->begin(), stars->end(), static_cast<uint32_t>(star)) != stars->end();
+}
+
+// The unit's star is asked only when its owner was asked to leave somewhere: mostly nowhere.
+bool UnitAskedToLeave(const Player* player, const SpaceObject* unit) {
+    const std::vector<uint32_t>* const stars = WithdrawalStars(player, unit->owner);
+    return stars && !stars->empty() && AskedToLeave(player, unit->owner, unit->GetStarIndex());
 }
 
 uint32_t ContactKey(const SpaceObject* unit) {
@@ -42,7 +53,7 @@ int32_t IsHostileUnit(const Player* player, const SpaceObject* unit) {
     const bool hostile = !player->relations || unit->owner == 0 ||
                          GetRelation(player->relations.get(), unit->owner, 1) < RelationNeutral;
     if (!hostile) return 0;
-    return AskedToLeave(player, unit->owner, unit->GetStarIndex()) ? 0 : 1;
+    return UnitAskedToLeave(player, unit) ? 0 : 1;
 }
 
 int32_t UnitStanceToward(const Player* player, const SpaceObject* unit) {
