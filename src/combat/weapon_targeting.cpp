@@ -290,7 +290,10 @@ void WeaponGatherTargets(Component& component) {
         unit->SetCombatTarget(contact);
         AimSetAt(set, contact);
         weapon.ComputeFiringParameters(component);
-        if (!TargetInReach(component, contact)) continue;
+        // The aim just taken holds the contact's distance and bearing from the firing position.
+        int32_t cx = 0, cy = 0;
+        contact->GetPosition(&cx, &cy);
+        if (!InReach(component, weapon, cx == set->x && cy == set->y, set->targetDistance, set->bearing)) continue;
         if (PtrListIndexOf(&set->targets, reinterpret_cast<uintptr_t>(contact)) == 0)
             PtrListAppendPtr(&set->targets, contact);
         ++component.targetingWord;
