@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "combat/weapon_type.h"
 #include "galaxy/name_lists.h"
@@ -33,6 +34,33 @@ bool Supersedes(const Technology* newer, const char* old, int32_t depth) {
     return false;
 }
 
+bool SameClass(const char* a, const char* b) { return a == b || (a[0] == b[0] && std::strcmp(a, b) == 0); }
+
+// The registry index of the first item of the item's class: before it, the search below finds
+// nothing. Kept per item while the registry holds the same items.
+int32_t FirstOfClass(const TechnologyItem* item) {
+    struct Entry {
+        const TechnologyItem* item = nullptr;
+        const TechnologyItem* first = nullptr;
+        int32_t at = 0;
+    };
+    static std::vector<Entry> entries;
+    static int32_t counted = -1;
+    const int32_t count = GetTechnologyItemCount();
+    if (counted != count) {
+        entries.assign(static_cast<size_t>(count), Entry{});
+        counted = count;
+    }
+    if (item->serial < 0 || item->serial >= count || TechnologyItemByIndex(item->serial) != item) return 0;
+    Entry& e = entries[static_cast<size_t>(item->serial)];
+    if (e.item == item && TechnologyItemByIndex(e.at) == e.first) return e.at;
+    const char* const kind = item->ClassName();
+    int32_t at = 0;
+    while (at < item->serial && !SameClass(TechnologyItemByIndex(at)->ClassName(), kind)) ++at;
+    e = {item, TechnologyItemByIndex(at), at};
+    return at;
+}
+
 }  // namespace
 
 const char* BestTechOfKind(const Player* player, const char* code, int32_t* found) {
@@ -47,7 +75,7 @@ const char* BestTechOfKind(const Player* player, const char* code, int32_t* foun
     const char* const kind = asked->ClassName();
     int32_t bestRating = -9999;
     if (asked->technology && KnownFlag(research, asked) >= ItemKnown) bestRating = asked->technology->value;
-    for (int32_t i = 0; i < GetTechnologyItemCount(); ++i) {
+    for (int32_t i = FirstOfClass(asked); i < GetTechnologyItemCount(); ++i) {
         const TechnologyItem* const t = TechnologyItemByIndex(i);
         if (!t || KnownFlag(research, t) != ItemKnown) continue;
         // Most items are of another class, and the first letter tells most of them apart.
