@@ -218,11 +218,12 @@ void ShipCaptain::CheckSupplies(SpaceObject* unit) {
 
 namespace {
 
-// Another existing player's unit close by that will talk with the ship.
+// Another existing player's unit close by that will talk with the ship. Both tests only read:
+// the distance goes first, as it is far cheaper than the conversation search.
 bool MayHail(SpaceObject* ship, SpaceObject* object) {
     return object && object != ship && object->owner != ship->owner && GetPlayer(object->owner) &&
-           object->lifeState == LifeNormal && object->IsTargetable() && FindConversation(ship, object) != -1 &&
-           DistanceBetween(ship, object) < 1000;
+           object->lifeState == LifeNormal && object->IsTargetable() && DistanceBetween(ship, object) < 1000 &&
+           FindConversation(ship, object) != -1;
 }
 
 bool IsHailableShip(SpaceObject* ship, SpaceObject* object) {

@@ -406,10 +406,11 @@ void WorldGovernor::CombatThink(SpaceObject* unit) {
 
 namespace {
 
+// Both last tests only read: the distance goes first, as it is far cheaper than the conversation search.
 bool MayTalkTo(const World* world, const SpaceObject* object) {
     return object && GetPlayer(object->owner) && object->lifeState == LifeNormal && object->IsTargetable() &&
-           object->owner != world->owner && FindConversation(world, object) != -1 &&
-           DistanceBetween(world, object) < 1000;
+           object->owner != world->owner && DistanceBetween(world, object) < 1000 &&
+           FindConversation(world, object) != -1;
 }
 
 }  // namespace
