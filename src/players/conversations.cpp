@@ -111,8 +111,8 @@ bool World2World(const SpaceObject* a, const SpaceObject* b) {
 bool Ship2Ship(const SpaceObject* a, const SpaceObject* b) {
     // Every test only reads: the searches through the owners' worlds go last.
     return !AlertSet(b) && DifferentOwners(a, b) && KindNamed(a, "Ship") && KindNamed(b, "Ship") &&
-           NonPirateCommander(a) && NonPirateCommander(b) && SameStar(a, b) && HasOwnWorld(a) && HasOwnWorld(b) &&
-           KnownAndWilling(a, b);
+           NonPirateCommander(a) && NonPirateCommander(b) && SameStar(a, b) && KnownAndWilling(a, b) &&
+           HasOwnWorld(a) && HasOwnWorld(b);
 }
 
 bool Ship2World(const SpaceObject* a, const SpaceObject* b) {
