@@ -131,10 +131,42 @@ void RunsClipped(const Placement& p, const RLSprite* s, SpanOp& op) {
     }
 }
 
+template <uint16_t Mode>
+void BlendsOfMode(uint16_t* origin, const SpriteModeBlend* b, const SpriteModeBlend* end, const BlendMasks& m) {
+    for (; b != end; ++b) ApplyBlend(origin + b->offset, Mode, b->colour, m);
+}
+
 void BlendsUnclipped(uint16_t* origin, const RLSprite* s) {
     if (s->blends.empty()) return;
     const BlendMasks m = CurrentBlendMasks();
-    for (const SpriteBlend& b : s->blends) ApplyBlend(origin + b.offset, b.mode, b.colour, m);
+    if (s->blendsByMode.size() != s->blends.size()) {
+        for (const SpriteBlend& b : s->blends) ApplyBlend(origin + b.offset, b.mode, b.colour, m);
+        return;
+    }
+    // Mode by mode: the mixed modes of an edge would otherwise cost a mispredicted branch a pixel.
+    const SpriteModeBlend* const b = s->blendsByMode.data();
+    const uint32_t* const ends = s->blendModeEnds;
+    BlendsOfMode<1>(origin, b, b + ends[0], m);
+    BlendsOfMode<2>(origin, b + ends[0], b + ends[1], m);
+    BlendsOfMode<3>(origin, b + ends[1], b + ends[2], m);
+    BlendsOfMode<4>(origin, b + ends[2], b + ends[3], m);
+}
+
+// Groups the converted blends by mode, when no two share a pixel (see RLSprite::blendsByMode).
+void GroupBlendsByMode(RLSprite* sprite) {
+    sprite->blendsByMode.clear();
+    for (uint32_t& end : sprite->blendModeEnds) end = 0;
+    std::vector<int32_t> offsets;
+    offsets.reserve(sprite->blends.size());
+    for (const SpriteBlend& b : sprite->blends) offsets.push_back(b.offset);
+    std::sort(offsets.begin(), offsets.end());
+    if (std::adjacent_find(offsets.begin(), offsets.end()) != offsets.end()) return;
+    const auto group = [](uint16_t mode) { return mode >= 1 && mode <= 3 ? mode - 1 : 3; };
+    for (int32_t g = 0; g < 4; ++g) {
+        for (const SpriteBlend& b : sprite->blends)
+            if (group(b.mode) == g) sprite->blendsByMode.push_back({b.offset, b.colour});
+        sprite->blendModeEnds[g] = static_cast<uint32_t>(sprite->blendsByMode.size());
+    }
 }
 
 void BlendsClipped(const Placement& p, const RLSprite* s) {
@@ -301,6 +333,7 @@ void RLSpriteToScreen(RLSprite* sprite, int32_t stride) {
         b.offset = offset(b.x, b.y);
         b.colour = ToDisplayPixel(b.colour);
     }
+    GroupBlendsByMode(sprite);
     sprite->hotSpot = offset(sprite->hotX, sprite->hotY);
     sprite->markerOffsets.clear();
     for (const Point16& p : sprite->markerPoints) sprite->markerOffsets.push_back(offset(p.x, p.y));

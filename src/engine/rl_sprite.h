@@ -28,6 +28,11 @@ struct SpriteBlend {
     uint16_t colour = 0;
 };
 
+struct SpriteModeBlend {
+    int32_t offset = 0;
+    uint16_t colour = 0;
+};
+
 struct RLSprite {
     uint32_t runWords = 0;
     uint32_t blendWords = 0;
@@ -35,6 +40,10 @@ struct RLSprite {
     std::vector<SpriteRun> runs;  // those with pixels: a run of none only moves the position
     std::vector<uint16_t> pixels;
     std::vector<SpriteBlend> blends;
+    // The converted blends again, mode by mode (1, 2, 3, then the rest, ending at blendModeEnds),
+    // when no two fall on one pixel and their order cannot matter; empty otherwise.
+    std::vector<SpriteModeBlend> blendsByMode;
+    uint32_t blendModeEnds[4] = {};
     std::vector<uint16_t> markerValues;
     std::vector<Point16> markerPoints;   // from the origin, as read
     std::vector<int32_t> markerOffsets;  // converted

@@ -221,6 +221,30 @@ TEST(RlSprite, BlendModesKeepTheirShareOfTheBackground) {
     }
 }
 
+// Whole, a sprite's blends are taken mode by mode; clipped, record by record. Both must leave the
+// same pixels, also when two records fall on one pixel and the second mixes what the first left.
+TEST(RlSprite, BlendsOfMixedModesLeaveWhatTheirRecordOrderDoes) {
+    writers::SpriteParts parts;
+    parts.x1 = 30;
+    const uint16_t modes[] = {3, 1, 4, 2, 1, 3, 9, 2};
+    for (int32_t i = 0; i < 8; ++i) parts.blends.push_back({i, 0, modes[i], static_cast<uint16_t>(0x0821 * i)});
+    writers::SpriteParts twice = parts;
+    twice.blends.push_back({2, 0, 2, 0x1000});
+    twice.blends.push_back({5, 0, 1, 0x0020});
+    for (const writers::SpriteParts* p : {&parts, &twice}) {
+        const SpritePtr sprite = LoadSprite(writers::EncodeRLSprite(*p));
+        Canvas whole(W, H);
+        DrawSprite(whole.Buffer(), 10, 10, sprite.get(), 0);
+        Canvas clipped(W, H);
+        clipped.Clip({10, 0, 20, H - 1});
+        DrawSprite(clipped.Buffer(), 10, 10, sprite.get(), 0);
+        for (int32_t x = 10; x < 18; ++x) {
+            EXPECT_NE(whole.At(x, 10), Background(x, 10)) << x;
+            EXPECT_EQ(whole.At(x, 10), clipped.At(x, 10)) << x << (p == &twice ? " twice" : "");
+        }
+    }
+}
+
 TEST(RlSprite, AdditiveDrawsAddOrMixAQuarterAndIgnoreBlendRecords) {
     writers::SpriteParts parts;
     parts.x1 = 19;
