@@ -508,12 +508,21 @@ void WorldGovernor::Save(FieldWriter& io) {
     Commander::Save(io);
     SaveTechnologyItemList(io, productionList);
     io.Field(nextPlanningDate);
+    // The player's training mix: without it a loaded world trains toward the mix it happens to have.
+    for (const int32_t percent : trainingPercent) {
+        uint8_t byte = static_cast<uint8_t>(percent);
+        io.Field(byte);
+    }
 }
 
 bool WorldGovernor::Load(FieldReader& io) {
     if (!Commander::Load(io) || !LoadTechnologyItemList(io, &productionList)) return false;
     io.Field(nextPlanningDate);
-    for (int32_t& percent : trainingPercent) percent = 0;
+    for (int32_t& percent : trainingPercent) {
+        uint8_t byte = 0;
+        io.Field(byte);
+        percent = byte;
+    }
     return !io.Failed();
 }
 

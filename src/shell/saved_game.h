@@ -16,8 +16,8 @@ class FieldReader;
 class FieldWriter;
 
 constexpr uint32_t SaveFileMagic = 2001;
-// 8: the relations carry the personality word.
-constexpr uint32_t SaveFileVersion = 8;
+// 8: the relations carry the personality word; 9: the world governors their training mix.
+constexpr uint32_t SaveFileVersion = 9;
 constexpr int32_t SaveHeaderReservedBytes = 96;
 constexpr int32_t SaveBlockCount = 18;
 // After the last block: the generator's 16 bits (older saves end without them).

@@ -100,18 +100,15 @@ TEST_F(UnitPartsSave, CommanderPiecesLayTheirRunsOutAfterTheListsAndTargets) {
     for (int32_t i = 0; i < 5; ++i) governor.trainingPercent[i] = 10 * (i + 1);
     governor.nextPlanningDate = 44;
     const std::vector<uint8_t> g = Bytes([&](FieldWriter& io) { governor.Save(io); });
-    ASSERT_EQ(g.size(), 208u);
-    EXPECT_EQ(g[68], 0);  // the training targets are not saved
-    EXPECT_EQ(g[72], 0);
+    ASSERT_EQ(g.size(), 213u);
     EXPECT_EQ(U32(g, 200), 0u);  // an empty production list
     EXPECT_EQ(U32(g, 204), 44u);
+    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(g[208 + i], 10 * (i + 1)) << "the training mix closes the piece";
     WorldGovernor back(0, 0);
     FieldReader io(g);
     ASSERT_TRUE(back.Load(io));
-    back.trainingPercent[4] = 50;
-    FieldReader again(g);
-    ASSERT_TRUE(back.Load(again));
-    EXPECT_EQ(back.trainingPercent[4], 0) << "refilled from the counts by the next training step";
+    EXPECT_EQ(io.Remaining(), 0u);
+    for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(back.trainingPercent[i], 10 * (i + 1));
     EXPECT_EQ(back.nextPlanningDate, 44u);
 }
 
