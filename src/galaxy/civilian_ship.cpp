@@ -9,7 +9,6 @@
 #include "command/commander.h"
 #include "command/navigation/navigator.h"
 #include "command/navigation/navigator_overlay.h"
-#include "command/navigation/navigator_stop.h"
 #include "command/navigation/sprite_direction.h"
 #include "engine/clip_view.h"
 #include "engine/lines.h"
@@ -32,8 +31,6 @@
 CivilianShip::CivilianShip(char letter, uint32_t flags) : SpaceObject(letter, 0) {
     kindFlags = flags;
     pooled = 1;
-    navigator = std::make_unique<Navigator>(this);
-    NavigatorInit(navigator.get());
     ResetShip();
 }
 
@@ -57,6 +54,17 @@ void CivilianShip::ResetShip() {
     lastAttackId = 0;
     hitFlash = 0;
     recentHits = 0;
+    // Out of the pool a ship starts as a new one, as a loaded game, whose pools start empty, builds
+    // it: its last voyage's contacts, marks, drawn place, order, request serials and counts go.
+    contactKinds = 0;
+    disruptionTicks = stealthBits = sensorBits = routeMark = hadContacts = hitEffects = hiddenFromViewer = 0;
+    screenX = screenY = sortY = 0;
+    displayState = 0;
+    selectionColour = 0;
+    unitFlags = commanderWord = 0;
+    headingFrame = turnDirection = 0;
+    navigator = std::make_unique<Navigator>(this);
+    NavigatorInit(navigator.get());
 }
 
 void CivilianShip::FitDrive() {

@@ -10,7 +10,6 @@
 #include "command/mission_routines.h"
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
-#include "command/navigation/navigator_stop.h"
 #include "engine/app.h"
 #include "engine/field_io.h"
 #include "engine/field_vectors.h"
@@ -292,7 +291,6 @@ ColonyShip* SpawnColonyShip(World* world, int32_t targetPlanet, int32_t typeInde
         auto* const first = PtrListGetPtr<ColonyShip>(&ColonyShipPool, 0);
         if (first && !IsPendingDelete(first)) {
             first->ResetShip();
-            NavigatorStop(first->navigator.get(), first);
             PtrListRemoveAt(&ColonyShipPool, 0);
             ship = first;
         }

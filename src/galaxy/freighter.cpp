@@ -11,7 +11,6 @@
 #include "command/missions.h"
 #include "command/navigation/nav_orders.h"
 #include "command/navigation/navigator.h"
-#include "command/navigation/navigator_stop.h"
 #include "engine/field_io.h"
 #include "engine/field_vectors.h"
 #include "engine/random.h"
@@ -317,7 +316,6 @@ Freighter* AllocFreighter(int32_t routeStar, World* homeWorld, int32_t typeIndex
             first->homeRoute = first->returning = 0;
             first->routeTimer = 10;
             first->routeStar = -1;
-            NavigatorStop(first->navigator.get(), first);
             PtrListRemoveAt(&FreighterPool, 0);
             freighter = first;
         }

@@ -127,32 +127,38 @@ TEST_F(LongGame, TwentyYearsKeepTheBooksSaveWholeAndReplay) {
     EXPECT_TRUE(firstFile == longgame::ReadFile(SaveGamePath("Long"))) << "the year-20 saves differ";
 }
 
-// A game saved at year 3 and loaded goes on as the game that was never saved: two years later the
-// two save the same bytes, the generator's draws among them. The pointer rests mid-screen: at an
-// edge it would scroll the view, and its rest time is the player's hand, not the game's.
+// A game saved and loaded goes on as the game that was never saved: years later the two save the
+// same bytes, the generator's draws among them. Early, before any ship is retired; and at year 12,
+// when colony ships and freighters come out of their pools, which a loaded game starts empty. The
+// pointer rests mid-screen: at an edge it would scroll the view, and its rest time is the player's
+// hand, not the game's.
 TEST_F(LongGame, AGameSavedAndLoadedPlaysOnAsTheGameThatRanOn) {
-    longgame::Start({0, 4, 2071});
-    PlatformInjectMouseMove(400, 300);
-    std::string why;
-    ASSERT_TRUE(longgame::PlayUntil(3 * longgame::DateUnitsPerYear, nullptr, &why)) << why;
-    ASSERT_TRUE(SaveGame("Year3"));
-    const auto playTwoYears = [&why] { return longgame::PlayUntil(5 * longgame::DateUnitsPerYear, nullptr, &why); };
-    const auto gameBytes = [] {
-        std::vector<uint8_t> bytes;
-        FieldWriter io(&bytes);
-        WriteSavedGame(io);
-        return bytes;
-    };
-    ASSERT_TRUE(playTwoYears()) << why;
-    const std::vector<uint8_t> ranOn = gameBytes();
-    ASSERT_TRUE(StartLoadGame("Year3"));
-    HideTextBox();
-    ASSERT_TRUE(playTwoYears()) << why;
-    const std::vector<uint8_t> loaded = gameBytes();
-    size_t at = 0;
-    while (at < ranOn.size() && at < loaded.size() && ranOn[at] == loaded[at]) ++at;
-    EXPECT_TRUE(ranOn == loaded) << "first differing byte " << at << " of " << ranOn.size() << " / " << loaded.size()
-                                 << longgame::BlockAt(at, loaded.size());
+    for (const auto& [saved, compared] : {std::pair{3, 5}, std::pair{12, 16}}) {
+        longgame::Start({0, 4, 2071});
+        PlatformInjectMouseMove(400, 300);
+        std::string why;
+        ASSERT_TRUE(longgame::PlayUntil(saved * longgame::DateUnitsPerYear, nullptr, &why)) << why;
+        ASSERT_TRUE(SaveGame("Saved"));
+        const auto playOn = [&why, until = compared] {
+            return longgame::PlayUntil(until * longgame::DateUnitsPerYear, nullptr, &why);
+        };
+        const auto gameBytes = [] {
+            std::vector<uint8_t> bytes;
+            FieldWriter io(&bytes);
+            WriteSavedGame(io);
+            return bytes;
+        };
+        ASSERT_TRUE(playOn()) << why;
+        const std::vector<uint8_t> ranOn = gameBytes();
+        ASSERT_TRUE(StartLoadGame("Saved"));
+        HideTextBox();
+        ASSERT_TRUE(playOn()) << why;
+        const std::vector<uint8_t> loaded = gameBytes();
+        size_t at = 0;
+        while (at < ranOn.size() && at < loaded.size() && ranOn[at] == loaded[at]) ++at;
+        EXPECT_TRUE(ranOn == loaded) << "saved in year " << saved << ": first differing byte " << at << " of "
+                                     << ranOn.size() << " / " << loaded.size() << longgame::BlockAt(at, loaded.size());
+    }
 }
 
 // The headless loop leaves the pointer in the screen's corner, where it scrolls the view about
