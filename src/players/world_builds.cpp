@@ -553,6 +553,11 @@ int32_t WarshipWeight(Player* player, int32_t hostile, int32_t tier) {
     return w0;
 }
 
+// A chosen colony target waits for this draw, once a planning year: at 100, against warships'
+// 200-800 and the weight of doing nothing, a world ready to build the ship drew it one year in
+// three, and the galaxy filled too slowly for rivals to meet and fight over it.
+constexpr int32_t ColonyShipWeight = 300;
+
 void ColonyWeight(Player* player, BuildChoice& c, bool hasKit) {
     if (!IsComputerRun(player) || player->colonyTarget == 0) return;
     if (!ChooseColonyTarget(player)) return;
@@ -569,7 +574,7 @@ void ColonyWeight(Player* player, BuildChoice& c, bool hasKit) {
     const TechnologyItem* const colony = BestItem(player, "Col0");
     if (!NormalWorld(world) || world->pendingItem || QueueHasItemOfClass(world, "Colony")) return;
     if (!hasKit && !(colony && CostFor(player, colony) < player->cash)) return;
-    c.w[7] = 100;
+    c.w[7] = ColonyShipWeight;
     c.colonyWorld = world;
     c.colonyPlanet = planet;
 }
