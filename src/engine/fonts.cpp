@@ -1,10 +1,15 @@
 #include "engine/fonts.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/clip_view.h"
 #include "engine/display.h"
 #include "engine/engine_config.h"
+#include "engine/pixel_format.h"
 #include "engine/vfont.h"
 
 Vfont* FontSlots[FontSlotCount] = {};
@@ -37,6 +42,161 @@ void Underline(uint16_t* buffer, int32_t x0, int32_t x1, int32_t y, uint16_t col
     if (x1 > ScreenWidth - 1) x1 = ScreenWidth - 1;
     uint16_t* const row = buffer + static_cast<ptrdiff_t>(y) * ScreenWidth;
     for (int32_t x = x0; x <= x1; ++x) row[x] = colour;
+}
+
+// A text drawn over and over (the flyover block, the console's lines) is kept as the pixels its
+// shadow and text passes leave, shadow under text already settled: one store per run of
+// neighbours instead of one per glyph pixel. Glyph pixels hide what is under them, so the kept
+// pixels are the same wherever and over whatever the text lands.
+struct TextStamp {
+    int32_t seen = 0;
+    bool built = false;
+    intptr_t lo = 0, hi = 0;  // the pixel indices touched, from the text pass's pen
+    intptr_t advance = 0;     // the text pass's pen move
+    std::vector<intptr_t> runs;
+    std::vector<uint16_t> lengths;
+    std::vector<uint16_t> colours;  // the runs' pixels one after another
+};
+
+// A text seen this often is kept: one that changes every frame or two is not worth the work.
+constexpr int32_t StampAfterSightings = 3;
+constexpr size_t MaxStamps = 2048;
+constexpr size_t MaxStampRun = 4096;
+
+struct StampCache {
+    std::unordered_map<std::string, TextStamp> stamps;
+    std::string key;
+    uint32_t fontChanges = 0;
+    uint16_t colours[UiColourCount] = {};
+};
+StampCache gStamps;
+
+// The two passes as DrawStringEx makes them, from a text pen at `pen` of the text buffer.
+struct TextPasses {
+    Vfont* font = nullptr;
+    Vfont* shadowFont = nullptr;  // null: no shadow
+    intptr_t shadowShift = 0;     // the shadow pen from the text pen
+    uint16_t colour = 0;
+    const char* text = nullptr;
+    const char* measured = nullptr;  // the text without colour codes, which the shadow draws
+    int32_t codes = 0;
+
+    void Draw(intptr_t pen) const {
+        if (shadowFont) {
+            TextColour = 0;
+            MakeFontCurrent(shadowFont);
+            SetTextPenIndex(pen + shadowShift);
+            DrawGlyphRuns(measured);
+            MakeFontCurrent(font);
+        }
+        TextColour = colour;
+        SetTextPenIndex(pen);
+        if (codes) DrawGlyphRunsColoured(text, 0);
+        else DrawGlyphRuns(text);
+    }
+};
+
+// Draws both passes into two scratch strips, one cleared to 0 and one to all ones: a pixel
+// either of them changed is stored by the text, and both hold its colour.
+void BuildStamp(TextStamp& stamp, const TextPasses& passes) {
+    intptr_t lo = 0, hi = 0;
+    if (passes.shadowFont) {
+        MakeFontCurrent(passes.shadowFont);
+        intptr_t slo = 0, shi = 0;
+        GlyphRunsExtent(passes.measured, 0, &slo, &shi);
+        lo = std::min(lo, slo + passes.shadowShift);
+        hi = std::max(hi, shi + passes.shadowShift);
+        MakeFontCurrent(passes.font);
+    }
+    stamp.advance = GlyphRunsExtent(passes.text, passes.codes, &lo, &hi);
+    stamp.lo = lo;
+    stamp.hi = hi;
+    const size_t size = static_cast<size_t>(hi - lo + 1);
+    std::vector<uint16_t> zeros(size, 0), ones(size, 0xFFFF);
+    for (std::vector<uint16_t>* strip : {&zeros, &ones}) {
+        SetTextBuffer(strip->data(), size);
+        passes.Draw(-lo);
+    }
+    for (size_t i = 0; i < size;) {
+        if (zeros[i] == 0 && ones[i] == 0xFFFF) {
+            ++i;
+            continue;
+        }
+        const size_t first = i;
+        while (i < size && i - first < MaxStampRun && (zeros[i] != 0 || ones[i] != 0xFFFF))
+            stamp.colours.push_back(ones[i++]);
+        stamp.runs.push_back(static_cast<intptr_t>(first) + lo);
+        stamp.lengths.push_back(static_cast<uint16_t>(i - first));
+    }
+    stamp.built = true;
+}
+
+// A run of 2 to 2n - 1 pixels as two overlapping stores of n, its first n and its last n.
+template <size_t n>
+void StorePair(uint16_t* to, const uint16_t* from, size_t length) {
+    std::memcpy(to, from, n * 2);
+    std::memcpy(to + length - n, from + length - n, n * 2);
+}
+
+void DrawStamp(uint16_t* buffer, intptr_t pen, const TextStamp& stamp) {
+    uint16_t* const base = buffer + pen;
+    const uint16_t* from = stamp.colours.data();
+    for (size_t i = 0; i < stamp.runs.size(); ++i) {
+        uint16_t* const to = base + stamp.runs[i];
+        const size_t length = stamp.lengths[i];
+        if (length == 1) *to = *from;
+        else if (length < 4) StorePair<2>(to, from, length);
+        else if (length < 8) StorePair<4>(to, from, length);
+        else if (length < 16) StorePair<8>(to, from, length);
+        else std::memcpy(to, from, length * 2);
+        from += length;
+    }
+}
+
+// The kept drawing of the passes, or null while the text is not yet kept.
+const TextStamp* FindStamp(const TextPasses& passes) {
+    StampCache& cache = gStamps;
+    if (cache.fontChanges != VfontChanges || std::memcmp(cache.colours, UiColours, sizeof cache.colours) != 0 ||
+        cache.stamps.size() >= MaxStamps) {
+        cache.stamps.clear();
+        cache.fontChanges = VfontChanges;
+        std::memcpy(cache.colours, UiColours, sizeof cache.colours);
+    }
+    std::string& key = cache.key;
+    key.clear();
+    const auto add = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    add(passes.font);
+    add(passes.shadowFont);
+    add(passes.shadowShift);
+    add(passes.colour);
+    add(passes.codes);
+    key.append(passes.text);
+    TextStamp& stamp = cache.stamps[key];
+    if (stamp.built) return &stamp;
+    if (++stamp.seen < StampAfterSightings) return nullptr;
+    BuildStamp(stamp, passes);
+    return &stamp;
+}
+
+// The passes as drawn when the slot has no font to key a kept drawing on.
+void DrawPasses(int32_t x, int32_t y, uint16_t colour, int32_t slot, const char* text, const char* measured,
+                int32_t shadow, int32_t codes) {
+    if (shadow) {
+        TextColour = 0;
+        if (SelectOutlineFont()) {
+            PlaceTextPen(x, y, ScreenWidth);
+            DrawGlyphRuns(measured);
+            SelectFont(slot);
+        } else {
+            PlaceTextPen(x + 1, y + 1, ScreenWidth);
+            DrawGlyphRuns(measured);
+        }
+    }
+
+    TextColour = colour;
+    PlaceTextPen(x, y, ScreenWidth);
+    if (codes) DrawGlyphRunsColoured(text, 0);
+    else DrawGlyphRuns(text);
 }
 
 }  // namespace
@@ -97,22 +257,34 @@ int32_t DrawStringEx(uint16_t* buffer, const Rect* rect, uint16_t colour, int32_
     else if (align == 1) x = Saturated(static_cast<int64_t>(rect->x1) - width);
     else x = rect->x0;
 
-    if (shadow) {
-        TextColour = 0;
-        if (SelectOutlineFont()) {
-            PlaceTextPen(x, y, ScreenWidth);
-            DrawGlyphRuns(measured);
-            SelectFont(slot);
-        } else {
-            PlaceTextPen(x + 1, y + 1, ScreenWidth);
-            DrawGlyphRuns(measured);
+    if (buffer && ValidSlot(slot) && FontSlots[slot] && CurrentVfont == FontSlots[slot]) {
+        TextPasses passes;
+        passes.font = FontSlots[slot];
+        if (shadow) {
+            passes.shadowFont = OutlineFontSlots[slot] ? OutlineFontSlots[slot] : passes.font;
+            passes.shadowShift = OutlineFontSlots[slot] ? 0 : static_cast<intptr_t>(ScreenWidth) + 1;
         }
+        passes.colour = colour;
+        passes.text = text;
+        passes.measured = measured;
+        passes.codes = codes;
+        const intptr_t pen = static_cast<intptr_t>(y) * ScreenWidth + x;
+        const intptr_t limit = static_cast<intptr_t>(ScreenPixels());
+        if (const TextStamp* stamp = FindStamp(passes)) {
+            SetTextBuffer(buffer, ScreenPixels());
+            if (pen + stamp->lo >= 0 && pen + stamp->hi < limit) {
+                DrawStamp(buffer, pen, *stamp);
+                TextColour = colour;
+                SetTextPenIndex(pen + stamp->advance);
+            } else {
+                passes.Draw(pen);
+            }
+        } else {
+            passes.Draw(pen);
+        }
+    } else {
+        DrawPasses(x, y, colour, slot, text, measured, shadow, codes);
     }
-
-    TextColour = colour;
-    PlaceTextPen(x, y, ScreenWidth);
-    if (codes) DrawGlyphRunsColoured(text, 0);
-    else DrawGlyphRuns(text);
 
     if (cursorColour != 0) {
         const int32_t xc = Saturated(static_cast<int64_t>(x) + static_cast<int64_t>(cursorIndex) * GlyphWidth);

@@ -16,6 +16,7 @@ int32_t GlyphWidth = 0;
 int32_t GlyphHeight = 0;
 uint16_t* TextPen = nullptr;
 uint16_t TextColour = 0;
+uint32_t VfontChanges = 0;
 
 namespace {
 
@@ -131,6 +132,8 @@ void PlaceTextPen(int32_t x, int32_t y, int32_t stride) { SetPenIndex(static_cas
 
 intptr_t TextPenIndex() { return PenIndex(); }
 
+void SetTextPenIndex(intptr_t index) { SetPenIndex(index); }
+
 Vfont* LoadVfont(const char* name, int32_t screenWidth, FILE* file) {
     FILE* opened = nullptr;
     if (!file) {
@@ -184,6 +187,7 @@ Vfont* LoadVfont(const char* name, int32_t screenWidth, FILE* file) {
     if (opened) std::fclose(opened);
 
     Vfont* const result = font.get();
+    ++VfontChanges;
     gLoadedFonts.push_back(std::move(font));
     if (screenWidth != 0) {
         VfontToScreen(result, screenWidth);
@@ -193,6 +197,7 @@ Vfont* LoadVfont(const char* name, int32_t screenWidth, FILE* file) {
 }
 
 void ReleaseLoadedFonts() {
+    ++VfontChanges;
     CurrentVfont = nullptr;
     GlyphWidth = 0;
     GlyphHeight = 0;
@@ -201,6 +206,7 @@ void ReleaseLoadedFonts() {
 
 void VfontToScreen(Vfont* font, int32_t stride) {
     if (!font) return;
+    ++VfontChanges;
     // The offsets are always rebuilt from the steps as read, so a second conversion is harmless.
     font->stride = stride;
     for (VfontGlyph& glyph : font->glyphs) {
@@ -247,10 +253,11 @@ void DrawGlyphRuns(const char* text) {
     SetPenIndex(pen);
 }
 
-void DrawGlyphRunsColoured(const char* text, int32_t raw) {
-    if (!text || !CurrentVfont) return;
-    intptr_t pen = PenIndex();
-    const Vfont& font = *CurrentVfont;
+namespace {
+
+// Calls draw(glyph, colour) for each glyph of a coded text in order, the colour codes applied.
+template <class Draw>
+void ForEachColouredGlyph(const Vfont& font, const char* text, int32_t raw, Draw draw) {
     uint16_t colour = TextColour;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     while (*p) {
@@ -270,10 +277,41 @@ void DrawGlyphRunsColoured(const char* text, int32_t raw) {
             ++p;
             continue;
         }
-        pen = DrawGlyph(font.glyphs[code], pen, colour);
+        draw(font.glyphs[code], colour);
         ++p;
     }
+}
+
+// Where DrawGlyph may store for a glyph at pen, widened into lo..hi; the pen after it.
+intptr_t GlyphExtent(const VfontGlyph& glyph, intptr_t pen, intptr_t* lo, intptr_t* hi) {
+    const uint32_t n = glyph.entryCount;
+    if (n == 0 || glyph.offsets.empty()) return pen;
+    if (n - 1 > MaxGlyphPixels) return pen + glyph.offsets[0];
+    *lo = std::min(*lo, pen + glyph.minPixel);
+    *hi = std::max(*hi, pen + glyph.maxPixel);
+    return pen + glyph.advance;
+}
+
+}  // namespace
+
+void DrawGlyphRunsColoured(const char* text, int32_t raw) {
+    if (!text || !CurrentVfont) return;
+    intptr_t pen = PenIndex();
+    ForEachColouredGlyph(*CurrentVfont, text, raw,
+                         [&pen](const VfontGlyph& glyph, uint16_t colour) { pen = DrawGlyph(glyph, pen, colour); });
     SetPenIndex(pen);
+}
+
+intptr_t GlyphRunsExtent(const char* text, int32_t coloured, intptr_t* lo, intptr_t* hi) {
+    intptr_t pen = 0;
+    if (!text || !CurrentVfont) return pen;
+    if (coloured)
+        ForEachColouredGlyph(*CurrentVfont, text, 0,
+                             [&](const VfontGlyph& glyph, uint16_t) { pen = GlyphExtent(glyph, pen, lo, hi); });
+    else
+        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
+            pen = GlyphExtent(CurrentVfont->glyphs[*p & 127], pen, lo, hi);
+    return pen;
 }
 
 int32_t CentreTextX(const Rect* rect, const char* text) {

@@ -46,6 +46,9 @@ extern int32_t GlyphWidth;
 extern int32_t GlyphHeight;
 extern uint16_t* TextPen;
 extern uint16_t TextColour;
+// Counts the changes to loaded glyphs (conversions, releases): what was kept of a drawing is
+// stale once it moves.
+extern uint32_t VfontChanges;
 
 // Reads a font from the file's current position (or opens `name` when file is null). With a
 // non-zero screenWidth the font is converted for that stride and made current. The font lives
@@ -64,9 +67,14 @@ void SetTextBuffer(uint16_t* buffer, size_t pixelCount);
 void PlaceTextPen(int32_t x, int32_t y, int32_t stride);
 // TextPen as a pixel index into the text buffer (tests and callers that continue a line).
 intptr_t TextPenIndex();
+void SetTextPenIndex(intptr_t index);
 
 void DrawGlyphRuns(const char* text);
 void DrawGlyphRunsColoured(const char* text, int32_t raw);
+// What DrawGlyphRuns (coloured: DrawGlyphRunsColoured with raw 0) would do with the current font
+// from a pen at 0: lo and hi are widened to hold every pixel index it may store at; returns the
+// pen after the text.
+intptr_t GlyphRunsExtent(const char* text, int32_t coloured, intptr_t* lo, intptr_t* hi);
 
 struct Rect;
 int32_t CentreTextX(const Rect* rect, const char* text);

@@ -150,3 +150,55 @@ TEST_F(Fonts, SlotsWidthsAndDashes) {
     EXPECT_STREQ(PadWithDashes(&tight, 3, "0123456789", dashes, sizeof dashes), "");
     EXPECT_EQ(CurrentVfont, wide);
 }
+
+// A text drawn often is kept as the pixels it left: drawn again it must leave what the glyph
+// walks leave, over any paper, wherever it lands (partly off the buffer too), with either shadow
+// and with colour codes, and put the pen where they put it.
+TEST_F(Fonts, TextDrawnAgainAndAgainLeavesWhatTheGlyphsLeave) {
+    Vfont* const font = testfonts::LoadFromBytes(testfonts::PatternFont(7, 9).Build().Data(), ScreenWidth);
+    Vfont* const outline = testfonts::LoadFromBytes(testfonts::PatternFont(8, 10).Build().Data(), ScreenWidth);
+    struct Case {
+        const char* text;
+        Vfont* outline;
+        int32_t shadow, codes;
+    };
+    const Case cases[] = {
+        {"Hull \t003 12%\b Beam", nullptr, 1, 1},  // drop shadow under recoloured glyphs
+        {"Laser Cannon  100%", outline, 1, 0},      // the outline font under the text
+        {"no shadow at all", nullptr, 0, 0},
+    };
+    const Rect places[] = {{3, 2, 199, 13}, {41, 17, 199, 28}, {-9, 33, 90, 44}};  // the last runs off the bottom
+    const uint16_t papers[] = {Paper, 0};
+    for (const Case& c : cases) {
+        SetFontSlot(4, font);
+        SetFontSlotOutline(4, c.outline);
+        struct Drawn {
+            std::vector<uint16_t> pixels;
+            intptr_t pen;
+        };
+        std::vector<Drawn> first;
+        const auto draw = [&](const Rect& place, uint16_t paper) {
+            for (size_t i = 0; i < screen.size(); ++i) screen[i] = static_cast<uint16_t>(paper + i % 7);
+            DrawStringEx(screen.data(), &place, Ink, 4, -1, c.text, c.shadow, 0, 0, 0, c.codes);
+            return Drawn{screen, TextPenIndex()};
+        };
+        for (const Rect& place : places)
+            for (uint16_t paper : papers) {
+                // A conversion drops what was kept: each of these is drawn glyph by glyph.
+                VfontToScreen(font, ScreenWidth);
+                VfontToScreen(outline, ScreenWidth);
+                first.push_back(draw(place, paper));
+            }
+        for (int round = 0; round < 3; ++round) {
+            size_t at = 0;
+            for (const Rect& place : places)
+                for (uint16_t paper : papers) {
+                    const Drawn again = draw(place, paper);
+                    EXPECT_EQ(again.pixels, first[at].pixels) << c.text << " round " << round << " place " << at;
+                    EXPECT_EQ(again.pen, first[at].pen) << c.text;
+                    ++at;
+                }
+        }
+    }
+    SetFontSlotOutline(4, nullptr);
+}
