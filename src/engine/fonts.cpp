@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,8 +51,6 @@ void Underline(uint16_t* buffer, int32_t x0, int32_t x1, int32_t y, uint16_t col
 // neighbours instead of one per glyph pixel. Glyph pixels hide what is under them, so the kept
 // pixels are the same wherever and over whatever the text lands.
 struct TextStamp {
-    int32_t seen = 0;
-    bool built = false;
     intptr_t lo = 0, hi = 0;  // the pixel indices touched, from the text pass's pen
     intptr_t advance = 0;     // the text pass's pen move
     std::vector<intptr_t> runs;
@@ -58,13 +58,22 @@ struct TextStamp {
     std::vector<uint16_t> colours;  // the runs' pixels one after another
 };
 
-// A text seen this often is kept: one that changes every frame or two is not worth the work.
+// A text seen this often is kept: one that changes every frame or two (a date, a sum of money)
+// is not worth the work. The sightings are counted by the key's hash in a small table, so such
+// texts cost no entry of their own.
 constexpr int32_t StampAfterSightings = 3;
-constexpr size_t MaxStamps = 2048;
+constexpr size_t SightingSlots = 1024;
+constexpr size_t MaxStamps = 512;
 constexpr size_t MaxStampRun = 4096;
+
+struct Sighting {
+    size_t hash = 0;
+    int32_t count = 0;
+};
 
 struct StampCache {
     std::unordered_map<std::string, TextStamp> stamps;
+    Sighting sightings[SightingSlots];
     std::string key;
     uint32_t fontChanges = 0;
     uint16_t colours[UiColourCount] = {};
@@ -128,7 +137,6 @@ void BuildStamp(TextStamp& stamp, const TextPasses& passes) {
         stamp.runs.push_back(static_cast<intptr_t>(first) + lo);
         stamp.lengths.push_back(static_cast<uint16_t>(i - first));
     }
-    stamp.built = true;
 }
 
 // A run of 2 to 2n - 1 pixels as two overlapping stores of n, its first n and its last n.
@@ -159,6 +167,7 @@ const TextStamp* FindStamp(const TextPasses& passes) {
     if (cache.fontChanges != VfontChanges || std::memcmp(cache.colours, UiColours, sizeof cache.colours) != 0 ||
         cache.stamps.size() >= MaxStamps) {
         cache.stamps.clear();
+        std::fill(std::begin(cache.sightings), std::end(cache.sightings), Sighting{});
         cache.fontChanges = VfontChanges;
         std::memcpy(cache.colours, UiColours, sizeof cache.colours);
     }
@@ -171,9 +180,13 @@ const TextStamp* FindStamp(const TextPasses& passes) {
     add(passes.colour);
     add(passes.codes);
     key.append(passes.text);
+    if (const auto kept = cache.stamps.find(key); kept != cache.stamps.end()) return &kept->second;
+    const size_t hash = std::hash<std::string>{}(key);
+    Sighting& seen = cache.sightings[hash % SightingSlots];
+    if (seen.hash != hash) seen = {hash, 0};
+    if (++seen.count < StampAfterSightings) return nullptr;
+    seen = {};
     TextStamp& stamp = cache.stamps[key];
-    if (stamp.built) return &stamp;
-    if (++stamp.seen < StampAfterSightings) return nullptr;
     BuildStamp(stamp, passes);
     return &stamp;
 }
