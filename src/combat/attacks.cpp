@@ -275,7 +275,10 @@ void ResolveQueuedDamage(SpaceObject* unit) {
     if (IsPromptStage1Done() && !GetPromptHold() && human && quiet) SetPromptDoneState1(0);
     if (IsPromptStage1Done() && GetPromptHold() && quiet) {
         AdvanceToNextPrompt(1);
-        if (GetPromptHold() && player && (!player->human || EventLineMessageKind() == 0)) SetPromptHold(0);
+        // Held only for the player's answer on the event line: a queued message or an empty line
+        // asks for none, and nothing else would ever let the battle go on.
+        if (GetPromptHold() && player && (!player->human || EventLineMessageKind() <= MessageQueued))
+            SetPromptHold(0);
     }
 }
 

@@ -57,7 +57,10 @@ void WorldCollectIncome(World* world, int32_t) {
 
 void WorldAddStarSystem(World* world, int32_t star, SpaceObject* pirate) {
     StarSystem* const system = GetStarSystem(star);
-    if (!world || !GetStarObject(star) || !system || Controls(world, star)) return;
+    // A system with another world in it is that world's: a route there would take its owner, and
+    // the system would go on naming the route's world after that world is gone.
+    const bool othersWorld = system && system->hasWorld && system->world != world;
+    if (!world || !GetStarObject(star) || !system || othersWorld || Controls(world, star)) return;
     if (Star* const s = GetStarObject(star)) StarSetOwner(s, world->owner, 0);
     PtrListAppend(&world->controlledStars, static_cast<uintptr_t>(star));
     SetSystemWorld(system, world);

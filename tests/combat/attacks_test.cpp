@@ -9,6 +9,7 @@
 #include "combat_fixture.h"
 #include "command/navigation/navigator.h"
 #include "engine/random.h"
+#include "screens/message_log.h"
 
 namespace {
 
@@ -164,6 +165,29 @@ TEST_F(Battle, QueuedDamageWaitsForQuietAndGoesWithItsObject) {
     delete doomed;
     ASSERT_EQ(CountQueuedDamage(), 1);
     EXPECT_EQ(PtrListGetPtr<DamageSource>(&QueuedDamageList, 0)->object, ship);
+}
+
+// After the human's unit fired, the battle prompt is held until its attacks are over; then the
+// hold goes, whether a queued message or nothing at all is left on the event line. Found in a
+// long game: with the line empty the hold stayed and the date never moved again.
+TEST_F(Battle, AHeldBattleGoesOnOnceItsAttacksAreOver) {
+    struct Case {
+        const char* name;
+        int32_t kind;  // of the message on the line; -1 for none
+    };
+    const Case cases[] = {{"nothing on the line", -1}, {"a queued message", MessageQueued}};
+    CombatUnit* const ship = Unit(1, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearPromptState();
+        ClearEventLine();
+        if (c.kind >= 0) PostEventMessage("Scout: under fire", 0, 0, c.kind, 0, 1, ship);
+        SetPromptDoneState1(1);
+        SetPromptHold(1);
+        ResolveQueuedDamage(ship);
+        EXPECT_EQ(GetPromptHold(), 0);
+    }
+    ClearEventLine();
 }
 
 TEST_F(Battle, ReleaseAttacksLeavesNothingOfTheGameBefore) {

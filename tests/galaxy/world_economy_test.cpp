@@ -135,6 +135,27 @@ TEST_F(WorldEconomy, ADyingWorldReleasesItsSystemsIntoTheirTimedState) {
     EXPECT_EQ(GetSystemWorld(GetStarSystem(2)), kept);
 }
 
+// A system that gains a world of its own is no longer anyone's route: when the world that had
+// it dies, no other world takes it over, and the system keeps naming its own world.
+TEST_F(WorldEconomy, ASystemWithItsOwnWorldIsNotPassedOnWhenItsOldControllerDies) {
+    CurrentDate.currentDate = 1000;
+    human->routeRange = 100;
+    World* const other = Keep(Settle(1, 3));
+    World* const w = Settle(1, 0);
+    WorldAddStarSystem(w, 1, nullptr);
+    World* const settled = Keep(Settle(2, 1));
+    ASSERT_EQ(GetSystemWorld(GetStarSystem(1)), settled);
+    WorldAddStarSystem(other, 1, nullptr);  // taken by its own world
+    EXPECT_EQ(WorldControlledSystemCount(other), 0);
+
+    w->lifeState = LifeBeingDestroyed;
+    AddToDeleteList(w);
+    DeletePendingObjects(1);
+    EXPECT_EQ(WorldControlledSystemCount(other), 0);
+    EXPECT_EQ(GetSystemWorld(GetStarSystem(1)), settled);
+    EXPECT_EQ(StarSystemOwner(GetStarSystem(1)), 2);
+}
+
 TEST_F(WorldEconomy, DiscoveryMakesTheRacesMeetOnceAndShowsTheSystemToAHuman) {
     World* const theirs = Keep(Settle(2, 3));
     EXPECT_TRUE(WorldSeenBy(theirs, 2));
