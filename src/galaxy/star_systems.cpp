@@ -106,11 +106,17 @@ StarSystem::StarSystem() {
 }
 
 void StarSystem::DeleteObjects() {
-    // Each destructor takes its object out of the list, so the front is always the next one.
+    // Each object leaves the list before it is deleted, so the front is always the next one.
     for (PtrList* list : {&mobile, &stationary}) {
         while (PtrListCount(list) > 0) {
             SpaceObject* const object = PtrListGetPtr<SpaceObject>(list, 0);
             PtrListRemoveAt(list, 0);
+            // Out of the list, its destructor no longer finds it here: the system forgets its
+            // world itself, as a scan of the systems made while the rest go would read it.
+            if (object == world) {
+                world = nullptr;
+                hasWorld = 0;
+            }
             delete object;
         }
     }

@@ -35,6 +35,8 @@
 #include "support/ui_pictures.h"
 #include "technology/component_set.h"
 #include "technology/components/component.h"
+#include "technology/research.h"
+#include "technology/research_state.h"
 #include "technology/technology_item.h"
 
 namespace {
@@ -552,6 +554,28 @@ TEST_F(NewGameSave, UnplacedDeadPlanetLeavesItsSystemOnReset) {
     ResetForNewGame();
     StartGame(0, 2, 91);
     EXPECT_TRUE(LoadBytes(SaveBytes()));
+}
+
+// The reset deletes the worlds system by system, from the last. A race whose laboratories are all
+// built reaches its next age as it loses its world there, and that age looks at every system's
+// world: the systems emptied before must not name their deleted worlds (the sanitizers read it).
+TEST_F(NewGameSave, ARaceReachingAnAgeAsTheResetTakesItsWorldReadsNoDeletedWorld) {
+    StartGame(0, 3, 91);
+    Player* last = nullptr;
+    int32_t lowest = GetStarCount();
+    for (int32_t p = 1; p < GetPlayerIdLimit(); ++p)
+        if (Player* const player = GetPlayer(p); player && PlayerWorldCount(player) > 0 &&
+                                                 PlayerWorldAt(player, 0)->GetStarIndex() < lowest) {
+            lowest = PlayerWorldAt(player, 0)->GetStarIndex();
+            last = player;
+        }
+    ASSERT_NE(last, nullptr);
+    ResearchState* const research = last->research.get();
+    ASSERT_NE(research, nullptr);
+    research->labsBuilt = static_cast<uint8_t>(LaboratoriesNeeded(research));
+    const int32_t age = last->age;
+    ResetForNewGame();
+    EXPECT_EQ(last->age, age + 1);
 }
 
 TEST_F(NewGameSave, SetsWhoseFacilitiesOrTractorCatchDisagreeAreRefused) {
