@@ -6,6 +6,8 @@
 #include "command/navigation/navigator.h"
 #include "engine/pixel_format.h"
 #include "galaxy/beacons.h"
+#include "galaxy/colony_ship.h"
+#include "galaxy/freighter.h"
 #include "galaxy/space_object.h"
 #include "galaxy/stars.h"
 #include "galaxy/world.h"
@@ -71,6 +73,12 @@ int32_t CheckPlayerAlive(int32_t id) {
     for (int32_t star = 0; star < GetStarTableCount(); ++star)
         if (Star* const s = GetStarObject(star); s && s->ownerWord == id) StarSetOwner(s, 0, 0);
     HandOverBeaconsOf(id);
+    // A ship waiting in its pool for its next launch still bears its last owner: it goes to no one.
+    for (int32_t i = 0; i < PtrListCount(&FreighterPool); ++i)
+        if (Freighter* const ship = PtrListGetPtr<Freighter>(&FreighterPool, i); ship && ship->owner == id) ship->owner = 0;
+    for (int32_t i = 0; i < PtrListCount(&ColonyShipPool); ++i)
+        if (ColonyShip* const ship = PtrListGetPtr<ColonyShip>(&ColonyShipPool, i); ship && ship->owner == id)
+            ship->owner = 0;
     DeletePlayer(id);
     int32_t left = 0;
     for (int32_t other = 1; other < GetPlayerIdLimit(); ++other)

@@ -23,6 +23,7 @@
 #include "engine/program_entry.h"
 #include "engine/text_box.h"
 #include "galaxy/beacons.h"
+#include "galaxy/freighter.h"
 #include "galaxy/object_list.h"
 #include "galaxy/object_save.h"
 #include "galaxy/planets.h"
@@ -135,16 +136,25 @@ TEST_F(SaveAgainGame, AGameWhoseLastPlayerWasDestroyedSavesAndLoadsTwice) {
     ASSERT_NE(beacon, nullptr);
     ASSERT_EQ(beacon->owner, last);
     ship->owner = static_cast<int8_t>(other->id);
+    // A freighter it had retired, waiting in the pool for the next launch.
+    World* const home = HomeWorld(last);
+    ASSERT_NE(home, nullptr);
+    Freighter* const retired = AllocFreighter(home->GetStarIndex(), home, 0);
+    ASSERT_NE(retired, nullptr);
+    RetireFreighter(retired);
+    ASSERT_EQ(retired->owner, last);
     for (int32_t i = 0; i < PlayerStarshipCount(player); ++i) AddToDeleteList(PlayerStarshipAt(player, i));
     for (int32_t i = 0; i < PlayerWorldCount(player); ++i) AddToDeleteList(PlayerWorldAt(player, i));
-    DeletePendingObjects(1);
-    DeletePendingObjects(1);
+    // As the game deletes them: the pool keeps its ships.
+    DeletePendingObjects(0);
+    DeletePendingObjects(0);
     ASSERT_EQ(CheckPlayerAlive(last), 0);
     ASSERT_EQ(GetPlayer(last), nullptr);
     ASSERT_TRUE(IsGameInProgress());
     EXPECT_EQ(claimed->ownerWord, 0);
     EXPECT_EQ(claimed->claimed, 0);
     EXPECT_EQ(beacon->owner, other->id) << "the beacon goes with its ship";
+    EXPECT_EQ(retired->owner, 0) << "the pooled freighter belongs to no one";
 
     ASSERT_TRUE(SaveAndLoad("Once"));
     EXPECT_EQ(GetPlayerIdLimit(), last + 1) << "the empty slot is kept";
