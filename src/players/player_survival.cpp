@@ -74,11 +74,9 @@ int32_t CheckPlayerAlive(int32_t id) {
         if (Star* const s = GetStarObject(star); s && s->ownerWord == id) StarSetOwner(s, 0, 0);
     HandOverBeaconsOf(id);
     // A ship waiting in its pool for its next launch still bears its last owner: it goes to no one.
-    for (int32_t i = 0; i < PtrListCount(&FreighterPool); ++i)
-        if (Freighter* const ship = PtrListGetPtr<Freighter>(&FreighterPool, i); ship && ship->owner == id) ship->owner = 0;
-    for (int32_t i = 0; i < PtrListCount(&ColonyShipPool); ++i)
-        if (ColonyShip* const ship = PtrListGetPtr<ColonyShip>(&ColonyShipPool, i); ship && ship->owner == id)
-            ship->owner = 0;
+    for (const PtrList* pool : {&FreighterPool, &ColonyShipPool})
+        for (int32_t i = 0; i < PtrListCount(pool); ++i)
+            if (SpaceObject* const ship = PtrListGetPtr<SpaceObject>(pool, i); ship && ship->owner == id) ship->owner = 0;
     DeletePlayer(id);
     int32_t left = 0;
     for (int32_t other = 1; other < GetPlayerIdLimit(); ++other)
