@@ -549,7 +549,7 @@ void SpaceObjectBattleStep(SpaceObject* object) {
             // against its own side): most of a system's units are passed over here.
             if (!candidate || candidate == object || candidate->owner == object->owner) continue;
             const bool encounter =
-                relations && IsStateLive(candidate) && candidate->owner != 0 && candidate->owner != object->owner &&
+                relations && IsStateLive(candidate) && candidate->owner != 0 &&
                 GetRelation(relations, candidate->owner, 0) == RelationUnknown && DefaultMayAttack(object, candidate);
             const bool mayAttack = UnitMayAttack(object, candidate) != 0;
             if (!encounter && !mayAttack) continue;

@@ -30,15 +30,19 @@ const std::vector<uint32_t>* WithdrawalStars(const Player* player, int32_t owner
     return &player->withdrawalRequests[static_cast<size_t>(owner)];
 }
 
+bool StarListed(const std::vector<uint32_t>& stars, int32_t star) {
+    return std::find(stars.begin(), stars.end(), static_cast<uint32_t>(star)) != stars.end();
+}
+
 bool AskedToLeave(const Player* player, int32_t owner, int32_t star) {
     const std::vector<uint32_t>* const stars = WithdrawalStars(player, owner);
-    return stars && std::find(stars->begin(), stars->end(), static_cast<uint32_t>(star)) != stars->end();
+    return stars && StarListed(*stars, star);
 }
 
 // The unit's star is asked only when its owner was asked to leave somewhere: mostly nowhere.
 bool UnitAskedToLeave(const Player* player, const SpaceObject* unit) {
     const std::vector<uint32_t>* const stars = WithdrawalStars(player, unit->owner);
-    return stars && !stars->empty() && AskedToLeave(player, unit->owner, unit->GetStarIndex());
+    return stars && !stars->empty() && StarListed(*stars, unit->GetStarIndex());
 }
 
 uint32_t ContactKey(const SpaceObject* unit) {

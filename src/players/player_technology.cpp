@@ -34,6 +34,7 @@ bool Supersedes(const Technology* newer, const char* old, int32_t depth) {
     return false;
 }
 
+// Most items are of another class, and the first letter tells most of them apart.
 bool SameClass(const char* a, const char* b) { return a == b || (a[0] == b[0] && std::strcmp(a, b) == 0); }
 
 // The registry index of the first item of the item's class: before it, the search below finds
@@ -78,9 +79,7 @@ const char* BestTechOfKind(const Player* player, const char* code, int32_t* foun
     for (int32_t i = FirstOfClass(asked); i < GetTechnologyItemCount(); ++i) {
         const TechnologyItem* const t = TechnologyItemByIndex(i);
         if (!t || KnownFlag(research, t) != ItemKnown) continue;
-        // Most items are of another class, and the first letter tells most of them apart.
-        const char* const className = t->ClassName();
-        if (className != kind && (className[0] != kind[0] || std::strcmp(className, kind) != 0)) {
+        if (!SameClass(t->ClassName(), kind)) {
             if (best) break;
             continue;
         }
